@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// Opens a web address or document in the person's default program.
+void shellOpen(const std::string& address);
+// Ends the process at once with this code.
+[[noreturn]] void exitProcess(int code);
+// A short sound.
+void beep();
+
+// Tests replace these to record instead of acting. exitProcess's hook must
+// not return (tests throw ProcessExitRequested).
+struct SystemHooks {
+  std::function<void(const std::string&)> shellOpen;
+  std::function<void(int)> exitProcess;
+  std::function<void()> beep;
+};
+SystemHooks& systemHooks();
+
+struct ProcessExitRequested {
+  int code;
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/Types.h"
+
+class TForm;
+class TComponent;
+class TUserInteraction;
+
+// The application object: title, the forms in creation order (the first is
+// the main form), the message loop, the pump, the exception display and the
+// command guard.
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  void Initialize() {}
+  std::string Title;
+
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(nullptr);
+    registerForm(reference);
+  }
+  void registerForm(TForm* form);
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+  const std::vector<TForm*>& forms() const { return forms_; }
+  TComponent* findGlobal(const std::string& formName) const;
+
+  void Run();        // the message loop, until the main form closes
+  void Terminate();  // leaves the message loop
+  // Dispatches pending window messages and returns. Inside a command no
+  // other command, Close or Exit starts (they are refused until it ends).
+  void ProcessMessages();
+
+  // Runs a person's command (a menu item or a button): refused and false when
+  // another command is running. An exception leaving it is shown by
+  // ShowException and the program goes on.
+  bool runCommand(const std::function<void()>& command);
+  bool commandRunning() const { return commandDepth_ > 0; }
+
+  void ShowException(const std::exception& e);
+  int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
+
+  TUserInteraction* interaction() const { return interaction_; }
+  // Replaces the answers given to the program (null restores real windows).
+  void setInteraction(TUserInteraction* interaction);
+
+  TCursor cursor() const { return cursor_; }
+  void setCursor(TCursor c);  // the screen cursor (hourglass during work)
+
+ private:
+  std::vector<TForm*> forms_;
+  int commandDepth_ = 0;
+  TUserInteraction* interaction_;
+  TUserInteraction* windows_;
+  TCursor cursor_ = crDefault;
+  struct Host;
+  Host* host_;
+};
+
+extern TApplication* Application;
+
+// Modal message box with one OK button and the application's title.
+void ShowMessage(const std::string& text);

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vcl/Types.h"
+
+class QImage;
+class TCanvas;
+
+// A picture in memory. pf24bit rows are bytes blue, green, red; pf8bit rows
+// are indices into a 256-entry gray palette (entry i = (i, i, i)). Width or
+// height 0 empties it. A size that cannot be allocated leaves it empty and
+// allocationFailed() true; nothing throws.
+class TBitmap {
+ public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const;
+  int Height() const;
+  void setWidth(int w) { setSize(w, Height()); }
+  void setHeight(int h) { setSize(Width(), h); }
+  // Resizing keeps the top-left content that still fits.
+  void setSize(int w, int h);
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+  bool allocationFailed() const { return allocationFailed_; }
+
+  TPixelFormat PixelFormat() const { return format_; }
+  // Changing 8 to 24 bits converts the pixels through the palette.
+  void setPixelFormat(TPixelFormat f);
+
+  uint8_t* ScanLine(int row);
+  const uint8_t* ScanLine(int row) const;
+  int bytesPerLine() const;
+
+  // Palette entries for pf8bit (0x00BBGGRR); a new 8-bit bitmap gets the gray ramp.
+  TColor paletteEntry(int index) const;
+  void setPaletteEntry(int index, TColor color);
+  void setGrayPalette();
+
+  TCanvas* Canvas();
+  void Assign(const TBitmap* other);  // deep copy (format, size, pixels, palette)
+
+  // BMP or JPEG chosen by the extension (case-insensitive); false on failure.
+  bool LoadFromFile(const std::string& path);
+  // Writes BMP in the bitmap's own format; false on failure.
+  bool SaveToFile(const std::string& path) const;
+
+  // Pixel colour as 0x00BBGGRR, through the palette for pf8bit.
+  TColor pixel(int x, int y) const;
+
+  QImage& image();
+  const QImage& image() const;
+  void Modified();  // tells the windows showing it to repaint
+  uint64_t changeCount() const { return changes_; }
+
+ private:
+  std::unique_ptr<QImage> image_;
+  std::unique_ptr<TCanvas> canvas_;
+  TPixelFormat format_ = pf24bit;
+  bool allocationFailed_ = false;
+  uint64_t changes_ = 0;
+};

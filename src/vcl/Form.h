@@ -1,0 +1,88 @@
+#pragma once
+#include <string>
+
+#include "vcl/Control.h"
+
+class TMainMenu;
+
+// Scroll range of a form's client area (0 = no scroll bar).
+class TControlScrollBar {
+ public:
+  explicit TControlScrollBar(class TForm* form, bool horizontal);
+  int Range() const { return range_; }
+  void setRange(int r);
+  int Position() const { return position_; }
+  void setPosition(int p);
+  bool Visible = true;
+
+ private:
+  TForm* form_;
+  bool horizontal_;
+  int range_ = 0, position_ = 0;
+};
+
+enum TFormStyle { fsNormal, fsStayOnTop };
+
+// A top-level window, created once at start-up and living for the whole run.
+// Close() hides it (OnCloseQuery and OnClose run first); closing the
+// application's main form ends the program.
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner, const std::string& name = "");
+  ~TForm() override;
+
+  void setVisible(bool v) override;
+  void setBounds(int left, int top, int width, int height) override;
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  void setClientWidth(int w);
+  void setClientHeight(int h);
+  void setClientSize(int w, int h);
+
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void setBorderIcons(TBorderIcons icons);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void setBorderStyle(TBorderStyle s);
+  TFormStyle FormStyle() const { return formStyle_; }
+  // fsStayOnTop keeps the window above the others without activating it.
+  void setFormStyle(TFormStyle s);
+
+  // Modal run: returns the ModalResult that ended it. Under test the
+  // application's responder answers instead of a person.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return modalResult_; }
+  void setModalResult(TModalResult r);
+  bool isModal() const { return modal_; }
+  void Close();
+
+  TControlScrollBar* HorzScrollBar() { return &horz_; }
+  TControlScrollBar* VertScrollBar() { return &vert_; }
+  // Client area never larger than this; larger content scrolls (0 = no cap).
+  void setClientCap(int width, int height);
+
+  TMainMenu* Menu() const { return menu_; }
+  void setMenu(TMainMenu* menu);
+
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnHide;
+
+  QWidget* container() const override;
+  void scrollRangesChanged();
+
+ private:
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TBorderStyle borderStyle_ = bsSizeable;
+  TFormStyle formStyle_ = fsNormal;
+  TModalResult modalResult_ = mrNone;
+  bool modal_ = false;
+  int clientWidth_ = 0, clientHeight_ = 0;
+  int capWidth_ = 0, capHeight_ = 0;
+  TControlScrollBar horz_, vert_;
+  TMainMenu* menu_ = nullptr;
+  struct Frame;
+  Frame* frame_;
+  friend class TControlScrollBar;
+};

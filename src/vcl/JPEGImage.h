@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <string>
+
+class TBitmap;
+
+// A JPEG picture: made from a bitmap and saved, or loaded and turned into a bitmap.
+class TJPEGImage {
+ public:
+  TJPEGImage();
+  ~TJPEGImage();
+  int CompressionQuality = 90;
+  bool Grayscale = false;
+  void Assign(const TBitmap* bitmap);
+  bool SaveToFile(const std::string& path) const;  // false on failure
+  bool LoadFromFile(const std::string& path);
+  void AssignTo(TBitmap* bitmap) const;  // decoded pixels, 24-bit
+  int Width() const;
+  int Height() const;
+
+ private:
+  std::unique_ptr<TBitmap> bitmap_;
+};

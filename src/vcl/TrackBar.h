@@ -1,0 +1,29 @@
+#pragma once
+#include "vcl/Control.h"
+
+enum TTrackBarOrientation { trHorizontal, trVertical };
+
+// Position is clamped to Min..Max (which may be negative); setting Min or Max
+// moves it into range. OnChange runs when the position really changes, from
+// code too. OnEnter only comes from the user's focus.
+class TTrackBar : public TControl {
+ public:
+  TTrackBar(TWinControl* parent, const std::string& name);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  void setMin(int v);
+  void setMax(int v);
+  void setRange(int min, int max);
+  void setPosition(int v);
+  int Frequency = 1;
+  TTrackBarOrientation Orientation() const { return orientation_; }
+  void setOrientation(TTrackBarOrientation o);
+  TNotifyEvent OnChange;
+  void slideTo(int position);  // a person drags the slider (focus, then move)
+
+ private:
+  void apply();
+  int min_ = 0, max_ = 10, position_ = 0;
+  TTrackBarOrientation orientation_ = trHorizontal;
+};
