@@ -25,7 +25,9 @@ class TApplication {
     reference = new T(nullptr);
     registerForm(reference);
   }
+  // Registered forms belong to the application, which deletes them newest first.
   void registerForm(TForm* form);
+  void unregisterForm(TForm* form);  // a form deleted early leaves the list
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<TForm*>& forms() const { return forms_; }
   TComponent* findGlobal(const std::string& formName) const;
@@ -35,6 +37,9 @@ class TApplication {
   // Dispatches pending window messages and returns. Inside a command no
   // other command, Close or Exit starts (they are refused until it ends).
   void ProcessMessages();
+  // Queues a call that the next pass of the message loop (or ProcessMessages) makes.
+  void postToEventLoop(const std::function<void()>& call);
+  bool terminated() const { return terminated_; }
 
   // Runs a person's command (a menu item or a button): refused and false when
   // another command is running. An exception leaving it is shown by
@@ -58,6 +63,7 @@ class TApplication {
   TUserInteraction* interaction_;
   TUserInteraction* windows_;
   TCursor cursor_ = crDefault;
+  bool terminated_ = false;
   struct Host;
   Host* host_;
 };

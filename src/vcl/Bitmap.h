@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/Types.h"
 
@@ -56,10 +58,14 @@ class TBitmap {
   const QImage& image() const;
   void Modified();  // tells the windows showing it to repaint
   uint64_t changeCount() const { return changes_; }
+  // Set by the image control showing this bitmap.
+  std::function<void()> onModified;
 
  private:
+  void applyPalette();
   std::unique_ptr<QImage> image_;
   std::unique_ptr<TCanvas> canvas_;
+  std::vector<TColor> palette_;
   TPixelFormat format_ = pf24bit;
   bool allocationFailed_ = false;
   uint64_t changes_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "vcl/Font.h"
 #include "vcl/Types.h"
@@ -45,6 +46,12 @@ class TCanvas {
  private:
   void plot(int x, int y, TColor color, TPenMode mode);
   void penDot(int x, int y);
+  void stroke(const std::vector<TPoint>& centres);
+  void fillArea(int left, int top, int right, int bottom, TColor color, TPenMode mode);
+  void begin();  // starts a drawing call: colours are matched to the palette afresh
+  int paletteIndex(TColor color);
+  TColor cachedColor_ = 0;
+  int cachedIndex_ = -1;
   TBitmap* bitmap_;
   TPen pen_;
   TBrush brush_;

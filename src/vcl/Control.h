@@ -4,6 +4,7 @@
 #include "vcl/Component.h"
 #include "vcl/Font.h"
 
+class QObject;
 class QWidget;
 class TWinControl;
 class TForm;
@@ -74,8 +75,11 @@ class TControl : public TComponent {
   QWidget* widget() const { return widget_; }
 
  protected:
+  // For windows, which have an owner but no parent.
+  TControl(TComponent* owner, TWinControl* parent, const std::string& name);
   // Called by constructors of concrete controls once the widget exists.
   void attachWidget(QWidget* widget);
+  void destroyWidget();  // deletes the widget, and with it the children's
   void fireClick() {
     if (OnClick) OnClick(this);
   }
@@ -91,6 +95,10 @@ class TControl : public TComponent {
   TFont font_;
   TColor color_ = clBtnFace;
   TCursor cursor_ = crDefault;
+  QObject* events_ = nullptr;  // forwards the widget's focus and double clicks
+
+ private:
+  void forgetWidgets();
   friend class TWinControl;
 };
 
@@ -98,12 +106,14 @@ class TControl : public TComponent {
 class TWinControl : public TControl {
  public:
   TWinControl(TWinControl* parent, const std::string& name);
+  ~TWinControl() override;
   // Where children's widgets are placed (the group's inside, a form's client area).
   virtual QWidget* container() const;
   int ControlCount() const { return int(children_.size()); }
   TControl* Controls(int i) const { return children_[size_t(i)]; }
 
  protected:
+  TWinControl(TComponent* owner, TWinControl* parent, const std::string& name);
   std::vector<TControl*> children_;
   friend class TControl;
 };

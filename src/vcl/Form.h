@@ -16,6 +16,7 @@ class TControlScrollBar {
   bool Visible = true;
 
  private:
+  friend class TForm;
   TForm* form_;
   bool horizontal_;
   int range_ = 0, position_ = 0;
@@ -54,6 +55,9 @@ class TForm : public TWinControl {
   void setModalResult(TModalResult r);
   bool isModal() const { return modal_; }
   void Close();
+  // The modal run with a real window: shown application-modal until
+  // ModalResult is set or the form is hidden (the close box gives mrCancel).
+  TModalResult runModalLoop();
 
   TControlScrollBar* HorzScrollBar() { return &horz_; }
   TControlScrollBar* VertScrollBar() { return &vert_; }
@@ -80,6 +84,9 @@ class TForm : public TWinControl {
   bool modal_ = false;
   int clientWidth_ = 0, clientHeight_ = 0;
   int capWidth_ = 0, capHeight_ = 0;
+  int wantedWidth_ = 0, wantedHeight_ = 0;  // client size asked for, before the cap
+  void applyClientSize();
+  void closeBox();
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;
   struct Frame;

@@ -25,4 +25,5 @@ class TImage : public TControl {
 
  private:
   TPicture picture_;
+  bool pressed_ = false;  // a left button went down on the picture
 };

@@ -6,6 +6,8 @@
 
 class QAction;
 class QMenu;
+class QWidget;
+class TForm;
 class TMainMenu;
 
 // One menu entry, a command or a submenu holding others. A submenu's OnClick
@@ -43,9 +45,17 @@ class TMenuItem : public TComponent {
   QAction* action() const { return action_; }
   QMenu* menu() const { return menu_; }
   void realize();  // builds the Qt objects for this item and its children
+  // The root item of a form's menu shows its children in the form's menu bar
+  // (null detaches).
+  void attachBar(QWidget* bar, TForm* form);
 
  private:
   void applyState();
+  void rebuildChildren();
+  bool onModalForm() const;
+  void opened();
+  QWidget* bar_ = nullptr;
+  TForm* form_ = nullptr;  // of the root: the form whose menu bar shows it
   std::string caption_;
   bool enabled_ = true, visible_ = true, checked_ = false, submenu_ = false;
   TMenuItem* parent_ = nullptr;
@@ -58,6 +68,7 @@ class TMenuItem : public TComponent {
 class TMainMenu : public TComponent {
  public:
   TMainMenu(TComponent* owner, const std::string& name);
+  ~TMainMenu() override;
   TMenuItem* Items() { return &root_; }
   // The item of this menu with that name, or null.
   TMenuItem* findItem(const std::string& name);

@@ -13,9 +13,12 @@ class TRadioGroup : public TWinControl {
   void setItemIndex(int index);
   int Columns = 1;
   void pickItem(int index);  // a person picks item index
+  void setBounds(int left, int top, int width, int height) override;
 
  private:
   void rebuild();
+  void layoutButtons();
+  void showIndex();
   TStrings items_;
   int itemIndex_ = -1;
   struct Buttons;

@@ -1,0 +1,147 @@
+#include "app/AllocationManager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <new>
+
+#include "app/MainWindow.h"
+#include "platform/SystemHooks.h"
+#include "vcl/ProgressBar.h"
+#include "vcl/Application.h"
+
+AllocationManager* allocationManager = nullptr;
+
+namespace {
+
+// Rows start on this boundary, so the samples after the table are aligned for every type.
+constexpr size_t kRowAlignment = 16;
+
+// rows x columns + extra elements, or -1 when the size is refused.
+int64_t checkedCount(int64_t rows, int64_t columns, int64_t extra = 0) {
+  if (rows < 0 || columns < 0 || extra < 0) return -1;
+  const int64_t count = rows * columns + extra;
+  return count <= std::numeric_limits<int>::max() ? count : -1;
+}
+
+// One block: the row table, then the rows. Null when refused or out of memory.
+template <class T>
+T** allocateRows(int rows, int columns) {
+  const int64_t count = checkedCount(rows, columns);
+  if (count < 0) return nullptr;
+  const size_t tableBytes =
+      (size_t(rows) * sizeof(T*) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+  void* block = ::operator new(tableBytes + size_t(count) * sizeof(T), std::nothrow);
+  if (!block) return nullptr;
+  T** table = static_cast<T**>(block);
+  T* samples = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
+  for (int r = 0; r < rows; ++r) table[r] = samples + size_t(r) * size_t(columns);
+  return table;
+}
+
+template <class T>
+T** allocateRowsOrThrow(int rows, int columns) {
+  if (T** table = allocateRows<T>(rows, columns)) return table;
+  throw std::bad_alloc();
+}
+
+// The rows live in the table's block, so the row count is not needed.
+template <class T>
+void freeRows(T** table, [[maybe_unused]] int rows) {
+  ::operator delete(table);
+}
+
+template <class T>
+T* allocateFlat(int rows, int columns, int extra) {
+  const int64_t count = checkedCount(rows, columns, extra);
+  if (count < 0) throw std::bad_array_new_length();
+  return new T[size_t(count)];
+}
+
+// A table of row pointers that are all null until the solver fills them, so
+// that freeing a half-built table is safe.
+template <class T>
+T** allocateNullTable(int rows, int columns, int extra) {
+  T** table = allocateFlat<T*>(rows, columns, extra);
+  std::fill_n(table, size_t(rows) * size_t(columns) + size_t(extra), nullptr);
+  return table;
+}
+
+}  // namespace
+
+unsigned char** AllocationManager::allocateByteRows(unsigned char**, int rows, int columns) {
+  if (unsigned char** table = allocateRows<unsigned char>(rows, columns)) return table;
+  ShowMessage(
+      "Problem allocating memory resources. The program cannot progress further so shutting "
+      "down.");
+  // A failure must not look like a clean end to whoever started the program.
+  exitProcess(1);
+}
+
+uint16_t** AllocationManager::allocateUInt16Rows(uint16_t**, int rows, int columns) {
+  return allocateRowsOrThrow<uint16_t>(rows, columns);
+}
+
+int16_t** AllocationManager::allocateInt16Rows(int16_t**, int rows, int columns) {
+  return allocateRowsOrThrow<int16_t>(rows, columns);
+}
+
+int32_t** AllocationManager::allocateInt32Rows(int32_t**, int rows, int columns) {
+  return allocateRowsOrThrow<int32_t>(rows, columns);
+}
+
+float** AllocationManager::allocateFloatRowsWithProgress(float**, int rows, int columns) {
+  float** table = allocateRowsOrThrow<float>(rows, columns);
+  if (!MainWindow) return table;
+  TProgressBar* bar = MainWindow->ProgressBar1;
+  bar->setMin(0);
+  bar->setMax(rows);
+  bar->setPosition(0);
+  bar->Show();
+  try {
+    for (int r = 0; r < rows; ++r) {
+      bar->StepBy(1);
+      pumpMessages();
+    }
+  } catch (...) {
+    bar->Hide();
+    freeRows(table, rows);
+    throw;
+  }
+  bar->Hide();
+  return table;
+}
+
+double** AllocationManager::allocateDoubleRows(double** previous, int rows, int columns) {
+  if (double** table = allocateRows<double>(rows, columns)) return table;
+  ShowMessage("Processing error.  Memory resources may have been exceeded.");
+  return previous;
+}
+
+void AllocationManager::freeByteRows(unsigned char** array, int rows) { freeRows(array, rows); }
+void AllocationManager::freeUInt16Rows(uint16_t** array, int rows) { freeRows(array, rows); }
+void AllocationManager::freeInt16Rows(int16_t** array, int rows) { freeRows(array, rows); }
+void AllocationManager::freeInt32Rows(int32_t** array, int rows) { freeRows(array, rows); }
+void AllocationManager::freeFloatRows(float** array, int rows) { freeRows(array, rows); }
+void AllocationManager::freeDoubleRows(double** array, int rows) { freeRows(array, rows); }
+
+float* AllocationManager::allocateFloatBuffer(float*, int count) {
+  return allocateFlat<float>(count, 1, 0);
+}
+
+int32_t* AllocationManager::allocateIntMatrixBuffer(int32_t*, int rows, int columns) {
+  return allocateFlat<int32_t>(rows, columns, 0);
+}
+
+void AllocationManager::allocateWordBufferA(int rows, int columns, int extra) {
+  wordBufferA_ = allocateNullTable<int32_t>(rows, columns, extra);
+}
+
+void AllocationManager::allocateWordBufferB(int rows, int columns, int extra) {
+  wordBufferB_ = allocateNullTable<int8_t>(rows, columns, extra);
+}
+
+int8_t* AllocationManager::allocateByteBuffer(int rows, int columns, int extra) {
+  byteBuffer_ = allocateFlat<int8_t>(rows, columns, extra);
+  return byteBuffer_;
+}

@@ -1,0 +1,224 @@
+// File | Open: files into the band slots, the log lines that say which file
+// is which band, and the menus enabled by file type, layout and count.
+#include <string>
+
+#include "app/FileOpenTables.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/ImageWindows.h"
+#include "app/MainWindow.h"
+#include "app/MenuGroups.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm10.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/ImageForm5.h"
+#include "display/ImageForm6.h"
+#include "display/RGBForm.h"
+#include "enhance/XyScatterPlotForm.h"
+#include "geometry/Form10.h"
+#include "geometry/Form20.h"
+#include "platform/FileNames.h"
+
+namespace {
+
+bool isOneOf(const std::string& extension, std::initializer_list<const char*> extensions) {
+  for (const char* candidate : extensions)
+    if (extension == candidate) return true;
+  return false;
+}
+
+bool isTiffExtension(const std::string& extension) {
+  return isOneOf(extension, {".tif", ".TIF", ".tiff"});
+}
+
+void enableItem(TMainWindow* window, const char* name, bool enabled) {
+  setMenuItemsEnabled(window, {name}, enabled);
+}
+
+// A session holds at most twelve files; more are refused with a message.
+constexpr int sessionFileLimit = 12;
+
+// The other controls the count step sets, beyond its menu lists.
+void applyCountStepControls(TMainWindow* window, int files) {
+  switch (files) {
+    case 2:
+      window->resamplingCheckBox->setEnabled(false);
+      window->resamplingCheckBox->Hide();
+      window->rgbCheck->Hide();
+      window->generateBandImages->Hide();
+      window->reverseBandOrder->Hide();
+      window->inputBoxGrayscaleMode = false;
+      window->inputBoxResetPending = false;
+      imageProcessingInputBox->setRestoreGrayscaleDefaults(false);
+      break;
+    case 3:
+      // The three-band subsets read 8- and 16-bit TIFF bands only.
+      enableItem(window, "SubsetThreeBands1",
+                 window->bitsPerSample == 8 || window->bitsPerSample == 16);
+      enableItem(window, "SubsetThreeBands2", window->bitsPerSample == 16);
+      window->resamplingCheckBox->setEnabled(false);
+      window->grayscaleCheck->Show();
+      window->rgbCheck->Show();
+      window->rgbCheck->setChecked(true);
+      window->rgbDisplayCheckBox->Show();
+      window->rgbDisplayCheckBox->setChecked(true);
+      window->RGBComparisonImageCheckBox->Show();
+      window->imageProcessingCheck->setEnabled(true);
+      window->imageProcessingCheck->Show();
+      Form20->Memo1->Lines->Add(" ");
+      break;
+    case 4:
+      for (TCheckBox* box : {window->grayscaleCheck, window->rgbCheck, window->rgbDisplayCheckBox,
+                             window->resamplingCheckBox}) {
+        box->Hide();
+        box->setChecked(false);
+      }
+      for (TEdit* corner : {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
+                            Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
+        corner->setReadOnly(true);
+      Form10->pixelsRadioButton1->setChecked(true);
+      Form10->coordinatesRadioButton->setChecked(false);
+      break;
+    case sessionFileLimit:
+      // The session is complete: the next step is a command, not another open.
+      window->fileCounter = 0;
+      break;
+  }
+}
+
+// The step for the number of files now in the session.
+void applyCountStep(TMainWindow* window, int files) {
+  TStrings* log = window->Memo1->Lines;
+  if (files > sessionFileLimit) {
+    log->Add("File counter error");
+    ShowMessage("You selected too many files.  Please select a smaller number of files");
+    return;
+  }
+  const OpenCountStep& step = openCountSteps()[size_t(files - 1)];
+  if (files > 1)
+    log->Add("Band " + std::to_string(files) + " is: " + window->fileNameSlots[files - 1]);
+  log->Add(step.guide);
+  log->Add(step.separator);
+  window->fileCounterTextBox->setCaption(std::to_string(files));
+  setMenuItemsEnabled(window, menuNamesWithout(step.enabled, {"SubsetThreeBands1", "SubsetThreeBands2"}),
+                      true);
+  setMenuItemsEnabled(window, step.disabled, false);
+  applyCountStepControls(window, files);
+}
+
+}  // namespace
+
+void TMainWindow::Open1Click(TObject*) {
+  prepareForOpen();
+  if (OpenDialog1->Execute() && OpenDialog1->Files()->Count() > 0) {
+    TStrings* selected = OpenDialog1->Files();
+    const int files = fileCounter + 1 + selected->Count();
+    // Files past the last slot are not stored; the count step refuses the selection.
+    for (int i = 0; i < selected->Count() && fileCounter + 1 < slotCount; ++i) {
+      const std::string& path = selected->Strings(i);
+      const int slot = fileCounter + 1;
+      fileNameSlots[slot] = path;
+      extensionSlots[slot] = ExtractFileExt(path);
+      Memo1->Lines->Add(path);
+      fileCounter = slot;
+    }
+    setupMenusForOpenedFiles();
+    applyCountStep(this, files);
+  }
+  if (!OpenDialog1->FileName.empty()) lastFileName = OpenDialog1->FileName;
+}
+
+void TMainWindow::prepareForOpen() {
+  setMenuItemsEnabled(this, {"jpg1", "bmp3", "jpg2", "bmp1", "png1", "jpg31", "bmp2"}, false);
+  enableItem(this, "Close1", true);
+  RGBComparisonImageCheckBox->setChecked(false);
+  RGBComparisonImageCheckBox->Hide();
+  enableItem(this, "ComputeRunningAverage1", false);
+  setCursor(crDefault);
+  for (TForm* window : std::initializer_list<TForm*>{ImageForm, ImageForm2, ImageForm3,
+                                                    ImageForm4, RGBForm})
+    emptyPictures(window);
+}
+
+void TMainWindow::setupMenusForOpenedFiles() {
+  for (TForm* window : std::initializer_list<TForm*>{ImageForm, ImageForm2, ImageForm3, ImageForm5,
+                                                    ImageForm6, ImageForm4, ImageForm10, RGBForm})
+    closeAndEmpty(window);
+
+  // The band line names slot 1: the per-count step names the newest file.
+  Memo1->Lines->Add("Band 1 is: " + fileNameSlots[0]);
+  Memo1->Lines->Add("  ");
+
+  const std::string& newest = extensionSlots[fileCounter];
+  if (isOneOf(newest, {".TXT", ".txt"})) {
+    setMenuItemsEnabled(this, spectralLibraryItems, true);
+  } else {
+    setMenuItemsEnabled(this, {"fourFiles", "BroveyTransform"}, false);
+    enableItem(this, "Close1", true);
+    for (TCheckBox* box : {resamplingCheckBox, imageProcessingCheck}) {
+      box->setEnabled(true);
+      box->Show();
+    }
+    grayscaleCheck->Hide();
+    rgbCheck->Hide();
+    RGBComparisonImageCheckBox->Hide();
+    reverseBandOrder->Show();
+    inputBoxGrayscaleMode = true;
+    inputBoxResetPending = true;
+    imageProcessingInputBox->setRestoreGrayscaleDefaults(true);
+    setMenuItemsEnabled(this, openBatchItems, false);
+    setMenuItemsEnabled(this, openImageFileItems, true);
+    if (isOneOf(newest, {".tif", ".TIF"})) enableItem(this, "DisplayGeoTiffI16ElevationImage", true);
+  }
+
+  clearCornerCoordinates();
+
+  const std::string& first = extensionSlots[0];
+  if (isTiffExtension(first)) {
+    // The probe reads a TIFF: the dialog's file when it is one, else slot 1's.
+    const std::string& probed =
+        isTiffExtension(ExtractFileExt(OpenDialog1->FileName)) ? OpenDialog1->FileName : fileNameSlots[0];
+    if (probeTiffHeader(probed)) {
+      enableItem(this, "DisplayOneFile", true);
+      enableItem(this, "DisplayOneColorCompositeImage1", false);
+      if (bitsPerSample == 16) setMenuItemsEnabled(this, gray16BitItems, true);
+      if (bitsPerSample == 8) setMenuItemsEnabled(this, gray8BitItems, true);
+    } else if (bitsPerSampleCount != 4) {
+      enableItem(this, "DisplayOneFile", false);
+      enableItem(this, "DisplayOneColorCompositeImage1", true);
+      generateBandImages->Show();
+    }
+    for (const TiffLayoutRule& rule : tiffLayoutRules()) {
+      if (!rule.applies(*this)) continue;
+      setMenuItemsEnabled(this, rule.off, false);
+      setMenuItemsEnabled(this, rule.on, true);
+    }
+    if (bitsPerSampleCount == 1) enableItem(this, "CreateGrayscaleTiles", true);
+    if (bitsPerSampleCount == 3) enableItem(this, "CreateColorTiles", true);
+  }
+  if (isOneOf(first, {".png", ".jpg", ".bmp", ".BMP", ".JPG"})) {
+    setMenuItemsEnabled(this, {"DisplayOneFile", "DisplayOneColorCompositeImage1"}, true);
+    generateBandImages->Show();
+  }
+  if (first == ".L1G") {
+    enableItem(this, "DisplayOneFile", true);
+    enableItem(this, "DisplayOneColorCompositeImage1", false);
+    generateBandImages->Show();
+  }
+  if (isOneOf(first, {".hdf", ".HDF"})) setMenuItemsEnabled(this, hdfItems, true);
+
+  fileCounterTextBox->setCaption(std::to_string(fileCounter + 1));
+  xyScatterPlotForm->drawSpectrumAxes();
+}
+
+void TMainWindow::clearCornerCoordinates() {
+  ImageForm->setUpperLeftX(0);
+  ImageForm->setUpperLeftY(0);
+  ImageForm->setLowerRightX(0);
+  ImageForm->setLowerRightY(0);
+  RGBForm->setUpperLeftX(0);
+  RGBForm->setUpperLeftY(0);
+  RGBForm->setLowerRightX(0);
+  RGBForm->setLowerRightY(0);
+}

@@ -1,0 +1,122 @@
+// Puts the borrowed gap data form back into its gap-fill layout, and returns
+// the few controls of the spectral criteria form and two image windows that
+// the borrowing commands change to their start-up values.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+
+namespace {
+
+// One control and what it gets; unset fields stay as they are. No form
+// name means the gap form; an empty control name means the form itself.
+struct Restore {
+  const char* form = nullptr;
+  std::string control;
+  std::optional<bool> checked = {};
+  const char* caption = nullptr;
+  std::optional<int> min = {}, max = {};
+  std::optional<int> position = {};
+  std::optional<bool> enabled = {};
+  std::optional<bool> visible = {};
+};
+
+// Boxes first: unchecking "Render Grayscale Image" hides the scale-factor
+// pair, which later rows show or hide as the layout wants. Ranges come
+// before positions, so a narrowed range cannot clamp the restored position.
+std::vector<Restore> restoreTable() {
+  std::vector<Restore> rows = {
+      {.control = "", .caption = "Gap Data Form"},
+      {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
+      {.control = "RenderImageCheckBox", .checked = false, .visible = false},
+      {.control = "colorImageCheckBox", .checked = false, .visible = true},
+      {.control = "highGainRadioButton", .checked = true},
+      {.control = "Label2", .caption = "Search Extents", .visible = true},
+      {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 90, .position = 8, .visible = true},
+      {.control = "extentsLabel", .visible = true},
+      {.control = "thresholdLabel", .visible = true},
+      {.control = "Label1", .caption = "Gap Threshold", .visible = true},
+      {.control = "gapThresholdTrackBar", .min = 1, .max = 255, .position = 4, .visible = true},
+      {.control = "Label3", .caption = "Comparison Radius", .visible = true},
+      {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 4, .enabled = true,
+       .visible = true},
+      {.control = "comparisonRadiusLabel", .caption = "", .enabled = true, .visible = true},
+      {.control = "ScaleFactorTrackBar", .min = 0, .max = 1000, .position = 500, .visible = false},
+      {.control = "ScaleFactorLabel", .caption = "", .visible = true},
+      {.control = "Label4", .caption = "Graphics Image Scale Factor", .visible = false},
+      {.control = "Label5", .visible = false},
+      {.control = "Label6", .visible = false},
+      {.control = "absoluteGainTrackBar", .max = 2000, .visible = false},
+      {.control = "absoluteGainLabel", .visible = false},
+      {.control = "absoluteCalibrationGainLabel", .caption = "Absolute Calibration Gain", .visible = false},
+      {.control = "writeBand1CheckBox1", .caption = "Write Float Band 1", .visible = false},
+      {.control = "writeBand2CheckBox", .visible = false},
+      {.control = "writeBand3CheckBox", .visible = false},
+      {.control = "LandsatGroupBox", .visible = true},
+      {.control = "LandsatETMRadioButton1", .visible = true},
+      {.control = "LandsatTMRadioButton1", .visible = true},
+      {.control = "ASTERGroupBox", .caption = "ASTER Gain", .enabled = true, .visible = false},
+      {.control = "lowGain1RadioButton", .visible = true},
+      {.control = "lowGain2RadioButton", .visible = true},
+
+      {.form = "spectralCriteriaForm", .control = "GroupBox8", .enabled = false},
+      {.form = "spectralCriteriaForm", .control = "GroupBox9", .enabled = false},
+      {.form = "spectralCriteriaForm", .control = "GroupBox10", .enabled = false},
+      {.form = "spectralCriteriaForm", .control = "euclideanCutoffGroupBox", .visible = false},
+      {.form = "spectralCriteriaForm", .control = "createMaskCheckBox", .checked = false, .enabled = false},
+      {.form = "spectralCriteriaForm", .control = "positiveMaskRadioButton", .checked = true, .enabled = false},
+      {.form = "spectralCriteriaForm", .control = "negativeMaskRadioButton", .enabled = false},
+      {.form = "ImageForm", .control = "", .caption = "Blue Band"},
+  };
+  static const char* const bandCaptions[] = {"Band 1 Reflectance", "Band 2 Reflectance", "Band 3 Reflectance",
+                                             "Band 4 Reflectance", "Band 5 Reflectance"};
+  for (int i = 1; i <= 5; ++i)
+    rows.push_back({.form = "spectralCriteriaForm", .control = "GroupBox" + std::to_string(i),
+                    .caption = bandCaptions[i - 1]});
+  for (int i = 1; i <= 18; ++i)
+    rows.push_back({.form = "spectralCriteriaForm", .control = "RadioButton" + std::to_string(i), .enabled = true});
+  for (int i = 1; i <= 9; ++i)
+    rows.push_back({.form = "RGBForm", .control = "Label" + std::to_string(i), .visible = false});
+  return rows;
+}
+
+void setCheckState(TControl* control, bool on) {
+  if (auto* box = dynamic_cast<TCheckBox*>(control)) box->setChecked(on);
+  if (auto* button = dynamic_cast<TRadioButton*>(control)) button->setChecked(on);
+}
+
+void apply(TControl* control, const Restore& r) {
+  if (r.checked) setCheckState(control, *r.checked);
+  if (r.caption) control->setCaption(r.caption);
+  if (auto* bar = dynamic_cast<TTrackBar*>(control)) {
+    if (r.min && r.max)
+      bar->setRange(*r.min, *r.max);
+    else if (r.max)
+      bar->setMax(*r.max);
+    if (r.position) bar->setPosition(*r.position);
+  }
+  if (r.enabled) control->setEnabled(*r.enabled);
+  if (r.visible) control->setVisible(*r.visible);
+}
+
+}  // namespace
+
+void TMainWindow::resetGapDataForm() {
+  static const std::vector<Restore> table = restoreTable();
+  for (const Restore& r : table) {
+    TForm* form = r.form ? dynamic_cast<TForm*>(Application->findGlobal(r.form)) : gapForm;
+    TControl* control = !form ? nullptr : r.control.empty() ? form : form->find<TControl>(r.control);
+    // The other windows come with their own features: what one does not have
+    // yet is left out. The gap form's own controls must all be there.
+    if (!control && !r.form) throw std::logic_error("gap data form has no control " + r.control);
+    if (control) apply(control, r);
+  }
+  gapForm->accepted = true;
+  gapForm->followLandsatType = false;
+  // The comparison-radius and scale-factor labels stay empty; these two show
+  // the restored positions under the current divisors.
+  gapForm->refreshExtentsAndThresholdLabels();
+}

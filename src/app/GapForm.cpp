@@ -1,0 +1,249 @@
+// The gap data form: its controls from tables, the value labels with their
+// divisors, OK and Cancel, and the per-band memories.
+#include "app/GapForm.h"
+
+#include "platform/TextConversions.h"
+
+TgapForm* gapForm = nullptr;
+
+namespace {
+
+template <class T>
+using Slot = T* TgapForm::*;
+
+#define CONTROL(member) &TgapForm::member, #member
+
+constexpr bool shown = true, hidden = false;
+constexpr bool checked = true, unchecked = false;
+
+const char* const gainHint = "Select the appropriate gain from ASTER metadata file";
+
+struct TrackBarSpec {
+  Slot<TTrackBar> member;
+  const char* name;
+  int min, max, position;
+  bool visible;
+  const char* hint;
+  int top;
+};
+
+const TrackBarSpec trackBars[] = {
+    {CONTROL(gapSearchExtentsTrackBar), 0, 90, 8, shown, "Defines the size of the search window", 32},
+    {CONTROL(gapThresholdTrackBar), 1, 255, 4, shown,
+     "Pixels less than the threshold value are considered gap pixels", 88},
+    {CONTROL(comparisonRadiusTrackBar), 0, 255, 4, shown, "Similar pixel value or cloud cutoff", 144},
+    {CONTROL(ScaleFactorTrackBar), 0, 1000, 500, hidden, "", 200},
+    {CONTROL(absoluteGainTrackBar), 0, 2000, 200, hidden, "", 256},
+};
+
+struct LabelSpec {
+  Slot<TLabel> member;
+  const char* name;
+  const char* caption;
+  bool visible;
+  int left, top;
+};
+
+const LabelSpec labels[] = {
+    {CONTROL(Label2), "Search Extents", shown, 16, 16},
+    {CONTROL(extentsLabel), "", shown, 200, 16},
+    {CONTROL(Label1), "        Gap Threshold", shown, 16, 72},
+    {CONTROL(thresholdLabel), "", shown, 200, 72},
+    {CONTROL(Label7), "E-02", hidden, 250, 72},
+    {CONTROL(Label3), "Comparison Radius", shown, 16, 128},
+    {CONTROL(comparisonRadiusLabel), "", shown, 200, 128},
+    {CONTROL(Label4), "Graphiccs Image Scale Factor", hidden, 16, 184},
+    {CONTROL(ScaleFactorLabel), "", shown, 200, 184},
+    {CONTROL(Label5), "E-03", hidden, 250, 184},
+    {CONTROL(absoluteCalibrationGainLabel), "SPOT Absolute Calibration Gain", hidden, 16, 240},
+    {CONTROL(absoluteGainLabel), "", hidden, 200, 240},
+    {CONTROL(Label6), "E-02", hidden, 250, 240},
+};
+
+const struct {
+  Slot<TCheckBox> member;
+  const char* name;
+  const char* caption;
+  int top;
+} checkBoxes[] = {
+    {CONTROL(OutputFloatToFileCheckBox), "Output Float to File", 296},
+    {CONTROL(RenderImageCheckBox), "Render Grayscale Image ", 320},
+    {CONTROL(colorImageCheckBox), "Render Color Image", 344},
+    {CONTROL(writeBand1CheckBox1), "Write Float Band 1", 368},
+    {CONTROL(writeBand2CheckBox), "Write Float Band 2", 392},
+    {CONTROL(writeBand3CheckBox), "Write Float Band 3", 416},
+};
+
+struct GroupBoxSpec {
+  Slot<TGroupBox> member;
+  const char* name;
+  const char* caption;
+  bool visible;
+  int top, height;
+};
+
+const GroupBoxSpec groupBoxes[] = {
+    {CONTROL(LandsatGroupBox), "Landsat Type", shown, 444, 112},
+    {CONTROL(ASTERGroupBox), "ASTER Gain ", hidden, 564, 104},
+};
+
+// Radio buttons sharing a parent are exclusive: the Landsat four, the ASTER
+// four and the 3N/3B pair on the form itself.
+struct RadioSpec {
+  Slot<TRadioButton> member;
+  const char* name;
+  Slot<TGroupBox> group;  // null: on the form
+  const char* caption;
+  const char* hint;
+  bool checked, visible;
+  int left, top;
+};
+
+const RadioSpec radioButtons[] = {
+    {CONTROL(LandsatETMRadioButton1), &TgapForm::LandsatGroupBox, "Landsat ETM+", "Select for Landsat 7",
+     unchecked, shown, 12, 20},
+    {CONTROL(LandsatTMRadioButton1), &TgapForm::LandsatGroupBox, "Landsat TM", "Select for Landsat 5", unchecked,
+     shown, 12, 42},
+    {CONTROL(Landsat8RadioButton10), &TgapForm::LandsatGroupBox, "Landsat 8 Band 10", "", checked, hidden, 12, 64},
+    {CONTROL(Landsat8RadioButton11), &TgapForm::LandsatGroupBox, "Landsat 8 Band 11", "", unchecked, hidden, 12,
+     86},
+    {CONTROL(highGainRadioButton), &TgapForm::ASTERGroupBox, "High Gain", gainHint, unchecked, shown, 12, 18},
+    {CONTROL(normalGainRadioButton), &TgapForm::ASTERGroupBox, "Normal Gain", gainHint, checked, shown, 12, 38},
+    {CONTROL(lowGain1RadioButton), &TgapForm::ASTERGroupBox, "Low Gain 1", gainHint, unchecked, shown, 12, 58},
+    {CONTROL(lowGain2RadioButton), &TgapForm::ASTERGroupBox, "Low Gain 2", gainHint, unchecked, shown, 12, 78},
+    {CONTROL(Radio3N), nullptr, "3N", "", checked, hidden, 16, 676},
+    {CONTROL(Radio3B), nullptr, "3B", "", unchecked, hidden, 80, 676},
+};
+
+#undef CONTROL
+
+std::string divided(int position, float divisor) { return FloatToStr(double(position) / double(divisor)); }
+
+bool validBand(int32_t band) { return band >= 0 && band < TgapForm::bandSlotCount; }
+
+}  // namespace
+
+TgapForm::TgapForm(TComponent* owner) : TForm(owner, "gapForm") {
+  setCaption("Gap Data Form");
+  setBounds(176, 0, 310, 751);
+  setBorderIcons(0);  // no close box: only OK or Cancel end it
+  bandScaleFactors.fill(500);
+  bandAbsoluteGains.fill(500);
+  createControls();
+  bindValueLabels();
+  setFormStyle(fsStayOnTop);
+}
+
+void TgapForm::createControls() {
+  for (const auto& t : trackBars) {
+    auto* bar = new TTrackBar(this, t.name);
+    bar->setOrientation(trHorizontal);
+    bar->Frequency = 1;
+    bar->setRange(t.min, t.max);
+    bar->setPosition(t.position);
+    bar->setHint(t.hint);
+    bar->setBounds(8, t.top, 280, 28);
+    bar->setVisible(t.visible);
+    this->*t.member = bar;
+  }
+  for (const auto& l : labels) {
+    auto* label = new TLabel(this, l.name);
+    label->setCaption(l.caption);
+    label->setBounds(l.left, l.top, l.left == 16 ? 180 : 48, 16);
+    label->setVisible(l.visible);
+    this->*l.member = label;
+  }
+  Label3->Font()->Color = clBlack;
+  Label3->fontChanged();
+  for (const auto& c : checkBoxes) {
+    auto* box = new TCheckBox(this, c.name);
+    box->setCaption(c.caption);
+    box->setBounds(16, c.top, 200, 18);
+    box->setVisible(false);
+    this->*c.member = box;
+  }
+  for (const auto& g : groupBoxes) {
+    auto* box = new TGroupBox(this, g.name);
+    box->setCaption(g.caption);
+    box->setBounds(8, g.top, 280, g.height);
+    box->setVisible(g.visible);
+    this->*g.member = box;
+  }
+  for (const auto& r : radioButtons) {
+    auto* button = new TRadioButton(r.group ? static_cast<TWinControl*>(this->*r.group) : this, r.name);
+    button->setCaption(r.caption);
+    button->setHint(r.hint);
+    button->setChecked(r.checked);
+    button->setBounds(r.left, r.top, 180, 18);
+    button->setVisible(r.visible);
+    this->*r.member = button;
+  }
+
+  Button1 = new TButton(this, "Button1");
+  Button1->setCaption("OK");
+  Button1->setBounds(40, 704, 90, 25);
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button2 = new TButton(this, "Button2");
+  Button2->setCaption("Cancel");
+  Button2->setBounds(170, 704, 90, 25);
+  Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  RenderImageCheckBox->OnClick = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
+}
+
+void TgapForm::bindValueLabels() {
+  gapSearchExtentsTrackBar->OnChange = [this](TObject*) {
+    extentsLabel->setCaption(divided(gapSearchExtentsTrackBar->Position(), searchExtentsDivisor));
+  };
+  gapThresholdTrackBar->OnChange = [this](TObject*) {
+    thresholdLabel->setCaption(divided(gapThresholdTrackBar->Position(), thresholdDivisor));
+  };
+  comparisonRadiusTrackBar->OnChange = [this](TObject*) {
+    comparisonRadiusLabel->setCaption(IntToStr(comparisonRadiusTrackBar->Position()));
+  };
+  ScaleFactorTrackBar->OnChange = [this](TObject*) {
+    ScaleFactorLabel->setCaption(divided(ScaleFactorTrackBar->Position(), scaleFactorDivisor));
+  };
+  absoluteGainTrackBar->OnChange = [this](TObject*) {
+    absoluteGainLabel->setCaption(FloatToStr(absoluteGainTrackBar->Position() * 0.01));
+  };
+}
+
+void TgapForm::refreshExtentsAndThresholdLabels() {
+  extentsLabel->setCaption(divided(gapSearchExtentsTrackBar->Position(), searchExtentsDivisor));
+  thresholdLabel->setCaption(divided(gapThresholdTrackBar->Position(), thresholdDivisor));
+}
+
+// OK leaves the accepted flag as it is: a command that skipped setting it
+// after an earlier Cancel still sees false.
+void TgapForm::Button1Click(TObject*) {
+  gapThreshold = gapThresholdTrackBar->Position();
+  searchExtents = gapSearchExtentsTrackBar->Position();
+  setModalResult(mrOk);
+}
+
+void TgapForm::Button2Click(TObject*) {
+  accepted = false;
+  setModalResult(mrCancel);
+}
+
+void TgapForm::RenderImageCheckBoxClick(TObject*) {
+  const bool on = RenderImageCheckBox->Checked();
+  ScaleFactorTrackBar->setVisible(on);
+  ScaleFactorLabel->setVisible(on);
+}
+
+void TgapForm::setBandScaleFactor(int32_t value, int32_t band) {
+  if (validBand(band)) bandScaleFactors[size_t(band)] = value;
+}
+
+void TgapForm::setBandAbsoluteGain(int32_t value, int32_t band) {
+  if (validBand(band)) bandAbsoluteGains[size_t(band)] = value;
+}
+
+int32_t TgapForm::getBandScaleFactor(int32_t band) const {
+  return validBand(band) ? bandScaleFactors[size_t(band)] : 500;
+}
+
+int32_t TgapForm::getBandAbsoluteGain(int32_t band) const {
+  return validBand(band) ? bandAbsoluteGains[size_t(band)] : 500;
+}

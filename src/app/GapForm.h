@@ -1,0 +1,104 @@
+#pragma once
+// The "Gap Data Form": the modal parameter dialog of Landsat 7 gap filling,
+// borrowed by many other commands, which re-caption and re-range its controls
+// and then call TMainWindow::resetGapDataForm to put the gap-fill layout back.
+#include <array>
+#include <cstdint>
+
+#include "vcl/Vcl.h"
+
+class TgapForm : public TForm {
+ public:
+  explicit TgapForm(TComponent* owner);
+
+  // ---- Controls ---------------------------------------------------------------
+  TTrackBar* gapSearchExtentsTrackBar;
+  TLabel* Label2;
+  TLabel* extentsLabel;
+  TTrackBar* gapThresholdTrackBar;
+  TLabel* Label1;
+  TLabel* thresholdLabel;
+  TTrackBar* comparisonRadiusTrackBar;
+  TLabel* Label3;
+  TLabel* comparisonRadiusLabel;
+  TTrackBar* ScaleFactorTrackBar;
+  TLabel* Label4;
+  TLabel* ScaleFactorLabel;
+  TTrackBar* absoluteGainTrackBar;
+  TLabel* absoluteCalibrationGainLabel;
+  TLabel* absoluteGainLabel;
+  TLabel* Label5;  // "E-03" beside ScaleFactorLabel
+  TLabel* Label6;  // "E-02" beside absoluteGainLabel
+  TLabel* Label7;  // "E-02" beside thresholdLabel
+
+  TCheckBox* OutputFloatToFileCheckBox;
+  TCheckBox* RenderImageCheckBox;
+  TCheckBox* colorImageCheckBox;
+  TCheckBox* writeBand1CheckBox1;
+  TCheckBox* writeBand2CheckBox;
+  TCheckBox* writeBand3CheckBox;
+
+  TGroupBox* LandsatGroupBox;
+  TRadioButton* LandsatETMRadioButton1;
+  TRadioButton* LandsatTMRadioButton1;
+  TRadioButton* Landsat8RadioButton10;
+  TRadioButton* Landsat8RadioButton11;
+
+  TGroupBox* ASTERGroupBox;
+  TRadioButton* highGainRadioButton;
+  TRadioButton* normalGainRadioButton;
+  TRadioButton* lowGain1RadioButton;
+  TRadioButton* lowGain2RadioButton;
+
+  TRadioButton* Radio3N;
+  TRadioButton* Radio3B;
+
+  TButton* Button1;  // OK
+  TButton* Button2;  // Cancel
+
+  // ---- Members --------------------------------------------------------------
+  static constexpr int bandSlotCount = 10;
+  bool accepted = true;      // false after Cancel; commands go on only while true
+  int32_t gapThreshold = 175;  // positions stored by OK
+  int32_t searchExtents = 45;
+  float scaleFactorDivisor = 1.0f;  // divisors of the value labels' text
+  float thresholdDivisor = 1.0f;
+  float searchExtentsDivisor = 1.0f;
+  bool followLandsatType = false;  // set by commands; nothing on the form reads it
+  bool thermalHighGain = false;
+  std::array<int32_t, bandSlotCount> bandScaleFactors;
+  std::array<int32_t, bandSlotCount> bandAbsoluteGains;
+
+  // ---- Operations -------------------------------------------------------------
+  bool getAccepted() const { return accepted; }
+  void setAccepted(bool v) { accepted = v; }
+  int32_t getGapThreshold() const { return gapThreshold; }
+  int32_t getSearchExtents() const { return searchExtents; }
+  // The divisors change only the arithmetic of the next label update.
+  void setScaleFactorDivisor(float divisor) { scaleFactorDivisor = divisor; }
+  void setThresholdDivisor(float divisor) { thresholdDivisor = divisor; }
+  void setSearchExtentsDivisor(float divisor) { searchExtentsDivisor = divisor; }
+  void setGapControlsFollowLandsatType(bool v) { followLandsatType = v; }
+  void ignoreFlag(bool) {}
+  void setThermalHighGain(bool v) { thermalHighGain = v; }
+  bool getThermalHighGain() const { return thermalHighGain; }
+  // Band indices outside 0..9 are ignored; reading one gives the start value 500.
+  void setBandScaleFactor(int32_t value, int32_t band);
+  void setBandAbsoluteGain(int32_t value, int32_t band);
+  int32_t getBandScaleFactor(int32_t band) const;
+  int32_t getBandAbsoluteGain(int32_t band) const;
+
+  // Writes the two divided labels for the track bars' current positions.
+  void refreshExtentsAndThresholdLabels();
+
+  // ---- Handlers ------------------------------------------------------------------
+  void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void RenderImageCheckBoxClick(TObject* Sender);
+
+ private:
+  void createControls();
+  void bindValueLabels();
+};
+
+extern TgapForm* gapForm;

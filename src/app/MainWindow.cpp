@@ -1,0 +1,227 @@
+#include "app/MainWindow.h"
+
+#include <string>
+
+#include "app/MainMenuTable.h"
+#include "platform/MemoryStatus.h"
+#include "platform/ScratchFolder.h"
+
+TMainWindow* MainWindow = nullptr;
+
+static const char* const startupHint =
+    "To start image processing and enable menu selections, open at least one input file by "
+    "clicking 'File' | 'Open' or select a batch file option.                         "
+    "Appropriate menu selections will then become enabled as you open additional files. To "
+    "start over again processing a new image, click 'Close Graphics Windows and Reset'.  If you "
+    "do not want to see these information messages, select 'System' | 'Information Messages' | "
+    "'Off'";
+
+TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
+  setCaption("TESSAVIR");
+  setBorderStyle(bsSingle);
+  setBorderIcons(biSystemMenu | biMinimize);
+  setClientSize(1015, 644);
+  createControls();
+  buildMainMenu();
+  bindMenuHandlers();
+  writeGettingStartedGuide();
+
+  fileNameSlots = new std::string[slotCount];
+  clearScratchFolder();
+  reportMemoryStatus();
+  // Shown while the forms are still being created, before this window is visible.
+  ShowMessage(startupHint);
+}
+
+TMainWindow::~TMainWindow() {
+  delete[] fileNameSlots;
+  delete[] tiePoints;
+  delete[] modelTransformation;
+  delete[] geoKeyBuffer;
+}
+
+static TLabel* makeLabel(TWinControl* parent, const std::string& name, const std::string& caption,
+                         int left, int top, bool visible) {
+  auto* label = new TLabel(parent, name);
+  label->setCaption(caption);
+  label->setBounds(left, top, 80, 16);
+  label->setVisible(visible);
+  return label;
+}
+
+static TCheckBox* makeCheckBox(TWinControl* parent, const std::string& name,
+                               const std::string& caption, int left, int top) {
+  auto* box = new TCheckBox(parent, name);
+  box->setCaption(caption);
+  box->setBounds(left, top, 240, 17);
+  box->setVisible(false);
+  return box;
+}
+
+void TMainWindow::createControls() {
+  Memo1 = new TMemo(this, "Memo1");
+  Memo1->setBounds(80, 64, 801, 401);
+  Memo1->setReadOnly(true);
+  Memo1->setScrollBars(ssVertical);
+  Memo1->Font()->Name = "Courier New";
+  Memo1->Font()->Height = 12;
+  Memo1->fontChanged();
+
+  ProgressBar1 = new TProgressBar(this, "ProgressBar1");
+  ProgressBar1->setBounds(920, 64, 17, 401);
+  ProgressBar1->setOrientation(pbVertical);
+  ProgressBar1->setMin(0);
+  ProgressBar1->setMax(100);
+  ProgressBar1->setVisible(false);
+
+  grayscaleCheck = makeCheckBox(this, "grayscaleCheck", "Generate Grayscale Band Images", 80, 480);
+  rgbCheck = makeCheckBox(this, "rgbCheck", "Generate RGB Color Composite Image", 80, 504);
+  rgbCheck->setChecked(true);
+  imageProcessingCheck =
+      makeCheckBox(this, "imageProcessingCheck", "Activate Image Processing Routines", 80, 528);
+  imageProcessingCheck->setEnabled(false);
+  resamplingCheckBox = makeCheckBox(this, "resamplingCheckBox", "Resample Grayscale Image", 80, 552);
+  resamplingCheckBox->setEnabled(false);
+  rgbDisplayCheckBox = makeCheckBox(this, "rgbDisplayCheckBox", "Display RGB Image", 330, 480);
+  rgbDisplayCheckBox->setChecked(true);
+  RGBComparisonImageCheckBox = makeCheckBox(this, "RGBComparisonImageCheckBox",
+                                            "Maintain RGB Comparison Image", 330, 504);
+  generateBandImages = makeCheckBox(this, "generateBandImages", "Generate Band Images", 330, 528);
+  generateBandImages->OnClick = [this](TObject* sender) { generateBandImagesClick(sender); };
+  reverseBandOrder = makeCheckBox(this, "reverseBandOrder", "Reverse Band Order RGB=BGR", 330, 552);
+
+  xPositionCaption = makeLabel(this, "xPositionCaption", "Columns", 600, 480, false);
+  xPositionLabel = makeLabel(this, "xPositionLabel", "", 680, 480, false);
+  yPositionCaption = makeLabel(this, "yPositionCaption", "Rows", 600, 500, false);
+  yPositionLabel = makeLabel(this, "yPositionLabel", "", 680, 500, false);
+  latitudeCaption = makeLabel(this, "latitudeCaption", "Latitude", 600, 520, false);
+  latitudeDataLabel = makeLabel(this, "latitudeDataLabel", "", 680, 520, false);
+  longitudeCaption = makeLabel(this, "longitudeCaption", "Longitude", 600, 540, false);
+  longitudeDataLabel = makeLabel(this, "longitudeDataLabel", "", 680, 540, false);
+  coordinateLabel = makeLabel(this, "coordinateLabel", "", 600, 560, false);
+  redPixelValueLabel = makeLabel(this, "redPixelValueLabel", "Red Value", 730, 480, false);
+  greenPixelValueLabel = makeLabel(this, "greenPixelValueLabel", "Green Value", 730, 500, false);
+  bluePixelValueLabel = makeLabel(this, "bluePixelValueLabel", "Blue Value", 730, 520, false);
+  redPixelValue = makeLabel(this, "redPixelValue", "123", 815, 480, false);
+  greenPixelValue = makeLabel(this, "greenPixelValue", "123", 815, 500, false);
+  bluePixelValue = makeLabel(this, "bluePixelValue", "123", 815, 520, false);
+  elevationLabel = makeLabel(this, "elevationLabel", "Elevation", 730, 540, false);
+  elevationTextBox = makeLabel(this, "elevationTextBox", "0", 815, 540, false);
+  runningAverageLabel = makeLabel(this, "runningAverageLabel", "Running Average", 730, 560, false);
+  runningAverageValue = makeLabel(this, "runningAverageValue", "", 835, 560, true);
+  resetButton = new TButton(this, "resetButton");
+  resetButton->setCaption("Reset Average");
+  resetButton->setBounds(730, 584, 100, 25);
+  resetButton->setVisible(false);
+
+  RadioGroup1 = new TRadioGroup(this, "RadioGroup1");
+  RadioGroup1->setCaption("Latitude Convention");
+  RadioGroup1->setBounds(875, 480, 135, 70);
+  RadioGroup1->setVisible(false);
+  LandsatRadioButton = new TRadioButton(RadioGroup1, "LandsatRadioButton");
+  LandsatRadioButton->setCaption("Landsat");
+  LandsatRadioButton->setBounds(8, 18, 90, 17);
+  LandsatRadioButton->setChecked(true);
+  UTMRadioButton = new TRadioButton(RadioGroup1, "UTMRadioButton");
+  UTMRadioButton->setCaption("UTM");
+  UTMRadioButton->setBounds(8, 42, 90, 17);
+
+  systemLabel1 = makeLabel(this, "systemLabel1", "Information  Messages ON", 80, 24, true);
+  systemLabel1->setWidth(220);
+  systemLabel2 = makeLabel(this, "systemLabel2", "File Size Verification Check  ON", 320, 24, true);
+  systemLabel2->setWidth(240);
+  fileCounterLabel = makeLabel(this, "fileCounterLabel", "File Counter", 600, 24, true);
+  fileCounterTextBox = makeLabel(this, "fileCounterTextBox", "0", 690, 24, true);
+  ZoomFactorTag = makeLabel(this, "ZoomFactorTag", "Zoom Factor", 760, 24, false);
+  zoomFactorValue = makeLabel(this, "zoomFactorValue", "0", 850, 24, false);
+
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  SaveDialog1 = new TSaveDialog(this, "SaveDialog1");
+  SaveDialog1->DefaultExt = "jpg";
+  SaveDialog1->Filter = "JPEG|*.jpg|BMP|*.bmp|TIFF|*.tif|PNG|*.png|IND|*.dat|BIN|*.bin";
+  SaveDialog1->Options = ofOverwritePrompt;
+}
+
+void TMainWindow::buildMainMenu() {
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  for (std::size_t i = 0; i < mainMenuRowCount; ++i) {
+    const MainMenuRow& row = mainMenuRows[i];
+    auto* item = new TMenuItem(MainMenu1, row.name, row.caption);
+    item->setSubmenu(row.submenu);
+    TMenuItem* parent = std::string(row.parent) == "MainMenu1" ? MainMenu1->Items()
+                                                                : MainMenu1->findItem(row.parent);
+    parent->Add(item);
+    // Items start enabled; enabling one again would also enable the submenus above it.
+    if (!row.enabled) item->setEnabled(false);
+  }
+  setMenu(MainMenu1);
+}
+
+TMenuItem* TMainWindow::findMenuItem(const std::string& name) const {
+  return MainMenu1->findItem(name);
+}
+
+void TMainWindow::writeGettingStartedGuide() {
+  static const std::string guide[] = {
+      std::string(33, ' '),
+      std::string(31, ' ') + "----How to Get Started with the Program----" + std::string(29, ' '),
+      std::string(7, ' '),
+      std::string(106, ' '),
+      "1) Get some data.  Click 'Help' | 'Online Help' | 'Sample Data' | 'Pan Sharpening' on the menu above. ",
+      "",
+      "2) Unzip the data and put it in a folder.  You will have small blue, green, red, NIR and panchromatic band ",
+      "files.",
+      "",
+      "3) Select 'Help' | 'Online Help' | 'Videos' | 'Display One Band File'.  Watch the short video and do the ",
+      "same with your sample data.",
+      "",
+      "4) Repeat for the other videos, copying the mouse clicks each time.",
+      "",
+      "5) Select 'Help' | 'Online Help' | 'Videos' | Download Landsat Data' for an example of how to download free ",
+      "Landsat data from the USGS GLOVIS website.",
+      "",
+      "6)  When you are done, click on the 'Launch GLOVIS' menu selection under 'Help' and download some real ",
+      "Landsat data.",
+      "",
+      "7) Repeat what you did with the sample data using the real Landsat data.",
+      "",
+      "Congratulations.  Now look at the other videos or the Instruction Manual, which you can also download from the ",
+      "'Help' menu.",
+      "",
+      "",
+  };
+  for (const std::string& line : guide) Memo1->Lines->Add(line);
+}
+
+// Only the program's own file goes; a folder still holding other files stays.
+void TMainWindow::clearScratchFolder() {
+  deleteScratchFile("band80ScratchFile.bin");
+  removeScratchFolder();
+}
+
+void TMainWindow::reportMemoryStatus() {
+  const MemoryStatus status = readMemoryStatus();
+  installedMemoryKb = kilobytesClamped(status.totalPhys);
+  freeMemoryKb = kilobytesClamped(status.availPhys);
+  totalPagingKb = kilobytesClamped(status.totalPageFile);
+  freePagingKb = kilobytesClamped(status.availPageFile);
+  totalVirtualKb = kilobytesClamped(status.totalVirtual);
+  freeVirtualKb = kilobytesClamped(status.availVirtual);
+
+  const struct {
+    const char* label;
+    int value;
+  } report[] = {
+      {" Your memory size =                    ", installedMemoryKb},
+      {" Free memory =                         ", freeMemoryKb},
+      {" Total paging files =                  ", totalPagingKb},
+      {" Free paging Files =                   ", freePagingKb},
+      {" Total virtual memory =                ", totalVirtualKb},
+      {" Free virtual memory =                 ", freeVirtualKb},
+  };
+  TStrings* log = Memo1->Lines;
+  log->Add(" ");
+  log->Add(" Recommended installed memory size =   4096000 KB");
+  for (const auto& line : report) log->Add(line.label + std::to_string(line.value) + " KB");
+  log->Add(" ");
+}

@@ -1,0 +1,63 @@
+// Which member function each main-menu item runs. A feature adds one row
+// for each of its commands; items without a row exist and do nothing.
+#include <stdexcept>
+
+#include "app/MainWindow.h"
+
+struct MenuHandler {
+  const char* item;
+  void (TMainWindow::*handler)(TObject*);
+};
+
+static const MenuHandler menuHandlers[] = {
+    {"On1", &TMainWindow::On1Click},
+    {"Off1", &TMainWindow::Off1Click},
+    {"On2", &TMainWindow::On2Click},
+    {"Off2", &TMainWindow::Off2Click},
+    {"File1", &TMainWindow::File1Click},
+    {"Open1", &TMainWindow::Open1Click},
+    {"Close1", &TMainWindow::Close1Click},
+    {"CloseRGBComparisonFormandReset1", &TMainWindow::CloseRGBComparisonFormandReset1Click},
+    {"Exit1", &TMainWindow::Exit1Click},
+    {"About1", &TMainWindow::About1Click},
+    {"Launch1", &TMainWindow::Launch1Click},
+    {"LaunchEarthExplorer1", &TMainWindow::LaunchEarthExplorer1Click},
+    {"LaunchBandCombinations1", &TMainWindow::LaunchBandCombinations1Click},
+    {"Manual", &TMainWindow::ManualClick},
+    {"NasaOrdinalDateConverter1", &TMainWindow::NasaOrdinalDateConverter1Click},
+    {"LaunchProductWebSite1", &TMainWindow::LaunchProductWebSite1Click},
+    {"LaunchGeoBase1", &TMainWindow::LaunchGeoBase1Click},
+    {"Ll1", &TMainWindow::Ll1Click},
+    {"LaunchGeoGratis1", &TMainWindow::LaunchGeoGratis1Click},
+    {"LaunchLPDAAC1", &TMainWindow::LaunchLPDAAC1Click},
+    {"LaunchMultispecHDFConverter1", &TMainWindow::LaunchMultispecHDFConverter1Click},
+    {"LaunchGIMP1", &TMainWindow::LaunchGIMP1Click},
+    {"LaunchNASAEchoReverb1", &TMainWindow::LaunchNASAEchoReverb1Click},
+    {"LaunchLandsat7DataUsersHandbook1", &TMainWindow::LaunchLandsat7DataUsersHandbook1Click},
+    {"LaunchLandsatWebSite1", &TMainWindow::LaunchLandsatWebSite1Click},
+    {"LandsatCoordinatetoPathRowConverter1",
+     &TMainWindow::LandsatCoordinatetoPathRowConverter1Click},
+    {"LaunchNasaWorldwindSDK1", &TMainWindow::LaunchNasaWorldwindSDK1Click},
+    {"Source11", &TMainWindow::Source11Click},
+    {"Source21", &TMainWindow::Source21Click},
+    {"USGSSpectroscopyLab1", &TMainWindow::USGSSpectroscopyLab1Click},
+    {"L1", &TMainWindow::L1Click},
+    {"LaunchCoordinateConverter1", &TMainWindow::LaunchCoordinateConverter1Click},
+    {"PanSharpening1", &TMainWindow::PanSharpening1Click},
+    {"GapFilling1", &TMainWindow::GapFilling1Click},
+    {"DisplayOneBandFile1", &TMainWindow::DisplayOneBandFile1Click},
+    {"DisplayRGBImage1", &TMainWindow::DisplayRGBImage1Click},
+    {"PanSharpen11", &TMainWindow::PanSharpen11Click},
+    {"PanSharpen21", &TMainWindow::PanSharpen21Click},
+    {"SubsetImages2", &TMainWindow::SubsetImages2Click},
+    {"DownloadLandsatData1", &TMainWindow::DownloadLandsatData1Click},
+    {"LaunchTESSAVIRVideoWebPage1", &TMainWindow::LaunchTESSAVIRVideoWebPage1Click},
+};
+
+void TMainWindow::bindMenuHandlers() {
+  for (const MenuHandler& entry : menuHandlers) {
+    TMenuItem* item = findMenuItem(entry.item);
+    if (!item) throw std::logic_error(std::string("No menu item named ") + entry.item);
+    item->OnClick = [this, handler = entry.handler](TObject* sender) { (this->*handler)(sender); };
+  }
+}

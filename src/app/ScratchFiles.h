@@ -1,0 +1,11 @@
+#pragma once
+// The fixed names of the program's own scratch files. Close deletes exactly
+// these from the scratch folder, never a file the program did not write; a
+// command that brings a new scratch file adds its name here.
+#include <string>
+#include <vector>
+
+const std::vector<std::string>& programScratchFiles();
+
+// Deletes the program's scratch files and removes the folder when it is then empty.
+void deleteProgramScratchFiles();

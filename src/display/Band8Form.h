@@ -1,0 +1,10 @@
+#pragma once
+#include "vcl/Form.h"
+
+// An image window: the picture at full size, the client area capped at 500 x 500.
+class TBand8Form : public TForm {
+ public:
+  explicit TBand8Form(TComponent* owner);
+};
+
+extern TBand8Form* Band8Form;

@@ -1,0 +1,8 @@
+#include "display/ImageForm2.h"
+
+TImageForm2* ImageForm2 = nullptr;
+
+TImageForm2::TImageForm2(TComponent* owner) : TForm(owner, "ImageForm2") {
+  setCaption("Green Band");
+  setClientCap(500, 500);
+}

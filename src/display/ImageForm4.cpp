@@ -1,0 +1,8 @@
+#include "display/ImageForm4.h"
+
+TImageForm4* ImageForm4 = nullptr;
+
+TImageForm4::TImageForm4(TComponent* owner) : TForm(owner, "ImageForm4") {
+  setCaption("Panchromatic Image");
+  setClientCap(500, 500);
+}

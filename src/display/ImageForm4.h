@@ -1,0 +1,10 @@
+#pragma once
+#include "vcl/Form.h"
+
+// An image window: the picture at full size, the client area capped at 500 x 500.
+class TImageForm4 : public TForm {
+ public:
+  explicit TImageForm4(TComponent* owner);
+};
+
+extern TImageForm4* ImageForm4;

@@ -1,0 +1,8 @@
+#include "display/ImageForm6.h"
+
+TImageForm6* ImageForm6 = nullptr;
+
+TImageForm6::TImageForm6(TComponent* owner) : TForm(owner, "ImageForm6") {
+  setCaption("Band 6 Form");
+  setClientCap(500, 500);
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "vcl/Form.h"
+
+// An image window: the picture at full size, the client area capped at 500 x 500.
+class TImageForm6 : public TForm {
+ public:
+  explicit TImageForm6(TComponent* owner);
+};
+
+extern TImageForm6* ImageForm6;

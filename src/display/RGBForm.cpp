@@ -1,0 +1,46 @@
+#include "display/RGBForm.h"
+
+TRGBForm* RGBForm = nullptr;
+
+TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
+  setCaption("RGB Form");
+  setClientCap(500, 500);
+  Image1 = new TImage(this, "Image1");
+  Image1->AutoSize = true;
+
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  const struct {
+    TMenuItem** item;
+    const char* name;
+    const char* caption;
+    TMenuItem** parent;  // null for a header
+    bool enabled;
+  } items[] = {
+      {&Highlight1, "Highlight1", "Highlight", nullptr, true},
+      {&HighlightSelectedPixels1, "HighlightSelectedPixels1", "Highlight Selected Pixels",
+       &Highlight1, false},
+      {&unHighlight, "unHighlight", "Un Highlight Selected Pixels", &Highlight1, false},
+      {&Outline1, "Outline1", "Outline", nullptr, true},
+      {&OutlineSelectedRegion1, "OutlineSelectedRegion1", "Selected Region", &Outline1, true},
+      {&Outline2, "Outline2", "Outline", &OutlineSelectedRegion1, false},
+      {&UnOutline1, "UnOutline1", "Un-Outline", &OutlineSelectedRegion1, false},
+      {&OutlineAllRegions1, "OutlineAllRegions1", "Outline All Regions", &Outline1, false},
+  };
+  for (const auto& entry : items) {
+    *entry.item = new TMenuItem(MainMenu1, entry.name, entry.caption);
+    (entry.parent ? *entry.parent : MainMenu1->Items())->Add(*entry.item);
+    if (!entry.enabled) (*entry.item)->setEnabled(false);
+  }
+  setMenu(MainMenu1);
+
+  colorBar = new TImage(this, "colorBar");
+  colorBar->setBounds(8, 8, 25, 209);
+  colorBar->setVisible(false);
+  for (int i = 0; i < 10; ++i) {
+    const std::string number = std::to_string(i + 1);
+    legendLabels[i] = new TLabel(this, "Label" + number);
+    legendLabels[i]->setCaption(i == 8 ? "Temperate (Degrees Kelvin)" : "Label" + number);
+    legendLabels[i]->setBounds(40, 200 - 24 * (i % 9), 160, 16);
+    legendLabels[i]->setVisible(false);
+  }
+}

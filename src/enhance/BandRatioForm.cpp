@@ -1,0 +1,7 @@
+#include "enhance/BandRatioForm.h"
+
+TbandRatioForm* bandRatioForm = nullptr;
+
+TbandRatioForm::TbandRatioForm(TComponent* owner) : TForm(owner, "bandRatioForm") {
+  setCaption("Band Ratio Form");
+}

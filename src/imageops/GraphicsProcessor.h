@@ -1,0 +1,99 @@
+#pragma once
+// The image-operations object: a command makes one, calls operations on
+// band arrays (row tables; rows always first) and deletes it. Operations
+// either change the band in place and return it, or return a new band the
+// caller owns (and say whether they free the one they were given).
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+class AllocationManager;
+
+// Calibration of one WorldView-2 band.
+struct WorldView2BandCalibration {
+  float absoluteCalibrationFactor = 0;
+  float effectiveBandwidth = 0;
+};
+
+class graphicsProcessor {
+ public:
+  graphicsProcessor();
+  graphicsProcessor(const graphicsProcessor&) = delete;
+  graphicsProcessor& operator=(const graphicsProcessor&) = delete;
+
+  // ---- Members: public, as the drivers read the planes and kept levels -----
+  unsigned char** classBluePlane = nullptr;
+  unsigned char** classGreenPlane = nullptr;
+  unsigned char** classRedPlane = nullptr;
+  AllocationManager* allocator = nullptr;  // only during one allocate or free
+  int32_t** scatterCounts = nullptr;
+  unsigned char** resizedBand = nullptr;  // handed to the caller, who owns it
+  std::ofstream binStream;                // the float band file being written
+  std::ofstream secondStream;
+  unsigned char maxLevel = 0;  // of the band last given to linearStretch8
+  unsigned char minLevel = 0;
+  int32_t regressionSamplingStep = 0;
+  uint8_t regressionEnabled = 0;
+  WorldView2BandCalibration worldView2Calibration[8];  // band b in record b-1
+  uint8_t worldView2ShowForm = 0;
+  uint8_t worldView2AskBand[8];
+
+  void setRegressionSamplingStep(int n);
+  void setRegressionEnabled(uint8_t enabled);
+
+  // Dispatches every pending window message, then returns.
+  void processMessages();
+
+  // ---- Float band file: rows, columns (int32), then float32 rows ------------
+  void writeInt32(int value);
+  // Opens the file and writes the size. When it cannot be opened the log and
+  // a message say so, the caller computes on and nothing is written.
+  bool beginFloatBandFile(const std::string& path, int rows, int columns);
+  void writeFloatBandRow(const float* row, int columns);
+  void endFloatBandFile();
+
+  // Types 1 to 5: every sample becomes factor x sample / 65536; others: none.
+  float** scaleFloatByFactor(float** band, int rows, int columns, int type, float factor);
+
+  // ---- Extremes ---------------------------------------------------------------
+  unsigned char maxValue8(unsigned char** band, int rows, int columns);
+  unsigned char minValue8(unsigned char** band, int rows, int columns);
+  uint16_t maxValue16(uint16_t** band, int rows, int columns);
+  uint16_t minValue16(uint16_t** band, int rows, int columns);
+  int maxValueInt(int32_t** band, int rows, int columns);
+  int minValueInt(int32_t** band, int rows, int columns);        // non-zero only
+  float maxValueFloat(float** band, int rows, int columns);      // non-zero only
+  float minValueFloat(float** band, int rows, int columns);      // positive only
+
+  // ---- Statistics -------------------------------------------------------------
+  // Sum of the samples over (rows x columns - excluded); 0 when nothing counts.
+  float mean8(unsigned char** band, int rows, int columns, int excluded);
+
+  // ---- Enhancement (8-bit, in place unless said) --------------------------------
+  unsigned char** sharpen8(unsigned char** band, int rows, int columns, float centreWeight);
+  unsigned char** adjustBrightness8(unsigned char** band, int rows, int columns, float offset);
+  unsigned char** adjustContrast8(unsigned char** band, int rows, int columns, float angle);
+  unsigned char** adjustSaturation8(unsigned char** band, int rows, int columns, int threshold,
+                                    int amount);
+  unsigned char** proportionalStretch8(unsigned char** band, int rows, int columns);
+  unsigned char** proportionalStretchScaled8(unsigned char** band, int rows, int columns,
+                                             float factor);
+  // Returns a new band and frees the one given.
+  unsigned char** linearStretch8(unsigned char** band, int rows, int columns);
+  unsigned char** clipRange8(unsigned char** band, int rows, int columns, int low, int high);
+  unsigned char** equalizeHistogram8(unsigned char** band, int rows, int columns);
+  // Samples are binned by their truncated value, held to 0..255.
+  float** equalizeHistogramFloat(float** band, int rows, int columns);
+  // Output band first; the two may be one band. The progress bar shows (with
+  // the message pump) only when showProgress is set.
+  unsigned char** gammaCorrect8(unsigned char** output, unsigned char** input, int rows,
+                                int columns, float gamma, uint8_t showProgress);
+  int32_t** flipRows32(int32_t** band, int rows, int columns);
+
+ private:
+  unsigned char** allocateBytes(int rows, int columns);
+  void freeBytes(unsigned char** band, int rows);
+};
+
+// The object of the running command, null between commands.
+extern graphicsProcessor* currentGraphicsProcessor;

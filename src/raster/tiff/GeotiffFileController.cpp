@@ -1,0 +1,530 @@
+#include "raster/tiff/GeotiffFileController.h"
+
+#include <algorithm>
+
+#include "app/AllocationManager.h"
+#include "app/MainWindow.h"
+#include "geometry/Form10.h"
+#include "raster/tiff/GetGeotifI8Data.h"
+#include "raster/tiff/TiffHeader.h"
+#include "raster/tiff/TiffLog.h"
+
+namespace {
+
+const char* const notATiff = "File Read Error.  Not a .tif file.";
+
+}  // namespace
+
+GEOTIFF_FILE_CONTROLLER::GEOTIFF_FILE_CONTROLLER() = default;
+
+GEOTIFF_FILE_CONTROLLER::~GEOTIFF_FILE_CONTROLLER() {
+  delete tiffHeader;
+  delete panTiffHeader;
+  delete stripReader;
+}
+
+void GEOTIFF_FILE_CONTROLLER::deleteHeader() {
+  delete tiffHeader;
+  tiffHeader = nullptr;
+  // Both pointed into the header.
+  tiepoints = nullptr;
+  transformation = nullptr;
+}
+
+// ---- Entry points -------------------------------------------------------------
+
+void GEOTIFF_FILE_CONTROLLER::openTiffFile(const char* path, unsigned char arrayFlag) {
+  deleteHeader();
+  tiffHeader = new TIFF_HEADER;
+  switch (checkByteOrder(path)) {
+    case 73:
+    case 77:
+      if (byteOrder == 73) {
+        readTiffII(path, arrayFlag);
+      } else {
+        readTiffMM(path, arrayFlag);
+      }
+      if (tileWidth > 0) tiffHeader->releaseTileArrays();
+      break;
+    default:
+      tiffLog(notATiff);
+      break;
+  }
+  deleteHeader();
+}
+
+void GEOTIFF_FILE_CONTROLLER::previewTiffHeader(const char* path, int flag) {
+  deleteHeader();
+  tiffHeader = new TIFF_HEADER;
+  switch (checkByteOrder(path)) {
+    case 73:
+      previewHeaderII(path, flag);
+      tiffHeader->releaseAll(transformationPresent);
+      break;
+    case 77:
+      previewHeaderMM(path, flag);
+      if (tileWidth == 0 && tileLength == 0) tiffHeader->releaseAll(transformationPresent);
+      break;
+    default:
+      tiffLog(notATiff);
+      ShowMessage("Failed to handle TIFF file successfully.");
+      break;
+  }
+  deleteHeader();
+}
+
+void GEOTIFF_FILE_CONTROLLER::loadBandSlot1(const char* path) {
+  deleteHeader();
+  tiffHeader = new TIFF_HEADER;
+  switch (checkByteOrder(path)) {
+    case 73:
+      loadBandSlot1II(path);
+      tiffHeader->releaseStripArrays();
+      break;
+    case 77:
+      loadBandSlot1MM(path);
+      tiffHeader->releaseStripArrays();
+      break;
+    default:
+      tiffLog(notATiff);
+      break;
+  }
+  deleteHeader();
+}
+
+int GEOTIFF_FILE_CONTROLLER::checkByteOrder(const char* path) {
+  byteOrder = tiffHeader != nullptr ? tiffHeader->readHeader(path) : 0;
+  return byteOrder;
+}
+
+int GEOTIFF_FILE_CONTROLLER::checkPanByteOrder(const char* path) {
+  byteOrder = panTiffHeader != nullptr ? panTiffHeader->readHeader(path) : 0;
+  return byteOrder;
+}
+
+void GEOTIFF_FILE_CONTROLLER::processMessages() { pumpMessages(); }
+
+// ---- Full read -------------------------------------------------------------------
+
+void GEOTIFF_FILE_CONTROLLER::readTiffII(const char* path, unsigned char arrayFlag) {
+  readTiff(path, arrayFlag, false);
+}
+
+void GEOTIFF_FILE_CONTROLLER::readTiffMM(const char* path, unsigned char arrayFlag) {
+  readTiff(path, arrayFlag, true);
+}
+
+void GEOTIFF_FILE_CONTROLLER::readTiff(const char* path, unsigned char arrayFlag, bool mm) {
+  if (!mm) maxSampleValue = 0;
+  delete stripReader;
+  stripReader = new GET_GEOTIF_I8_DATA;
+  stripReader->setUse8BitDisplayBitmaps(use8BitDisplayBitmaps);
+  TIFF_HEADER& h = *tiffHeader;
+  if (mm) {
+    ifdOffset = h.readIdfOffsetMM(path);
+    h.readIdfEntriesMM(path, ifdOffset);
+    h.interpretTagsMM(path);
+  } else {
+    ifdOffset = h.readIdfOffsetII(path);
+    h.readIdfEntriesII(path, ifdOffset);
+    h.interpretTagsII(path);
+  }
+  if (h.refused()) {
+    refuseFile(h.refusal());
+  } else {
+    compression = h.compression;
+    photometric = h.photometricInterpretation;
+    bitsPerSample = h.bitsPerSample;
+    bitsPerSampleCount = h.bitsPerSampleCount;
+    planarConfiguration = h.planarConfiguration;
+    maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
+    columns = h.imageWidth;
+    rows = h.imageLength;
+    tileWidth = h.tileWidth;
+    tileLength = h.tileLength;
+    Form10->setImageHeight(rows);
+    Form10->setImageWidth(columns);
+    bigEndian = mm ? 1 : 0;
+    if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
+    if (mm) {
+      dispatchBigEndian(path, arrayFlag);
+    } else {
+      dispatchLittleEndian(path, arrayFlag);
+    }
+    columns = h.imageWidth;
+    rows = h.imageLength;
+  }
+  delete stripReader;
+  stripReader = nullptr;
+}
+
+void GEOTIFF_FILE_CONTROLLER::dispatchLittleEndian(const char* path, unsigned char arrayFlag) {
+  const int n = bitsPerSampleCount;
+  const bool tiled = tiffHeader->isTiled();
+  if (compression == 1 && (photometric == 1 || photometric == 3) &&
+      (bitsPerSample == 8 || bitsPerSample == 16)) {
+    // A stripped gray file of other sample counts has no tile tables to
+    // read; it is refused rather than read as tiles.
+    if (!tiled && n != 1 && n != 5) {
+      refuseFile("A stripped gray file of " + std::to_string(n) + " samples per pixel cannot be read.");
+      return;
+    }
+    if (!imageFitsFile()) return;
+    if (tiled) {
+      tiffLog("Executing tile code");
+      if (!readTileTables(path)) return;
+      int paddedRows = 0, paddedColumns = 0;
+      paddedTileSize(paddedRows, paddedColumns);
+      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns);
+      if (planarConfiguration == 1 && bitsPerSample == 16 && n == 8) {
+        splitTiled8Band16(imageArray, path);
+      } else if (planarConfiguration == 1 && bitsPerSample == 8 && n == 3) {
+        splitTiled3Band8(imageArray, path);
+      } else {
+        decodeGrayTiles(imageArray, path, arrayFlag);
+      }
+      return;
+    }
+    if (!readStripTables(path)) return;
+    if (arrayFlag != 0) imageArray = allocateBand(rows, columns);
+    if (n == 1) {
+      decodeGrayStrips(imageArray, path, arrayFlag);
+    } else if (bitsPerSample == 8) {
+      splitChunky5Band8(band1Array, path, 5);
+    } else if (displayBits == 16) {
+      splitChunky5Band16Keep16(band1Array, path, 5);
+    } else if (displayBits == 8) {
+      splitChunky5Band16To8(band1Array, path, 5);
+    } else {
+      ShowMessage("Illegal bit count");
+    }
+    return;
+  }
+  if (compression == 1 && photometric == 2 && tileWidth == 0) {
+    rgbBranchLittleEndian(path, arrayFlag);
+    return;
+  }
+  if (compression == 1 && photometric == 1 && bitsPerSample == 32 && !tiled) {
+    readElevationBranch(path, arrayFlag);
+    return;
+  }
+  showNotAcceptable();
+}
+
+void GEOTIFF_FILE_CONTROLLER::rgbBranchLittleEndian(const char* path, unsigned char arrayFlag) {
+  const int n = bitsPerSampleCount;
+  const int bits = bitsPerSample;
+  tiffLog("  ");
+  tiffLog("Generating RGB image.");
+  if (!imageFitsFile() || !readStripTables(path)) return;
+  if (arrayFlag != 0) {
+    band1Array = allocateBand(rows, columns);
+    band2Array = allocateBand(rows, columns);
+    band3Array = allocateBand(rows, columns);
+    if (n == 4) band5Array = allocateBand(rows, columns);  // the fourth band goes to slot 5
+  }
+  if (arrayFlag == 0) {
+    if (planarConfiguration == 1) {
+      if (bits == 8 && n == 3) {
+        showChunkyRgb8(path);
+      } else if (bits == 16 && n == 8) {
+        splitChunky8Band16(band1Array, path, 8);
+      } else {
+        showDigitalGlobeBox();
+      }
+    } else if (planarConfiguration == 2) {
+      if (bits == 8 && n == 3) {
+        showPlanarRgb8(path);
+      } else if (bits == 8 && n == 4) {
+        splitPlanar4Band8(band1Array, path);
+      } else if (bits == 8 && n == 6) {
+        splitPlanar6Band8(band1Array, path);
+      } else if (bits == 8 && n == 8) {
+        splitPlanar8Band8(band1Array, path);
+      } else if (bits == 16 && n == 3) {
+        showPlanarRgb16(path);
+      } else if (bits == 16 && n == 4) {
+        splitPlanar4Band16(band1Array, path);
+      } else if (bits == 16 && n == 8) {
+        splitPlanar8Band16(band1Array, path);
+      } else {
+        showDigitalGlobeBox();
+      }
+    } else {
+      showDigitalGlobeBox();
+    }
+    return;
+  }
+  if (planarConfiguration == 1) {
+    if (bits == 8 && n == 3) {
+      loadChunkyRgb8(band1Array, band2Array, band3Array, path);
+    } else if (bits == 8 && n == 4) {
+      splitChunky4Band8(band1Array, band2Array, band3Array, band5Array, path);
+    }
+  } else if (planarConfiguration == 2) {
+    if (bits == 8) {
+      loadPlanarRgb8(band1Array, band2Array, band3Array, path);
+    } else if (bits == 16) {
+      loadPlanarRgb16(band1Array, band2Array, band3Array, path);
+    } else {
+      ShowMessage("Not an acceptable .tiff file.");
+    }
+  }
+}
+
+void GEOTIFF_FILE_CONTROLLER::dispatchBigEndian(const char* path, unsigned char arrayFlag) {
+  const bool tiled = tiffHeader->isTiled();
+  if (compression == 1 && photometric == 1 && (bitsPerSample == 8 || bitsPerSample == 16)) {
+    if (!imageFitsFile()) return;
+    if (tiled) {
+      tiffLog("Executing tile code");
+      if (!readTileTables(path)) return;
+      int paddedRows = 0, paddedColumns = 0;
+      paddedTileSize(paddedRows, paddedColumns);
+      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns);
+      decodeGrayTiles(imageArray, path, arrayFlag);
+    } else {
+      if (!readStripTables(path)) return;
+      if (arrayFlag != 0) imageArray = allocateBand(rows, columns);
+      decodeGrayStrips(imageArray, path, arrayFlag);
+    }
+    tiffLog("  ");
+    tiffLog("Generating grayscale  image.");
+    return;
+  }
+  if (compression == 1 && photometric == 2) {
+    rgbBranchBigEndian(path, arrayFlag);
+    return;
+  }
+  if (compression == 1 && photometric == 1 && bitsPerSample == 32 && !tiled) {
+    readElevationBranch(path, arrayFlag);
+    return;
+  }
+  showNotAcceptable();
+}
+
+void GEOTIFF_FILE_CONTROLLER::rgbBranchBigEndian(const char* path, unsigned char arrayFlag) {
+  const int n = bitsPerSampleCount;
+  const int bits = bitsPerSample;
+  const bool tiled = tiffHeader->isTiled();
+  // The colour decoders walk strips: of the tiled colour files only the
+  // four-band 16-bit splitter reads tiles.
+  if (tiled && !(arrayFlag == 0 && planarConfiguration == 1 && bits == 16 && n == 4)) {
+    refuseFile("Tiled colour files of this layout cannot be read.");
+    return;
+  }
+  if (!imageFitsFile()) return;
+  if (tiled ? !readTileTables(path) : !readStripTables(path)) return;
+  if (arrayFlag != 0) {
+    imageArray = allocateBand(rows, columns);
+    band1Array = allocateBand(rows, columns);
+    band2Array = allocateBand(rows, columns);
+    band3Array = allocateBand(rows, columns);
+  }
+  if (arrayFlag == 0) {
+    if (planarConfiguration == 1) {
+      if (bits == 8 && n == 3) {
+        showChunkyRgb8(path);
+      } else if (bits == 16 && n == 4) {
+        if (tiled) {
+          splitTiledMM4Band16(band1Array, path);
+        } else {
+          splitStripsMM4Band16(band1Array, path);
+        }
+      } else {
+        showDigitalGlobeBox();
+      }
+    } else if (planarConfiguration == 2) {
+      if (bits == 8 && n == 3) {
+        showPlanarRgb8(path);
+      } else if (bits == 8 && n == 4) {
+        splitPlanar4Band8(band1Array, path);
+      } else if (bits == 8 && n == 6) {
+        splitPlanar6Band8(band1Array, path);
+      } else if (bits == 8 && n == 8) {
+        splitPlanar8Band8(band1Array, path);
+      } else if (bits == 16 && n == 3) {
+        showPlanarRgb16(path);
+      } else if (bits == 16 && n == 8) {
+        splitPlanar8Band16(band1Array, path);
+      } else {
+        showDigitalGlobeBox();
+      }
+    } else {
+      showDigitalGlobeBox();
+    }
+    return;
+  }
+  if (planarConfiguration == 1) {
+    if (bits == 8) loadChunkyRgb8(band1Array, band2Array, band3Array, path);
+  } else if (planarConfiguration == 2) {
+    if (bits == 8) {
+      loadPlanarRgb8(band1Array, band2Array, band3Array, path);
+    } else if (bits == 16) {
+      loadPlanarRgb16(band1Array, band2Array, band3Array, path);
+    } else {
+      ShowMessage("Not an acceptable .tiff file.");
+    }
+  }
+}
+
+void GEOTIFF_FILE_CONTROLLER::readElevationBranch(const char* path, unsigned char arrayFlag) {
+  tiffLog("32-bit elevation file");
+  if (!imageFitsFile() || !readStripTables(path)) return;
+  allocator = new AllocationManager;
+  elevationArray = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
+  delete allocator;
+  allocator = nullptr;
+  readElevation32(elevationArray, path, arrayFlag);
+}
+
+// ---- Header preview ------------------------------------------------------------------
+
+void GEOTIFF_FILE_CONTROLLER::previewHeaderII(const char* path, int) { previewHeader(path, false); }
+void GEOTIFF_FILE_CONTROLLER::previewHeaderMM(const char* path, int) { previewHeader(path, true); }
+
+void GEOTIFF_FILE_CONTROLLER::previewHeader(const char* path, bool mm) {
+  tiffLog("Previewing the TIFF header data to enable menu the proper menu selections");
+  tiffLog(" ");
+  bigEndian = mm ? 1 : 0;
+  delete stripReader;
+  stripReader = new GET_GEOTIF_I8_DATA;
+  TIFF_HEADER& h = *tiffHeader;
+  if (mm) {
+    ifdOffset = h.readIdfOffsetMM(path);
+    h.readIdfEntriesMM(path, ifdOffset);
+    h.interpretTagsMM(path);
+  } else {
+    ifdOffset = h.readIdfOffsetII(path);
+    h.readIdfEntriesII(path, ifdOffset);
+    h.interpretTagsII(path);
+  }
+  if (h.refused()) {
+    tiffLog(h.refusal());
+    ShowMessage("Failed to handle TIFF file successfully.");
+  } else {
+    planarConfiguration = h.planarConfiguration;
+    compression = h.compression;
+    photometric = h.photometricInterpretation;
+    bitsPerSample = h.bitsPerSample;
+    bitsPerSampleCount = h.bitsPerSampleCount;
+    columns = h.imageWidth;
+    rows = h.imageLength;
+    tileWidth = h.tileWidth;
+    tileLength = h.tileLength;
+    samplesPerPixel = h.samplesPerPixel;
+    if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, true);
+  }
+  delete stripReader;
+  stripReader = nullptr;
+  tiffLog("End TIFF header preview");
+  tiffLog(" ");
+}
+
+// ---- Checks, tables and allocation -------------------------------------------------------
+
+bool GEOTIFF_FILE_CONTROLLER::imageFitsFile() {
+  // Uncompressed pixels cannot be more than the bytes of the file.
+  int64_t height = rows, width = columns;
+  if (tiffHeader->isTiled()) {
+    const int64_t across = (width + tileWidth - 1) / tileWidth;
+    const int64_t down = (height + tileLength - 1) / tileLength;
+    height = down * tileLength;
+    width = across * tileWidth;
+  }
+  const int64_t bytesPerPixel = int64_t(std::max(bitsPerSampleCount, 1)) * std::max(bitsPerSample / 8, 1);
+  // Checked as a quotient so that no product can overflow.
+  const int64_t fileBytes = std::max<int64_t>(tiffHeader->fileSize, 0);
+  if (height > fileBytes / std::max<int64_t>(width, 1) / bytesPerPixel) {
+    refuseFile("The image needs more bytes than the file holds.");
+    return false;
+  }
+  return true;
+}
+
+bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
+  TIFF_HEADER& h = *tiffHeader;
+  if (bigEndian) {
+    stripReader->readStripOffsetsMM(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
+                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
+    stripReader->readStripByteCountsMM(h.stripByteCountsType, h.stripByteCountsValue,
+                                       h.stripByteCountsCount, h.stripByteCounts, path);
+  } else {
+    stripReader->readStripOffsetsII(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
+                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
+    stripReader->readStripByteCountsII(h.stripByteCountsType, h.stripByteCountsValue,
+                                       h.stripByteCountsCount, h.stripByteCounts, path);
+  }
+  for (int i = 0; i < h.stripOffsetsCount; ++i) {
+    if (int64_t(h.stripOffsets[i]) + h.stripByteCounts[i] > h.fileSize) {
+      refuseFile("Strip data lies beyond the end of the file.");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool GEOTIFF_FILE_CONTROLLER::readTileTables(const char* path) {
+  TIFF_HEADER& h = *tiffHeader;
+  if (bigEndian) {
+    stripReader->readTileOffsetsMM(h.tileOffsetsCount, h.tileOffsetsValue, h.tileOffsetsType,
+                                   h.tileOffsets, path);
+    stripReader->readTileByteCountsMM(h.tileByteCountsType, h.tileByteCountsValue,
+                                      h.tileByteCountsCount, h.tileByteCounts, path);
+  } else {
+    stripReader->readTileOffsetsII(h.tileOffsetsCount, h.tileOffsetsValue, h.tileOffsetsType,
+                                   h.tileOffsets, path);
+    stripReader->readTileByteCountsII(h.tileByteCountsType, h.tileByteCountsValue,
+                                      h.tileByteCountsCount, h.tileByteCounts, path);
+  }
+  const int64_t across = (int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth;
+  const int64_t down = (int64_t(h.imageLength) + h.tileLength - 1) / h.tileLength;
+  if (across * down > h.tileOffsetsCount) {
+    refuseFile("The file has fewer tiles than its size needs.");
+    return false;
+  }
+  for (int i = 0; i < h.tileOffsetsCount; ++i) {
+    if (int64_t(h.tileOffsets[i]) + h.tileByteCounts[i] > h.fileSize) {
+      refuseFile("Tile data lies beyond the end of the file.");
+      return false;
+    }
+  }
+  return true;
+}
+
+void GEOTIFF_FILE_CONTROLLER::paddedTileSize(int& paddedRows, int& paddedColumns) {
+  const int64_t across = (int64_t(columns) + tileWidth - 1) / tileWidth;
+  const int64_t down = (int64_t(rows) + tileLength - 1) / tileLength;
+  tiledRows = int(std::min<int64_t>(down * tileLength, INT32_MAX));
+  paddedRows = tiledRows;
+  paddedColumns = int(std::min<int64_t>(across * tileWidth, INT32_MAX));
+}
+
+unsigned char** GEOTIFF_FILE_CONTROLLER::allocateBand(int bandRows, int bandColumns) {
+  allocator = new AllocationManager;
+  unsigned char** band = allocator->allocateByteRows(nullptr, bandRows, bandColumns);
+  delete allocator;
+  allocator = nullptr;
+  return band;
+}
+
+// ---- Refusals ----------------------------------------------------------------------------
+
+void GEOTIFF_FILE_CONTROLLER::showNotAcceptable() {
+  ShowMessage("Not an acceptable .tiff file.");
+  tiffLog("This tiff file is not a type that TESSAVIR currently supports.");
+}
+
+void GEOTIFF_FILE_CONTROLLER::refuseFile(const std::string& reason) {
+  tiffLog(reason);
+  showNotAcceptable();
+}
+
+void GEOTIFF_FILE_CONTROLLER::showDigitalGlobeBox() {
+  ShowMessage("This Digital Globe file format and band combination not currently supported.");
+}
+
+void GEOTIFF_FILE_CONTROLLER::refusePending(const std::string& decoder) {
+  tiffLog(decoder + " is not available yet; nothing was read.");
+  ShowMessage("This TIFF layout cannot be read yet.");
+}

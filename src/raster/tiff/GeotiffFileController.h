@@ -1,0 +1,246 @@
+#pragma once
+// The object through which commands read TIFF and GeoTIFF files: each entry
+// point reads the header and directory, the georeference, and the pixels
+// through the decoder that fits the file's layout. All members are public;
+// commands read the band arrays and several values directly. The controller
+// never frees the band arrays it fills: the command or the session owns them.
+#include <array>
+#include <cstdint>
+#include <string>
+
+class AllocationManager;
+class GET_GEOTIF_I8_DATA;
+class TIFF_HEADER;
+class graphicsProcessor;
+
+class GEOTIFF_FILE_CONTROLLER {
+ public:
+  GEOTIFF_FILE_CONTROLLER();
+  ~GEOTIFF_FILE_CONTROLLER();
+  GEOTIFF_FILE_CONTROLLER(const GEOTIFF_FILE_CONTROLLER&) = delete;
+  GEOTIFF_FILE_CONTROLLER& operator=(const GEOTIFF_FILE_CONTROLLER&) = delete;
+
+  TIFF_HEADER* tiffHeader = nullptr;
+  unsigned char** imageArray = nullptr;
+  unsigned char** band1Array = nullptr;
+  unsigned char** band2Array = nullptr;
+  unsigned char** band3Array = nullptr;
+  unsigned char** band4Array = nullptr;
+  unsigned char** band5Array = nullptr;
+  unsigned char** band6Array = nullptr;
+  unsigned char** band7Array = nullptr;
+  unsigned char** band8Array = nullptr;
+  unsigned char** band9Array = nullptr;
+  unsigned char** band10Array = nullptr;
+  unsigned char** band11Array = nullptr;
+  unsigned char** band12Array = nullptr;
+  unsigned char** band13Array = nullptr;
+  uint16_t** band1Array16 = nullptr;
+  uint16_t** band2Array16 = nullptr;
+  uint16_t** band3Array16 = nullptr;
+  uint16_t** band4Array16 = nullptr;
+  uint16_t** band5Array16 = nullptr;
+  uint16_t** band6Array16 = nullptr;
+  uint16_t** band7Array16 = nullptr;
+  uint16_t** band8Array16 = nullptr;
+  uint16_t** band9Array16 = nullptr;
+  uint16_t** band10Array16 = nullptr;
+  TIFF_HEADER* panTiffHeader = nullptr;
+  double upperLeftX = 0.0, lowerRightX = 0.0, upperLeftY = 0.0, lowerRightY = 0.0;
+  float spectralFactors[5] = {};
+  graphicsProcessor* spectralProcessor = nullptr;
+  int displayBits = 8;
+  int stripIndex = 0;
+  uint32_t ifdOffset = 0;
+  GET_GEOTIF_I8_DATA* stripReader = nullptr;
+  AllocationManager* allocator = nullptr;
+  int byteOrder = 0;
+  int rows = 0, columns = 0;
+  int panRows = 0, panColumns = 0;
+  int bitsPerSample = 0;
+  int planarConfiguration = 0;
+  int photometric = 0;
+  uint16_t maxSampleValue = 0;
+  int tileWidth = 0, tileLength = 0;
+  int samplesPerPixel = 0;
+  int initialConstant = 256000;
+  int pixelCountLimit = 0;
+  double pixelScaleX = 0.0, pixelScaleY = 0.0;
+  // The header's arrays: valid only while the header of the entry point lives.
+  double* tiepoints = nullptr;
+  double* transformation = nullptr;
+  unsigned char transformationPresent = 0;
+  unsigned char bigEndian = 0;
+  int projectedCsType = 0;
+  double tiepointI = 0.0, tiepointJ = 0.0, tiepointX = 0.0, tiepointY = 0.0;
+  unsigned char northernHemisphere = 0;
+  int compression = 0;
+  int bitsPerSampleCount = 0;
+  std::string outputBaseName;
+  unsigned char use8BitDisplayBitmaps = 0;
+  int tiledRows = 0;
+  int64_t bandFileSize = 0;
+  int modelType = 0;
+  int tiepointCount = 0;
+  float** elevationArray = nullptr;
+  unsigned char spectralModeFlag = 0;
+  int transformationCount = 0;
+
+  // ---- Entry points ------------------------------------------------------------
+  // Full read: array flag 0 shows or splits the file, not 0 fills band arrays.
+  void openTiffFile(const char* path, unsigned char arrayFlag);
+  // Layout and georeference without pixels, read back through the getters.
+  void previewTiffHeader(const char* path, int flag);
+  void loadBandSlot1(const char* path);
+
+  // ---- Band-file size checks (the files of one scene, in slot order) -----------
+  // Three files pass when no two differ by 10 bytes or more; a difference only
+  // warns, but a file that cannot be opened fails.
+  bool checkBandFileSizes3(const char* path1, const char* path2, const char* path3);
+  // Four to nine files pass only when every size is the same.
+  bool checkBandFileSizes4(const char* path1, const char* path2, const char* path3,
+                           const char* path4);
+  bool checkBandFileSizes5(const char* path1, const char* path2, const char* path3,
+                           const char* path4, const char* path5);
+  bool checkBandFileSizes6(const char* path1, const char* path2, const char* path3,
+                           const char* path4, const char* path5, const char* path6);
+  bool checkBandFileSizes8(const char* path1, const char* path2, const char* path3,
+                           const char* path4, const char* path5, const char* path6,
+                           const char* path7, const char* path8);
+  bool checkBandFileSizes9(const char* path1, const char* path2, const char* path3,
+                           const char* path4, const char* path5, const char* path6,
+                           const char* path7, const char* path8, const char* path9);
+  // The four-file check with one log line and bandFileSize left as it is.
+  bool checkBandFileSizes4Brief(const char* path1, const char* path2, const char* path3,
+                                const char* path4);
+
+  // ---- Steps ---------------------------------------------------------------------
+  int checkByteOrder(const char* path);
+  int checkPanByteOrder(const char* path);
+  void readTiffII(const char* path, unsigned char arrayFlag);
+  void readTiffMM(const char* path, unsigned char arrayFlag);
+  void previewHeaderII(const char* path, int flag);
+  void previewHeaderMM(const char* path, int flag);
+  void processMessages();
+
+  // ---- Georeference -----------------------------------------------------------------
+  void computeCornerCoordinates(const double* tiepointArray, const double* transformationArray,
+                                int pixelScaleCountValue);
+  void showProjection(int epsgCode, double mapY, int flag);
+  void propagateCornerCoordinates(double scaleX, double scaleY, double pointI, double pointJ,
+                                  double pointX, double pointY, int columnCount, int rowCount,
+                                  int unused1, int unused2);
+  // The projection line for a code (empty when the code is not in the table).
+  static std::string projectionText(int epsgCode, double mapY);
+
+  // ---- Eight-bit decoders -------------------------------------------------------------
+  // Gray strips into an array of rows x columns (flag not 0) or the band window.
+  void decodeGrayStrips(unsigned char** array, const char* path, unsigned char arrayFlag);
+  // Gray tiles into an array padded to whole tiles (flag not 0) or the band window.
+  void decodeGrayTiles(unsigned char** array, const char* path, unsigned char arrayFlag);
+  void showChunkyRgb8(const char* path);
+  void loadChunkyRgb8(unsigned char** blue, unsigned char** green, unsigned char** red,
+                      const char* path);
+  void showPlanarRgb8(const char* path);
+  void loadPlanarRgb8(unsigned char** blue, unsigned char** green, unsigned char** red,
+                      const char* path);
+  // Fills the four arrays; writing the four band files is still to come.
+  void splitChunky4Band8(unsigned char** first, unsigned char** second, unsigned char** third,
+                         unsigned char** fourth, const char* path);
+
+  // ---- Decoders still to come: each reports that it reads nothing ---------------
+  void loadBandSlot1II(const char* path);
+  void loadBandSlot1MM(const char* path);
+  void showPlanarRgb16(const char* path);
+  void loadPlanarRgb16(unsigned char** blue, unsigned char** green, unsigned char** red,
+                       const char* path);
+  void readElevation32(float** array, const char* path, unsigned char arrayFlag);
+  void splitTiled8Band16(unsigned char** array, const char* path);
+  void splitTiled3Band8(unsigned char** array, const char* path);
+  void splitChunky5Band8(unsigned char** array, const char* path, int bands);
+  void splitChunky5Band16Keep16(unsigned char** array, const char* path, int bands);
+  void splitChunky5Band16To8(unsigned char** array, const char* path, int bands);
+  void splitChunky8Band16(unsigned char** array, const char* path, int bands);
+  void splitPlanar4Band8(unsigned char** array, const char* path);
+  void splitPlanar6Band8(unsigned char** array, const char* path);
+  void splitPlanar8Band8(unsigned char** array, const char* path);
+  void splitPlanar4Band16(unsigned char** array, const char* path);
+  void splitPlanar8Band16(unsigned char** array, const char* path);
+  void splitTiledMM4Band16(unsigned char** array, const char* path);
+  void splitStripsMM4Band16(unsigned char** array, const char* path);
+
+  // ---- Getters and setters ---------------------------------------------------------------
+  int getColumns() const { return columns; }
+  int getRows() const { return rows; }
+  int getTiledRows() const { return tiledRows; }
+  int getPanColumns() const { return panColumns; }
+  int getPanRows() const { return panRows; }
+  int getBitsPerSample() const { return bitsPerSample; }
+  int getBitsPerSampleCount() const { return bitsPerSampleCount; }
+  int getPlanarConfiguration() const { return planarConfiguration; }
+  int getSamplesPerPixel() const { return samplesPerPixel; }
+  int getTileWidth() const { return tileWidth; }
+  int getCompression() const { return compression; }
+  int getPhotometric() const { return photometric; }
+  int getMaxSampleValue() const { return maxSampleValue; }
+  unsigned char isBigEndian() const { return bigEndian; }
+  int64_t getBandFileSize() const { return bandFileSize; }
+  int getModelType() const { return modelType; }
+  int getTransformationCount() const { return transformationCount; }
+  int getInitialConstant() const { return initialConstant; }
+  float** getElevationArray() const { return elevationArray; }
+  void setPixelCountLimit(int limit) { pixelCountLimit = limit; }
+  void setBandSlot2Array(unsigned char** array) { band2Array = array; }
+  void setBandSlot4Array(unsigned char** array) { band4Array = array; }
+  void setOutputBaseName(const std::string& name) { outputBaseName = name; }
+  unsigned char setUse8BitDisplayBitmaps(unsigned char flag) { return use8BitDisplayBitmaps = flag; }
+  unsigned char setSpectralModeFlag(unsigned char flag) { return spectralModeFlag = flag; }
+  void setDisplayBits(int bits) { displayBits = bits; }
+
+ private:
+  void readTiff(const char* path, unsigned char arrayFlag, bool mm);
+  void previewHeader(const char* path, bool mm);
+  void dispatchLittleEndian(const char* path, unsigned char arrayFlag);
+  void dispatchBigEndian(const char* path, unsigned char arrayFlag);
+  void rgbBranchLittleEndian(const char* path, unsigned char arrayFlag);
+  void rgbBranchBigEndian(const char* path, unsigned char arrayFlag);
+  void readElevationBranch(const char* path, unsigned char arrayFlag);
+  void readGeoreference(const char* path, bool preview);
+  void handOverCorners();
+  void deleteHeader();
+
+  // The location tables of the file, checked against the file; false (with
+  // the file refused) when they point beyond its end.
+  bool readStripTables(const char* path);
+  bool readTileTables(const char* path);
+  // False (with the file refused) when the pixels the layout needs are more
+  // than the file holds.
+  bool imageFitsFile();
+  unsigned char** allocateBand(int bandRows, int bandColumns);
+  // Whole tiles: sets tiledRows and the padded columns.
+  void paddedTileSize(int& paddedRows, int& paddedColumns);
+
+  // "Not an acceptable .tiff file." with the reason in the log.
+  void refuseFile(const std::string& reason);
+  void showNotAcceptable();
+  void showDigitalGlobeBox();
+  // A layout whose decoder is still to come.
+  void refusePending(const std::string& decoder);
+
+  // Gray readers of one strip walk, in strip order, with progress and pump.
+  template <class ReadStrip>
+  void walkStrips(int firstStrip, int endStrip, ReadStrip read);
+  // The three planes of a planar 8-bit file: drawn into the RGB window, or
+  // plane p into targets[p - 1] (the window is set up all the same).
+  void readPlanarRgb8Planes(const char* path, bool show,
+                            const std::array<const char*, 3>& planeLines,
+                            const std::array<unsigned char**, 3>& targets);
+
+  // The last georeference step placed the image; the lower-right corner
+  // came from a tie point rather than from the pixel scale.
+  bool cornersKnown = false;
+  bool lowerRightFromTiepoints = false;
+};
+
+// The controller of the command that is running (null between commands).
+extern GEOTIFF_FILE_CONTROLLER* geotiffFileController;

@@ -1,0 +1,9 @@
+#pragma once
+// The message log of the TIFF reading code (the main window's Memo1).
+#include <cstddef>
+#include <string>
+
+// Appends one line to the message log.
+void tiffLog(const std::string& line);
+// The label followed by blanks up to width characters (never shortened).
+std::string padLabel(const std::string& label, std::size_t width = 47);

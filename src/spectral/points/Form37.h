@@ -1,0 +1,33 @@
+#pragma once
+#include "vcl/Vcl.h"
+
+// "Band Display Selection Form": one band in gray or three as a colour composite.
+class TForm37 : public TForm {
+ public:
+  explicit TForm37(TComponent* owner);
+
+  TGroupBox* GroupBox1;  // "Grayscale Band Selection"
+  TRadioButton* RadioButton[10];  // RadioButton1 .. RadioButton10
+  TGroupBox* GroupBox2;  // "Color Band Selection"
+  TCheckBox* CheckBox[10];  // CheckBox1 .. CheckBox10
+  TRadioButton* grayscaleRadioButton;  // "Display Single Band"
+  TRadioButton* colorRadioButton;      // "Display Color Composite"
+
+  int getSingleBand() const { return singleBand; }
+  int getColorBand1() const { return colorBand1; }
+  int getColorBand2() const { return colorBand2; }
+  int getColorBand3() const { return colorBand3; }
+  void setSingleBand(int band) { singleBand = band; }
+  void setColorBand1(int band) { colorBand1 = band; }
+  void setColorBand2(int band) { colorBand2 = band; }
+  void setColorBand3(int band) { colorBand3 = band; }
+
+  // File | Close: every band choice disabled and cleared, single band 4 in gray.
+  void resetForNewSession();
+
+ private:
+  int singleBand = 4;
+  int colorBand1 = 0, colorBand2 = 0, colorBand3 = 0;
+};
+
+extern TForm37* Form37;

@@ -1,0 +1,117 @@
+#include "vcl/Application.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+#include <memory>
+
+#include "platform/SystemHooks.h"
+#include "vcl/Form.h"
+#include "vcl/QtSupport.h"
+#include "vcl/WindowsInteraction.h"
+
+TApplication* Application = nullptr;
+
+struct TApplication::Host {
+  std::unique_ptr<QApplication> app;
+  WindowsInteraction windows;
+};
+
+TApplication::TApplication(int& argc, char** argv) : host_(new Host) {
+  if (!QApplication::instance()) host_->app = std::make_unique<QApplication>(argc, argv);
+  // The main form's closing ends the run, not the last window's.
+  QApplication::setQuitOnLastWindowClosed(false);
+  windows_ = interaction_ = &host_->windows;
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    forms_.pop_back();
+    delete form;
+  }
+  setCursor(crDefault);
+  if (Application == this) Application = nullptr;
+  delete host_;
+}
+
+void TApplication::registerForm(TForm* form) {
+  if (form && std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+}
+
+void TApplication::unregisterForm(TForm* form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+}
+
+TComponent* TApplication::findGlobal(const std::string& formName) const {
+  for (TForm* form : forms_)
+    if (form->Name() == formName) return form;
+  return nullptr;
+}
+
+void TApplication::Run() {
+  if (TForm* main = MainForm(); main && !terminated_) guarded([main] { main->Show(); });
+  if (!terminated_) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+  // Memos catch up through events queued here too.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::postToEventLoop(const std::function<void()>& call) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [call] { guarded(call); }, Qt::QueuedConnection);
+}
+
+bool TApplication::runCommand(const std::function<void()>& command) {
+  if (commandDepth_ > 0) return false;
+  ++commandDepth_;
+  struct Leave {
+    TApplication* app;
+    ~Leave() {
+      --app->commandDepth_;
+      app->setCursor(crDefault);
+    }
+  } leave{this};
+  try {
+    command();
+  } catch (const ProcessExitRequested&) {
+    throw;  // a test's stand-in for the end of the process
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+  return true;
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  MessageBox(e.what(), Title, MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  return interaction_->messageBox(text, caption, flags);
+}
+
+void TApplication::setInteraction(TUserInteraction* interaction) {
+  interaction_ = interaction ? interaction : windows_;
+}
+
+void TApplication::setCursor(TCursor c) {
+  cursor_ = c;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  if (c == crHourGlass)
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else if (c == crCross)
+    QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+}
+
+void ShowMessage(const std::string& text) {
+  if (Application) Application->MessageBox(text, Application->Title, MB_OK);
+}

@@ -1,0 +1,266 @@
+#include "vcl/Bitmap.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "vcl/Canvas.h"
+#include "vcl/JPEGImage.h"
+#include "vcl/QtSupport.h"
+
+namespace {
+
+int bytesPerPixel(TPixelFormat f) { return f == pf8bit ? 1 : 3; }
+
+QImage::Format qtFormat(TPixelFormat f) {
+  return f == pf8bit ? QImage::Format_Indexed8 : QImage::Format_BGR888;
+}
+
+// Zeroed (black) pixel memory with rows padded to 4 bytes. calloc leaves
+// pages untouched until written, so huge pictures cost nothing up front.
+QImage blankImage(int width, int height, TPixelFormat format) {
+  qsizetype stride = (qsizetype(width) * bytesPerPixel(format) + 3) & ~qsizetype(3);
+  void* data = std::calloc(size_t(height), size_t(stride));
+  if (!data) return QImage();
+  QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), std::free, data);
+  if (image.isNull()) std::free(data);
+  return image;
+}
+
+std::vector<TColor> grayRamp() {
+  std::vector<TColor> ramp(256);
+  for (int i = 0; i < 256; ++i) ramp[size_t(i)] = RGBColor(i, i, i);
+  return ramp;
+}
+
+uint8_t luma(int r, int g, int b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()), palette_(grayRamp()) {}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return image_->width(); }
+int TBitmap::Height() const { return image_->height(); }
+
+void TBitmap::setSize(int w, int h) {
+  allocationFailed_ = false;
+  if (w <= 0 || h <= 0) {
+    *image_ = QImage();
+    Modified();
+    return;
+  }
+  if (w == Width() && h == Height()) return;
+  QImage fresh = blankImage(w, h, format_);
+  if (fresh.isNull()) {
+    *image_ = QImage();
+    allocationFailed_ = true;
+    Modified();
+    return;
+  }
+  int rows = std::min(h, Height());
+  size_t bytes = size_t(std::min(w, Width())) * size_t(bytesPerPixel(format_));
+  for (int r = 0; r < rows; ++r) std::memcpy(fresh.scanLine(r), image_->constScanLine(r), bytes);
+  *image_ = std::move(fresh);
+  applyPalette();
+  Modified();
+}
+
+void TBitmap::setPixelFormat(TPixelFormat f) {
+  if (f == pfDevice) f = pf24bit;
+  if (f == format_) return;
+  TPixelFormat from = format_;
+  format_ = f;
+  if (Empty()) return;
+  QImage fresh = blankImage(Width(), Height(), f);
+  if (fresh.isNull()) {
+    *image_ = QImage();
+    allocationFailed_ = true;
+    Modified();
+    return;
+  }
+  for (int r = 0; r < Height(); ++r) {
+    const uint8_t* in = image_->constScanLine(r);
+    uint8_t* out = fresh.scanLine(r);
+    for (int x = 0; x < Width(); ++x) {
+      if (from == pf8bit) {
+        TColor c = palette_[in[x]];
+        out[3 * x] = uint8_t(GetBValue(c));
+        out[3 * x + 1] = uint8_t(GetGValue(c));
+        out[3 * x + 2] = uint8_t(GetRValue(c));
+      } else {
+        out[x] = luma(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+      }
+    }
+  }
+  if (f == pf8bit) palette_ = grayRamp();
+  *image_ = std::move(fresh);
+  applyPalette();
+  Modified();
+}
+
+uint8_t* TBitmap::ScanLine(int row) {
+  return row >= 0 && row < Height() ? image_->scanLine(row) : nullptr;
+}
+
+const uint8_t* TBitmap::ScanLine(int row) const {
+  return row >= 0 && row < Height() ? image_->constScanLine(row) : nullptr;
+}
+
+int TBitmap::bytesPerLine() const { return int(image_->bytesPerLine()); }
+
+TColor TBitmap::paletteEntry(int index) const {
+  return index >= 0 && index < 256 ? palette_[size_t(index)] : clBlack;
+}
+
+void TBitmap::setPaletteEntry(int index, TColor color) {
+  if (index < 0 || index >= 256) return;
+  palette_[size_t(index)] = color & 0xFFFFFF;
+  applyPalette();
+}
+
+void TBitmap::setGrayPalette() {
+  palette_ = grayRamp();
+  applyPalette();
+}
+
+void TBitmap::applyPalette() {
+  if (format_ != pf8bit || image_->isNull()) return;
+  QList<QRgb> table(256);
+  for (int i = 0; i < 256; ++i) {
+    TColor c = palette_[size_t(i)];
+    table[i] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+  }
+  image_->setColorTable(table);
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(this);
+  return canvas_.get();
+}
+
+void TBitmap::Assign(const TBitmap* other) {
+  if (other == this) return;
+  allocationFailed_ = false;
+  if (!other) {
+    *image_ = QImage();
+  } else {
+    format_ = other->format_;
+    palette_ = other->palette_;
+    *image_ = other->image_->copy();
+    allocationFailed_ = image_->isNull() && !other->image_->isNull();
+  }
+  Modified();
+}
+
+bool TBitmap::LoadFromFile(const std::string& path) {
+  std::string ext = lowerExtension(path);
+  if (ext == "jpg" || ext == "jpeg") {
+    TJPEGImage jpeg;
+    if (!jpeg.LoadFromFile(path)) return false;
+    jpeg.AssignTo(this);
+    return true;
+  }
+  if (ext != "bmp") return false;
+  QImageReader reader(qstr(path), "BMP");
+  reader.setAllocationLimit(0);  // satellite pictures are large
+  QImage loaded = reader.read();
+  if (loaded.isNull()) return false;
+  if (loaded.format() == QImage::Format_Indexed8) {
+    std::vector<TColor> palette(256, clBlack);
+    QList<QRgb> table = loaded.colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+      palette[size_t(i)] = RGBColor(qRed(table[i]), qGreen(table[i]), qBlue(table[i]));
+    format_ = pf8bit;
+    palette_ = palette;
+    *image_ = std::move(loaded);
+    applyPalette();
+  } else {
+    QImage converted = loaded.convertToFormat(QImage::Format_BGR888);
+    if (converted.isNull()) return false;
+    format_ = pf24bit;
+    *image_ = std::move(converted);
+  }
+  allocationFailed_ = false;
+  Modified();
+  return true;
+}
+
+// A bottom-up BMP with a 40-byte info header: 8 bits with the 256-entry
+// palette, or 24 bits.
+bool TBitmap::SaveToFile(const std::string& path) const {
+  if (Empty()) return false;
+  const int bpp = bytesPerPixel(format_);
+  const uint64_t stride = (uint64_t(Width()) * uint64_t(bpp) + 3) & ~uint64_t(3);
+  const uint32_t paletteBytes = format_ == pf8bit ? 1024 : 0;
+  const uint32_t offset = 14 + 40 + paletteBytes;
+  const uint64_t imageBytes = stride * uint64_t(Height());
+  if (offset + imageBytes > 0xFFFFFFFFull) return false;
+
+  std::vector<uint8_t> head;
+  head.reserve(offset);
+  head.push_back('B');
+  head.push_back('M');
+  put32(head, uint32_t(offset + imageBytes));
+  put32(head, 0);
+  put32(head, offset);
+  put32(head, 40);
+  put32(head, uint32_t(Width()));
+  put32(head, uint32_t(Height()));
+  put16(head, 1);
+  put16(head, uint16_t(bpp * 8));
+  put32(head, 0);  // no compression
+  put32(head, uint32_t(imageBytes));
+  put32(head, 0);
+  put32(head, 0);
+  put32(head, format_ == pf8bit ? 256 : 0);
+  put32(head, 0);
+  if (format_ == pf8bit)
+    for (TColor c : palette_) {
+      head.push_back(uint8_t(GetBValue(c)));
+      head.push_back(uint8_t(GetGValue(c)));
+      head.push_back(uint8_t(GetRValue(c)));
+      head.push_back(0);
+    }
+
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  std::vector<uint8_t> row(stride, 0);
+  const size_t used = size_t(Width()) * size_t(bpp);
+  for (int r = Height() - 1; ok && r >= 0; --r) {
+    std::memcpy(row.data(), image_->constScanLine(r), used);
+    ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+  }
+  ok = (std::fclose(file) == 0) && ok;
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+TColor TBitmap::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return clBlack;
+  const uint8_t* row = image_->constScanLine(y);
+  if (format_ == pf8bit) return palette_[row[x]];
+  return RGBColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+}
+
+QImage& TBitmap::image() { return *image_; }
+const QImage& TBitmap::image() const { return *image_; }
+
+void TBitmap::Modified() {
+  ++changes_;
+  if (onModified) onModified();
+}

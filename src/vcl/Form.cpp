@@ -1,0 +1,283 @@
+#include "vcl/Form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "vcl/Application.h"
+#include "vcl/MenuItem.h"
+#include "vcl/QtSupport.h"
+#include "vcl/UserInteraction.h"
+
+namespace {
+
+// The top-level window: its close box and a person's resizing go to the form.
+class FormWindow : public QWidget {
+ public:
+  std::function<void()> onCloseBox;
+  std::function<void()> onUserResize;
+  std::function<void()> onActivate;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && onActivate) onActivate();
+    return QWidget::event(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    if (onCloseBox) onCloseBox();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (event->spontaneous() && isVisible() && onUserResize) onUserResize();
+  }
+};
+
+constexpr int defaultClientWidth = 320, defaultClientHeight = 240;
+
+}  // namespace
+
+struct TForm::Frame {
+  FormWindow* window = nullptr;
+  QVBoxLayout* layout = nullptr;
+  QScrollArea* scroll = nullptr;
+  QWidget* content = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QEventLoop* loop = nullptr;
+
+  int menuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+  QScrollBar* bar(bool horizontal) const {
+    return horizontal ? scroll->horizontalScrollBar() : scroll->verticalScrollBar();
+  }
+};
+
+TControlScrollBar::TControlScrollBar(TForm* form, bool horizontal)
+    : form_(form), horizontal_(horizontal) {}
+
+void TControlScrollBar::setRange(int r) {
+  range_ = std::max(0, r);
+  form_->scrollRangesChanged();
+}
+
+void TControlScrollBar::setPosition(int p) {
+  position_ = std::clamp(p, 0, std::max(0, range_));
+  form_->frame_->bar(horizontal_)->setValue(position_);
+}
+
+TForm::TForm(TComponent* owner, const std::string& name)
+    : TWinControl(owner, nullptr, name), horz_(this, true), vert_(this, false), frame_(new Frame) {
+  visible_ = false;
+  auto* window = new FormWindow;
+  frame_->window = window;
+  frame_->layout = new QVBoxLayout(window);
+  frame_->layout->setContentsMargins(0, 0, 0, 0);
+  frame_->layout->setSpacing(0);
+  frame_->scroll = new QScrollArea(window);
+  frame_->scroll->setFrameShape(QFrame::NoFrame);
+  frame_->scroll->setWidgetResizable(true);
+  frame_->content = new QWidget;
+  frame_->scroll->setWidget(frame_->content);
+  frame_->layout->addWidget(frame_->scroll);
+  for (TControlScrollBar* bar : {&horz_, &vert_})
+    QObject::connect(frame_->bar(bar->horizontal_), &QScrollBar::valueChanged,
+                     [bar](int value) { bar->position_ = value; });
+  window->onCloseBox = [this] { closeBox(); };
+  window->onActivate = [this] {
+    if (OnActivate) guarded([this] { OnActivate(this); });
+  };
+  window->onUserResize = [this] {
+    width_ = frame_->window->width();
+    height_ = frame_->window->height();
+    clientWidth_ = wantedWidth_ = frame_->scroll->width();
+    clientHeight_ = wantedHeight_ = frame_->scroll->height();
+  };
+  attachWidget(window);
+  setBorderIcons(borderIcons_);
+  setClientSize(defaultClientWidth, defaultClientHeight);
+}
+
+TForm::~TForm() {
+  if (frame_->loop) frame_->loop->quit();
+  if (menu_) menu_->Items()->attachBar(nullptr, nullptr);
+  frame_->window->onCloseBox = nullptr;
+  frame_->window->onUserResize = nullptr;
+  frame_->window->onActivate = nullptr;
+  destroyWidget();
+  delete frame_;
+  if (Application) Application->unregisterForm(this);
+}
+
+QWidget* TForm::container() const { return frame_->content; }
+
+void TForm::setVisible(bool v) {
+  bool was = visible_;
+  visible_ = v;
+  if (v) {
+    frame_->window->show();
+    if (was) frame_->window->raise();  // showing a shown window brings it forward
+  } else {
+    frame_->window->hide();
+    if (frame_->loop) frame_->loop->quit();
+  }
+  if (v && !was && OnShow) OnShow(this);
+  if (!v && was && OnHide) OnHide(this);
+}
+
+void TForm::setBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  frame_->window->move(left, top);
+  wantedWidth_ = std::max(0, width);
+  wantedHeight_ = std::max(0, height - frame_->menuHeight());
+  applyClientSize();
+}
+
+void TForm::setClientWidth(int w) { setClientSize(w, wantedHeight_); }
+void TForm::setClientHeight(int h) { setClientSize(wantedWidth_, h); }
+
+void TForm::setClientSize(int w, int h) {
+  wantedWidth_ = std::max(0, w);
+  wantedHeight_ = std::max(0, h);
+  applyClientSize();
+}
+
+void TForm::setClientCap(int width, int height) {
+  capWidth_ = std::max(0, width);
+  capHeight_ = std::max(0, height);
+  applyClientSize();
+}
+
+void TForm::applyClientSize() {
+  clientWidth_ = capWidth_ > 0 ? std::min(wantedWidth_, capWidth_) : wantedWidth_;
+  clientHeight_ = capHeight_ > 0 ? std::min(wantedHeight_, capHeight_) : wantedHeight_;
+  width_ = clientWidth_;
+  height_ = clientHeight_ + frame_->menuHeight();
+  QWidget* w = frame_->window;
+  if (borderStyle_ == bsSizeable || borderStyle_ == bsToolWindow) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(width_, height_);
+  } else {
+    w->setFixedSize(width_, height_);
+  }
+}
+
+void TForm::scrollRangesChanged() {
+  int w = horz_.range_, h = vert_.range_;
+  for (TControl* c : children_) {
+    w = std::max(w, c->Left() + c->Width());
+    h = std::max(h, c->Top() + c->Height());
+  }
+  frame_->content->setMinimumSize(w, h);
+  frame_->scroll->setHorizontalScrollBarPolicy(horz_.Visible ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
+  frame_->scroll->setVerticalScrollBarPolicy(vert_.Visible ? Qt::ScrollBarAsNeeded
+                                                           : Qt::ScrollBarAlwaysOff);
+}
+
+void TForm::setBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (icons & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons & biMinimize) f |= Qt::WindowMinimizeButtonHint;
+  if ((icons & biMaximize) && borderStyle_ == bsSizeable) f |= Qt::WindowMaximizeButtonHint;
+  if (icons & biHelp) f |= Qt::WindowContextHelpButtonHint;
+  if (borderStyle_ == bsNone) f = Qt::Window | Qt::FramelessWindowHint;
+  if (borderStyle_ == bsToolWindow) f |= Qt::Tool;
+  if (formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  QWidget* w = frame_->window;
+  bool shown = w->isVisible();
+  w->setWindowFlags(f);  // hides a shown window
+  w->setAttribute(Qt::WA_ShowWithoutActivating, formStyle_ == fsStayOnTop);
+  if (shown) w->show();
+}
+
+void TForm::setBorderStyle(TBorderStyle s) {
+  borderStyle_ = s;
+  setBorderIcons(borderIcons_);
+  applyClientSize();
+}
+
+void TForm::setFormStyle(TFormStyle s) {
+  formStyle_ = s;
+  setBorderIcons(borderIcons_);
+}
+
+TModalResult TForm::ShowModal() {
+  modal_ = true;
+  modalResult_ = mrNone;
+  TModalResult result;
+  try {
+    result = Application ? Application->interaction()->showModal(this) : runModalLoop();
+  } catch (...) {
+    modal_ = false;
+    throw;
+  }
+  modal_ = false;
+  modalResult_ = result;
+  if (visible_) setVisible(false);
+  return result;
+}
+
+TModalResult TForm::runModalLoop() {
+  QEventLoop loop;
+  frame_->loop = &loop;
+  frame_->window->setWindowModality(Qt::ApplicationModal);
+  setVisible(true);
+  if (modalResult_ == mrNone && visible_) loop.exec(QEventLoop::DialogExec);
+  frame_->loop = nullptr;
+  if (visible_) setVisible(false);
+  frame_->window->setWindowModality(Qt::NonModal);
+  return modalResult_ != mrNone ? modalResult_ : mrCancel;
+}
+
+void TForm::setModalResult(TModalResult r) {
+  modalResult_ = r;
+  if (r != mrNone && frame_->loop) frame_->loop->quit();
+}
+
+void TForm::Close() {
+  bool isMain = Application && Application->MainForm() == this;
+  if (isMain && Application->commandRunning()) return;
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return;
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
+  if (modal_ && modalResult_ == mrNone) modalResult_ = mrCancel;
+  if (action == caMinimize && !modal_)
+    frame_->window->showMinimized();
+  else
+    setVisible(false);
+  if (isMain) Application->Terminate();
+}
+
+// The window's close box: a person's Close, refused while a command runs
+// unless this is the modal dialog that command is waiting on.
+void TForm::closeBox() {
+  if (!modal_ && Application && Application->commandRunning()) return;
+  guarded([this] { Close(); });
+}
+
+void TForm::setMenu(TMainMenu* menu) {
+  if (menu_ == menu) return;
+  if (menu_) menu_->Items()->attachBar(nullptr, nullptr);
+  delete frame_->menuBar;
+  frame_->menuBar = nullptr;
+  menu_ = menu;
+  if (menu_) {
+    frame_->menuBar = new QMenuBar(frame_->window);
+    frame_->menuBar->setNativeMenuBar(false);
+    frame_->layout->setMenuBar(frame_->menuBar);
+    menu_->Items()->attachBar(frame_->menuBar, this);
+  } else {
+    frame_->layout->setMenuBar(nullptr);
+  }
+  applyClientSize();
+}

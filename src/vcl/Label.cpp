@@ -1,0 +1,12 @@
+#include "vcl/Label.h"
+
+#include <QLabel>
+
+#include "vcl/QtSupport.h"
+
+TLabel::TLabel(TWinControl* parent, const std::string& name) : TControl(parent, name) {
+  auto* label = new QLabel(hostOf(parent));
+  label->setTextFormat(Qt::PlainText);
+  attachWidget(label);
+  setBounds(0, 0, 32, 13);
+}

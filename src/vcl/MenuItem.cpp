@@ -1,0 +1,178 @@
+#include "vcl/MenuItem.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+#include "vcl/QtSupport.h"
+
+namespace {
+
+// Captions are shown as written: "&" is a character, not a mnemonic.
+QString menuText(const std::string& caption) {
+  return qstr(caption).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* owner, const std::string& name, const std::string& caption)
+    : TComponent(owner, name), caption_(caption) {}
+
+TMenuItem::~TMenuItem() {
+  if (parent_) {
+    auto& siblings = parent_->items_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (TMenuItem* child : items_) child->parent_ = nullptr;
+  // A submenu's action belongs to its menu.
+  if (menu_)
+    delete menu_;
+  else
+    delete action_;
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (item->parent_) {
+    auto& old = item->parent_->items_;
+    old.erase(std::remove(old.begin(), old.end(), item), old.end());
+  }
+  item->parent_ = this;
+  items_.insert(items_.begin() + std::clamp(index, 0, Count()), item);
+  if (bar_ || menu_) {
+    realize();
+  } else if (action_) {
+    // A command that now holds items becomes a submenu.
+    delete action_;
+    action_ = nullptr;
+    realize();
+    if (parent_) parent_->rebuildChildren();
+  }
+}
+
+void TMenuItem::setCaption(const std::string& c) {
+  caption_ = c;
+  applyState();
+}
+
+void TMenuItem::setEnabled(bool v) {
+  enabled_ = v;
+  applyState();
+  if (v)
+    for (TMenuItem* p = parent_; p; p = p->parent_)
+      if (!p->enabled_) p->setEnabled(true);
+}
+
+void TMenuItem::setVisible(bool v) {
+  visible_ = v;
+  applyState();
+}
+
+void TMenuItem::setChecked(bool v) {
+  checked_ = v;
+  applyState();
+}
+
+bool TMenuItem::Click() {
+  if (isSeparator()) return false;
+  for (const TMenuItem* i = this; i; i = i->parent_)
+    if (!i->enabled_ || !i->visible_) return false;
+  auto run = [this] {
+    if (OnClick) OnClick(this);
+  };
+  if (!Application) {
+    run();
+    return true;
+  }
+  if (Application->commandRunning()) {
+    // Only the menu of the modal window the running command waits on answers.
+    if (!onModalForm()) return false;
+    run();
+    return true;
+  }
+  return Application->runCommand(run);
+}
+
+bool TMenuItem::onModalForm() const {
+  const TMenuItem* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->form_ && root->form_->isModal();
+}
+
+// A person opens the submenu.
+void TMenuItem::opened() {
+  if (!OnClick) return;
+  auto run = [this] { OnClick(this); };
+  if (!Application)
+    guarded(run);
+  else if (!Application->commandRunning())
+    Application->runCommand(run);
+  else if (onModalForm())
+    guarded(run);
+}
+
+void TMenuItem::realize() {
+  if (parent_ || !bar_) {
+    if (isSubmenu() && !menu_) {
+      menu_ = new QMenu;
+      action_ = menu_->menuAction();
+      QObject::connect(menu_, &QMenu::aboutToShow, [this] { opened(); });
+    } else if (!isSubmenu() && !action_) {
+      action_ = new QAction;
+      QObject::connect(action_, &QAction::triggered, [this] {
+        guarded([this] { Click(); });
+        applyState();  // Qt toggled a checkable action on its own
+      });
+    }
+  }
+  for (TMenuItem* child : items_) child->realize();
+  rebuildChildren();
+  applyState();
+}
+
+void TMenuItem::attachBar(QWidget* bar, TForm* form) {
+  bar_ = bar;
+  form_ = bar ? form : nullptr;
+  if (bar_) realize();
+}
+
+void TMenuItem::rebuildChildren() {
+  QWidget* host = bar_ ? bar_ : static_cast<QWidget*>(menu_);
+  if (!host) return;
+  for (QAction* a : host->actions()) host->removeAction(a);
+  for (TMenuItem* child : items_)
+    if (child->action_) host->addAction(child->action_);
+}
+
+void TMenuItem::applyState() {
+  if (!action_) return;
+  action_->setText(menuText(caption_));
+  action_->setSeparator(isSeparator());
+  action_->setEnabled(enabled_);
+  action_->setVisible(visible_);
+  action_->setCheckable(checked_);
+  action_->setChecked(checked_);
+}
+
+TMainMenu::TMainMenu(TComponent* owner, const std::string& name)
+    : TComponent(owner, name), root_(nullptr, "", "") {}
+
+TMainMenu::~TMainMenu() {
+  if (auto* form = dynamic_cast<TForm*>(Owner()); form && form->Menu() == this)
+    form->setMenu(nullptr);
+}
+
+TMenuItem* TMainMenu::findItem(const std::string& name) {
+  std::function<TMenuItem*(TMenuItem*)> search = [&](TMenuItem* item) -> TMenuItem* {
+    for (int i = 0; i < item->Count(); ++i) {
+      TMenuItem* child = item->Items(i);
+      if (child->Name() == name) return child;
+      if (TMenuItem* found = search(child)) return found;
+    }
+    return nullptr;
+  };
+  return name.empty() ? nullptr : search(&root_);
+}

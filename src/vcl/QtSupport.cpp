@@ -1,0 +1,34 @@
+#include "vcl/QtSupport.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "vcl/Application.h"
+
+QFont qfont(const TFont& font) {
+  QFont f(qstr(font.Name));
+  if (font.Height != 0)
+    f.setPixelSize(std::abs(font.Height));
+  else
+    f.setPointSize(font.Size > 0 ? font.Size : 8);
+  f.setBold(font.Bold);
+  f.setItalic(font.Italic);
+  return f;
+}
+
+void guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    if (Application) Application->ShowException(e);
+  }
+}
+
+std::string lowerExtension(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}

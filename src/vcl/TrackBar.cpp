@@ -1,0 +1,61 @@
+#include "vcl/TrackBar.h"
+
+#include <QSlider>
+#include <algorithm>
+
+#include "vcl/QtSupport.h"
+
+TTrackBar::TTrackBar(TWinControl* parent, const std::string& name) : TControl(parent, name) {
+  auto* slider = new QSlider(Qt::Horizontal, hostOf(parent));
+  slider->setTickPosition(QSlider::TicksBelow);
+  attachWidget(slider);
+  setBounds(0, 0, 150, 45);
+  apply();
+  // Code sets the slider with its signals blocked: what arrives here is a person's move.
+  QObject::connect(slider, &QSlider::valueChanged,
+                   [this](int value) { guarded([this, value] { setPosition(value); }); });
+}
+
+void TTrackBar::setMin(int v) { setRange(v, std::max(v, max_)); }
+void TTrackBar::setMax(int v) { setRange(std::min(v, min_), v); }
+
+void TTrackBar::setRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  int moved = std::clamp(position_, min_, max_);
+  if (moved != position_) {
+    setPosition(moved);
+  } else {
+    apply();
+  }
+}
+
+void TTrackBar::setPosition(int v) {
+  v = std::clamp(v, min_, max_);
+  if (v == position_) return;
+  position_ = v;
+  apply();
+  if (OnChange) OnChange(this);
+}
+
+void TTrackBar::setOrientation(TTrackBarOrientation o) {
+  orientation_ = o;
+  apply();
+}
+
+void TTrackBar::slideTo(int position) {
+  if (OnEnter) OnEnter(this);
+  setPosition(position);
+}
+
+void TTrackBar::apply() {
+  auto* slider = static_cast<QSlider*>(widget_);
+  if (!slider) return;
+  QSignalBlocker quiet(slider);
+  slider->setOrientation(orientation_ == trVertical ? Qt::Vertical : Qt::Horizontal);
+  // The minimum sits at the top of a vertical bar.
+  slider->setInvertedAppearance(orientation_ == trVertical);
+  slider->setRange(min_, max_);
+  slider->setValue(position_);
+  slider->setTickInterval(std::max(1, Frequency));
+}

@@ -1,0 +1,113 @@
+#include "vcl/WindowsInteraction.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "vcl/FileDialog.h"
+#include "vcl/Form.h"
+#include "vcl/QtSupport.h"
+
+namespace {
+
+QMessageBox::Icon icon(int flags) {
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+QMessageBox::StandardButtons buttons(int flags) {
+  switch (flags & 0xF) {
+    case MB_OKCANCEL:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO:
+      return QMessageBox::Yes | QMessageBox::No;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+int answer(int button) {
+  switch (button) {
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    default:
+      return IDOK;
+  }
+}
+
+// "JPEG|*.jpg;*.jpeg" becomes "JPEG (*.jpg *.jpeg)".
+QStringList nameFilters(const TOpenDialog* dialog) {
+  QStringList filters;
+  for (const auto& [name, patterns] : dialog->filterPairs())
+    filters << qstr(name) + " (" + qstr(patterns).replace(';', ' ') + ")";
+  return filters;
+}
+
+// Fills the dialog from a QFileDialog set up for opening or saving.
+bool run(QFileDialog& box, TOpenDialog* dialog) {
+  box.setWindowTitle(qstr(dialog->Title));
+  if (!dialog->InitialDir.empty()) box.setDirectory(qstr(dialog->InitialDir));
+  QStringList filters = nameFilters(dialog);
+  if (!filters.isEmpty()) {
+    box.setNameFilters(filters);
+    if (dialog->FilterIndex >= 1 && dialog->FilterIndex <= filters.size())
+      box.selectNameFilter(filters[dialog->FilterIndex - 1]);
+  }
+  if (!dialog->FileName.empty()) box.selectFile(qstr(dialog->FileName));
+  if (box.exec() != QDialog::Accepted) return false;
+  QStringList chosen = box.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  int filterIndex = int(filters.indexOf(box.selectedNameFilter()));
+  if (filterIndex >= 0) dialog->FilterIndex = filterIndex + 1;
+  dialog->Files()->Clear();
+  for (const QString& file : chosen) dialog->Files()->Add(stdstr(file));
+  dialog->FileName = stdstr(chosen.front());
+  return true;
+}
+
+}  // namespace
+
+int WindowsInteraction::messageBox(const std::string& text, const std::string& caption, int flags) {
+  QMessageBox box(icon(flags), qstr(caption), qstr(text), buttons(flags));
+  return answer(box.exec());
+}
+
+TModalResult WindowsInteraction::showModal(TForm* form) { return form->runModalLoop(); }
+
+bool WindowsInteraction::executeOpenDialog(TOpenDialog* dialog) {
+  QFileDialog box;
+  box.setAcceptMode(QFileDialog::AcceptOpen);
+  box.setFileMode((dialog->Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                                                         : QFileDialog::ExistingFile);
+  return run(box, dialog);
+}
+
+bool WindowsInteraction::executeSaveDialog(TSaveDialog* dialog) {
+  QFileDialog box;
+  box.setAcceptMode(QFileDialog::AcceptSave);
+  box.setFileMode(QFileDialog::AnyFile);
+  box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog->Options & ofOverwritePrompt));
+  std::string ext = dialog->DefaultExt;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  box.setDefaultSuffix(qstr(ext));
+  if (!run(box, dialog)) return false;
+  dialog->FileName = dialog->withDefaultExt(dialog->FileName);
+  dialog->Files()->Clear();
+  dialog->Files()->Add(dialog->FileName);
+  return true;
+}

@@ -1,0 +1,51 @@
+#include "writers/BitmapRowReader.h"
+
+#include <cstring>
+
+#include "vcl/Bitmap.h"
+
+BitmapRowReader::BitmapRowReader(const TBitmap& bitmap)
+    : bitmap_(bitmap),
+      width_(bitmap.Width()),
+      height_(bitmap.Height()),
+      eightBit_(bitmap.PixelFormat() == pf8bit) {
+  if (!eightBit_) return;
+  for (int i = 0; i < 256; ++i) {
+    const TColor colour = bitmap.paletteEntry(i);
+    palette_[i][0] = uint8_t(GetBValue(colour));
+    palette_[i][1] = uint8_t(GetGValue(colour));
+    palette_[i][2] = uint8_t(GetRValue(colour));
+  }
+}
+
+void BitmapRowReader::componentRow(int row, int channel, uint8_t* out, int count) const {
+  const uint8_t* line = bitmap_.ScanLine(row);
+  if (eightBit_) {
+    for (int x = 0; x < count; ++x) out[x] = palette_[line[x]][channel];
+  } else {
+    for (int x = 0; x < count; ++x) out[x] = line[3 * x + channel];
+  }
+}
+
+void BitmapRowReader::bgrRow(int row, uint8_t* out, int count) const {
+  const uint8_t* line = bitmap_.ScanLine(row);
+  if (eightBit_) {
+    for (int x = 0; x < count; ++x) {
+      const uint8_t* entry = palette_[line[x]];
+      out[3 * x] = entry[0];
+      out[3 * x + 1] = entry[1];
+      out[3 * x + 2] = entry[2];
+    }
+  } else {
+    std::memcpy(out, line, size_t(3) * size_t(count));
+  }
+}
+
+void BitmapRowReader::rgbRow(int row, uint8_t* out, int count) const {
+  bgrRow(row, out, count);
+  for (int x = 0; x < count; ++x) {
+    const uint8_t blue = out[3 * x];
+    out[3 * x] = out[3 * x + 2];
+    out[3 * x + 2] = blue;
+  }
+}

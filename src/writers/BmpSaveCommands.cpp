@@ -1,0 +1,82 @@
+// File | Save RGB Image | bmp and File | Save Grayscale Image | bmp.
+#include <string>
+
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "writers/BMPWriter.h"
+#include "writers/SaveFeedback.h"
+#include "writers/SaveFileNames.h"
+#include "writers/SessionMemory.h"
+#include "writers/ShownImages.h"
+
+namespace {
+
+// A window's picture as a BMP file of its own pixel format.
+bool savePicture(TForm* window, const std::string& fileName) {
+  const TBitmap* bitmap = pictureBitmap(window);
+  if (!bitmap) {
+    reportNothingToSave();
+    return false;
+  }
+  BMPWriter writer;
+  return writer.writeBitmap(fileName, *bitmap);
+}
+
+}  // namespace
+
+void TMainWindow::bmp1Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "BMP|*.bmp";
+  if (!SaveDialog1->Execute()) return;
+  const std::string name = SaveDialog1->FileName;
+  Application->setCursor(crHourGlass);
+  try {
+    if (panImageDisplayed()) {
+      const TBitmap* bitmap = rgbWindowBitmap();
+      BMPWriter writer;
+      const bool written = bitmap ? writer.writeBitmap(name, *bitmap) : (reportNothingToSave(), false);
+      Application->setCursor(crDefault);
+      if (written) saveLog(name);
+    } else {
+      // The result lives only in the scratch planes; the band windows give
+      // their memory back first.
+      for (TForm* window : {static_cast<TForm*>(ImageForm), static_cast<TForm*>(ImageForm2),
+                            static_cast<TForm*>(ImageForm3), static_cast<TForm*>(ImageForm4)})
+        closeAndEmptyWindow(window);
+      bmpWriter = new BMPWriter;
+      if (bmpWriter->writeHeaders(name, currentRows, currentColumns)) bmpWriter->writePixels(name);
+      Application->setCursor(crDefault);
+      delete bmpWriter;
+      bmpWriter = nullptr;
+    }
+  } catch (...) {
+    delete bmpWriter;
+    bmpWriter = nullptr;
+    closeBandWindows();
+    throw;
+  }
+  closeBandWindows();
+}
+
+void TMainWindow::bmp3Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "BMP|*.bmp";
+  if (SaveDialog1->Execute()) {
+    const std::string chosen = SaveDialog1->FileName;
+    logFreeMemory();
+    if (grayscaleCheck->Checked()) {
+      Application->setCursor(crHourGlass);
+      const std::pair<TForm*, const char*> files[] = {
+          {ImageForm, "1.bmp"}, {ImageForm2, "2.bmp"}, {ImageForm3, "3.bmp"}};
+      for (const auto& [window, suffix] : files) {
+        const std::string name = bandFileName(chosen, suffix);
+        if (savePicture(window, name)) saveLog(name);
+      }
+    } else if (savePicture(ImageForm, chosen)) {
+      saveLog(chosen);
+    }
+    Application->setCursor(crDefault);
+  }
+  findMenuItem("computeNDVI")->setEnabled(false);
+}

@@ -1,0 +1,124 @@
+// File | Save Grayscale Image | GeoTiff and | Save fp32 as 8Bit GeoTiff, and
+// File | Save RGB Image | GeoTiff.
+#include <string>
+
+#include "app/AllocationManager.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "writers/SaveFeedback.h"
+#include "writers/SaveFileNames.h"
+
+namespace {
+
+void freeBytes(unsigned char**& rows, int rowCount) {
+  allocationManager = new AllocationManager;
+  allocationManager->freeByteRows(rows, rowCount);
+  delete allocationManager;
+  allocationManager = nullptr;
+  rows = nullptr;
+}
+
+}  // namespace
+
+void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "TIFF|*.tif";
+  if (SaveDialog1->Execute()) {
+    const std::string chosen = SaveDialog1->FileName;
+    const int savedPhotometric = photometric;
+    // Each file is written on its own; the name is logged once it is there.
+    auto save = [&](const std::string& suffix, int source) {
+      const std::string name = bandFileName(chosen, suffix);
+      if (saveBandGeoTiff("", name, source)) saveLog(name);
+    };
+    if (grayscaleCheck->Checked()) {
+      photometric = 1;
+      saveLog("three files");
+      Application->setCursor(crHourGlass);
+      const struct {
+        const char* suffix;
+        int band;
+        unsigned char** TMainWindow::*rows;
+      } bands[] = {{"2.tif", 2, &TMainWindow::bandSlot2Bytes},
+                   {"3.tif", 3, &TMainWindow::bandSlot3Bytes},
+                   {"1.tif", 1, &TMainWindow::bandSlot1Bytes}};
+      for (const auto& band : bands) {
+        if (!largeFileOpened) {
+          save(band.suffix, band.band);
+          continue;
+        }
+        // The bands of a large colour file, kept in the session for this save.
+        const std::string name = bandFileName(chosen, band.suffix);
+        if (saveRowsGeoTiff8(this->*band.rows, "", band.band, name)) saveLog(name);
+        if (this->*band.rows) freeBytes(this->*band.rows, currentRows);
+      }
+      photometric = savedPhotometric;
+    } else if (registrationResultShown) {
+      photometric = 1;
+      saveLog("two files");
+      Application->setCursor(crHourGlass);
+      const int slot1Rows = bandSlot1Rows, slot1Columns = bandSlot1Columns;
+      bandSlot1Rows = bandSlot2Rows;
+      bandSlot1Columns = bandSlot2Columns;
+      save("2.tif", 2);
+      bandSlot1Rows = slot1Rows;
+      bandSlot1Columns = slot1Columns;
+      save("1.tif", 1);
+      photometric = savedPhotometric;
+    } else if (gcpRegistrationResultShown) {
+      photometric = 1;
+      saveLog("two files");
+      Application->setCursor(crHourGlass);
+      dataBitDepth = 16;
+      save("2.tif", 2);
+      save("1.tif", 1);
+      photometric = savedPhotometric;
+    } else if (geocoverDecomposed) {
+      photometric = 1;
+      saveLog("three files");
+      Application->setCursor(crHourGlass);
+      save("4.tif", 8);
+      save("7.tif", 9);
+      save("2.tif", 7);
+      Application->setCursor(crDefault);
+      photometric = savedPhotometric;
+    } else {
+      saveLog(chosen);
+      photometric = 1;
+      saveBandGeoTiff("", chosen, grayscaleResultWindow);
+      photometric = savedPhotometric;
+      grayscaleResultWindow = 1;
+      oneBandSubsetActive = false;
+    }
+  }
+  Application->setCursor(crDefault);
+  ImageForm->subsetRows = 0;
+  largeFileOpened = false;
+}
+
+void TMainWindow::Savefp32Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "TIFF|*.tif";
+  if (SaveDialog1->Execute()) {
+    const std::string chosen = SaveDialog1->FileName;
+    saveLog(chosen);
+    const int savedPhotometric = photometric;
+    photometric = 1;
+    // The 8-bit display image, not the float band. The float band stays
+    // marked as shown, so that Close still frees it.
+    const bool floatShown = floatElevationShown;
+    floatElevationShown = false;
+    saveBandGeoTiff("", chosen, grayscaleResultWindow);
+    floatElevationShown = floatShown;
+    photometric = savedPhotometric;
+    grayscaleResultWindow = 1;
+    oneBandSubsetActive = false;
+  }
+  for (const char* item : {"GeoTiff1", "jpg1", "bmp3", "png2", "Savefp32"})
+    findMenuItem(item)->setEnabled(false);
+}
+
+void TMainWindow::GeoTiff2Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "TIFF|*.tif";
+  if (!SaveDialog1->Execute()) return;
+  saveLog(SaveDialog1->FileName);
+  saveRgbGeoTiff(SaveDialog1->FileName);
+}

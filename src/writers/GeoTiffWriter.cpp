@@ -1,0 +1,421 @@
+#include "writers/GeoTiffWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "vcl/Bitmap.h"
+#include "writers/BitmapRowReader.h"
+#include "writers/RgbScratchPlanes.h"
+#include "writers/SaveFeedback.h"
+
+GeoTiffWriter* geoTiffWriter = nullptr;
+
+namespace {
+
+constexpr uint16_t typeShort = 3, typeLong = 4, typeRational = 5, typeDouble = 12;
+// Classic TIFF addresses its file with 32-bit offsets.
+constexpr int64_t largestTiffFile = 0xFFFFFFFFLL;
+
+// The float-to-16-bit conversion. The product of the two single-precision
+// operands is exact in double precision and is truncated without rounding.
+uint16_t floatSampleAs16(float value, bool scale) {
+  if (scale) {
+    const double whole = std::trunc(double(value) * double(100000.0f));
+    if (whole > 32000) return 31999;
+    if (!(whole >= 1)) return 0;
+    return uint16_t(whole);
+  }
+  if (!std::isfinite(value)) return 0;
+  // The low 16 bits of the truncated value, whatever its size.
+  const double low = std::fmod(std::trunc(double(value)), 65536.0);
+  return uint16_t(int64_t(low) & 0xFFFF);
+}
+
+void putLittleEndian16(uint8_t* out, uint16_t value) {
+  out[0] = uint8_t(value);
+  out[1] = uint8_t(value >> 8);
+}
+
+void putLittleEndian32(uint8_t* out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
+}
+
+}  // namespace
+
+GeoTiffWriter::GeoTiffWriter() = default;
+GeoTiffWriter::~GeoTiffWriter() = default;  // the stream removes an unfinished file
+
+bool GeoTiffWriter::fail(void (*report)()) {
+  outputStream.discard();
+  failed_ = true;
+  report();
+  return false;
+}
+
+bool GeoTiffWriter::usesTiepointArray() const { return tiepointArray && tiepointCount >= 6; }
+
+bool GeoTiffWriter::usesTransformation() const {
+  return transformationFlag && transformationArray && transformationCount > 0;
+}
+
+int GeoTiffWriter::tiepointDoubles() const { return usesTiepointArray() ? tiepointCount : 6; }
+
+int GeoTiffWriter::geoKeyBytes() const {
+  return geoKeyBuffer && geoKeyByteCount > 0 ? geoKeyByteCount : 0;
+}
+
+bool GeoTiffWriter::openOutputFile(const std::string& fileName) {
+  failed_ = false;
+  if (!outputStream.open(fileName)) {
+    failed_ = true;
+    reportOpenFailure("could not open output file");
+    return false;
+  }
+  static const uint8_t header[8] = {0x49, 0x49, 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00};
+  if (!outputStream.write(header, sizeof header)) return fail(reportWriteFailure);
+  return true;
+}
+
+bool GeoTiffWriter::computeLayout(int photometricValue) {
+  if (failed_) return false;
+  entryCount = 17;
+  offsetError = false;
+  photometric = photometricValue;
+  if (photometric != 1 && photometric != 2) {
+    saveLog("photometric interpretation error in GeoTiffWriter");
+    return fail([] {
+      reportRefusal("  ", "The image is neither gray nor RGB.  No file was written.");
+    });
+  }
+  const bool knownDepth = bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32;
+  if (!knownDepth || (photometric == 2 && bitsPerSample != 8)) {
+    return fail([] {
+      reportRefusal("unsupported bits per sample in GeoTiffWriter",
+                    "The image's bits per sample cannot be written.  No file was written.");
+    });
+  }
+  if (rows <= 0 || columns <= 0) return fail(reportNothingToSave);
+
+  stripCount = (rows + rowsPerStrip - 1) / rowsPerStrip;
+  lastStripRows = rows - (stripCount - 1) * rowsPerStrip;
+  const int samples = photometric == 2 ? 3 : 1;
+  rowBytes_ = int64_t(columns) * samples * (bitsPerSample / 8);
+  fullStripBytes = rowsPerStrip * rowBytes_;
+  lastStripBytes = lastStripRows * rowBytes_;
+  geoKeyShortCount = geoKeyBytes() / 2;
+
+  entryCount = 17 + (usesTransformation() ? 1 : 0) + (floatFlag ? 1 : 0);
+  const int64_t d = 14 + 12 * int64_t(entryCount);
+  const int64_t s = stripCount;
+  xResolutionOffset = d;
+  yResolutionOffset = d + 8;
+  bitsPerSampleOffset = d + 16;
+  stripOffsetsOffset = d + 22;
+  stripByteCountsOffset = d + 22 + 4 * s;
+  pixelScaleOffset = d + 22 + 8 * s;
+  tiepointOffset = d + 46 + 8 * s;
+  transformationOffset = tiepointOffset + 8 * int64_t(tiepointDoubles());
+  geoKeyOffset = transformationOffset + (usesTransformation() ? 8 * int64_t(transformationCount) : 0);
+  pixelDataOffset = geoKeyOffset + geoKeyBytes();
+
+  const int64_t fileEnd = std::max(pixelDataOffset + rows * rowBytes_, targetFileSize);
+  if (fileEnd > largestTiffFile) return fail(reportTooLarge);
+  return true;
+}
+
+void GeoTiffWriter::setEntry(int index, uint16_t tag, uint16_t type, uint32_t count,
+                             uint32_t value) {
+  uint8_t* bytes = entries[index].bytes;
+  putLittleEndian16(bytes, tag);
+  putLittleEndian16(bytes + 2, type);
+  putLittleEndian32(bytes + 4, count);
+  putLittleEndian32(bytes + 8, value);
+}
+
+bool GeoTiffWriter::buildDirectory(const std::string& /*fileName*/, int photometricValue) {
+  if (failed_) return false;
+  if (photometricValue != photometric) return fail(reportSizeMismatch);
+  const bool rgb = photometric == 2;
+  const uint16_t widthType = columns > 65535 ? typeLong : typeShort;
+  const uint16_t lengthType = rows > 65535 ? typeLong : typeShort;
+  // A single strip's offset and size stand in the entries themselves.
+  const bool oneStrip = stripCount == 1;
+  int n = 0;
+  setEntry(n++, 254, typeLong, 1, 0);
+  setEntry(n++, 256, widthType, 1, uint32_t(columns));
+  setEntry(n++, 257, lengthType, 1, uint32_t(rows));
+  if (rgb)
+    setEntry(n++, 258, typeShort, 3, uint32_t(bitsPerSampleOffset));
+  else
+    setEntry(n++, 258, typeShort, 1, uint32_t(bitsPerSample));
+  setEntry(n++, 259, typeShort, 1, 1);
+  setEntry(n++, 262, typeShort, 1, uint32_t(photometric));
+  setEntry(n++, 273, typeLong, uint32_t(stripCount),
+           uint32_t(oneStrip ? pixelDataOffset : stripOffsetsOffset));
+  setEntry(n++, 277, typeShort, 1, rgb ? 3 : 1);
+  setEntry(n++, 278, typeLong, 1, uint32_t(rowsPerStrip));
+  setEntry(n++, 279, typeLong, uint32_t(stripCount),
+           uint32_t(oneStrip ? lastStripBytes : stripByteCountsOffset));
+  setEntry(n++, 282, typeRational, 1, uint32_t(xResolutionOffset));
+  setEntry(n++, 283, typeRational, 1, uint32_t(yResolutionOffset));
+  setEntry(n++, 284, typeShort, 1, 1);
+  setEntry(n++, 296, typeShort, 1, 2);
+  setEntry(n++, 33550, typeDouble, 3, uint32_t(pixelScaleOffset));
+  setEntry(n++, 33922, typeDouble, uint32_t(tiepointDoubles()), uint32_t(tiepointOffset));
+  if (usesTransformation())
+    setEntry(n++, 34264, typeDouble, uint32_t(transformationCount), uint32_t(transformationOffset));
+  if (floatFlag) setEntry(n++, 339, typeShort, 1, 3);
+  setEntry(n++, 34735, typeShort, uint32_t(geoKeyShortCount), uint32_t(geoKeyOffset));
+  // Up to two SHORT values fit the value field, where readers look for them.
+  if (geoKeyShortCount > 0 && geoKeyShortCount <= 2) {
+    uint8_t* value = entries[n - 1].bytes + 8;
+    std::memset(value, 0, 4);
+    std::memcpy(value, geoKeyBuffer, size_t(2 * geoKeyShortCount));
+  }
+  return true;
+}
+
+bool GeoTiffWriter::writeDirectory(const std::string& /*fileName*/) {
+  if (failed_) return false;
+  outputStream.writeUInt16(uint16_t(entryCount));
+  for (int i = 0; i < entryCount; ++i) outputStream.write(entries[i].bytes, 12);
+  outputStream.writeUInt32(0);
+  if (outputStream.failed()) return fail(reportWriteFailure);
+  return true;
+}
+
+void GeoTiffWriter::putDouble(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  outputStream.writeUInt32(uint32_t(bits));
+  outputStream.writeUInt32(uint32_t(bits >> 32));
+}
+
+void GeoTiffWriter::putInt32(int32_t value) { outputStream.writeUInt32(uint32_t(value)); }
+
+bool GeoTiffWriter::writeTagData() {
+  if (failed_) return false;
+  putInt32(72);
+  putInt32(1);
+  putInt32(72);
+  putInt32(1);
+  static const uint8_t rgbBits[6] = {8, 0, 8, 0, 8, 0};
+  static const uint8_t grayBits[6] = {};
+  outputStream.write(photometric == 2 ? rgbBits : grayBits, 6);
+
+  if (pixelDataOffset >= offsetLimit) {
+    offsetError = true;
+    return fail([] {
+      reportRefusal("  ", "Incorrect offset value encountered.  Possibly corrupted TIF file.");
+    });
+  }
+  for (int i = 0; i < stripCount; ++i)
+    outputStream.writeUInt32(uint32_t(pixelDataOffset + i * fullStripBytes));
+  for (int i = 0; i < stripCount; ++i)
+    outputStream.writeUInt32(uint32_t(i < stripCount - 1 ? fullStripBytes : lastStripBytes));
+  putDouble(pixelScaleX);
+  putDouble(pixelScaleY);
+  putDouble(pixelScaleZ);
+  if (usesTiepointArray()) {
+    tiepointArray[3] = tiepointX;
+    tiepointArray[4] = tiepointY;
+    tiepointArray[5] = tiepointZ;
+    for (int i = 0; i < tiepointCount; ++i) putDouble(tiepointArray[i]);
+  } else {
+    for (double value : {tiepointI, tiepointJ, tiepointK, tiepointX, tiepointY, tiepointZ})
+      putDouble(value);
+  }
+  if (usesTransformation())
+    for (int i = 0; i < transformationCount; ++i) putDouble(transformationArray[i]);
+  outputStream.write(geoKeyBuffer, size_t(geoKeyBytes()));
+  if (outputStream.failed()) return fail(reportWriteFailure);
+  return true;
+}
+
+bool GeoTiffWriter::writePixelRows(int rowCount, int columnCount, int bytesPerPixel,
+                                   const std::function<bool(int, uint8_t*)>& fillRow, bool pump,
+                                   std::initializer_list<const char*> linesBefore,
+                                   std::initializer_list<const char*> linesAfter,
+                                   bool padToTarget) {
+  if (failed_ || !outputStream.isOpen()) return false;
+  if (rowCount != rows || int64_t(columnCount) * bytesPerPixel != rowBytes_)
+    return fail(reportSizeMismatch);
+  if (!outputStream.seekEnd()) return fail(reportWriteFailure);
+  std::vector<uint8_t> buffer(static_cast<size_t>(rowBytes_));
+  {
+    RowProgress progress(rowCount);
+    for (const char* line : linesBefore) saveLog(line);
+    for (int r = 0; r < rowCount; ++r) {
+      if (!fillRow(r, buffer.data())) return fail(reportReadFailure);
+      if (!outputStream.write(buffer.data(), buffer.size())) return fail(reportWriteFailure);
+      if (pump)
+        progress.stepAndPump();
+      else
+        progress.step();
+    }
+  }
+  if (padToTarget && targetFileSize > 0) {
+    // The padding is the character '0', as the files this size is matched to hold.
+    for (int64_t at = outputStream.position(); at >= 0 && at < targetFileSize; ++at)
+      outputStream.writeByte('0');
+    targetFileSize = 0;
+  }
+  if (!outputStream.finish()) {
+    failed_ = true;
+    reportWriteFailure();
+    return false;
+  }
+  for (const char* line : linesAfter) saveLog(line);
+  return true;
+}
+
+bool GeoTiffWriter::writeBitmapComponent(const TBitmap& bitmap, int channel) {
+  if (failed_) return false;
+  const BitmapRowReader reader(bitmap);
+  if (reader.width() < columns || reader.height() < rows) return fail(reportSizeMismatch);
+  return writePixelRows(
+      rows, columns, 1,
+      [&](int r, uint8_t* out) {
+        reader.componentRow(r, channel, out, columns);
+        return true;
+      },
+      false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file", "  "}, true);
+}
+
+bool GeoTiffWriter::writeBitmapRgb(const TBitmap& bitmap) {
+  if (failed_) return false;
+  const BitmapRowReader reader(bitmap);
+  if (reader.width() < columns || reader.height() < rows) return fail(reportSizeMismatch);
+  return writePixelRows(
+      rows, columns, 3,
+      [&](int r, uint8_t* out) {
+        reader.rgbRow(r, out, columns);
+        return true;
+      },
+      false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file"});
+}
+
+bool GeoTiffWriter::writeScratchPlanesRgb() {
+  if (failed_) return false;
+  RgbScratchPlanes planes;
+  if (!planes.open(rows, columns)) return fail(reportNothingToSave);
+  const size_t width = static_cast<size_t>(columns);
+  std::vector<uint8_t> red(width), green(width), blue(width);
+  return writePixelRows(
+      rows, columns, 3,
+      [&](int r, uint8_t* out) {
+        if (!planes.readRow(r, red.data(), green.data(), blue.data())) return false;
+        for (int x = 0; x < columns; ++x) {
+          out[3 * x] = red[size_t(x)];
+          out[3 * x + 1] = green[size_t(x)];
+          out[3 * x + 2] = blue[size_t(x)];
+        }
+        return true;
+      },
+      true, {"  ", "Writing TIF file", "  ", "  ", "Writing .tif file", "  "},
+      {"Done writing .tif file"});
+}
+
+bool GeoTiffWriter::writeRows8(unsigned char** rowArray, const std::string& /*fileName*/) {
+  if (failed_) return false;
+  if (!rowArray) return fail(reportNothingToSave);
+  return writePixelRows(
+      rows, columns, 1,
+      [&](int r, uint8_t* out) {
+        std::memcpy(out, rowArray[r], size_t(columns));
+        return true;
+      },
+      false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file", "  "});
+}
+
+bool GeoTiffWriter::writeRows16(uint16_t** rowArray, const std::string& /*fileName*/) {
+  if (failed_) return false;
+  if (!rowArray) return fail(reportNothingToSave);
+  return writePixelRows(
+      rows, columns, 2,
+      [&](int r, uint8_t* out) {
+        for (int x = 0; x < columns; ++x) putLittleEndian16(out + 2 * x, rowArray[r][x]);
+        return true;
+      },
+      false, {"  ", "Writing TIF file", "  "}, {});
+}
+
+bool GeoTiffWriter::writeFloatRowsAs16(float** rowArray, const std::string& /*fileName*/,
+                                       bool scale) {
+  if (failed_) return false;
+  if (!rowArray) return fail(reportNothingToSave);
+  return writePixelRows(
+      rows, columns, 2,
+      [&](int r, uint8_t* out) {
+        for (int x = 0; x < columns; ++x)
+          putLittleEndian16(out + 2 * x, floatSampleAs16(rowArray[r][x], scale));
+        return true;
+      },
+      false, {"  ", "Writing TIF file", "  "}, {});
+}
+
+bool GeoTiffWriter::writeRowArray8(const std::string& /*fileName*/, unsigned char** rowArray,
+                                   int rowCount, int columnCount) {
+  if (failed_) return false;
+  if (!rowArray) return fail(reportNothingToSave);
+  return writePixelRows(
+      rowCount, columnCount, 1,
+      [&](int r, uint8_t* out) {
+        std::memcpy(out, rowArray[r], size_t(columnCount));
+        return true;
+      },
+      true, {"  "}, {});
+}
+
+bool GeoTiffWriter::writeRowArray16(const std::string& /*fileName*/, uint16_t** rowArray,
+                                    int rowCount, int columnCount) {
+  if (failed_) return false;
+  if (!rowArray) return fail(reportNothingToSave);
+  return writePixelRows(
+      rowCount, columnCount, 2,
+      [&](int r, uint8_t* out) {
+        for (int x = 0; x < columnCount; ++x) putLittleEndian16(out + 2 * x, rowArray[r][x]);
+        return true;
+      },
+      true, {"  "}, {});
+}
+
+bool GeoTiffWriter::copyScratchFile16(const std::string& scratchFileName,
+                                      const std::string& /*fileName*/, int rowCount,
+                                      int columnCount) {
+  if (failed_) return false;
+  saveLog("Opening file:  " + scratchFileName);
+  std::FILE* scratch = std::fopen(scratchFileName.c_str(), "rb");
+  if (!scratch) {
+    saveLog("Could not open input file.");
+    return fail(reportNothingToSave);
+  }
+  const size_t rowSize = size_t(2) * size_t(std::max(columnCount, 0));
+  const bool ok = writePixelRows(
+      rowCount, columnCount, 2,
+      [&](int, uint8_t* out) {
+        if (std::fread(out, 1, rowSize, scratch) != rowSize) return false;
+        // Most significant byte first in the scratch file, least in the TIFF.
+        for (size_t i = 0; i + 1 < rowSize; i += 2) std::swap(out[i], out[i + 1]);
+        return true;
+      },
+      true, {"  "}, {});
+  std::fclose(scratch);
+  return ok;
+}
+
+bool GeoTiffWriter::writeIntRows32(const std::string& /*fileName*/, int32_t** rowArray,
+                                   int rowCount, int columnCount) {
+  if (failed_) return false;
+  if (!rowArray) return fail(reportNothingToSave);
+  return writePixelRows(
+      rowCount, columnCount, 4,
+      [&](int r, uint8_t* out) {
+        for (int x = 0; x < columnCount; ++x)
+          putLittleEndian32(out + 4 * x, uint32_t(rowArray[r][x]));
+        return true;
+      },
+      true, {"  "}, {});
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the writers and save commands show a person: log lines, the main
+// window's progress bar over a row loop, and the failure reports.
+#include <string>
+
+// Appends one line to the main window's log.
+void saveLog(const std::string& line);
+
+// The main window's progress bar over one loop: shown at minimum 0, maximum
+// `count`, position 0 on construction; hidden again on destruction.
+class RowProgress {
+ public:
+  explicit RowProgress(int count);
+  ~RowProgress();
+  RowProgress(const RowProgress&) = delete;
+  RowProgress& operator=(const RowProgress&) = delete;
+  void step();         // position + 1
+  void stepAndPump();  // position + 1, then every pending window message
+  // Back to minimum 0, maximum `count`, position 0, still shown.
+  void restart(int count);
+};
+
+// Failure reports: a log line and a message box each. Whoever reports one
+// has left no file behind and logs no success.
+// The output file could not be created: the given log line and the common message.
+void reportOpenFailure(const std::string& logLine);
+void reportWriteFailure();   // a write, flush or close failed
+void reportNothingToSave();  // no source data behind the save
+void reportTooLarge();       // beyond what the file format can describe
+void reportSizeMismatch();   // the data does not match the size to save
+void reportReadFailure();    // the source data could not be read to its end
+// A refusal with its own log line and message text.
+void reportRefusal(const std::string& logLine, const std::string& message);

@@ -1,0 +1,123 @@
+// Help: every web launch opens its address from the one table; About; and
+// File | Exit's confirmation window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/AboutBox.h"
+#include "app/Form42.h"
+#include "app/HelpAddresses.h"
+#include "app/MainWindow.h"
+#include "platform/SystemHooks.h"
+#include "support/Harness.h"
+
+TEST(Help, EveryLaunchOpensItsAddress) {
+  Harness h;
+  const struct {
+    const char* item;
+    std::string expected;  // a web address, or the end of a document path
+  } launches[] = {
+      {"Launch1", "https://glovis.usgs.gov/"},
+      {"LaunchEarthExplorer1", "https://earthexplorer.usgs.gov/"},
+      {"LaunchBandCombinations1", "https://www.usgs.gov/media/images/common-landsat-band-combinations"},
+      {"Manual", "/docs/manual.md"},
+      {"NasaOrdinalDateConverter1", "https://landweb.modaps.eosdis.nasa.gov/browse/calendar.html"},
+      {"LaunchProductWebSite1", "/README.md"},
+      {"LaunchGeoBase1", "https://open.canada.ca/en/open-maps"},
+      {"Ll1", "http://www.landcover.org/"},
+      {"LaunchGeoGratis1", "https://geogratis.gc.ca/"},
+      {"LaunchLPDAAC1", "https://e4ftl01.cr.usgs.gov/"},
+      {"LaunchMultispecHDFConverter1", "https://engineering.purdue.edu/~biehl/MultiSpec/download_win.html"},
+      {"LaunchGIMP1", "https://www.gimp.org/"},
+      {"LaunchNASAEchoReverb1", "https://search.earthdata.nasa.gov/"},
+      {"LaunchLandsat7DataUsersHandbook1", "https://www.usgs.gov/media/files/landsat-7-data-users-handbook"},
+      {"LaunchLandsatWebSite1", "https://www.usgs.gov/landsat-missions"},
+      {"LandsatCoordinatetoPathRowConverter1", "https://landsat.usgs.gov/wrs-2-pathrow-latitudelongitude-converter"},
+      {"LaunchNasaWorldwindSDK1", "https://worldwind.arc.nasa.gov/web/examples/"},
+      {"Source11", "https://www.usgs.gov/labs/spectroscopy-lab/science/spectral-library"},
+      {"Source21", "https://pubs.usgs.gov/ds/1035/"},
+      {"USGSSpectroscopyLab1", "https://www.usgs.gov/labs/spectroscopy-lab"},
+      {"L1", "https://speclib.jpl.nasa.gov/"},
+      {"LaunchCoordinateConverter1", "https://www.ngs.noaa.gov/NCAT/"},
+      {"PanSharpening1", "/docs/sample-data.md"},
+      {"GapFilling1", "/docs/sample-data.md"},
+      {"DisplayOneBandFile1", "/docs/tutorials.md"},
+      {"DisplayRGBImage1", "/docs/tutorials.md"},
+      {"PanSharpen11", "/docs/tutorials.md"},
+      {"PanSharpen21", "/docs/tutorials.md"},
+      {"SubsetImages2", "/docs/tutorials.md"},
+      {"DownloadLandsatData1", "/docs/tutorials.md"},
+      {"LaunchTESSAVIRVideoWebPage1", "/docs/tutorials.md"},
+  };
+  for (const auto& launch : launches) {
+    SCOPED_TRACE(launch.item);
+    ASSERT_TRUE(h.click(launch.item)) << "enabled from the start";
+    ASSERT_FALSE(h.shellOpened.empty());
+    const std::string& opened = h.shellOpened.back();
+    if (launch.expected.starts_with("http"))
+      EXPECT_EQ(opened, launch.expected);
+    else
+      EXPECT_TRUE(opened.ends_with(launch.expected) && opened.starts_with("/")) << opened;
+    EXPECT_EQ(opened, helpAddress(launch.item)) << "the table holds the address";
+  }
+  EXPECT_EQ(h.shellOpened.size(), std::size(launches));
+  EXPECT_EQ(helpAddresses().size(), std::size(launches)) << "every address has its command";
+  EXPECT_EQ(h.messages.size(), 1u) << "a launch reports nothing";
+}
+
+TEST(Help, TheProgramsOwnPagesShipWithIt) {
+  const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  for (const auto& entry : helpAddresses()) {
+    const std::string address = entry.address;
+    if (address.starts_with("http")) continue;
+    EXPECT_TRUE(std::filesystem::exists(root / address)) << address;
+  }
+}
+
+TEST(Help, AboutShowsTheBoxModally) {
+  Harness h;
+  h.onModal("aboutBox", [](TForm* form) {
+    EXPECT_EQ(form->Caption(), "About");
+    EXPECT_EQ(form->BorderIcons(), 0u);
+    static_cast<TaboutBox*>(form)->Button1->Click();
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("About1"));
+  EXPECT_EQ(h.modalForms, std::vector<std::string>{"aboutBox"});
+  EXPECT_EQ(aboutBox->Button1->Caption(), "OK");
+  EXPECT_EQ(aboutBox->webAddressLabel->Caption(), helpAddress("LaunchProductWebSite1"));
+  EXPECT_FALSE(aboutBox->Visible());
+}
+
+TEST(Help, ExitAsksInItsOwnWindowAndYesEndsAtOnce) {
+  Harness h;
+  TMainWindow* w = h.main();
+  EXPECT_EQ(Form42->Caption(), "Exit Form");
+  EXPECT_EQ(Form42->BorderIcons(), unsigned(biSystemMenu));
+  EXPECT_EQ(Form42->Label1->Caption(), "Are you sure you want to quit?");
+  EXPECT_EQ(Form42->Button1->Caption(), "Yes");
+
+  ASSERT_TRUE(h.click("Exit1"));
+  EXPECT_TRUE(Form42->Visible());
+  EXPECT_TRUE(h.exitCodes.empty());
+  ASSERT_TRUE(h.click("File1"));
+  EXPECT_FALSE(Form42->Visible()) << "going back to the File menu withdraws the question";
+
+  ASSERT_TRUE(h.click("Exit1"));
+  Form42->Close();
+  EXPECT_FALSE(Form42->Visible()) << "the close box only hides it";
+  EXPECT_TRUE(w->Visible());
+  EXPECT_TRUE(h.exitCodes.empty());
+
+  ASSERT_TRUE(h.click("Exit1"));
+  w->fileCounter = 3;  // a session in progress is neither saved nor reset
+  try {
+    Form42->Button1->Click();
+    FAIL() << "Yes must end the process";
+  } catch (const ProcessExitRequested& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_EQ(h.exitCodes, std::vector<int>{0});
+  EXPECT_EQ(w->fileCounter, 3);
+}

@@ -1,0 +1,217 @@
+// Every 8-bit layout opened through the controller, into band arrays and
+// into the image windows, gives the pixels libtiff reads from the same file.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TiffFixtures.h"
+#include "app/AllocationManager.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/RGBForm.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "support/Harness.h"
+
+namespace {
+
+// The controller never frees what it fills; the test does, as a command would.
+struct Opened {
+  std::unique_ptr<GEOTIFF_FILE_CONTROLLER> c = std::make_unique<GEOTIFF_FILE_CONTROLLER>();
+  ~Opened() {
+    AllocationManager m;
+    const int arrayRows = c->tileWidth > 0 ? c->tiledRows : c->rows;
+    for (unsigned char** a : {c->imageArray, c->band1Array, c->band2Array, c->band3Array, c->band5Array})
+      if (a) m.freeByteRows(a, arrayRows);
+  }
+};
+
+std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool eightBitWindows = false) {
+  auto opened = std::make_unique<Opened>();
+  opened->c->setUse8BitDisplayBitmaps(eightBitWindows ? 1 : 0);
+  opened->c->openTiffFile(path.c_str(), flag);
+  return opened;
+}
+
+TiffSpec with(TiffSpec s, int rowsPerStrip, bool bigEndian) {
+  s.rowsPerStrip = rowsPerStrip;
+  s.bigEndian = bigEndian;
+  return s;
+}
+
+std::string describe(const TiffSpec& s) {
+  return std::string(s.bigEndian ? "MM" : "II") + " rows per strip " + std::to_string(s.rowsPerStrip) +
+         " samples " + std::to_string(s.samples) + " planar " + std::to_string(s.planar);
+}
+
+}  // namespace
+
+TEST(ControllerRead, GrayStripsInEveryByteOrderAndStripHeight) {
+  Harness h;
+  TiffSpec gray;
+  gray.width = 9;
+  gray.height = 7;
+  TiffSpec palette = gray;
+  palette.photometric = 3;
+  std::vector<TiffSpec> specs;
+  for (bool mm : {false, true})
+    for (int rowsPerStrip : {1, 2, 3, 7}) specs.push_back(with(gray, rowsPerStrip, mm));
+  specs.push_back(with(palette, 2, false));
+  const std::string path = h.tempPath("gray.tif");
+  for (const TiffSpec& s : specs) {
+    SCOPED_TRACE(describe(s) + " photometric " + std::to_string(s.photometric));
+    writeWithLibTiff(path, s);
+    const LibTiffImage lib = readWithLibTiff(path);
+    h.messages.clear();
+
+    auto arrays = open(path, 1);
+    ASSERT_NE(arrays->c->imageArray, nullptr);
+    EXPECT_EQ(arrays->c->rows, s.height);
+    EXPECT_EQ(arrays->c->columns, s.width);
+    for (int r = 0; r < s.height; ++r)
+      for (int c = 0; c < s.width; ++c) ASSERT_EQ(arrays->c->imageArray[r][c], lib.value(r, c, 0)) << r << "," << c;
+
+    for (bool eightBit : {true, false}) {
+      auto shown = open(path, 0, eightBit);
+      const TBitmap* bitmap = ImageForm->Image1->Picture()->Bitmap();
+      ASSERT_EQ(bitmap->Width(), s.width);
+      ASSERT_EQ(bitmap->Height(), s.height);
+      ASSERT_EQ(bitmap->PixelFormat(), eightBit ? pf8bit : pf24bit);
+      for (int r = 0; r < s.height; ++r)
+        for (int c = 0; c < s.width; ++c) {
+          const unsigned char* scan = bitmap->ScanLine(r);
+          ASSERT_EQ(scan[eightBit ? c : 3 * c], lib.value(r, c, 0));
+          if (!eightBit) ASSERT_TRUE(scan[3 * c + 1] == scan[3 * c] && scan[3 * c + 2] == scan[3 * c]);
+        }
+    }
+    EXPECT_TRUE(h.messages.empty());
+  }
+  EXPECT_TRUE(h.logContains("Generating grayscale  image."));
+}
+
+TEST(ControllerRead, ManyStripsAndTheWindowGeometry) {
+  Harness h;
+  TiffSpec tall;
+  tall.width = 3;
+  tall.height = 70000;
+  tall.rowsPerStrip = 1;
+  writeWithLibTiff(h.tempPath("tall.tif"), tall);
+  auto arrays = open(h.tempPath("tall.tif"), 1);
+  ASSERT_NE(arrays->c->imageArray, nullptr);
+  EXPECT_EQ(arrays->c->imageArray[69999][2], samplePattern(69999, 2, 0));
+  EXPECT_EQ(arrays->c->imageArray[65536][1], samplePattern(65536, 1, 0));
+
+  TiffSpec wide;
+  wide.width = 4000;
+  wide.height = 300;
+  wide.rowsPerStrip = 64;
+  writeWithLibTiff(h.tempPath("wide.tif"), wide);
+  auto shown = open(h.tempPath("wide.tif"), 0, true);
+  EXPECT_EQ(ImageForm->ClientWidth(), 500);
+  EXPECT_EQ(ImageForm->ClientHeight(), 300);
+  EXPECT_EQ(ImageForm->HorzScrollBar()->Range(), 4000);
+  EXPECT_EQ(ImageForm->VertScrollBar()->Range(), 300);
+  EXPECT_FALSE(MainWindow->ProgressBar1->Visible());
+  EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->ScanLine(299)[3999], samplePattern(299, 3999, 0));
+}
+
+TEST(ControllerRead, ChunkyAndPlanarRgb) {
+  Harness h;
+  MainWindow->reverseBandOrder->setChecked(false);
+  TiffSpec rgb;
+  rgb.width = 6;
+  rgb.height = 5;
+  rgb.samples = 3;
+  rgb.photometric = 2;
+  std::vector<TiffSpec> specs;
+  for (int planar : {1, 2})
+    for (bool mm : {false, true})
+      for (int rowsPerStrip : {1, 2, 5}) {
+        TiffSpec s = with(rgb, rowsPerStrip, mm);
+        s.planar = planar;
+        specs.push_back(s);
+      }
+  const std::string path = h.tempPath("rgb.tif");
+  for (const TiffSpec& s : specs) {
+    SCOPED_TRACE(describe(s));
+    writeWithLibTiff(path, s);
+    const LibTiffImage lib = readWithLibTiff(path);
+    h.messages.clear();
+    auto arrays = open(path, 1);
+    ASSERT_NE(arrays->c->band1Array, nullptr);
+    for (int r = 0; r < s.height; ++r)
+      for (int c = 0; c < s.width; ++c) {
+        ASSERT_EQ(arrays->c->band3Array[r][c], lib.value(r, c, 0));  // red
+        ASSERT_EQ(arrays->c->band2Array[r][c], lib.value(r, c, 1));
+        ASSERT_EQ(arrays->c->band1Array[r][c], lib.value(r, c, 2));  // blue
+      }
+    auto shown = open(path, 0);
+    const TBitmap* bitmap = RGBForm->Image1->Picture()->Bitmap();
+    ASSERT_EQ(bitmap->Width(), s.width);
+    ASSERT_EQ(bitmap->Height(), s.height);
+    for (int r = 0; r < s.height; ++r)
+      for (int c = 0; c < s.width; ++c) {
+        const TColor pixel = bitmap->pixel(c, r);
+        ASSERT_EQ(GetRValue(pixel), lib.value(r, c, 0));
+        ASSERT_EQ(GetGValue(pixel), lib.value(r, c, 1));
+        ASSERT_EQ(GetBValue(pixel), lib.value(r, c, 2));
+      }
+    EXPECT_TRUE(h.messages.empty());
+  }
+}
+
+TEST(ControllerRead, FourBandChunkyFillsSlotsOneTwoThreeAndFive) {
+  Harness h;
+  TiffSpec four;
+  four.width = 5;
+  four.height = 4;
+  four.samples = 4;
+  four.photometric = 2;
+  four.rowsPerStrip = 3;
+  const std::string path = h.tempPath("four.tif");
+  writeWithLibTiff(path, four);
+  const LibTiffImage lib = readWithLibTiff(path);
+  auto arrays = open(path, 1);
+  ASSERT_NE(arrays->c->band5Array, nullptr);
+  EXPECT_EQ(arrays->c->band4Array, nullptr);
+  for (int r = 0; r < four.height; ++r)
+    for (int c = 0; c < four.width; ++c) {
+      ASSERT_EQ(arrays->c->band1Array[r][c], lib.value(r, c, 0));
+      ASSERT_EQ(arrays->c->band2Array[r][c], lib.value(r, c, 1));
+      ASSERT_EQ(arrays->c->band3Array[r][c], lib.value(r, c, 2));
+      ASSERT_EQ(arrays->c->band5Array[r][c], lib.value(r, c, 3));
+    }
+}
+
+TEST(ControllerRead, GrayTilesPaddedToWholeTiles) {
+  Harness h;
+  TiffSpec tiled;
+  tiled.width = 40;
+  tiled.height = 21;
+  tiled.tileWidth = 16;
+  tiled.tileLength = 16;
+  const std::string path = h.tempPath("tiled.tif");
+  for (bool mm : {false, true}) {
+    SCOPED_TRACE(mm ? "MM" : "II");
+    tiled.bigEndian = mm;
+    writeWithLibTiff(path, tiled);
+    const LibTiffImage lib = readWithLibTiff(path);
+    MainWindow->Memo1->Clear();
+    auto arrays = open(path, 1);
+    EXPECT_TRUE(h.logContains("Executing tile code"));
+    EXPECT_EQ(arrays->c->getTiledRows(), 32);
+    ASSERT_NE(arrays->c->imageArray, nullptr);
+    for (int r = 0; r < 32; ++r)
+      for (int c = 0; c < 48; ++c) {
+        // Padding holds what the writer put in the edge tiles.
+        const uint8_t expected = r < tiled.height && c < tiled.width ? lib.value(r, c, 0) : samplePattern(r, c, 0);
+        ASSERT_EQ(arrays->c->imageArray[r][c], expected) << r << "," << c;
+      }
+    auto shown = open(path, 0, true);
+    const TBitmap* bitmap = ImageForm->Image1->Picture()->Bitmap();
+    ASSERT_EQ(bitmap->Width(), 48);
+    ASSERT_EQ(bitmap->Height(), 32);
+    EXPECT_EQ(ImageForm->HorzScrollBar()->Range(), 40);
+    for (int r = 0; r < tiled.height; ++r)
+      for (int c = 0; c < tiled.width; ++c) ASSERT_EQ(bitmap->ScanLine(r)[c], lib.value(r, c, 0));
+  }
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+
+#include "TempFolder.h"
+#include "vcl/Bitmap.h"
+
+namespace {
+
+// Every pixel a different colour: red = 10 x, green = 20 y, blue = x + y.
+void paintPattern(TBitmap& b) {
+  for (int y = 0; y < b.Height(); ++y) {
+    uint8_t* row = b.ScanLine(y);
+    for (int x = 0; x < b.Width(); ++x) {
+      if (b.PixelFormat() == pf8bit) {
+        row[x] = uint8_t(10 * x + y);
+      } else {
+        row[3 * x] = uint8_t(x + y);
+        row[3 * x + 1] = uint8_t(20 * y);
+        row[3 * x + 2] = uint8_t(10 * x);
+      }
+    }
+  }
+}
+
+TEST(Bitmap, NewBitmapIsEmpty24BitAndZeroSizeEmptiesIt) {
+  TBitmap b;
+  EXPECT_EQ(b.PixelFormat(), pf24bit);
+  EXPECT_TRUE(b.Empty());
+  b.setSize(4, 3);
+  EXPECT_FALSE(b.Empty());
+  EXPECT_EQ(b.bytesPerLine() % 4, 0);
+  b.setHeight(0);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.ScanLine(0), nullptr);
+}
+
+TEST(Bitmap, ScanLinesHoldBlueGreenRedAndRejectRowsOutside) {
+  TBitmap b;
+  b.setSize(3, 2);
+  paintPattern(b);
+  EXPECT_EQ(b.pixel(2, 1), RGBColor(20, 20, 3));
+  EXPECT_EQ(b.ScanLine(1) - b.ScanLine(0), b.bytesPerLine());
+  EXPECT_EQ(b.ScanLine(-1), nullptr);
+  EXPECT_EQ(b.ScanLine(2), nullptr);
+}
+
+TEST(Bitmap, ResizingKeepsTheTopLeftAndBlackensTheRest) {
+  TBitmap b;
+  b.setSize(4, 3);
+  paintPattern(b);
+  b.setSize(2, 5);
+  EXPECT_EQ(b.pixel(1, 2), RGBColor(10, 40, 3));
+  EXPECT_EQ(b.pixel(1, 4), clBlack);
+  b.setSize(6, 5);
+  EXPECT_EQ(b.pixel(1, 1), RGBColor(10, 20, 2));
+  EXPECT_EQ(b.pixel(5, 0), clBlack);
+}
+
+TEST(Bitmap, EightBitPixelsGoThroughTheGrayPaletteAndConvertBothWays) {
+  TBitmap b;
+  b.setPixelFormat(pf8bit);
+  b.setSize(2, 1);
+  EXPECT_EQ(b.paletteEntry(200), RGBColor(200, 200, 200));
+  b.ScanLine(0)[0] = 200;
+  b.ScanLine(0)[1] = 7;
+  b.setPaletteEntry(7, clRed);
+  EXPECT_EQ(b.pixel(0, 0), RGBColor(200, 200, 200));
+  b.setPixelFormat(pf24bit);
+  EXPECT_EQ(b.pixel(0, 0), RGBColor(200, 200, 200));
+  EXPECT_EQ(b.pixel(1, 0), clRed);
+  const uint8_t* row = b.ScanLine(0);
+  EXPECT_EQ(row[3], 0);    // blue
+  EXPECT_EQ(row[5], 255);  // red
+  // Back to 8 bits: the rounded luma of each colour, on a gray ramp again.
+  b.setSize(3, 1);
+  uint8_t* p = b.ScanLine(0);
+  p[6] = 255;
+  p[7] = 255;
+  p[8] = 0;  // blue 255, green 255, red 0
+  b.setPixelFormat(pf8bit);
+  EXPECT_EQ(b.ScanLine(0)[0], 200);
+  EXPECT_EQ(b.ScanLine(0)[1], 76);   // 0.299 x 255
+  EXPECT_EQ(b.ScanLine(0)[2], 179);  // (0.587 + 0.114) x 255
+  EXPECT_EQ(b.paletteEntry(7), RGBColor(7, 7, 7));
+}
+
+TEST(Bitmap, AnImpossibleSizeLeavesItEmptyAndSaysSo) {
+  TBitmap b;
+  b.setSize(10, 10);
+  b.setSize(1 << 30, 1 << 30);
+  EXPECT_TRUE(b.allocationFailed());
+  EXPECT_TRUE(b.Empty());
+  b.setSize(5, 5);
+  EXPECT_FALSE(b.allocationFailed());
+}
+
+TEST(Bitmap, AssignCopiesFormatPalettePixelsDeeply) {
+  TBitmap a, b;
+  a.setPixelFormat(pf8bit);
+  a.setSize(3, 2);
+  a.setPaletteEntry(3, clBlue);
+  paintPattern(a);
+  b.Assign(&a);
+  a.ScanLine(0)[0] = 99;
+  EXPECT_EQ(b.PixelFormat(), pf8bit);
+  EXPECT_EQ(b.ScanLine(1)[2], 21);
+  EXPECT_EQ(b.ScanLine(0)[0], 0);
+  EXPECT_EQ(b.paletteEntry(3), clBlue);
+}
+
+// The file's header fields, read from its bytes.
+struct BmpHeader {
+  std::vector<uint8_t> bytes;
+  uint32_t fileSize() const { return le32(bytes, 2); }
+  uint32_t offset() const { return le32(bytes, 10); }
+  int32_t width() const { return int32_t(le32(bytes, 18)); }
+  int32_t height() const { return int32_t(le32(bytes, 22)); }
+  uint16_t bits() const { return le16(bytes, 28); }
+  uint32_t compression() const { return le32(bytes, 30); }
+  uint32_t colours() const { return le32(bytes, 46); }
+};
+
+TEST(Bitmap, Saves24BitBmpBottomUpWithPaddedRowsAndLoadsItBack) {
+  TempFolder dir;
+  TBitmap b;
+  b.setSize(3, 2);
+  paintPattern(b);
+  ASSERT_TRUE(b.SaveToFile(dir.file("rgb.bmp")));
+  BmpHeader h{readBytes(dir.file("rgb.bmp"))};
+  ASSERT_EQ(h.bytes.size(), 54u + 2 * 12);
+  EXPECT_EQ(h.bytes[0], 'B');
+  EXPECT_EQ(h.bytes[1], 'M');
+  EXPECT_EQ(h.fileSize(), h.bytes.size());
+  EXPECT_EQ(h.offset(), 54u);
+  EXPECT_EQ(le32(h.bytes, 14), 40u);
+  EXPECT_EQ(h.width(), 3);
+  EXPECT_EQ(h.height(), 2);
+  EXPECT_EQ(h.bits(), 24);
+  EXPECT_EQ(h.compression(), 0u);
+  // The first stored row is the bottom one: pixel (1, 1) blue, green, red.
+  EXPECT_EQ(h.bytes[54 + 3], 2);
+  EXPECT_EQ(h.bytes[54 + 4], 20);
+  EXPECT_EQ(h.bytes[54 + 5], 10);
+
+  TBitmap back;
+  ASSERT_TRUE(back.LoadFromFile(dir.file("rgb.bmp")));
+  EXPECT_EQ(back.PixelFormat(), pf24bit);
+  ASSERT_EQ(back.Width(), 3);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(back.pixel(x, y), b.pixel(x, y));
+}
+
+TEST(Bitmap, Saves8BitBmpWithItsPaletteAndLoadsItAs8Bit) {
+  TempFolder dir;
+  TBitmap b;
+  b.setPixelFormat(pf8bit);
+  b.setSize(5, 2);
+  paintPattern(b);
+  b.setPaletteEntry(21, RGBColor(1, 2, 3));
+  ASSERT_TRUE(b.SaveToFile(dir.file("gray.bmp")));
+  BmpHeader h{readBytes(dir.file("gray.bmp"))};
+  ASSERT_EQ(h.bytes.size(), 54u + 1024 + 2 * 8);
+  EXPECT_EQ(h.offset(), 1078u);
+  EXPECT_EQ(h.bits(), 8);
+  EXPECT_EQ(h.colours(), 256u);
+  EXPECT_EQ(h.bytes[54 + 4 * 21], 3);  // palette entry: blue, green, red, 0
+  EXPECT_EQ(h.bytes[54 + 4 * 21 + 2], 1);
+  EXPECT_EQ(h.bytes[54 + 4 * 200], 200);
+  EXPECT_EQ(h.bytes[1078 + 1], 11);  // bottom row first
+
+  TBitmap back;
+  ASSERT_TRUE(back.LoadFromFile(dir.file("gray.bmp")));
+  EXPECT_EQ(back.PixelFormat(), pf8bit);
+  EXPECT_EQ(back.paletteEntry(21), RGBColor(1, 2, 3));
+  EXPECT_EQ(back.ScanLine(1)[4], 41);
+}
+
+TEST(Bitmap, LoadingByExtensionFailsCleanlyAndLeavesThePictureAlone) {
+  TempFolder dir;
+  TBitmap b;
+  b.setSize(2, 2);
+  paintPattern(b);
+  ASSERT_TRUE(b.SaveToFile(dir.file("ok.BMP")));
+  writeBytes(dir.file("bad.bmp"), {'B', 'M', 1, 2, 3});
+  writeBytes(dir.file("bad.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
+  TBitmap target;
+  target.setSize(7, 1);
+  for (const char* name : {"missing.bmp", "bad.bmp", "bad.jpg", "ok.png", "ok"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(target.LoadFromFile(dir.file(name)));
+    EXPECT_EQ(target.Width(), 7);
+  }
+  EXPECT_TRUE(target.LoadFromFile(dir.file("ok.BMP")));
+  EXPECT_EQ(target.Width(), 2);
+}
+
+}  // namespace

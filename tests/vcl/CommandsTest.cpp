@@ -1,0 +1,142 @@
+// The command guard, the exception display and the menus a person clicks.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "RecordingInteraction.h"
+#include "platform/SystemHooks.h"
+
+namespace {
+
+// A form with File | Open, Recent (a submenu) | Scene.
+struct MenuForm {
+  std::unique_ptr<TForm> form{new TForm(nullptr, "MainWindow")};
+  TMainMenu* menu = new TMainMenu(form.get(), "MainMenu1");
+  TMenuItem* file = new TMenuItem(form.get(), "File1", "&File");
+  TMenuItem* open = new TMenuItem(form.get(), "Open1", "Open");
+  TMenuItem* recent = new TMenuItem(form.get(), "Recent1", "Recent");
+  TMenuItem* scene = new TMenuItem(form.get(), "Scene1", "R&G scene");
+  TButton* button = new TButton(form.get(), "Button1");
+  std::vector<std::string> log;
+
+  MenuForm() {
+    menu->Items()->Add(file);
+    file->Add(open);
+    file->Add(new TMenuItem(form.get(), "N1", "-"));
+    file->Add(recent);
+    form->setMenu(menu);
+    recent->Add(scene);  // after the menu bar exists
+    for (TMenuItem* item : {file, open, recent, scene})
+      item->OnClick = [this, item](TObject*) { log.push_back(item->Name()); };
+    button->OnClick = [this](TObject*) { log.push_back("Button1"); };
+  }
+};
+
+class Commands : public GuiTest {};
+
+TEST_F(Commands, MenuItemsAreFoundByNameAndRefusedWhenDisabledOrHidden) {
+  MenuForm m;
+  EXPECT_EQ(m.menu->findItem("Scene1"), m.scene);
+  EXPECT_EQ(m.menu->findItem("nothing"), nullptr);
+  EXPECT_FALSE(m.menu->findItem("N1")->Click());
+
+  m.file->setEnabled(false);
+  EXPECT_FALSE(m.scene->Click());
+  m.recent->setEnabled(false);
+  m.scene->setEnabled(true);  // enabling reaches up to every submenu above
+  EXPECT_TRUE(m.file->Enabled());
+  EXPECT_TRUE(m.recent->Enabled());
+  EXPECT_TRUE(m.scene->Click());
+  m.file->setEnabled(false);  // disabling leaves the items below alone
+  EXPECT_TRUE(m.scene->Enabled());
+  EXPECT_FALSE(m.open->Click());
+  m.file->setEnabled(true);
+  m.recent->setVisible(false);
+  EXPECT_FALSE(m.scene->Click());
+  EXPECT_TRUE(m.open->Click());
+  EXPECT_TRUE(m.file->Click());  // opening a submenu runs its OnClick
+  EXPECT_EQ(m.log, (std::vector<std::string>{"Scene1", "Open1", "File1"}));
+}
+
+TEST_F(Commands, WhileACommandRunsThePumpStartsNoOtherCommand) {
+  MenuForm m;
+  // A dialog the command waits on: its own button and menu still answer.
+  TForm dialog(nullptr, "Dialog");
+  auto* ok = new TButton(&dialog, "OK");
+  ok->ModalResult = mrOk;
+  auto* dialogMenu = new TMainMenu(&dialog, "DialogMenu");
+  auto* process = new TMenuItem(&dialog, "Process1", "Process");
+  dialogMenu->Items()->Add(process);
+  dialog.setMenu(dialogMenu);
+  process->OnClick = [&](TObject*) { dialog.Close(); };
+  std::vector<TModalResult> results;
+  answers.responder = [&](TForm* f) {
+    if (results.empty())
+      f->find<TButton>("OK")->Click();
+    else
+      EXPECT_TRUE(f->Menu()->findItem("Process1")->Click());
+    return f->ModalResult();
+  };
+  std::vector<bool> accepted;
+  EXPECT_TRUE(Application->runCommand([&] {
+    EXPECT_TRUE(Application->commandRunning());
+    Application->postToEventLoop([&] {
+      accepted.push_back(m.open->Click());
+      accepted.push_back(Application->runCommand([&] { m.log.push_back("nested"); }));
+      m.button->Click();
+    });
+    Application->ProcessMessages();
+    results.push_back(dialog.ShowModal());
+    results.push_back(dialog.ShowModal());
+  }));
+  EXPECT_EQ(accepted, (std::vector<bool>{false, false}));
+  EXPECT_EQ(results, (std::vector<TModalResult>{mrOk, mrCancel}));
+  EXPECT_TRUE(m.log.empty());
+
+  // Outside a command the dialog's menu is as any other; the main form's items run again.
+  EXPECT_TRUE(process->Click());
+  EXPECT_TRUE(m.open->Click());
+  m.button->Click();
+  EXPECT_EQ(m.log, (std::vector<std::string>{"Open1", "Button1"}));
+}
+
+TEST_F(Commands, TheMainWindowDoesNotCloseWhileACommandRuns) {
+  auto* main = new TForm(nullptr, "MainWindow");
+  Application->registerForm(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  main->Show();
+  Application->runCommand([&] { main->Close(); });
+  EXPECT_TRUE(main->Visible());
+  EXPECT_FALSE(Application->terminated());
+  main->Close();
+  EXPECT_FALSE(main->Visible());
+  EXPECT_TRUE(Application->terminated());
+  delete main;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST_F(Commands, AnExceptionInACommandIsShownAndTheProgramGoesOn) {
+  Application->Title = "TESSAVIR";
+  bool ran = Application->runCommand([] {
+    Application->setCursor(crHourGlass);
+    throw std::runtime_error("Out of memory");
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(Application->commandRunning());
+  EXPECT_EQ(Application->cursor(), crDefault);
+  ASSERT_EQ(answers.messages.size(), 1u);
+  EXPECT_EQ(answers.messages[0].text, "Out of memory");
+  EXPECT_EQ(answers.messages[0].caption, "TESSAVIR");
+  EXPECT_EQ(answers.messages[0].flags & 0xF, MB_OK);
+
+  // A stand-in for the end of the process is not swallowed.
+  EXPECT_THROW(Application->runCommand([] { throw ProcessExitRequested{1}; }),
+               ProcessExitRequested);
+  EXPECT_FALSE(Application->commandRunning());
+
+  ShowMessage("Done");
+  EXPECT_EQ(answers.messages.back().text, "Done");
+  EXPECT_EQ(answers.messages.back().flags, MB_OK);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "RecordingInteraction.h"
+
+namespace {
+
+class Forms : public GuiTest {};
+
+TEST_F(Forms, ControlsBelongToTheirFormAndFollowTheirParents) {
+  auto* form = new TForm(nullptr, "Form1");
+  auto* group = new TGroupBox(form, "GroupBox1");
+  auto* panel = new TPanel(group, "Panel1");
+  auto* check = new TCheckBox(panel, "grayscaleCheck");
+  EXPECT_EQ(check->Owner(), form);
+  EXPECT_EQ(check->ParentForm(), form);
+  EXPECT_EQ(form->FindComponent("grayscaleCheck"), check);
+  EXPECT_EQ(form->find<TPanel>("Panel1"), panel);
+  EXPECT_EQ(form->FindComponent("missing"), nullptr);
+
+  form->Show();
+  EXPECT_TRUE(check->Showing());
+  group->Hide();
+  EXPECT_TRUE(check->Visible());
+  EXPECT_FALSE(check->Showing());
+  group->Show();
+  form->Hide();
+  EXPECT_FALSE(check->Showing());
+
+  group->setEnabled(false);
+  EXPECT_TRUE(check->Enabled());
+  // A group deleted first takes its widgets along; the form then deletes the rest.
+  delete group;
+  EXPECT_EQ(form->FindComponent("GroupBox1"), nullptr);
+  EXPECT_EQ(form->ControlCount(), 0);
+  delete form;
+}
+
+TEST_F(Forms, ClientAreaIsCappedAndTheRangesSetTheScrollableExtent) {
+  TForm form(nullptr, "ImageForm");
+  form.setClientSize(800, 300);
+  EXPECT_EQ(form.ClientWidth(), 800);
+  form.setClientCap(500, 500);
+  EXPECT_EQ(form.ClientWidth(), 500);
+  EXPECT_EQ(form.ClientHeight(), 300);
+  form.HorzScrollBar()->setRange(800);
+  form.VertScrollBar()->setRange(300);
+  EXPECT_EQ(form.HorzScrollBar()->Range(), 800);
+  form.setClientHeight(2000);
+  EXPECT_EQ(form.ClientHeight(), 500);
+  form.setClientCap(0, 0);
+  EXPECT_EQ(form.ClientWidth(), 800);
+  EXPECT_EQ(form.ClientHeight(), 2000);
+  form.setCaption("Red Band");
+  EXPECT_EQ(form.Caption(), "Red Band");
+}
+
+TEST_F(Forms, CloseAsksOnCloseQueryAndOnCloseAndThenHides) {
+  TForm form(nullptr, "Form2");
+  std::vector<std::string> log;
+  bool allow = false;
+  TCloseAction action = caNone;
+  form.OnCloseQuery = [&](TObject*, bool& can) {
+    log.push_back("query");
+    can = allow;
+  };
+  form.OnClose = [&](TObject*, TCloseAction& a) {
+    log.push_back("close");
+    EXPECT_EQ(a, caHide);
+    a = action;
+  };
+  form.Show();
+  form.Close();  // vetoed by the query
+  EXPECT_TRUE(form.Visible());
+  allow = true;
+  form.Close();  // vetoed by caNone
+  EXPECT_TRUE(form.Visible());
+  action = caHide;
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(log, (std::vector<std::string>{"query", "query", "close", "query", "close"}));
+}
+
+TEST_F(Forms, ShowModalGoesToTheInteractionAndButtonsEndIt) {
+  TForm dialog(nullptr, "OptionsDialog");
+  auto* ok = new TButton(&dialog, "OKButton");
+  ok->ModalResult = mrOk;
+  auto* check = new TCheckBox(&dialog, "CheckBox1");
+  int clicks = 0;
+  ok->OnClick = [&](TObject*) { ++clicks; };
+  answers.responder = [&](TForm* f) {
+    EXPECT_TRUE(f->isModal());
+    f->find<TCheckBox>("CheckBox1")->setChecked(true);
+    f->find<TButton>("OKButton")->Click();
+    return f->ModalResult();
+  };
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(dialog.isModal());
+  answers.responder = [](TForm* f) {
+    f->Close();
+    return f->ModalResult();
+  };
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_EQ(answers.modalForms, (std::vector<std::string>{"OptionsDialog", "OptionsDialog"}));
+}
+
+TEST_F(Forms, RealWindowModalRunEndsWithTheButtonsResult) {
+  Application->setInteraction(nullptr);
+  TForm dialog(nullptr, "Dialog");
+  auto* ok = new TButton(&dialog, "OKButton");
+  ok->ModalResult = mrYes;
+  Application->postToEventLoop([&] { ok->Click(); });
+  EXPECT_EQ(dialog.ShowModal(), mrYes);
+  EXPECT_FALSE(dialog.Visible());
+  Application->postToEventLoop([&] { dialog.Close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+}  // namespace
