@@ -101,8 +101,8 @@ void applyCountStep(TMainWindow* window, int files) {
   log->Add(step.guide);
   log->Add(step.separator);
   window->fileCounterTextBox->setCaption(std::to_string(files));
-  setMenuItemsEnabled(window, menuNamesWithout(step.enabled, {"SubsetThreeBands1", "SubsetThreeBands2"}),
-                      true);
+  setMenuItemsEnabled(
+      window, menuNamesWithout(step.enabled, {"SubsetThreeBands1", "SubsetThreeBands2"}), true);
   setMenuItemsEnabled(window, step.disabled, false);
   applyCountStepControls(window, files);
 }
@@ -136,14 +136,14 @@ void TMainWindow::prepareForOpen() {
   RGBComparisonImageCheckBox->Hide();
   enableItem(this, "ComputeRunningAverage1", false);
   setCursor(crDefault);
-  for (TForm* window : std::initializer_list<TForm*>{ImageForm, ImageForm2, ImageForm3,
-                                                    ImageForm4, RGBForm})
+  for (TForm* window :
+       std::initializer_list<TForm*>{ImageForm, ImageForm2, ImageForm3, ImageForm4, RGBForm})
     emptyPictures(window);
 }
 
 void TMainWindow::setupMenusForOpenedFiles() {
   for (TForm* window : std::initializer_list<TForm*>{ImageForm, ImageForm2, ImageForm3, ImageForm5,
-                                                    ImageForm6, ImageForm4, ImageForm10, RGBForm})
+                                                     ImageForm6, ImageForm4, ImageForm10, RGBForm})
     closeAndEmpty(window);
 
   // The band line names slot 1: the per-count step names the newest file.
@@ -169,7 +169,8 @@ void TMainWindow::setupMenusForOpenedFiles() {
     imageProcessingInputBox->setRestoreGrayscaleDefaults(true);
     setMenuItemsEnabled(this, openBatchItems, false);
     setMenuItemsEnabled(this, openImageFileItems, true);
-    if (isOneOf(newest, {".tif", ".TIF"})) enableItem(this, "DisplayGeoTiffI16ElevationImage", true);
+    if (isOneOf(newest, {".tif", ".TIF"}))
+      enableItem(this, "DisplayGeoTiffI16ElevationImage", true);
   }
 
   clearCornerCoordinates();
@@ -177,8 +178,9 @@ void TMainWindow::setupMenusForOpenedFiles() {
   const std::string& first = extensionSlots[0];
   if (isTiffExtension(first)) {
     // The probe reads a TIFF: the dialog's file when it is one, else slot 1's.
-    const std::string& probed =
-        isTiffExtension(ExtractFileExt(OpenDialog1->FileName)) ? OpenDialog1->FileName : fileNameSlots[0];
+    const std::string& probed = isTiffExtension(ExtractFileExt(OpenDialog1->FileName))
+                                    ? OpenDialog1->FileName
+                                    : fileNameSlots[0];
     if (probeTiffHeader(probed)) {
       enableItem(this, "DisplayOneFile", true);
       enableItem(this, "DisplayOneColorCompositeImage1", false);

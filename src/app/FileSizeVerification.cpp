@@ -70,7 +70,6 @@ bool TMainWindow::verifyFileSizes9(const std::string& file1, const std::string& 
 bool TMainWindow::verifyLandsatFileSizes4(const std::string& file1, const std::string& file2,
                                           const std::string& file3, const std::string& file4) {
   return onCurrentController([&](GEOTIFF_FILE_CONTROLLER& c) {
-    return c.checkBandFileSizes4Brief(file1.c_str(), file2.c_str(), file3.c_str(),
-                                      file4.c_str());
+    return c.checkBandFileSizes4Brief(file1.c_str(), file2.c_str(), file3.c_str(), file4.c_str());
   });
 }

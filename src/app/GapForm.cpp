@@ -148,13 +148,11 @@ void TgapForm::createControls() {
   }
   for (const auto& l : labels) {
     auto* label = new TLabel(this, l.name);
-    label->setCaption(l.caption);
-    label->setBounds(l.left, l.top, l.left == 16 ? 180 : 48, 16);
+    label->setBounds(l.left, l.top, 40, 16);
+    label->setCaption(l.caption);  // sized to its text
     label->setVisible(l.visible);
     this->*l.member = label;
   }
-  Label3->Font()->Color = clBlack;
-  Label3->fontChanged();
   for (const auto& c : checkBoxes) {
     auto* box = new TCheckBox(this, c.name);
     box->setCaption(c.caption);

@@ -10,26 +10,46 @@ void TMainWindow::launchHelpAddress(const std::string& item) { shellOpen(helpAdd
 
 void TMainWindow::Launch1Click(TObject*) { launchHelpAddress("Launch1"); }
 void TMainWindow::LaunchEarthExplorer1Click(TObject*) { launchHelpAddress("LaunchEarthExplorer1"); }
-void TMainWindow::LaunchBandCombinations1Click(TObject*) { launchHelpAddress("LaunchBandCombinations1"); }
+void TMainWindow::LaunchBandCombinations1Click(TObject*) {
+  launchHelpAddress("LaunchBandCombinations1");
+}
 void TMainWindow::ManualClick(TObject*) { launchHelpAddress("Manual"); }
-void TMainWindow::NasaOrdinalDateConverter1Click(TObject*) { launchHelpAddress("NasaOrdinalDateConverter1"); }
-void TMainWindow::LaunchProductWebSite1Click(TObject*) { launchHelpAddress("LaunchProductWebSite1"); }
+void TMainWindow::NasaOrdinalDateConverter1Click(TObject*) {
+  launchHelpAddress("NasaOrdinalDateConverter1");
+}
+void TMainWindow::LaunchProductWebSite1Click(TObject*) {
+  launchHelpAddress("LaunchProductWebSite1");
+}
 void TMainWindow::LaunchGeoBase1Click(TObject*) { launchHelpAddress("LaunchGeoBase1"); }
 void TMainWindow::Ll1Click(TObject*) { launchHelpAddress("Ll1"); }
 void TMainWindow::LaunchGeoGratis1Click(TObject*) { launchHelpAddress("LaunchGeoGratis1"); }
 void TMainWindow::LaunchLPDAAC1Click(TObject*) { launchHelpAddress("LaunchLPDAAC1"); }
-void TMainWindow::LaunchMultispecHDFConverter1Click(TObject*) { launchHelpAddress("LaunchMultispecHDFConverter1"); }
+void TMainWindow::LaunchMultispecHDFConverter1Click(TObject*) {
+  launchHelpAddress("LaunchMultispecHDFConverter1");
+}
 void TMainWindow::LaunchGIMP1Click(TObject*) { launchHelpAddress("LaunchGIMP1"); }
-void TMainWindow::LaunchNASAEchoReverb1Click(TObject*) { launchHelpAddress("LaunchNASAEchoReverb1"); }
-void TMainWindow::LaunchLandsat7DataUsersHandbook1Click(TObject*) { launchHelpAddress("LaunchLandsat7DataUsersHandbook1"); }
-void TMainWindow::LaunchLandsatWebSite1Click(TObject*) { launchHelpAddress("LaunchLandsatWebSite1"); }
-void TMainWindow::LandsatCoordinatetoPathRowConverter1Click(TObject*) { launchHelpAddress("LandsatCoordinatetoPathRowConverter1"); }
-void TMainWindow::LaunchNasaWorldwindSDK1Click(TObject*) { launchHelpAddress("LaunchNasaWorldwindSDK1"); }
+void TMainWindow::LaunchNASAEchoReverb1Click(TObject*) {
+  launchHelpAddress("LaunchNASAEchoReverb1");
+}
+void TMainWindow::LaunchLandsat7DataUsersHandbook1Click(TObject*) {
+  launchHelpAddress("LaunchLandsat7DataUsersHandbook1");
+}
+void TMainWindow::LaunchLandsatWebSite1Click(TObject*) {
+  launchHelpAddress("LaunchLandsatWebSite1");
+}
+void TMainWindow::LandsatCoordinatetoPathRowConverter1Click(TObject*) {
+  launchHelpAddress("LandsatCoordinatetoPathRowConverter1");
+}
+void TMainWindow::LaunchNasaWorldwindSDK1Click(TObject*) {
+  launchHelpAddress("LaunchNasaWorldwindSDK1");
+}
 void TMainWindow::Source11Click(TObject*) { launchHelpAddress("Source11"); }
 void TMainWindow::Source21Click(TObject*) { launchHelpAddress("Source21"); }
 void TMainWindow::USGSSpectroscopyLab1Click(TObject*) { launchHelpAddress("USGSSpectroscopyLab1"); }
 void TMainWindow::L1Click(TObject*) { launchHelpAddress("L1"); }
-void TMainWindow::LaunchCoordinateConverter1Click(TObject*) { launchHelpAddress("LaunchCoordinateConverter1"); }
+void TMainWindow::LaunchCoordinateConverter1Click(TObject*) {
+  launchHelpAddress("LaunchCoordinateConverter1");
+}
 void TMainWindow::PanSharpening1Click(TObject*) { launchHelpAddress("PanSharpening1"); }
 void TMainWindow::GapFilling1Click(TObject*) { launchHelpAddress("GapFilling1"); }
 void TMainWindow::DisplayOneBandFile1Click(TObject*) { launchHelpAddress("DisplayOneBandFile1"); }
@@ -38,7 +58,9 @@ void TMainWindow::PanSharpen11Click(TObject*) { launchHelpAddress("PanSharpen11"
 void TMainWindow::PanSharpen21Click(TObject*) { launchHelpAddress("PanSharpen21"); }
 void TMainWindow::SubsetImages2Click(TObject*) { launchHelpAddress("SubsetImages2"); }
 void TMainWindow::DownloadLandsatData1Click(TObject*) { launchHelpAddress("DownloadLandsatData1"); }
-void TMainWindow::LaunchTESSAVIRVideoWebPage1Click(TObject*) { launchHelpAddress("LaunchTESSAVIRVideoWebPage1"); }
+void TMainWindow::LaunchTESSAVIRVideoWebPage1Click(TObject*) {
+  launchHelpAddress("LaunchTESSAVIRVideoWebPage1");
+}
 
 void TMainWindow::About1Click(TObject*) { aboutBox->ShowModal(); }
 

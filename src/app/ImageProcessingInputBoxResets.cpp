@@ -5,6 +5,7 @@
 // box whose state really changes shows or hides what it governs. Hiding comes
 // after the row's value so that a label a change has just shown ends hidden.
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/ImageProcessingInputBox.h"

@@ -136,6 +136,13 @@ void TMainWindow::createControls() {
   zoomFactorValue = makeLabel(this, "zoomFactorValue", "0", 850, 24, false);
 
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  OpenDialog1->DefaultExt = "tif";
+  OpenDialog1->Options = ofHideReadOnly | ofAllowMultiSelect;
+  OpenDialog1->Filter =
+      "GeoTiff  (Landsat, SPOT, ASTER,  WV2, etc.)|*.tif; *.tiff|BMP      (Windows Bitmap)|*.bmp|"
+      "JPEG     (JPG)|*.jpg|L1G       (Landsat 7 Flat Binary)|*.L1G|PNG|*.png|DTED|*.dt1; *.dt2|"
+      "TXT|*.txt; *.TXT|HDF      (ASTER L1B, SPOT Vegetation, MODIS 250m Surface Reflectance, "
+      "MODIS 500m Surface Reflectance)|*.hdf; *.HDF";
   SaveDialog1 = new TSaveDialog(this, "SaveDialog1");
   SaveDialog1->DefaultExt = "jpg";
   SaveDialog1->Filter = "JPEG|*.jpg|BMP|*.bmp|TIFF|*.tif|PNG|*.png|IND|*.dat|BIN|*.bin";

@@ -358,6 +358,33 @@ class TMainWindow : public TForm {
   bool verifyLandsatFileSizes4(const std::string& file1, const std::string& file2,
                                const std::string& file3, const std::string& file4);
 
+  // ---- GeoTIFF band loaders: slot k's file into geotiffFileController's array k ---
+  // Each down-samples, processes and draws the band as the check boxes ask and
+  // returns whether the controller filled the slot's array; when it did not,
+  // the log says why and the caller stops.
+  bool loadGeoTiffSlot1();
+  bool loadGeoTiffSlot2();
+  bool loadGeoTiffSlot3();
+  bool loadGeoTiffSlot4();
+  bool loadGeoTiffSlot5();
+  bool loadGeoTiffSlot6();
+  bool loadGeoTiffSlot7();
+  bool loadGeoTiffSlot8();
+  bool loadGeoTiffSlot9();
+  bool loadGeoTiffSlot10();
+  bool loadGeoTiffSlot11();
+  bool loadGeoTiffSlot12();
+  bool loadGeoTiffSlot13();
+  bool loadGeoTiffSlot1ForFiveFile();
+  bool loadGeoTiffPanSlot4();
+  // The options dialog's chain on one 8-bit band; returns the band to use from now on.
+  unsigned char** applyInputBoxProcessing(unsigned char** band, int rows, int columns,
+                                          float brightness, float contrast, float sharpness,
+                                          int clippingLevel, int desaturationLevel);
+  // Slot slotIndex + 1's 16-bit GeoTIFF into the caller's float band (file size).
+  float** readFloatBand(float** band, int slotIndex, int mode);
+  float** readFloatBandUnscaled(float** band, int slotIndex, int mode);
+
   // ---- File | Close: the session reset ------------------------------------------
   void Close1Click(TObject* Sender);
   void CloseRGBComparisonFormandReset1Click(TObject* Sender);

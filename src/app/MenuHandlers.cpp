@@ -52,6 +52,15 @@ static const MenuHandler menuHandlers[] = {
     {"SubsetImages2", &TMainWindow::SubsetImages2Click},
     {"DownloadLandsatData1", &TMainWindow::DownloadLandsatData1Click},
     {"LaunchTESSAVIRVideoWebPage1", &TMainWindow::LaunchTESSAVIRVideoWebPage1Click},
+    {"jpg1", &TMainWindow::jpg1Click},
+    {"bmp3", &TMainWindow::bmp3Click},
+    {"png2", &TMainWindow::png2Click},
+    {"GeoTiff1", &TMainWindow::GeoTiff1Click},
+    {"Savefp32", &TMainWindow::Savefp32Click},
+    {"jpg2", &TMainWindow::jpg2Click},
+    {"bmp1", &TMainWindow::bmp1Click},
+    {"png1", &TMainWindow::png1Click},
+    {"GeoTiff2", &TMainWindow::GeoTiff2Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

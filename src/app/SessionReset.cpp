@@ -105,7 +105,8 @@ const FormReset formResets[] = {
        RGBForm->setSpectralPickCount(0);
        RGBForm->colorBar->Hide();
        for (TLabel* label : RGBForm->legendLabels) label->Hide();
-       for (TMenuItem* item : {RGBForm->unHighlight, RGBForm->Outline2, RGBForm->OutlineAllRegions1})
+       for (TMenuItem* item :
+            {RGBForm->unHighlight, RGBForm->Outline2, RGBForm->OutlineAllRegions1})
          item->setEnabled(false);
      }},
     {"colorPixelForm", [](TMainWindow&) { colorPixelForm->Hide(); }},
@@ -160,36 +161,83 @@ std::vector<TForm*> imageWindows() {
 }
 
 // Menu items the reset disables, beyond the band-count groups.
-const MenuNames closeDisabledItems = {
-    "jpg1", "bmp3", "jpg2", "bmp1", "png1", "png2", "jpg31", "bmp2", "GeoTiff1", "GeoTiff2",
-    "GeoTiff3", "SRTMDTED1File1", "DisplayOneFile", "DisplayOneColorCompositeImage1",
-    "LandsatBandCombination", "SPOTBandCombination", "ASTERBandCombination",
-    "NAPPBandCombination", "Close1", "GapFillETM1", "ComputeRunningAverage1", "fourFiles",
-    "FiveFiles1", "ENHG1", "ColorAdjust1", "SubsetThreeBands1", "SubsetFourBands1",
-    "SubsetFiveBands1", "computeNDVI", "HistogramMatch1", "HistogramStretch1",
-    "HistogramEqualize1", "SubtractTwoBands", "BandRatio", "Classify1", "DisplayDT1DEMImage1",
-    "DecomposeFourFileGEOEYEBundle1", "DecomposeEightFileGEOEYEBundle", "ResizeOneImage1",
-    "ResizeThreeImages1", "ResizeFourImages1", "CalibrateImage1", "ComputeMaximumCommonExtents1",
-    "Normal1", "Flipped1", "ZoomOut", "SpectralZoom", "FlipImageNS1", "RotateImage180Degrees1",
-    "N12FileEuclideanDistance1", "ASTERL1BTIR1", "ComputeASTERTOAReflectance1",
-    "ComputeASTERTOARadiance1", "SaveAs8Bit1", "SaveAs16Bit2", "DrawBox1", "EightBand1",
-    "FourSpectralBands1", "Four12BitBands1", "Rededge"};
+const MenuNames closeDisabledItems = {"jpg1",
+                                      "bmp3",
+                                      "jpg2",
+                                      "bmp1",
+                                      "png1",
+                                      "png2",
+                                      "jpg31",
+                                      "bmp2",
+                                      "GeoTiff1",
+                                      "GeoTiff2",
+                                      "GeoTiff3",
+                                      "SRTMDTED1File1",
+                                      "DisplayOneFile",
+                                      "DisplayOneColorCompositeImage1",
+                                      "LandsatBandCombination",
+                                      "SPOTBandCombination",
+                                      "ASTERBandCombination",
+                                      "NAPPBandCombination",
+                                      "Close1",
+                                      "GapFillETM1",
+                                      "ComputeRunningAverage1",
+                                      "fourFiles",
+                                      "FiveFiles1",
+                                      "ENHG1",
+                                      "ColorAdjust1",
+                                      "SubsetThreeBands1",
+                                      "SubsetFourBands1",
+                                      "SubsetFiveBands1",
+                                      "computeNDVI",
+                                      "HistogramMatch1",
+                                      "HistogramStretch1",
+                                      "HistogramEqualize1",
+                                      "SubtractTwoBands",
+                                      "BandRatio",
+                                      "Classify1",
+                                      "DisplayDT1DEMImage1",
+                                      "DecomposeFourFileGEOEYEBundle1",
+                                      "DecomposeEightFileGEOEYEBundle",
+                                      "ResizeOneImage1",
+                                      "ResizeThreeImages1",
+                                      "ResizeFourImages1",
+                                      "CalibrateImage1",
+                                      "ComputeMaximumCommonExtents1",
+                                      "Normal1",
+                                      "Flipped1",
+                                      "ZoomOut",
+                                      "SpectralZoom",
+                                      "FlipImageNS1",
+                                      "RotateImage180Degrees1",
+                                      "N12FileEuclideanDistance1",
+                                      "ASTERL1BTIR1",
+                                      "ComputeASTERTOAReflectance1",
+                                      "ComputeASTERTOARadiance1",
+                                      "SaveAs8Bit1",
+                                      "SaveAs16Bit2",
+                                      "DrawBox1",
+                                      "EightBand1",
+                                      "FourSpectralBands1",
+                                      "Four12BitBands1",
+                                      "Rededge"};
 
 // The batch commands and switches usable without a session.
-const MenuNames closeEnabledItems = {
-    "BatchProcessRGBTrueColorCompositeETM1", "BatchProcessPanSharpenFiles1",
-    "BatchProcessFiveFiles1", "BatchProcessFiveFilesAJISANEAlgorithm1", "BatchProcess1",
-    "BatchProcess2", "Saveas16Bit1"};
+const MenuNames closeEnabledItems = {"BatchProcessRGBTrueColorCompositeETM1",
+                                     "BatchProcessPanSharpenFiles1",
+                                     "BatchProcessFiveFiles1",
+                                     "BatchProcessFiveFilesAJISANEAlgorithm1",
+                                     "BatchProcess1",
+                                     "BatchProcess2",
+                                     "Saveas16Bit1"};
 
 void resetMainWindowControls(TMainWindow& w) {
-  for (TControl* readout :
-       std::initializer_list<TControl*>{w.xPositionLabel, w.yPositionLabel, w.xPositionCaption,
-                                        w.yPositionCaption, w.redPixelValueLabel,
-                                        w.greenPixelValueLabel, w.bluePixelValueLabel,
-                                        w.redPixelValue, w.greenPixelValue, w.bluePixelValue,
-                                        w.latitudeCaption, w.longitudeCaption, w.coordinateLabel,
-                                        w.RadioGroup1, w.LandsatRadioButton, w.UTMRadioButton,
-                                        w.ZoomFactorTag, w.zoomFactorValue, w.generateBandImages})
+  for (TControl* readout : std::initializer_list<TControl*>{
+           w.xPositionLabel, w.yPositionLabel, w.xPositionCaption, w.yPositionCaption,
+           w.redPixelValueLabel, w.greenPixelValueLabel, w.bluePixelValueLabel, w.redPixelValue,
+           w.greenPixelValue, w.bluePixelValue, w.latitudeCaption, w.longitudeCaption,
+           w.coordinateLabel, w.RadioGroup1, w.LandsatRadioButton, w.UTMRadioButton,
+           w.ZoomFactorTag, w.zoomFactorValue, w.generateBandImages})
     readout->Hide();
   w.rgbDisplayCheckBox->setChecked(true);
   w.rgbDisplayCheckBox->Hide();
@@ -231,9 +279,9 @@ void resetImageProcessingOptions() {
 
 void hideImageProcessingGroups() {
   TimageProcessingInputBox* options = imageProcessingInputBox;
-  for (TGroupBox* group : {options->GroupBox1, options->GroupBox2, options->GroupBox3,
-                           options->GroupBox4, options->GroupBox6, options->GroupBox7,
-                           options->GroupBox8})
+  for (TGroupBox* group :
+       {options->GroupBox1, options->GroupBox2, options->GroupBox3, options->GroupBox4,
+        options->GroupBox6, options->GroupBox7, options->GroupBox8})
     group->Hide();
 }
 
@@ -279,8 +327,9 @@ void freeHeldArrays(TMainWindow& w) {
       ImageForm->freeSubset16Band2();
     }
   }
-  const bool slot1Released = (w.ownsSlot1Words && w.dataBitDepth > 8) || w.demWordsHeld ||
-                            (w.panSharpenArraysHeld && (w.dataBitDepth > 8 || w.bitsPerSample == 8));
+  const bool slot1Released =
+      (w.ownsSlot1Words && w.dataBitDepth > 8) || w.demWordsHeld ||
+      (w.panSharpenArraysHeld && (w.dataBitDepth > 8 || w.bitsPerSample == 8));
   if ((w.ownsSlot1Words && w.dataBitDepth > 8) || w.demWordsHeld)
     freeHeld(w.bandSlot1Words, w.bandSlot1Rows);
   if (w.panSharpenArraysHeld && w.dataBitDepth > 8) {
@@ -339,14 +388,14 @@ void clearSessionFlags(TMainWindow& w) {
   w.zoomSourceForm = 1;
   w.zoomImageClicked = false;
   for (bool* flag :
-       {&w.panResultDoubled, &w.panResultQuadrupled, &w.panResultTripled, &w.panResultSextupled,
-        &w.threeBandSubsetPending, &w.calibrateWorldView2, &w.calibrateEo1Ali,
-        &w.fourBandSubsetLoaded, &w.resizeResultShown, &w.oneBandSubsetActive,
-        &w.registrationResultShown, &w.vegetationIndexSizePending, &w.geocoverDecomposed,
-        &w.plotWindowShown, &w.hotSevenBandShown, &w.hotSixBandShown, &w.fourierRowTrimmed,
-        &w.fourierColumnTrimmed, &w.unmixingResultShown, &w.spectralResultShown,
-        &w.gcpRegistrationResultShown, &w.batchSubsetRunning, &w.hotThreeBandShown,
-        &w.hotEightBandShown})
+       {&w.panResultDoubled,    &w.panResultQuadrupled,     &w.panResultTripled,
+        &w.panResultSextupled,  &w.threeBandSubsetPending,  &w.calibrateWorldView2,
+        &w.calibrateEo1Ali,     &w.fourBandSubsetLoaded,    &w.resizeResultShown,
+        &w.oneBandSubsetActive, &w.registrationResultShown, &w.vegetationIndexSizePending,
+        &w.geocoverDecomposed,  &w.plotWindowShown,         &w.hotSevenBandShown,
+        &w.hotSixBandShown,     &w.fourierRowTrimmed,       &w.fourierColumnTrimmed,
+        &w.unmixingResultShown, &w.spectralResultShown,     &w.gcpRegistrationResultShown,
+        &w.batchSubsetRunning,  &w.hotThreeBandShown,       &w.hotEightBandShown})
     *flag = false;
 }
 

@@ -29,8 +29,8 @@ bool isPictureExtension(const std::string& extension) {
 // in slot 2; and only a TIFF file is read as one.
 bool probeWanted(const TMainWindow& session, const std::string& fileName) {
   const std::string& first = session.extensionSlots[0];
-  const bool slotsWantIt =
-      isTiffExtension(first) || (isPictureExtension(first) && isTiffExtension(session.extensionSlots[1]));
+  const bool slotsWantIt = isTiffExtension(first) || (isPictureExtension(first) &&
+                                                      isTiffExtension(session.extensionSlots[1]));
   return slotsWantIt && isTiffExtension(ExtractFileExt(fileName));
 }
 
@@ -73,9 +73,9 @@ bool copyPreview(TMainWindow& session, const GEOTIFF_FILE_CONTROLLER& controller
     if (recordLargeFile) session.largeFileOpened = true;
     session.imageProcessingCheck->setEnabled(false);
     session.resamplingCheckBox->setEnabled(false);
-    setMenuItemsEnabled(&session,
-                        {"HistogramStretch1", "HistogramEqualize1", "ResizeOneImage1", "CalibrateImage1"},
-                        false);
+    setMenuItemsEnabled(
+        &session, {"HistogramStretch1", "HistogramEqualize1", "ResizeOneImage1", "CalibrateImage1"},
+        false);
     ShowMessage("This file may be too large for many TESSAVIR operations.");
   } else {
     session.use8BitDisplayBitmaps = false;

@@ -1,33 +1,204 @@
 #include "display/ImageForm.h"
 
 #include "app/AllocationManager.h"
+#include "app/MainWindow.h"
+#include "display/ImageWindow.h"
+#include "vcl/Canvas.h"
 
 TImageForm* ImageForm = nullptr;
 
 TImageForm::TImageForm(TComponent* owner) : TForm(owner, "ImageForm") {
   setCaption("Blue Band");
-  setClientCap(500, 500);
-  Image1 = new TImage(this, "Image1");
-  Image1->AutoSize = true;
+  setCursor(crCross);
+  Image1 = addWindowPicture(this);
+  buildMenu();
+  // Kept above the other windows, without taking the focus.
+  setFormStyle(fsStayOnTop);
 }
 
-void TImageForm::clearMapCoordinates() {
-  cursorMapX = cursorMapY = 0;
-  upperLeftX = upperLeftY = lowerRightX = lowerRightY = 0;
+void TImageForm::buildMenu() {
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  const struct {
+    TMenuItem** item;
+    const char* name;
+    const char* caption;
+    TMenuItem** parent;  // null for a header
+  } items[] = {
+      {&File1, "File1", "File", nullptr},
+      {&Exit1, "Exit1", "Process", &File1},
+      {&Graphics1, "Graphics1", "Mask Tools", nullptr},
+      {&PenWidth1, "PenWidth1", "Pen Width", &Graphics1},
+      {&N11, "N11", "1", &PenWidth1},
+      {&N21, "N21", "2", &PenWidth1},
+      {&N31, "N31", "4", &PenWidth1},
+      {&N81, "N81", "8", &PenWidth1},
+      {&N161, "N161", "16", &PenWidth1},
+      {&N321, "N321", "32", &PenWidth1},
+      {&N481, "N481", "48", &PenWidth1},
+      {&N641, "N641", "64", &PenWidth1},
+      {&N1281, "N1281", "128", &PenWidth1},
+      {&N2561, "N2561", "256", &PenWidth1},
+      {&Drae1, "Drae1", "Draw", &Graphics1},
+      {&Freehand1, "Freehand1", "Freehand ON/OFF", &Drae1},
+      {&Circle1, "Circle1", "Closed Circle", &Drae1},
+      {&OpenCircle1, "OpenCircle1", "Open Circle", &Drae1},
+      {&Rectangle1, "Rectangle1", "Rectangle", &Drae1},
+  };
+  for (const auto& entry : items) {
+    *entry.item = new TMenuItem(MainMenu1, entry.name, entry.caption);
+    (entry.parent ? *entry.parent : MainMenu1->Items())->Add(*entry.item);
+  }
+  PenWidth1->setSubmenu(true);
+  Drae1->setSubmenu(true);
+  // Only the mask drawing of the Fourier filter opens both menus.
+  File1->setEnabled(false);
+  Graphics1->setEnabled(false);
+
+  const struct {
+    TMenuItem* item;
+    void (TImageForm::*handler)(TObject*);
+  } handlers[] = {
+      {Exit1, &TImageForm::Exit1Click},   {N11, &TImageForm::N11Click},
+      {N21, &TImageForm::N21Click},       {N31, &TImageForm::N31Click},
+      {N81, &TImageForm::N81Click},       {N161, &TImageForm::N161Click},
+      {N321, &TImageForm::N321Click},     {N481, &TImageForm::N481Click},
+      {N641, &TImageForm::N641Click},     {N1281, &TImageForm::N1281Click},
+      {N2561, &TImageForm::N2561Click},
+  };
+  for (const auto& entry : handlers)
+    entry.item->OnClick = [this, handler = entry.handler](TObject* sender) {
+      (this->*handler)(sender);
+    };
+  setMenu(MainMenu1);
 }
+
+// ---- Subset inputs -------------------------------------------------------------------
+
+void TImageForm::setFiveBandSubsetInputs(unsigned char** band2, unsigned char** band3,
+                                         unsigned char** band5, unsigned char** band4, int rows,
+                                         int columns, int panRowCount) {
+  subsetBand2 = band2;
+  subsetBand3 = band3;
+  subsetBand5 = band5;
+  subsetBand4 = band4;
+  bandRows = rows;
+  bandColumns = columns;
+  panRows = panRowCount;
+  imageRows = rows;
+  imageColumns = columns;
+}
+
+void TImageForm::setSixBandSubsetInputs(unsigned char** band1, unsigned char** band2,
+                                        unsigned char** band3, unsigned char** band4,
+                                        unsigned char** band5, unsigned char** band6, int rows,
+                                        int columns) {
+  subsetBand1 = band1;
+  subsetBand2 = band2;
+  subsetBand3 = band3;
+  subsetBand4 = band4;
+  subsetBand5 = band5;
+  subsetBand6 = band6;
+  bandRows = rows;
+  bandColumns = columns;
+}
+
+void TImageForm::setFourBandSubsetInputs(unsigned char** band2, unsigned char** band3,
+                                         unsigned char** band5, int rows, int columns) {
+  subsetBand2 = band2;
+  subsetBand3 = band3;
+  subsetBand5 = band5;
+  bandRows = rows;
+  bandColumns = columns;
+  imageRows = rows;
+  imageColumns = columns;
+}
+
+void TImageForm::setPanSubsetInputs(unsigned char** band2, unsigned char** band3,
+                                    unsigned char** band4, int rows, int columns,
+                                    int panRowCount) {
+  subsetBand2 = band2;
+  subsetBand3 = band3;
+  subsetBand4 = band4;
+  bandRows = rows;
+  bandColumns = columns;
+  panRows = panRowCount;
+  imageRows = rows;
+  imageColumns = columns;
+}
+
+void TImageForm::setThreeBandSubsetInputs(unsigned char** band2, unsigned char** band3, int rows,
+                                          int columns) {
+  subsetBand2 = band2;
+  subsetBand3 = band3;
+  bandRows = rows;
+  bandColumns = columns;
+  imageRows = rows;
+  imageColumns = columns;
+}
+
+void TImageForm::setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_t** words3) {
+  subsetWords1 = words1;
+  subsetWords2 = words2;
+  subsetWords3 = words3;
+}
+
+// ---- 16-bit subset copies ------------------------------------------------------------------
 
 namespace {
-// Frees one kept copy once: the pointer is cleared with the free.
-void freeSubsetCopy(uint16_t**& copy, int rows) {
-  if (!copy) return;
-  allocationManager = new AllocationManager;
-  allocationManager->freeUInt16Rows(copy, rows);
-  delete allocationManager;
-  allocationManager = nullptr;
+
+void freeSubsetCopy(AllocationManager*& manager, uint16_t**& copy, int rows) {
+  manager = new AllocationManager;
+  manager->freeUInt16Rows(copy, rows);
+  delete manager;
+  manager = nullptr;
   copy = nullptr;
 }
+
 }  // namespace
 
-void TImageForm::freeSubset16Band1() { freeSubsetCopy(subset16Band1, subsetRows); }
-void TImageForm::freeSubset16Band2() { freeSubsetCopy(subset16Band2, subsetRows); }
-void TImageForm::freeSubset16Band3() { freeSubsetCopy(subset16Band3, subsetRows); }
+void TImageForm::freeSubset16Band1() {
+  if (subsetRows > 0) freeSubsetCopy(allocationManager, subsetResultWords1, subsetRows);
+}
+
+void TImageForm::freeSubset16Band2() {
+  freeSubsetCopy(allocationManager, subsetResultWords2, subsetRows);
+}
+
+void TImageForm::freeSubset16Band3() {
+  freeSubsetCopy(allocationManager, subsetResultWords3, subsetRows);
+}
+
+// ---- Picks and readouts ----------------------------------------------------------------------
+
+void TImageForm::clearMapCoordinates() {
+  cursorMapX = 0;
+  cursorMapY = 0;
+  cornerUpperLeftY = 0;
+  cornerLowerRightX = 0;
+  cornerLowerRightY = 0;
+}
+
+void TImageForm::resetRunningAverage() {
+  averageCount = 0;
+  averageSum = 0;
+  averageMean = 0;
+  MainWindow->runningAverageValue->setCaption("");
+}
+
+// ---- Menu ------------------------------------------------------------------------------------
+
+// Closing ends the modal mask drawing.
+void TImageForm::Exit1Click(TObject*) { Close(); }
+
+void TImageForm::setPenWidth(int width) { Image1->Canvas()->Pen()->Width = width; }
+
+void TImageForm::N11Click(TObject*) { setPenWidth(1); }
+void TImageForm::N21Click(TObject*) { setPenWidth(2); }
+void TImageForm::N31Click(TObject*) { setPenWidth(4); }
+void TImageForm::N81Click(TObject*) { setPenWidth(8); }
+void TImageForm::N161Click(TObject*) { setPenWidth(16); }
+void TImageForm::N321Click(TObject*) { setPenWidth(32); }
+void TImageForm::N481Click(TObject*) { setPenWidth(48); }
+void TImageForm::N641Click(TObject*) { setPenWidth(64); }
+void TImageForm::N1281Click(TObject*) { setPenWidth(128); }
+void TImageForm::N2561Click(TObject*) { setPenWidth(256); }

@@ -1,10 +1,14 @@
 #pragma once
 #include "vcl/Form.h"
+#include "vcl/Image.h"
 
 // An image window: the picture at full size, the client area capped at 500 x 500.
 class TImageForm2 : public TForm {
  public:
   explicit TImageForm2(TComponent* owner);
+
+  // The shown image at full size.
+  TImage* Image1;
 
   // Map corners and hemisphere for the coordinate readouts.
   double upperLeftX = 0, upperLeftY = 0, lowerRightX = 0, lowerRightY = 0;

@@ -1,8 +1,10 @@
 #include "display/ImageForm4.h"
 
+#include "display/ImageWindow.h"
+
 TImageForm4* ImageForm4 = nullptr;
 
 TImageForm4::TImageForm4(TComponent* owner) : TForm(owner, "ImageForm4") {
   setCaption("Panchromatic Image");
-  setClientCap(500, 500);
+  Image1 = addWindowPicture(this);
 }

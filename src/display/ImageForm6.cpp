@@ -1,8 +1,10 @@
 #include "display/ImageForm6.h"
 
+#include "display/ImageWindow.h"
+
 TImageForm6* ImageForm6 = nullptr;
 
 TImageForm6::TImageForm6(TComponent* owner) : TForm(owner, "ImageForm6") {
   setCaption("Band 6 Form");
-  setClientCap(500, 500);
+  Image1 = addWindowPicture(this);
 }

@@ -1,10 +1,14 @@
 #pragma once
 #include "vcl/Form.h"
+#include "vcl/Image.h"
 
 // An image window: the picture at full size, the client area capped at 500 x 500.
 class TImageForm6 : public TForm {
  public:
   explicit TImageForm6(TComponent* owner);
+
+  // The shown image at full size.
+  TImage* Image1;
 };
 
 extern TImageForm6* ImageForm6;

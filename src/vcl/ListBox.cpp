@@ -57,7 +57,7 @@ void TListBox::setSelected(int index, bool v) {
   rebuild();
 }
 
-// As the class library counts: -1 when only one item can be selected.
+// -1 when only one item can be selected, as callers of a single-select list expect.
 int TListBox::SelCount() const {
   if (!multiSelect_) return -1;
   return int(std::count(selected_.begin(), selected_.end(), true));

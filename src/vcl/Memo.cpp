@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "vcl/QtSupport.h"
 
@@ -49,8 +50,8 @@ TMemo::TMemo(TWinControl* parent, const std::string& name)
   };
   // A person's typing (the widget's signals are blocked while we write to it).
   QObject::connect(edit, &QPlainTextEdit::textChanged, [this] {
-    auto changed = std::move(Lines->onChanged);
-    auto appended = std::move(Lines->onAppended);
+    auto changed = std::exchange(Lines->onChanged, nullptr);
+    auto appended = std::exchange(Lines->onAppended, nullptr);
     Lines->Clear();
     for (QTextBlock b = editOf(widget_)->document()->begin(); b.isValid(); b = b.next())
       Lines->Add(stdstr(b.text()));

@@ -6,6 +6,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
+#include "display/RGBForm.h"
 #include "writers/BMPWriter.h"
 #include "writers/SaveFeedback.h"
 #include "writers/SaveFileNames.h"
@@ -34,9 +35,7 @@ void TMainWindow::bmp1Click(TObject* /*Sender*/) {
   Application->setCursor(crHourGlass);
   try {
     if (panImageDisplayed()) {
-      const TBitmap* bitmap = rgbWindowBitmap();
-      BMPWriter writer;
-      const bool written = bitmap ? writer.writeBitmap(name, *bitmap) : (reportNothingToSave(), false);
+      const bool written = savePicture(RGBForm, name);
       Application->setCursor(crDefault);
       if (written) saveLog(name);
     } else {

@@ -46,10 +46,7 @@ int bandSourceComponent(int source) {
 
 TBitmap* rgbWindowBitmap() { return pictureBitmap(RGBForm); }
 
-bool panImageDisplayed() {
-  TCheckBox* box = PanSharpenForm ? PanSharpenForm->find<TCheckBox>("panImageCheckBox") : nullptr;
-  return box && box->Checked();
-}
+bool panImageDisplayed() { return PanSharpenForm->panImageCheckBox->Checked(); }
 
 TBitmap* analyzerShownBitmap() {
   for (const char* name : {"Image1", "Image2", "Image3"}) {

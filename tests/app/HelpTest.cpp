@@ -20,7 +20,8 @@ TEST(Help, EveryLaunchOpensItsAddress) {
   } launches[] = {
       {"Launch1", "https://glovis.usgs.gov/"},
       {"LaunchEarthExplorer1", "https://earthexplorer.usgs.gov/"},
-      {"LaunchBandCombinations1", "https://www.usgs.gov/media/images/common-landsat-band-combinations"},
+      {"LaunchBandCombinations1",
+       "https://www.usgs.gov/media/images/common-landsat-band-combinations"},
       {"Manual", "/docs/manual.md"},
       {"NasaOrdinalDateConverter1", "https://landweb.modaps.eosdis.nasa.gov/browse/calendar.html"},
       {"LaunchProductWebSite1", "/README.md"},
@@ -28,12 +29,15 @@ TEST(Help, EveryLaunchOpensItsAddress) {
       {"Ll1", "http://www.landcover.org/"},
       {"LaunchGeoGratis1", "https://geogratis.gc.ca/"},
       {"LaunchLPDAAC1", "https://e4ftl01.cr.usgs.gov/"},
-      {"LaunchMultispecHDFConverter1", "https://engineering.purdue.edu/~biehl/MultiSpec/download_win.html"},
+      {"LaunchMultispecHDFConverter1",
+       "https://engineering.purdue.edu/~biehl/MultiSpec/download_win.html"},
       {"LaunchGIMP1", "https://www.gimp.org/"},
       {"LaunchNASAEchoReverb1", "https://search.earthdata.nasa.gov/"},
-      {"LaunchLandsat7DataUsersHandbook1", "https://www.usgs.gov/media/files/landsat-7-data-users-handbook"},
+      {"LaunchLandsat7DataUsersHandbook1",
+       "https://www.usgs.gov/media/files/landsat-7-data-users-handbook"},
       {"LaunchLandsatWebSite1", "https://www.usgs.gov/landsat-missions"},
-      {"LandsatCoordinatetoPathRowConverter1", "https://landsat.usgs.gov/wrs-2-pathrow-latitudelongitude-converter"},
+      {"LandsatCoordinatetoPathRowConverter1",
+       "https://landsat.usgs.gov/wrs-2-pathrow-latitudelongitude-converter"},
       {"LaunchNasaWorldwindSDK1", "https://worldwind.arc.nasa.gov/web/examples/"},
       {"Source11", "https://www.usgs.gov/labs/spectroscopy-lab/science/spectral-library"},
       {"Source21", "https://pubs.usgs.gov/ds/1035/"},
@@ -67,7 +71,8 @@ TEST(Help, EveryLaunchOpensItsAddress) {
 }
 
 TEST(Help, TheProgramsOwnPagesShipWithIt) {
-  const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const std::filesystem::path root =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
   for (const auto& entry : helpAddresses()) {
     const std::string address = entry.address;
     if (address.starts_with("http")) continue;

@@ -19,12 +19,12 @@ void enableAll(Harness& h, const MenuNames& names) {
 
 TEST(MenuGroups, EveryTableNamesAnItemOfTheMenu) {
   Harness h;
-  std::vector<const MenuNames*> tables = {
-      &spectralLibraryItems, &oneFileGroup,      &oneBandGroup,      &twoBandGroup,
-      &threeBandGroup,       &fourBandGroup,     &fiveBandGroup,     &sixBandGroup,
-      &sevenBandGroup,       &eightBandGroup,    &nineBandGroup,     &twelveBandGroup,
-      &openImageFileItems,   &openBatchItems,    &gray16BitItems,    &gray8BitItems,
-      &hdfItems};
+  std::vector<const MenuNames*> tables = {&spectralLibraryItems, &oneFileGroup,   &oneBandGroup,
+                                          &twoBandGroup,         &threeBandGroup, &fourBandGroup,
+                                          &fiveBandGroup,        &sixBandGroup,   &sevenBandGroup,
+                                          &eightBandGroup,       &nineBandGroup,  &twelveBandGroup,
+                                          &openImageFileItems,   &openBatchItems, &gray16BitItems,
+                                          &gray8BitItems,        &hdfItems};
   for (const TiffLayoutRule& rule : tiffLayoutRules()) {
     tables.push_back(&rule.on);
     tables.push_back(&rule.off);
@@ -69,7 +69,7 @@ TEST(MenuGroups, GroupsDisableTheirCommandsAndOpenUntilClose) {
     EXPECT_EQ(enabled(h, "Open1"), !g.disablesOpen);
     EXPECT_EQ(h.open({}), !g.disablesOpen) << "File | Open answers only when enabled";
     ASSERT_TRUE(h.click("Close1"));
-    EXPECT_TRUE(enabled(h, "Open1")) << "Close enables File | Open again" << h.messages.back().text;
+    EXPECT_TRUE(enabled(h, "Open1")) << "Close enables File | Open again";
   }
 }
 

@@ -63,9 +63,10 @@ void writeSparseGrayTiff(const std::string& path, uint32_t width, uint32_t heigh
   };
   const uint32_t pixelOffset = 4096;
   const Entry entries[] = {
-      {256, 4, width},  {257, 4, height},      {258, 3, 8},           {259, 3, 1},
-      {262, 3, 1},      {273, 4, pixelOffset}, {277, 3, 1},           {278, 4, height},
-      {279, 4, uint32_t(uint64_t(width) * height)},                   {284, 3, 1},
+      {256, 4, width}, {257, 4, height}, {258, 3, 8},
+      {259, 3, 1},     {262, 3, 1},      {273, 4, pixelOffset},
+      {277, 3, 1},     {278, 4, height}, {279, 4, uint32_t(uint64_t(width) * height)},
+      {284, 3, 1},
   };
   std::vector<uint8_t> head = {'I', 'I', 42, 0};
   put32(head, 8);
@@ -82,17 +83,16 @@ void writeSparseGrayTiff(const std::string& path, uint32_t width, uint32_t heigh
     }
   }
   put32(head, 0);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(head.data()),
-                                              std::streamsize(head.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
   if (truncate(path.c_str(), off_t(pixelOffset + uint64_t(width) * height)) != 0)
     throw std::runtime_error("cannot size " + path);
 }
 
 void writeFileOfSize(const std::string& path, int64_t size) {
-  std::ofstream(path, std::ios::binary).write("TESSAVIR", std::streamsize(std::min<int64_t>(8, size)));
+  std::ofstream(path, std::ios::binary)
+      .write("TESSAVIR", std::streamsize(std::min<int64_t>(8, size)));
   if (truncate(path.c_str(), off_t(size)) != 0) throw std::runtime_error("cannot size " + path);
 }
 
-void writeText(const std::string& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

@@ -34,14 +34,19 @@ std::vector<std::string> filesOfSizes(Harness& h, const std::vector<int64_t>& si
 
 bool verify(TMainWindow* w, const std::vector<std::string>& f, bool landsat = false) {
   switch (f.size()) {
-    case 3: return w->verifyFileSizes3(f[0], f[1], f[2]);
+    case 3:
+      return w->verifyFileSizes3(f[0], f[1], f[2]);
     case 4:
       return landsat ? w->verifyLandsatFileSizes4(f[0], f[1], f[2], f[3])
                      : w->verifyFileSizes4(f[0], f[1], f[2], f[3]);
-    case 5: return w->verifyFileSizes5(f[0], f[1], f[2], f[3], f[4]);
-    case 6: return w->verifyFileSizes6(f[0], f[1], f[2], f[3], f[4], f[5]);
-    case 8: return w->verifyFileSizes8(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
-    case 9: return w->verifyFileSizes9(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
+    case 5:
+      return w->verifyFileSizes5(f[0], f[1], f[2], f[3], f[4]);
+    case 6:
+      return w->verifyFileSizes6(f[0], f[1], f[2], f[3], f[4], f[5]);
+    case 8:
+      return w->verifyFileSizes8(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+    case 9:
+      return w->verifyFileSizes9(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
   }
   ADD_FAILURE() << "no check for " << f.size() << " files";
   return false;
@@ -138,7 +143,8 @@ TEST(SizeVerification, FilesThatCannotBeOpenedFail) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "Unable to open file"), 4);
   EXPECT_NE(std::find(log.begin(), log.end(), equalSizeError), log.end());
 
-  EXPECT_FALSE(verify(w, {missing, missing, missing})) << "a missing band stops a three-file command";
+  EXPECT_FALSE(verify(w, {missing, missing, missing}))
+      << "a missing band stops a three-file command";
   EXPECT_EQ(h.messages.back().text, warning);
   const std::vector<std::string> withFolder = filesOfSizes(h, {0, 0, 0, 0, 0});
   EXPECT_FALSE(verify(w, {withFolder[0], withFolder[1], folder, withFolder[3], withFolder[4]}))

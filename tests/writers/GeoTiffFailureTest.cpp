@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "GeoTiffFixture.h"
-#include "platform/ScratchFolder.h"
-#include "support/Harness.h"
-#include "vcl/Vcl.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "platform/ScratchFolder.h"
 #include "spectral/analyzer/Form44.h"
+#include "support/Harness.h"
+#include "vcl/Vcl.h"
 #include "writers/ShownImages.h"
 
 namespace {

@@ -6,38 +6,16 @@
 #include <cstring>
 
 #include "GeoTiffFixture.h"
-#include "platform/ScratchFolder.h"
-#include "support/Harness.h"
-#include "vcl/Vcl.h"
+#include "SessionFixture.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "platform/ScratchFolder.h"
 #include "spectral/analyzer/Form44.h"
+#include "support/Harness.h"
+#include "vcl/Vcl.h"
 #include "writers/ShownImages.h"
 
 namespace {
-
-int sampleValue(int y, int x) { return (y * 13 + x * 5) % 256; }
-
-// A window picture of rows x columns: 24-bit with blue = v, green = v + 1,
-// red = v + 2, or 8-bit with the gray palette holding v.
-void paintPicture(TBitmap* bitmap, int rows, int columns, bool eightBit) {
-  bitmap->setPixelFormat(eightBit ? pf8bit : pf24bit);
-  bitmap->setSize(columns, rows);
-  if (eightBit) bitmap->setGrayPalette();
-  for (int y = 0; y < rows; ++y) {
-    uint8_t* line = bitmap->ScanLine(y);
-    for (int x = 0; x < columns; ++x) {
-      const int v = sampleValue(y, x);
-      if (eightBit) {
-        line[x] = uint8_t(v);
-      } else {
-        line[3 * x] = uint8_t(v);
-        line[3 * x + 1] = uint8_t(v + 1);
-        line[3 * x + 2] = uint8_t(v + 2);
-      }
-    }
-  }
-}
 
 void expectGeoreference(const GdalInfo& info, int rows, int columns) {
   ASSERT_TRUE(info.ok) << info.json;
@@ -47,10 +25,9 @@ void expectGeoreference(const GdalInfo& info, int rows, int columns) {
   EXPECT_EQ(info.epsg, 32617);
 }
 
-}  // namespace
-
-TEST(GeoTiffPixelWriters, EachPathReadsBackInGdalAndLibtiff) {
-  Harness h;
+// Each pixel writer of one group (band arrays and scratch files, or window
+// pictures and scratch planes) writes a file that reads back right.
+void checkPixelWriters(Harness& h, bool pictureGroup) {
   const int rows = 23, columns = 17;
   TestBand<unsigned char> bytes(rows, columns, [](int y, int x) { return uint8_t(sampleValue(y, x)); });
   TestBand<uint16_t> words(rows, columns, [](int y, int x) { return uint16_t(sampleValue(y, x) * 250 + 1); });
@@ -81,6 +58,7 @@ TEST(GeoTiffPixelWriters, EachPathReadsBackInGdalAndLibtiff) {
     std::vector<std::string> gdalTypes;
     std::function<double(int, int, int)> expected;  // (y, x, sample)
     std::function<double(const TiffImage&, int, int, int)> read;
+    bool picture = false;  // from a window picture or the scratch planes
   };
   auto byteAt = [](const TiffImage& t, int y, int x, int s) { return double(t.sample<uint8_t>(y, x, s)); };
   auto wordAt = [](const TiffImage& t, int y, int x, int) { return double(t.sample<uint16_t>(y, x)); };
@@ -113,32 +91,33 @@ TEST(GeoTiffPixelWriters, EachPathReadsBackInGdalAndLibtiff) {
        [&](GeoTiffWriter& w) { return w.writeIntRows32("", floatBits.rowsPointer(), rows, columns); },
        {"Float32"}, [](int y, int x, int) { return double(float(sampleValue(y, x)) - 100.25f); }, floatAt},
       {"window 1 (ImageForm)", 1, 8, false, [](GeoTiffWriter& w) { return w.writeDisplayedImage("", 1, 1); },
-       byteType, gray, byteAt},
+       byteType, gray, byteAt, true},
       {"window 8 (RGBForm green)", 1, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, false);
          return w.writeDisplayedImage("", 1, 8);
        },
-       byteType, [](int y, int x, int) { return double(uint8_t(sampleValue(y, x) + 1)); }, byteAt},
+       byteType, [](int y, int x, int) { return double(uint8_t(sampleValue(y, x) + 1)); }, byteAt, true},
       {"window 9 (RGBForm red), 8-bit picture", 1, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, true);
          return w.writeDisplayedImage("", 1, 9);
        },
-       byteType, gray, byteAt},
+       byteType, gray, byteAt, true},
       {"RGB from the analyzer window", 2, 8, false,
        [](GeoTiffWriter& w) { return w.writeDisplayedImage("", 2, 44); }, rgbTypes,
-       [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 2 - s)); }, byteAt},
+       [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 2 - s)); }, byteAt, true},
       {"RGB from an 8-bit picture", 2, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, true);
          return w.writeBitmapRgb(*pictureBitmap(RGBForm));
        },
-       rgbTypes, gray, byteAt},
+       rgbTypes, gray, byteAt, true},
       {"RGB from the scratch planes", 2, 8, false, [](GeoTiffWriter& w) { return w.writeScratchPlanesRgb(); },
-       rgbTypes, [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 10 * s)); }, byteAt},
+       rgbTypes, [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 10 * s)); }, byteAt, true},
   };
   for (const Path& p : paths) {
+    if (p.picture != pictureGroup) continue;
     SCOPED_TRACE(p.name);
     const std::string path = h.tempPath(std::string(p.name) + ".tif");
     GeoTiffSetup s;
@@ -168,6 +147,18 @@ TEST(GeoTiffPixelWriters, EachPathReadsBackInGdalAndLibtiff) {
   }
   // Writing RGB files leaves the scratch planes for the other saves.
   EXPECT_TRUE(fileExists(scratchPath("rArrayScratchFile.bin")));
+}
+
+}  // namespace
+
+TEST(GeoTiffPixelWriters, BandArraysAndScratchFilesReadBack) {
+  Harness h;
+  checkPixelWriters(h, false);
+}
+
+TEST(GeoTiffPixelWriters, WindowPicturesAndScratchPlanesReadBack) {
+  Harness h;
+  checkPixelWriters(h, true);
 }
 
 TEST(GeoTiffPixelWriters, FloatSamplesBecomeSixteenBits) {

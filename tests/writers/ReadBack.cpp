@@ -215,6 +215,11 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+uint16_t le16OfFile(const std::string& path, size_t offset) {
+  const std::vector<uint8_t> bytes = fileBytes(path);
+  return bytes.size() >= offset + 2 ? le16(bytes, offset) : 0;
+}
+
 bool fileExists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;

@@ -58,6 +58,8 @@ DecodedImage readJpeg(const std::string& path);
 double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 
 std::vector<uint8_t> fileBytes(const std::string& path);
+// The little-endian 16-bit value at a file offset.
+uint16_t le16OfFile(const std::string& path, size_t offset);
 bool fileExists(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 

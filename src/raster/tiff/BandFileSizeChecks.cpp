@@ -108,8 +108,7 @@ bool GEOTIFF_FILE_CONTROLLER::checkBandFileSizes9(const char* path1, const char*
                                                   const char* path5, const char* path6,
                                                   const char* path7, const char* path8,
                                                   const char* path9) {
-  return checkEqualSizes(*this,
-                         {path1, path2, path3, path4, path5, path6, path7, path8, path9});
+  return checkEqualSizes(*this, {path1, path2, path3, path4, path5, path6, path7, path8, path9});
 }
 
 bool GEOTIFF_FILE_CONTROLLER::checkBandFileSizes4Brief(const char* path1, const char* path2,

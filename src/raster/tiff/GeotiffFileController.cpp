@@ -1,6 +1,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
@@ -68,25 +69,6 @@ void GEOTIFF_FILE_CONTROLLER::previewTiffHeader(const char* path, int flag) {
     default:
       tiffLog(notATiff);
       ShowMessage("Failed to handle TIFF file successfully.");
-      break;
-  }
-  deleteHeader();
-}
-
-void GEOTIFF_FILE_CONTROLLER::loadBandSlot1(const char* path) {
-  deleteHeader();
-  tiffHeader = new TIFF_HEADER;
-  switch (checkByteOrder(path)) {
-    case 73:
-      loadBandSlot1II(path);
-      tiffHeader->releaseStripArrays();
-      break;
-    case 77:
-      loadBandSlot1MM(path);
-      tiffHeader->releaseStripArrays();
-      break;
-    default:
-      tiffLog(notATiff);
       break;
   }
   deleteHeader();
@@ -505,6 +487,8 @@ unsigned char** GEOTIFF_FILE_CONTROLLER::allocateBand(int bandRows, int bandColu
   unsigned char** band = allocator->allocateByteRows(nullptr, bandRows, bandColumns);
   delete allocator;
   allocator = nullptr;
+  // Rows a short or missing strip leaves unwritten read as 0, not as old memory.
+  for (int r = 0; r < bandRows; ++r) std::memset(band[r], 0, size_t(bandColumns));
   return band;
 }
 

@@ -91,7 +91,70 @@ class GEOTIFF_FILE_CONTROLLER {
   void openTiffFile(const char* path, unsigned char arrayFlag);
   // Layout and georeference without pixels, read back through the getters.
   void previewTiffHeader(const char* path, int flag);
-  void loadBandSlot1(const char* path);
+
+  // ---- Band-slot loaders: one stripped gray band file into the slot's array --------
+  // Each entry opens the header and runs the half of the file's byte order. It
+  // returns whether the slot's arrays were filled; a file it cannot read is
+  // reported in the log and leaves the arrays as they were. Slot 1 also reads
+  // the georeference; slot 2 hands it to the windows again at its own size.
+  bool loadBandSlot1(const char* path);
+  int loadBandSlot1II(const char* path);
+  int loadBandSlot1MM(const char* path);
+  bool loadBandSlot2(const char* path);
+  int loadBandSlot2II(const char* path);
+  int loadBandSlot2MM(const char* path);
+  bool loadBandSlot3(const char* path);
+  int loadBandSlot3II(const char* path);
+  int loadBandSlot3MM(const char* path);
+  bool loadBandSlot5(const char* path);
+  int loadBandSlot5II(const char* path);
+  int loadBandSlot5MM(const char* path);
+  bool loadBandSlot6(const char* path);
+  int loadBandSlot6II(const char* path);
+  int loadBandSlot6MM(const char* path);
+  bool loadBandSlot7(const char* path);
+  int loadBandSlot7II(const char* path);
+  int loadBandSlot7MM(const char* path);
+  bool loadBandSlot8(const char* path);
+  int loadBandSlot8II(const char* path);
+  int loadBandSlot8MM(const char* path);
+  bool loadBandSlot9(const char* path);
+  int loadBandSlot9II(const char* path);
+  int loadBandSlot9MM(const char* path);
+  bool loadBandSlot10(const char* path);
+  int loadBandSlot10II(const char* path);
+  int loadBandSlot10MM(const char* path);
+  bool loadBandSlot11(const char* path);
+  int loadBandSlot11II(const char* path);
+  int loadBandSlot11MM(const char* path);
+  bool loadBandSlot12(const char* path);
+  int loadBandSlot12II(const char* path);
+  int loadBandSlot12MM(const char* path);
+  bool loadBandSlot13(const char* path);
+  int loadBandSlot13II(const char* path);
+  int loadBandSlot13MM(const char* path);
+  // Slot 4 as 8 bits, sized like the other slots.
+  bool loadBandSlot4As8Bit(const char* path);
+  int loadBandSlot4As8BitII(const char* path);
+  int loadBandSlot4As8BitMM(const char* path);
+  // Slot 4 through the pan header: sets panRows and panColumns only.
+  bool loadBandSlot4(const char* path);
+  int loadBandSlot4II(const char* path);
+  int loadBandSlot4MM(const char* path);
+
+  // ---- Sixteen-bit feed readers: a 16-bit band into the caller's array -----------
+  float** readBand16AsFloat(const char* path, float** band, float gain, float offset, int mode);
+  float** readBand16AsFloatBody(const char* path, float** band, float gain, float offset,
+                                int mode);
+  uint16_t** readBand16IntoRows(const char* path, uint16_t** band, float gain, float offset,
+                                int mode);
+  uint16_t** readBand16IntoRowsBody(const char* path, uint16_t** band, float gain, float offset,
+                                    int mode);
+
+  // ---- Release of band arrays (the caller clears its pointer) -------------------
+  void releaseBandArray8(unsigned char** band, int bandRows);
+  void releaseBandArray16(uint16_t** band, int bandRows);
+  void releaseBandArrayFloat(float** band, int bandRows);
 
   // ---- Band-file size checks (the files of one scene, in slot order) -----------
   // Three files pass when no two differ by 10 bytes or more; a difference only
@@ -138,6 +201,8 @@ class GEOTIFF_FILE_CONTROLLER {
   void decodeGrayStrips(unsigned char** array, const char* path, unsigned char arrayFlag);
   // Gray tiles into an array padded to whole tiles (flag not 0) or the band window.
   void decodeGrayTiles(unsigned char** array, const char* path, unsigned char arrayFlag);
+  // An 8-bit band through the pan header (16-bit files still to come).
+  void decodePanStrips(unsigned char** array, const char* path);
   void showChunkyRgb8(const char* path);
   void loadChunkyRgb8(unsigned char** blue, unsigned char** green, unsigned char** red,
                       const char* path);
@@ -149,8 +214,12 @@ class GEOTIFF_FILE_CONTROLLER {
                          unsigned char** fourth, const char* path);
 
   // ---- Decoders still to come: each reports that it reads nothing ---------------
-  void loadBandSlot1II(const char* path);
-  void loadBandSlot1MM(const char* path);
+  void decodeGray16Strips(uint16_t** array, const char* path);
+  void decodePanGray16Strips(uint16_t** array, const char* path);
+  float** readStrips16AsFloat(float** array, const char* path, unsigned char readFlag,
+                              float gain, float offset, int mode);
+  uint16_t** readStrips16IntoRows(uint16_t** array, const char* path, unsigned char readFlag,
+                                  int unused1, int unused2, int unused3);
   void showPlanarRgb16(const char* path);
   void loadPlanarRgb16(unsigned char** blue, unsigned char** green, unsigned char** red,
                        const char* path);
@@ -208,6 +277,18 @@ class GEOTIFF_FILE_CONTROLLER {
   void readGeoreference(const char* path, bool preview);
   void handOverCorners();
   void deleteHeader();
+
+  // The band-slot loader family: what one slot reads into (defined with the loaders).
+  struct BandSlot;
+  bool loadSlotEntry(const char* path, const BandSlot& slot);
+  int loadSlotHalf(const char* path, const BandSlot& slot, bool mm);
+  bool slotImageUsable(const TIFF_HEADER& header);
+  bool readSlotStripTables(TIFF_HEADER& header, const char* path);
+  bool allocateSlotArrays(const BandSlot& slot, int bandRows, int bandColumns);
+  void decodeSlot(const BandSlot& slot, const char* path);
+  // The body of both 16-bit feed readers, up to the strip walk.
+  template <class ReadStrips>
+  void readBand16(const char* path, ReadStrips readStrips);
 
   // The location tables of the file, checked against the file; false (with
   // the file refused) when they point beyond its end.

@@ -103,7 +103,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
   tiffLog(" ");
   tiffLog(" Reading strip data and decoding.");
   startProgress(n - 1);
-  TBitmap* bitmap = emptyWindowBitmap(ImageForm->Image1, use8BitDisplayBitmaps == 1);
+  TBitmap* bitmap = emptyWindowBitmap(ImageForm->Image1, use8BitDisplayBitmaps != 0);
   if (bitsPerSample != 8 && bitsPerSample != 16) {
     tiffLog("bitsPerSample error.");
     endProgress();

@@ -222,9 +222,11 @@ std::string GEOTIFF_FILE_CONTROLLER::projectionText(int epsgCode, double mapY) {
   auto utm = [&](const char* datum) {
     return std::string(" ") + datum + " UTM " + hemisphere + " Hemisphere Zone " + zone;
   };
-  // 320xx and 321xx are State Plane zones, not UTM.
+  // NAD27 UTM zones are 267xx (266 kept as well); 320xx and 321xx are
+  // State Plane zones, not UTM.
   switch (prefix) {
-    case 266: return utm("NAD27");
+    case 266:
+    case 267: return utm("NAD27");
     case 269: return utm("NAD83");
     case 322: return utm("WGS72");
     case 323: return " WGS72 UTM Southern Hemisphere Zone " + zone;

@@ -1,10 +1,7 @@
 // Decoders of GEOTIFF_FILE_CONTROLLER whose readers are still to come (16-bit,
-// 32-bit, tiled and multi-band splitters, band-slot loading): each reports
+// 32-bit, tiled and multi-band splitters): each reports
 // in the log and in a message box that it read nothing.
 #include "raster/tiff/GeotiffFileController.h"
-
-void GEOTIFF_FILE_CONTROLLER::loadBandSlot1II(const char*) { refusePending("Band slot 1 loading"); }
-void GEOTIFF_FILE_CONTROLLER::loadBandSlot1MM(const char*) { refusePending("Band slot 1 loading"); }
 
 void GEOTIFF_FILE_CONTROLLER::showPlanarRgb16(const char*) {
   refusePending("16-bit planar RGB display");

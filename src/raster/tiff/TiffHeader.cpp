@@ -55,6 +55,7 @@ struct Entry {
 };
 
 bool readExact(std::ifstream& in, uint64_t offset, unsigned char* into, size_t n) {
+  if (n == 0) return true;
   std::memset(into, 0, n);
   if (!in.is_open()) return false;
   in.clear();

@@ -4,9 +4,50 @@ TspectralCriteriaForm* spectralCriteriaForm = nullptr;
 
 TspectralCriteriaForm::TspectralCriteriaForm(TComponent* owner) : TForm(owner, "spectralCriteriaForm") {
   setCaption("Spectral Criteria Form");
+  const int bands[9] = {1, 2, 3, 4, 5, 7, 8, 9, 10};
+  for (int i = 0; i < 9; ++i) {
+    const std::string band = std::to_string(bands[i]);
+    bandGroups[i] = new TGroupBox(this, "GroupBox" + band);
+    bandGroups[i]->setCaption("Band " + band + " Reflectance");
+    bandGroups[i]->setBounds(16 + 200 * (i % 3), 16 + 90 * (i / 3), 190, 80);
+    bandGroups[i]->setEnabled(bands[i] < 8);
+    const std::string exceed = "RadioButton" + std::to_string(2 * i + 1);
+    const std::string lessThan = "RadioButton" + std::to_string(2 * i + 2);
+    exceedRadioButtons[i] = new TRadioButton(bandGroups[i], exceed);
+    exceedRadioButtons[i]->setCaption("Must Exceed");
+    exceedRadioButtons[i]->setBounds(8, 48, 90, 17);
+    exceedRadioButtons[i]->setChecked(true);
+    lessThanRadioButtons[i] = new TRadioButton(bandGroups[i], lessThan);
+    lessThanRadioButtons[i]->setCaption("Less Than");
+    lessThanRadioButtons[i]->setBounds(100, 48, 80, 17);
+  }
+
+  euclideanCutoffGroupBox = new TGroupBox(this, "euclideanCutoffGroupBox");
+  euclideanCutoffGroupBox->setCaption("Distance Fraction Level");
+  euclideanCutoffGroupBox->setBounds(16, 296, 190, 80);
+  euclideanCutoffGroupBox->setVisible(false);
+
+  maskGroupBox = new TGroupBox(this, "maskGroupBox");
+  maskGroupBox->setCaption("Mask Group");
+  maskGroupBox->setBounds(216, 296, 190, 80);
+  createMaskCheckBox = new TCheckBox(maskGroupBox, "createMaskCheckBox");
+  createMaskCheckBox->setCaption("Create Mask");
+  createMaskCheckBox->setBounds(8, 20, 120, 17);
+  positiveMaskRadioButton = new TRadioButton(maskGroupBox, "positiveMaskRadioButton");
+  positiveMaskRadioButton->setCaption("Positive Mask");
+  positiveMaskRadioButton->setBounds(8, 40, 110, 17);
+  positiveMaskRadioButton->setChecked(true);
+  negativeMaskRadioButton = new TRadioButton(maskGroupBox, "negativeMaskRadioButton");
+  negativeMaskRadioButton->setCaption("Negative Mask");
+  negativeMaskRadioButton->setBounds(8, 58, 110, 17);
+  createMaskCheckBox->setEnabled(false);
+  positiveMaskRadioButton->setEnabled(false);
+  negativeMaskRadioButton->setEnabled(false);
+
   TwoSpectraCheckBox = new TCheckBox(this, "TwoSpectraCheckBox");
   TwoSpectraCheckBox->setCaption("Input Two Spectra");
-  TwoSpectraCheckBox->setBounds(16, 16, 150, 17);
+  TwoSpectraCheckBox->setBounds(416, 296, 150, 17);
+  TwoSpectraCheckBox->setEnabled(false);
 }
 
 void TspectralCriteriaForm::resetForNewSession() {

@@ -80,7 +80,9 @@ TEST(ControllerRead, GrayStripsInEveryByteOrderAndStripHeight) {
         for (int c = 0; c < s.width; ++c) {
           const unsigned char* scan = bitmap->ScanLine(r);
           ASSERT_EQ(scan[eightBit ? c : 3 * c], lib.value(r, c, 0));
-          if (!eightBit) ASSERT_TRUE(scan[3 * c + 1] == scan[3 * c] && scan[3 * c + 2] == scan[3 * c]);
+          if (!eightBit) {
+            ASSERT_TRUE(scan[3 * c + 1] == scan[3 * c] && scan[3 * c + 2] == scan[3 * c]);
+          }
         }
     }
     EXPECT_TRUE(h.messages.empty());

@@ -109,7 +109,9 @@ TEST(LocationTables, ReadByTypeCountAndByteOrder) {
     ASSERT_FALSE(log.empty());
     const bool switchError = c.extraLine != nullptr;
     EXPECT_EQ(log[log.size() - (switchError ? 2 : 1)], labels[c.which] + std::to_string(c.type));
-    if (switchError) EXPECT_EQ(log.back(), c.extraLine);
+    if (switchError) {
+      EXPECT_EQ(log.back(), c.extraLine);
+    }
   }
 }
 
@@ -131,7 +133,9 @@ TEST(LocationTables, StripCountCheck) {
     reader.readStripOffsetsII(c.rows, c.rowsPerStrip, c.count, 8, 4, table.data(), path.c_str());
     const auto log = h.log();
     ASSERT_EQ(log.size(), c.line ? 2u : 1u);
-    if (c.line) EXPECT_EQ(log.front(), c.line);
+    if (c.line) {
+      EXPECT_EQ(log.front(), c.line);
+    }
   }
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+// The one row loop behind every gray writer of CREATE_BMP_IMAGE: a fresh
+// picture of rows x columns in the target bitmap (24-bit with three equal
+// bytes, or 8-bit with the gray palette), the target window sized for it,
+// the log lines, the progress bar and the message pump after each row.
+#include <cstdint>
+
+#include "vcl/Bitmap.h"
+#include "vcl/Types.h"
+
+class TForm;
+
+namespace graywriter {
+
+enum class LogLines { standard, none, copyingFirst, bandFour };
+
+struct Target {
+  TBitmap* bitmap = nullptr;  // written
+  TForm* window = nullptr;    // scroll ranges and client area follow the picture; may be null
+  TPixelFormat format = pf24bit;
+  LogLines log = LogLines::standard;
+  bool stepProgress = true;     // false: the bar is shown but not advanced
+  bool reshowForSubset = false; // hide and show the window again when subsets are displayed
+};
+
+// The picture emptied, given its format and size, and the window sized.
+// False, with a message and the picture left empty, when it cannot be allocated.
+bool preparePicture(const Target& target, int rows, int columns);
+// Shows the progress bar for the rows and writes the log lines.
+void announceRows(const Target& target, int rows);
+// After each row: the progress step and the message pump.
+void finishRow(const Target& target);
+// After the loop: the bar hidden, the re-show, the repaint.
+void finishPicture(const Target& target);
+
+// Draws gray(r, c) for every pixel into the prepared picture.
+template <class Gray>
+void drawRows(const Target& target, int rows, int columns, Gray gray) {
+  announceRows(target, rows);
+  for (int r = 0; r < rows; ++r) {
+    uint8_t* line = target.bitmap->ScanLine(r);
+    if (target.format == pf8bit) {
+      for (int c = 0; c < columns; ++c) line[c] = gray(r, c);
+    } else {
+      for (int c = 0; c < columns; ++c) {
+        const uint8_t level = gray(r, c);
+        line[3 * c] = level;
+        line[3 * c + 1] = level;
+        line[3 * c + 2] = level;
+      }
+    }
+    finishRow(target);
+  }
+  finishPicture(target);
+}
+
+template <class Gray>
+bool writeGrayBand(const Target& target, int rows, int columns, Gray gray) {
+  if (!preparePicture(target, rows, columns)) return false;
+  drawRows(target, rows, columns, gray);
+  return true;
+}
+
+}  // namespace graywriter

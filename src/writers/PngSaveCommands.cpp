@@ -1,0 +1,94 @@
+// File | Save RGB Image | png and File | Save Grayscale Image | png.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm4.h"
+#include "writers/BitmapRowReader.h"
+#include "writers/PngFileWriter.h"
+#include "writers/RgbScratchPlanes.h"
+#include "writers/SaveFeedback.h"
+#include "writers/ShownImages.h"
+
+namespace {
+
+constexpr int pngGray = 0, pngRgb = 2;
+
+// A file that cannot be created: the message, and File | Open is disabled.
+void reportPngOpenFailure(TMainWindow& w, const char* message) {
+  ShowMessage(message);
+  w.findMenuItem("Open1")->setEnabled(false);
+}
+
+// A picture's rows as PNG rows: gray bytes, or blue, green, red.
+void savePicture(TMainWindow& w, const TBitmap* bitmap, const std::string& fileName,
+                 int colorType, bool pump) {
+  if (!bitmap || bitmap->Empty()) {
+    reportNothingToSave();
+    return;
+  }
+  const BitmapRowReader reader(*bitmap);
+  const int width = reader.width();
+  std::vector<uint8_t> row(size_t(width) * (colorType == pngRgb ? 3 : 1));
+  const PngWriteResult result = writePngFile(fileName, width, reader.height(), colorType,
+                                             [&](int r) {
+                                               if (colorType == pngRgb)
+                                                 reader.bgrRow(r, row.data(), width);
+                                               else
+                                                 reader.componentRow(r, 2, row.data(), width);
+                                               return row.data();
+                                             },
+                                             pump);
+  if (result == PngWriteResult::openFailed) reportPngOpenFailure(w, "Could not open output file");
+}
+
+}  // namespace
+
+void TMainWindow::png1Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "PNG|*.png";
+  if (!SaveDialog1->Execute()) return;
+  const std::string fileName = SaveDialog1->FileName;
+  saveLog(fileName);
+  if (panImageDisplayed()) {
+    savePicture(*this, rgbWindowBitmap(), fileName, pngRgb, true);
+    return;
+  }
+  // The result lives only in the scratch planes, consumed once the file is written.
+  const int rows = currentRows, columns = currentColumns;
+  RgbScratchPlanes planes;
+  if (!planes.open(rows, columns)) {
+    reportNothingToSave();
+    return;
+  }
+  const size_t width = static_cast<size_t>(columns);
+  std::vector<uint8_t> red(width), green(width), blue(width), row(3 * width);
+  const PngWriteResult result = writePngFile(fileName, columns, rows, pngRgb, [&](int r) -> const uint8_t* {
+    if (!planes.readRow(r, red.data(), green.data(), blue.data())) return nullptr;
+    for (size_t x = 0; x < width; ++x) {
+      row[3 * x] = blue[x];
+      row[3 * x + 1] = green[x];
+      row[3 * x + 2] = red[x];
+    }
+    return row.data();
+  }, true);
+  planes.close();
+  if (result == PngWriteResult::openFailed) reportPngOpenFailure(*this, "Could not open output file.");
+  if (result == PngWriteResult::written) RgbScratchPlanes::remove();
+}
+
+void TMainWindow::png2Click(TObject* /*Sender*/) {
+  SaveDialog1->Filter = "PNG|*.png";
+  if (!SaveDialog1->Execute()) return;
+  const std::string fileName = SaveDialog1->FileName;
+  saveLog(fileName);
+  // 8-bit band pictures give a gray file; otherwise the colour of TImageForm.
+  const bool gray = use8BitDisplayBitmaps && (grayscaleResultWindow == 4 || grayscaleResultWindow == 1);
+  TForm* window = gray && grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)
+                                                     : static_cast<TForm*>(ImageForm);
+  const TBitmap* bitmap = pictureBitmap(window);
+  if (bitmap && !gray) currentColumns = bitmap->Width();
+  savePicture(*this, bitmap, fileName, gray ? pngGray : pngRgb, false);
+  use8BitDisplayBitmaps = false;
+}

@@ -1,0 +1,85 @@
+// Every input is written to a file and read through the controller as the
+// commands read it: header preview, display read and band-array read. Any
+// crash, leak, sanitizer report or process exit is a finding.
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/AllocationManager.h"
+#include "app/MainWindow.h"
+#include "platform/SystemHooks.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "support/Harness.h"
+
+namespace {
+
+Harness* harness = nullptr;
+
+// A 2 x 2 gray image in one strip, pixels at 8, directory at 12.
+const uint8_t kWarmUp[] = {
+    'I', 'I', 42, 0, 12, 0, 0, 0, 1, 2, 3, 4,  //
+    6, 0,                                      // six entries
+    0x00, 1, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,     // ImageWidth 2
+    0x01, 1, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,     // ImageLength 2
+    0x02, 1, 3, 0, 1, 0, 0, 0, 8, 0, 0, 0,     // BitsPerSample 8
+    0x03, 1, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,     // Compression 1
+    0x06, 1, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,     // PhotometricInterpretation 1
+    0x11, 1, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0,     // StripOffsets 8
+    0, 0, 0, 0};
+
+void freeArrays(GEOTIFF_FILE_CONTROLLER& c) {
+  AllocationManager m;
+  const int rows = c.tileWidth > 0 ? c.tiledRows : c.rows;
+  for (unsigned char** a : {c.imageArray, c.band1Array, c.band2Array, c.band3Array, c.band5Array})
+    if (a) m.freeByteRows(a, rows);
+  if (c.elevationArray) m.freeFloatRows(c.elevationArray, c.rows);
+}
+
+void readThroughController(const uint8_t* data, size_t size) {
+  const std::string path = harness->tempPath("input.tif");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  }
+  const unsigned char choice = size > 0 ? data[size - 1] : 0;
+  MainWindow->reverseBandOrder->setChecked(choice & 1);
+  try {
+    GEOTIFF_FILE_CONTROLLER preview;
+    preview.previewTiffHeader(path.c_str(), 1);
+
+    GEOTIFF_FILE_CONTROLLER shown;
+    shown.setUse8BitDisplayBitmaps((choice >> 1) & 1);
+    shown.setDisplayBits((choice & 4) ? 16 : 8);
+    shown.openTiffFile(path.c_str(), 0);
+    freeArrays(shown);
+
+    GEOTIFF_FILE_CONTROLLER arrays;
+    arrays.openTiffFile(path.c_str(), 1);
+    freeArrays(arrays);
+  } catch (const ProcessExitRequested& exit) {
+    std::fprintf(stderr, "the program asked to exit with code %d\n", exit.code);
+    std::abort();
+  }
+  harness->messages.clear();
+  MainWindow->Memo1->Clear();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Qt and fontconfig set up caches on first use, some never freed; they
+  // are not the reader's.
+  __lsan_disable();
+  harness = new Harness;
+  readThroughController(kWarmUp, sizeof kWarmUp);
+  __lsan_enable();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  readThroughController(data, size);
+  return 0;
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the TIFF fuzzer in its own clang build folder, writes the seed
+# corpus and fuzzes for about a minute. Usage: tests/fuzz/run-brief.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DTESSAVIR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_SHARED_LIBS=ON \
+  -Wno-dev > /dev/null
+ninja -C "$build" -j"$(nproc)" tiff_open_fuzzer tiff_seed_corpus
+seeds="$build/tests/fuzz/seeds"
+corpus="$build/tests/fuzz/corpus"
+mkdir -p "$seeds" "$corpus"
+"$build/tests/fuzz/tiff_seed_corpus" "$seeds"
+export QT_QPA_PLATFORM=offscreen
+"$build/tests/fuzz/tiff_open_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
+  -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/tests/fuzz/"

@@ -1,0 +1,246 @@
+// File | Save Grayscale Image and Save RGB Image as bmp, jpg and png, driven
+// as a person does, and read back with independent readers.
+#include <gtest/gtest.h>
+
+#include "GeoTiffFixture.h"
+#include "ReadBack.h"
+#include "SessionFixture.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/RGBForm.h"
+#include "enhance/XyScatterPlotForm.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "platform/ScratchFolder.h"
+#include "support/Harness.h"
+#include "writers/Form19.h"
+#include "writers/ShownImages.h"
+
+namespace {
+
+bool save(Harness& h, const std::string& item, const std::string& file) {
+  h.menuItem(item)->setEnabled(true);
+  h.nextSaveDialog(file);
+  return h.click(item);
+}
+
+bool planesExist() {
+  for (const char* plane : {"rArrayScratchFile.bin", "gArrayScratchFile.bin", "bArrayScratchFile.bin"})
+    if (!fileExists(scratchPath(plane))) return false;
+  return true;
+}
+
+uint8_t planeValue(int plane, int y, int x) { return uint8_t(sampleValue(y, x) + 60 * plane); }
+
+// What a decoded picture holds against the test's picture: red = v + 2,
+// green = v + 1, blue = v (24-bit), or v (8-bit gray).
+std::vector<uint8_t> expectedPixels(int rows, int columns, int channels, bool grayPicture) {
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x)
+      for (int k = 0; k < channels; ++k)
+        pixels.push_back(uint8_t(sampleValue(y, x) + (grayPicture ? 0 : 2 - k)));
+  return pixels;
+}
+
+}  // namespace
+
+TEST(BmpSaveCommands, RgbWindowOrScratchPlanes) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const int rows = 7, columns = 9;
+  PanSharpenForm->panImageCheckBox->setChecked(true);
+  paintPicture(pictureBitmap(RGBForm), rows, columns, false);
+  const std::string window = h.tempPath("window.bmp");
+  ASSERT_TRUE(save(h, "bmp1", window));
+  const BmpImage fromWindow = readBmp(window);
+  ASSERT_TRUE(fromWindow.ok);
+  EXPECT_EQ(fromWindow.bitsPerPixel, 24);
+  EXPECT_EQ(fromWindow.pixelByte(6, 3 * 8 + 2), uint8_t(sampleValue(6, 8) + 2));
+  EXPECT_TRUE(h.logContains(window));
+
+  PanSharpenForm->panImageCheckBox->setChecked(false);
+  w->currentRows = rows;
+  w->currentColumns = columns;
+  writeScratchPlanes(rows, columns, planeValue);
+  paintPicture(pictureBitmap(ImageForm), rows, columns, true);
+  const std::string planes = h.tempPath("planes.bmp");
+  ASSERT_TRUE(save(h, "bmp1", planes));
+  const BmpImage fromPlanes = readBmp(planes);
+  ASSERT_TRUE(fromPlanes.ok);
+  EXPECT_EQ(fromPlanes.pixelByte(0, 0), planeValue(2, 0, 0));
+  EXPECT_EQ(fromPlanes.pixelByte(6, 3 * 8 + 2), planeValue(0, 6, 8));
+  EXPECT_FALSE(planesExist());
+  EXPECT_FALSE(h.menuItem("bmp1")->Enabled());
+  EXPECT_FALSE(h.menuItem("jpg2")->Enabled());
+  EXPECT_TRUE(pictureBitmap(ImageForm)->Empty()) << "band windows give their memory back";
+}
+
+TEST(BmpSaveCommands, GrayWindowKeepsItsPalette) {
+  Harness h;
+  paintPicture(pictureBitmap(ImageForm), 5, 6, true);
+  h.menuItem("computeNDVI")->setEnabled(true);
+  const std::string path = h.tempPath("gray.bmp");
+  ASSERT_TRUE(save(h, "bmp3", path));
+  const BmpImage bmp = readBmp(path);
+  ASSERT_TRUE(bmp.ok);
+  EXPECT_EQ(bmp.bitsPerPixel, 8);
+  EXPECT_EQ(bmp.palette.at(77), 0x4D4D4Du);
+  EXPECT_EQ(bmp.pixelByte(4, 5), uint8_t(sampleValue(4, 5)));
+  EXPECT_FALSE(h.menuItem("computeNDVI")->Enabled());
+  EXPECT_FALSE(h.logFrom(path).empty());
+  bool memoryLogged = false;
+  for (const std::string& line : h.log()) memoryLogged |= line.rfind("Free memory is: ", 0) == 0;
+  EXPECT_TRUE(memoryLogged);
+}
+
+TEST(JpegSaveCommands, GrayLargeModel) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const int rows = 24, columns = 31;
+  // The picture's own size counts, not the session's.
+  w->currentRows = 5;
+  w->currentColumns = 5;
+  for (bool eightBit : {true, false}) {
+    SCOPED_TRACE(eightBit ? "8-bit pictures" : "24-bit pictures");
+    w->use8BitDisplayBitmaps = eightBit;
+    paintPicture(pictureBitmap(ImageForm), rows, columns, eightBit, smoothValue);
+    const std::string path = h.tempPath(eightBit ? "gray8.jpg" : "gray24.jpg");
+    ASSERT_TRUE(save(h, "jpg1", path));
+    const DecodedImage jpeg = readJpeg(path);
+    ASSERT_TRUE(jpeg.ok);
+    EXPECT_EQ(jpeg.width, columns);
+    EXPECT_EQ(jpeg.height, rows);
+    // One gray component from 8-bit pictures, three equal ones (the red byte) otherwise.
+    EXPECT_EQ(jpeg.channels, eightBit ? 1 : 3);
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < columns; ++x)
+        for (int k = 0; k < jpeg.channels; ++k)
+          expected.push_back(uint8_t(smoothValue(y, x) + (eightBit ? 0 : 2)));
+    EXPECT_GT(psnr(jpeg.pixels, expected), 45.0);
+    EXPECT_TRUE(h.logContains("Large JPEG model"));
+    EXPECT_FALSE(w->use8BitDisplayBitmaps);
+    EXPECT_FALSE(h.menuItem("computeNDVI")->Enabled());
+    const std::vector<std::string> log = h.log();
+    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+              (std::vector<std::string>{path, "Done", " "}));
+  }
+  EXPECT_TRUE(pictureBitmap(ImageForm)->Empty()) << "read into the buffer in the window's place";
+}
+
+TEST(JpegSaveCommands, GraySmallModelWhenNoSizeIsSet) {
+  Harness h;
+  paintPicture(pictureBitmap(ImageForm), 6, 6, false);
+  const std::string path = h.tempPath("small.jpg");
+  ASSERT_TRUE(save(h, "jpg1", path));
+  EXPECT_TRUE(h.logContains("Small JPEG model"));
+  EXPECT_TRUE(readJpeg(path).ok);
+  EXPECT_TRUE(h.logContains(path));
+}
+
+TEST(JpegSaveCommands, RgbWindowPlotOrScratchPlanes) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const int rows = 20, columns = 18;
+  PanSharpenForm->panImageCheckBox->setChecked(true);
+  paintPicture(pictureBitmap(RGBForm), rows, columns, false, smoothValue);
+  const std::string window = h.tempPath("window.jpg");
+  ASSERT_TRUE(save(h, "jpg2", window));
+  DecodedImage jpeg = readJpeg(window);
+  ASSERT_TRUE(jpeg.ok);
+  std::vector<uint8_t> expected;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x)
+      for (int k = 0; k < 3; ++k) expected.push_back(uint8_t(smoothValue(y, x) + 2 - k));
+  EXPECT_GT(psnr(jpeg.pixels, expected), 40.0);
+  EXPECT_EQ(w->lastSaveFileName, window);
+  EXPECT_TRUE(h.logContains(window));
+
+  w->plotWindowShown = true;
+  paintPicture(pictureBitmap(xyScatterPlotForm), 12, 10, false);
+  const std::string plot = h.tempPath("plot.jpg");
+  ASSERT_TRUE(save(h, "jpg2", plot));
+  EXPECT_EQ(readJpeg(plot).width, 10);
+  w->plotWindowShown = false;
+
+  PanSharpenForm->panImageCheckBox->setChecked(false);
+  w->currentRows = rows;
+  w->currentColumns = columns;
+  auto planeSmooth = [](int p, int y, int x) { return uint8_t(smoothValue(y, x) + 20 * p); };
+  writeScratchPlanes(rows, columns, planeSmooth);
+  const std::string planes = h.tempPath("planes.jpg");
+  ASSERT_TRUE(save(h, "jpg2", planes));
+  jpeg = readJpeg(planes);
+  ASSERT_TRUE(jpeg.ok);
+  expected.clear();
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x)
+      for (int k = 0; k < 3; ++k) expected.push_back(planeSmooth(k, y, x));
+  EXPECT_GT(psnr(jpeg.pixels, expected), 35.0);
+  EXPECT_TRUE(h.logContains("Recovering data from scratch files"));
+  EXPECT_FALSE(planesExist());
+}
+
+TEST(JpegSaveCommands, SizeWarningFormKeepsTheAnswer) {
+  Harness h;
+  EXPECT_EQ(Form19->Caption(), "Information");
+  EXPECT_EQ(Form19->Label1->Caption(),
+            "File may be too  large for saving in jpg  format.  Choose .bmp instead if save fails");
+  EXPECT_EQ(Form19->Button1->Caption(), "Proceed");
+  EXPECT_EQ(Form19->Button2->Caption(), "Abort Save");
+  EXPECT_TRUE(Form19->getProceed());
+  Form19->Button2->Click();
+  EXPECT_FALSE(Form19->getProceed());
+  Form19->Button1->Click();
+  EXPECT_TRUE(Form19->getProceed());
+}
+
+TEST(PngSaveCommands, RgbWindowOrScratchPlanes) {
+  Harness h;
+  TMainWindow* w = h.main();
+  PanSharpenForm->panImageCheckBox->setChecked(true);
+  paintPicture(pictureBitmap(RGBForm), 5, 4, false);
+  const std::string window = h.tempPath("window.png");
+  ASSERT_TRUE(save(h, "png1", window));
+  DecodedImage png = readPng(window);
+  ASSERT_TRUE(png.ok);
+  EXPECT_EQ(png.pngColorType, 2);
+  EXPECT_EQ(png.pixels, expectedPixels(5, 4, 3, false));
+
+  PanSharpenForm->panImageCheckBox->setChecked(false);
+  w->currentRows = 3;
+  w->currentColumns = 2;
+  writeScratchPlanes(3, 2, [](int p, int, int) { return uint8_t(p == 0 ? 200 : p == 1 ? 100 : 50); });
+  const std::string planes = h.tempPath("planes.png");
+  ASSERT_TRUE(save(h, "png1", planes));
+  png = readPng(planes);
+  ASSERT_TRUE(png.ok);
+  EXPECT_EQ(std::vector<uint8_t>(png.pixels.begin(), png.pixels.begin() + 3),
+            (std::vector<uint8_t>{200, 100, 50}));
+  EXPECT_FALSE(planesExist());
+  EXPECT_TRUE(h.logContains("Done writing .png file."));
+}
+
+// The gray save writes whatever the pan-sharpen display switch says, at the
+// picture's own size.
+TEST(PngSaveCommands, GrayPictureAtItsOwnSize) {
+  Harness h;
+  TMainWindow* w = h.main();
+  PanSharpenForm->panImageCheckBox->setChecked(false);
+  w->currentRows = 2;
+  w->currentColumns = 2;
+  for (bool eightBit : {true, false}) {
+    SCOPED_TRACE(eightBit ? "8-bit" : "24-bit");
+    w->use8BitDisplayBitmaps = eightBit;
+    paintPicture(pictureBitmap(ImageForm), 8, 11, eightBit);
+    const std::string path = h.tempPath(eightBit ? "gray.png" : "colour.png");
+    ASSERT_TRUE(save(h, "png2", path));
+    const DecodedImage png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.pngColorType, eightBit ? 0 : 2);
+    EXPECT_EQ(png.width, 11);
+    EXPECT_EQ(png.height, 8);
+    EXPECT_EQ(png.pixels, expectedPixels(8, 11, eightBit ? 1 : 3, eightBit));
+    EXPECT_FALSE(w->use8BitDisplayBitmaps);
+  }
+}

@@ -1,0 +1,98 @@
+// Every save command, when its file cannot be created or written: a
+// message, no file, no success in the log, and the scratch planes kept.
+#include <gtest/gtest.h>
+
+#include "GeoTiffFixture.h"
+#include "ReadBack.h"
+#include "SessionFixture.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "platform/ScratchFolder.h"
+#include "support/Harness.h"
+#include "writers/ShownImages.h"
+
+namespace {
+
+const int rows = 300, columns = 400;
+
+struct Command {
+  const char* item;
+  const char* extension;
+  bool usesPlanes;
+  bool logsNameWhenWritten;  // its only sign of success besides a "Done" line
+};
+
+// Gray results in ImageForm's picture, RGB results in the scratch planes.
+// The RGB bmp save empties the band windows first, so it comes last.
+const Command commands[] = {
+    {"GeoTiff1", ".tif", false, false}, {"bmp3", ".bmp", false, true},
+    {"jpg1", ".jpg", false, false},     {"png2", ".png", false, false},
+    {"GeoTiff2", ".tif", true, false},  {"jpg2", ".jpg", true, false},
+    {"png1", ".png", true, false},      {"bmp1", ".bmp", true, false},
+};
+
+void showResults(Harness& h) {
+  TMainWindow* w = h.main();
+  setUtmGeoreference(*w);
+  w->bandSlot1Rows = w->currentRows = rows;
+  w->bandSlot1Columns = w->currentColumns = columns;
+  w->dataBitDepth = 8;
+  PanSharpenForm->panImageCheckBox->setChecked(false);
+  // Noise, so that no format compresses it below the size limit.
+  uint32_t state = 88172645u;
+  writeScratchPlanes(rows, columns, [&](int, int, int) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    return uint8_t(state);
+  });
+  TBitmap* bitmap = pictureBitmap(ImageForm);
+  bitmap->setPixelFormat(pf24bit);
+  bitmap->setSize(columns, rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < 3 * columns; ++x) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      bitmap->ScanLine(y)[x] = uint8_t(state);
+    }
+}
+
+bool reportedSuccess(const Harness& h, size_t fromLine, const Command& c, const std::string& file) {
+  const std::vector<std::string> log = h.log();
+  for (size_t i = fromLine; i < log.size(); ++i) {
+    if (log[i].rfind("Done", 0) == 0) return true;
+    if (c.logsNameWhenWritten && log[i] == file) return true;
+  }
+  return false;
+}
+
+void expectRefused(Harness& h, const std::string& folder) {
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.item);
+    const std::string file = folder + "/out-" + c.item + c.extension;
+    const size_t messages = h.messages.size(), lines = h.log().size();
+    h.main()->use8BitDisplayBitmaps = false;
+    h.menuItem(c.item)->setEnabled(true);
+    h.nextSaveDialog(file);
+    ASSERT_TRUE(h.click(c.item));
+    EXPECT_GE(h.messages.size(), messages + 1) << "a message";
+    EXPECT_FALSE(fileExists(file)) << "no file";
+    EXPECT_FALSE(reportedSuccess(h, lines, c, file)) << "no success logged";
+    if (c.usesPlanes) {
+      EXPECT_TRUE(fileExists(scratchPath("rArrayScratchFile.bin")));
+    }
+  }
+}
+
+}  // namespace
+
+TEST(SaveFailures, UnwritableFolder) {
+  Harness h;
+  showResults(h);
+  expectRefused(h, unwritableFolder(h.tempDir()));
+}
+
+TEST(SaveFailures, FullDisk) {
+  Harness h;
+  showResults(h);
+  limitFileSize(48 * 1024);
+  expectRefused(h, h.tempDir());
+}

@@ -1,0 +1,50 @@
+#include "SessionFixture.h"
+
+#include "ReadBack.h"
+#include "app/AllocationManager.h"
+#include "app/MainWindow.h"
+#include "vcl/Bitmap.h"
+
+void paintPicture(TBitmap* bitmap, int rows, int columns, bool eightBit, int (*value)(int, int)) {
+  bitmap->setPixelFormat(eightBit ? pf8bit : pf24bit);
+  bitmap->setSize(columns, rows);
+  if (eightBit) bitmap->setGrayPalette();
+  for (int y = 0; y < rows; ++y) {
+    uint8_t* line = bitmap->ScanLine(y);
+    for (int x = 0; x < columns; ++x) {
+      const int v = value(y, x);
+      if (eightBit) {
+        line[x] = uint8_t(v);
+      } else {
+        line[3 * x] = uint8_t(v);
+        line[3 * x + 1] = uint8_t(v + 1);
+        line[3 * x + 2] = uint8_t(v + 2);
+      }
+    }
+  }
+}
+
+void setUtmGeoreference(TMainWindow& w) {
+  w.pixelScaleX = w.pixelScaleY = 30;
+  w.upperLeftX = 500000;
+  w.upperLeftY = 4000000;
+  const std::vector<unsigned char> keys = utm17GeoKeys();
+  w.allocateGeoKeyBuffer(int(keys.size()));
+  std::copy(keys.begin(), keys.end(), w.geoKeyBuffer);
+}
+
+unsigned char** sessionBytes(int rows, int columns) {
+  AllocationManager manager;
+  unsigned char** band = manager.allocateByteRows(nullptr, rows, columns);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) band[y][x] = uint8_t(sampleValue(y, x));
+  return band;
+}
+
+uint16_t** sessionWords(int rows, int columns, int scale) {
+  AllocationManager manager;
+  uint16_t** band = manager.allocateUInt16Rows(nullptr, rows, columns);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) band[y][x] = uint16_t(sampleValue(y, x) * scale);
+  return band;
+}
