@@ -116,6 +116,7 @@ void ControllerIntoBandArray(benchmark::State& state) {
 
 void LibTiffEncodedStrips(benchmark::State& state) {
   const std::string& path = geoTiff(int(state.range(0)));
+  TIFFSetWarningHandler(nullptr);  // the GeoTIFF tags are unknown to libtiff alone
   for (auto _ : state) {
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
     std::vector<uint8_t> buffer(size_t(TIFFStripSize(tiff)));

@@ -3,72 +3,34 @@
 #include "app/MainWindow.h"
 #include "app/MenuGroups.h"
 
-const MenuNames openImageFileItems = {"HistogramStretch1",
-                                      "HistogramEqualize1",
-                                      "CalibrateImage1",
-                                      "CalibrateEO1ALIBand1",
-                                      "CalibrateWorldView2Band1",
-                                      "ResizeOneImage1",
-                                      "ComputeSingleHistogram1",
-                                      "Scale285to30",
-                                      "JPEGBMP1",
-                                      "DisplayDT1DEMImage1",
-                                      "OneBand",
-                                      "ScaleLandsat1425mto15m",
-                                      "ScaleLandsatThermalImage",
-                                      "pixelShift",
-                                      "N2DImageTransform1",
-                                      "MagnitudeFilter1",
-                                      "AdjustableGaussianLowPassFilter1",
-                                      "FixedKernelSize51",
-                                      "VariableKernelSize1",
-                                      "ColorImage1",
-                                      "GrayscaleImage1",
-                                      "Bands345ColorAdjust",
-                                      "ColorImage2",
-                                      "GrayscaleImage2",
-                                      "ManualInput2",
-                                      "EuclideanDistance3",
-                                      "Five16BitBundledGeoTiffFile1",
-                                      "Manual1",
-                                      "EuclideanDistance4",
-                                      "SpectralAngle3"};
+const MenuNames openImageFileItems = {
+    "HistogramStretch1", "HistogramEqualize1", "CalibrateImage1", "CalibrateEO1ALIBand1",
+    "CalibrateWorldView2Band1", "ResizeOneImage1", "ComputeSingleHistogram1", "Scale285to30",
+    "JPEGBMP1", "DisplayDT1DEMImage1", "OneBand", "ScaleLandsat1425mto15m",
+    "ScaleLandsatThermalImage", "pixelShift", "N2DImageTransform1", "MagnitudeFilter1",
+    "AdjustableGaussianLowPassFilter1", "FixedKernelSize51", "VariableKernelSize1", "ColorImage1",
+    "GrayscaleImage1", "Bands345ColorAdjust", "ColorImage2", "GrayscaleImage2", "ManualInput2",
+    "EuclideanDistance3", "Five16BitBundledGeoTiffFile1", "Manual1", "EuclideanDistance4",
+    "SpectralAngle3"};
 
-const MenuNames openBatchItems = {"BatchProcessRGBTrueColorCompositeETM1", "BatchProcessFiveFiles1",
-                                  "BatchProcessPanSharpenFiles1",
-                                  "BatchProcessFiveFilesAJISANEAlgorithm1"};
+const MenuNames openBatchItems = {
+    "BatchProcessRGBTrueColorCompositeETM1", "BatchProcessFiveFiles1",
+    "BatchProcessPanSharpenFiles1", "BatchProcessFiveFilesAJISANEAlgorithm1"};
 
-const MenuNames gray16BitItems = {"N16Bitto16BitBandFile",
-                                  "Landsat8TOARadiance1",
-                                  "Landsat8TOAReflectance1",
-                                  "N8Bitor16Bitto8Bit",
-                                  "EO1ALIApproximateSurfaceReflectance",
-                                  "EO1ALIReflectance",
-                                  "EO1ALIRadiance",
-                                  "Landsat81",
-                                  "RapidEyeRadiance1",
-                                  "RapidEyeReflectance1"};
+const MenuNames gray16BitItems = {
+    "N16Bitto16BitBandFile", "Landsat8TOARadiance1", "Landsat8TOAReflectance1",
+    "N8Bitor16Bitto8Bit", "EO1ALIApproximateSurfaceReflectance", "EO1ALIReflectance",
+    "EO1ALIRadiance", "Landsat81", "RapidEyeRadiance1", "RapidEyeReflectance1"};
 
-const MenuNames gray8BitItems = {"N8Bitor16Bitto8Bit",
-                                 "ComputeLandsatTOAReflectance",
-                                 "ComputeLandsatTOARadiance",
-                                 "ComputeSPOTTOARadiance1",
-                                 "ComputeSPOTTOAReflectance1",
-                                 "ComputeASTERTOAReflectance1",
-                                 "ComputeASTERTOARadiance1",
-                                 "LandsatApproximateSurfaceReflectance",
-                                 "SPOTApproximateSurfaceReflectance",
-                                 "ASTERApproximateSurfaceReflectance",
-                                 "Landsat71"};
+const MenuNames gray8BitItems = {
+    "N8Bitor16Bitto8Bit", "ComputeLandsatTOAReflectance", "ComputeLandsatTOARadiance",
+    "ComputeSPOTTOARadiance1", "ComputeSPOTTOAReflectance1", "ComputeASTERTOAReflectance1",
+    "ComputeASTERTOARadiance1", "LandsatApproximateSurfaceReflectance",
+    "SPOTApproximateSurfaceReflectance", "ASTERApproximateSurfaceReflectance", "Landsat71"};
 
-const MenuNames hdfItems = {"DisplayOneFile",
-                            "ASTERL1BTIR1",
-                            "ComputeASTERTOAReflectance1",
-                            "ComputeASTERTOARadiance1",
-                            "Seven16BitBundledHDFFile1",
-                            "Manual2",
-                            "EuclideanDistance5",
-                            "SpectralAngle4"};
+const MenuNames hdfItems = {
+    "DisplayOneFile", "ASTERL1BTIR1", "ComputeASTERTOAReflectance1", "ComputeASTERTOARadiance1",
+    "Seven16BitBundledHDFFile1", "Manual2", "EuclideanDistance5", "SpectralAngle4"};
 
 namespace {
 bool planar(const TMainWindow& s, int bands) {
@@ -129,118 +91,47 @@ const std::vector<TiffLayoutRule>& tiffLayoutRules() {
 }
 
 const std::vector<OpenCountStep>& openCountSteps() {
-  static const MenuNames enabled2 = {"GapFillETM1",
-                                     "TwoFiles",
-                                     "HistogramMatch1",
-                                     "XIONGAlgorithm",
-                                     "Close1",
-                                     "SubtractTwoBands",
-                                     "BandRatio",
-                                     "ComputeMaximumCommonExtents1",
-                                     "CompareTwoHistograms1",
-                                     "ComputePearsonsCorrelationCoefficient1",
-                                     "RedBlueAnaglyph1",
-                                     "HalfColorRedBlueAnaglyph1",
-                                     "GrayscaleAnaglyph1",
-                                     "RegisterTwoImages1",
-                                     "Landsat",
-                                     "SingleSPOTMultispectralBand1",
-                                     "XYScatterPlot",
-                                     "twoBands",
-                                     "OneIndependentVariable1",
-                                     "TwoFile1",
-                                     "BooleanANDTwoBands",
-                                     "HormannDEMMethod",
-                                     "ShadowReduction",
-                                     "PanSharpenfromRGBComposite1",
-                                     "Rededge"};
+  static const MenuNames enabled2 = {
+      "GapFillETM1", "TwoFiles", "HistogramMatch1", "XIONGAlgorithm", "Close1", "SubtractTwoBands",
+      "BandRatio", "ComputeMaximumCommonExtents1", "CompareTwoHistograms1",
+      "ComputePearsonsCorrelationCoefficient1", "RedBlueAnaglyph1", "HalfColorRedBlueAnaglyph1",
+      "GrayscaleAnaglyph1", "RegisterTwoImages1", "Landsat", "SingleSPOTMultispectralBand1",
+      "XYScatterPlot", "twoBands", "OneIndependentVariable1", "TwoFile1", "BooleanANDTwoBands",
+      "HormannDEMMethod", "ShadowReduction", "PanSharpenfromRGBComposite1", "Rededge"};
   // The three-band subsets are listed here too; the open enables them only for
   // TIFF bands of a depth they read.
-  static const MenuNames enabled3 = {"LandsatBandCombination",
-                                     "SPOTBandCombination",
-                                     "ASTERBandCombination",
-                                     "NAPPBandCombination",
-                                     "Close1",
-                                     "SubsetThreeBands1",
-                                     "SubsetThreeBands2",
-                                     "ResizeThreeImages1",
-                                     "computeNDVI",
-                                     "TwoFileMethod1",
-                                     "DarkAreaTechnique2",
-                                     "NDVI",
-                                     "NDWI",
-                                     "VI1",
-                                     "ENHG",
-                                     "MSI",
-                                     "MSAVI2",
-                                     "NBR1",
-                                     "Generate742",
-                                     "TwoIndependentVariables1",
-                                     "ThreeBands1",
-                                     "threeBand",
-                                     "ThreeBandDN2",
-                                     "FourBand1",
-                                     "ThreeDNBands1",
-                                     "ThreeBandDN3",
-                                     "ThreeBandDN1",
-                                     "ThreeBandLandsat8DN1",
-                                     "ThreeBandDN4"};
-  static const MenuNames enabled4 = {"fourFiles",
-                                     "BroveyTransform",
-                                     "SubsetFourBands1",
-                                     "Close1",
-                                     "ResizeFourImages1",
-                                     "ThreeIndependentVariables1",
-                                     "FourBands1",
-                                     "FourBandMethod1",
-                                     "FourSPOTDNFiles",
-                                     "SPOTManualMethod",
-                                     "SPOTEuclideanDistance",
-                                     "FastHSI1",
-                                     "Four8BitDNFiles1",
-                                     "NAIPManualMethod1",
-                                     "NAIPEuclideanDistance1",
-                                     "FourBandDN2",
-                                     "FourBandDN1",
-                                     "SPOTSpectralAngle1",
-                                     "NAIPSpectralAngle1",
-                                     "N16BitFourFile1",
-                                     "FourSpectralBands1",
-                                     "Four12BitBands1"};
+  static const MenuNames enabled3 = {
+      "LandsatBandCombination", "SPOTBandCombination", "ASTERBandCombination",
+      "NAPPBandCombination", "Close1", "SubsetThreeBands1", "SubsetThreeBands2",
+      "ResizeThreeImages1", "computeNDVI", "TwoFileMethod1", "DarkAreaTechnique2", "NDVI", "NDWI",
+      "VI1", "ENHG", "MSI", "MSAVI2", "NBR1", "Generate742", "TwoIndependentVariables1",
+      "ThreeBands1", "threeBand", "ThreeBandDN2", "FourBand1", "ThreeDNBands1", "ThreeBandDN3",
+      "ThreeBandDN1", "ThreeBandLandsat8DN1", "ThreeBandDN4"};
+  static const MenuNames enabled4 = {
+      "fourFiles", "BroveyTransform", "SubsetFourBands1", "Close1", "ResizeFourImages1",
+      "ThreeIndependentVariables1", "FourBands1", "FourBandMethod1", "FourSPOTDNFiles",
+      "SPOTManualMethod", "SPOTEuclideanDistance", "FastHSI1", "Four8BitDNFiles1",
+      "NAIPManualMethod1", "NAIPEuclideanDistance1", "FourBandDN2", "FourBandDN1",
+      "SPOTSpectralAngle1", "NAIPSpectralAngle1", "N16BitFourFile1", "FourSpectralBands1",
+      "Four12BitBands1"};
   static const MenuNames enabled5 = {
-      "SubsetFiveBands1", "Close1",        "FiveFiles1",      "ENHG1",
-      "FiveFileMethod1",  "AJISANESimple", "AJISANEEnhanced", "FourIndependentVariables1",
-      "Five12BitBands2"};
-  static const MenuNames enabled6 = {"SubsetSixBands1",
-                                     "TasseledCapTransformation1",
-                                     "SixDNBands",
-                                     "SixReflectanceBands",
-                                     "LandsatDNEuclidianDistance",
-                                     "LandsatManualInput",
-                                     "ManualInputASTER",
-                                     "EuclidianDistanceASTER",
-                                     "LandsatReflectanceManual",
-                                     "LandsatReflectanceEuclidean",
-                                     "sixBand",
-                                     "SixASTERDNBands",
-                                     "ThreeEndMembers1",
-                                     "FourEndMembers1",
-                                     "FiveEndMembers1",
-                                     "SixBandDN1",
-                                     "SixBandDN2",
-                                     "SixBandReflectance1",
-                                     "SpectralAngleMapper1",
-                                     "SpectralAngleMapper2",
-                                     "SpectralAngle2"};
+      "SubsetFiveBands1", "Close1", "FiveFiles1", "ENHG1", "FiveFileMethod1", "AJISANESimple",
+      "AJISANEEnhanced", "FourIndependentVariables1", "Five12BitBands2"};
+  static const MenuNames enabled6 = {
+      "SubsetSixBands1", "TasseledCapTransformation1", "SixDNBands", "SixReflectanceBands",
+      "LandsatDNEuclidianDistance", "LandsatManualInput", "ManualInputASTER",
+      "EuclidianDistanceASTER", "LandsatReflectanceManual", "LandsatReflectanceEuclidean",
+      "sixBand", "SixASTERDNBands", "ThreeEndMembers1", "FourEndMembers1", "FiveEndMembers1",
+      "SixBandDN1", "SixBandDN2", "SixBandReflectance1", "SpectralAngleMapper1",
+      "SpectralAngleMapper2", "SpectralAngle2"};
   static const MenuNames enabled8 = {
-      "DigitalGlobe16Bit",   "WorldView2ManualMethod", "WorldView2EuclidianDistance",
-      "ManualMethod1",       "EuclideanDistance1",     "Eight8BitBands1",
-      "EightBand1",          "EightBandLandsat8DN1",   "EightBandDN1",
-      "ManualInput1",        "EuclideanDistance2",     "SpectralAngle1",
-      "EightLandsat8Bands2", "EightBandLandsat71"};
+      "DigitalGlobe16Bit", "WorldView2ManualMethod", "WorldView2EuclidianDistance", "ManualMethod1",
+      "EuclideanDistance1", "Eight8BitBands1", "EightBand1", "EightBandLandsat8DN1", "EightBandDN1",
+      "ManualInput1", "EuclideanDistance2", "SpectralAngle1", "EightLandsat8Bands2",
+      "EightBandLandsat71"};
   static const MenuNames enabled9 = {
-      "Close1",           "NineDNBandFiles", "EO1ManualMethod",    "EO1EuclideanDistance",
-      "NineASTERDNBands", "NineASTERManual", "NineASTEREuclidean", "NineBandDN1"};
+      "Close1", "NineDNBandFiles", "EO1ManualMethod", "EO1EuclideanDistance", "NineASTERDNBands",
+      "NineASTERManual", "NineASTEREuclidean", "NineBandDN1"};
   static const MenuNames close = {"Close1"};
   static const MenuNames alsoOff3 = {"OneBand"}, alsoOff4 = {"GapFillETM1"},
                          alsoOff5 = {"SubsetThreeBands1"},

@@ -184,7 +184,7 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
       drawBand(load, band, rows, columns, w)) {
     TForm* window = load.window();
     if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
-    if (load.display != Display::otherWindow || load.panSession) window->Show();
+    if (load.display != Display::otherWindow) window->Show();
     window->BringToFront();
   }
 

@@ -446,6 +446,31 @@ class TMainWindow : public TForm {
   void Exit1Click(TObject* Sender);
   void File1Click(TObject* Sender);
 
+  // ---- Display Files: one band or one colour picture (src/display) ----------------
+  void DisplayOneFileClick(TObject* Sender);
+  void DisplayOneColorCompositeImage1Click(TObject* Sender);
+  void displaySingleColorComposite();
+  void ComputeColorCoverageClick(TObject* Sender);
+  // Thumbnail of the RGB window, of the band window, or of three band arrays.
+  void showRgbThumbnail();
+  void showGrayThumbnail();
+  void showBandsThumbnail(unsigned char** blue, unsigned char** green, unsigned char** red,
+                          int rows, int cols);
+
+  // ---- BMP and JPEG band loaders: slot k's picture into bandSlotkBytes -------------
+  // Each needs inputBmpImage; a picture that cannot be loaded leaves the slot as it was.
+  void loadBitmapSlot1();
+  void loadBitmapSlot1ForFiveFile();
+  void loadBitmapSlot2();
+  void loadBitmapSlot3();
+  void loadBitmapPanSlot4();
+  void loadBitmapSlot5();
+  void loadBitmapSlot6();
+  void loadBitmapSlot7();
+  // A column-ordered array (columns rows of `rows` bytes) as a new rows x
+  // columns band; the source is freed.
+  unsigned char** transposeByteArray(unsigned char** array, int rows, int columns);
+
  private:
   void createControls();
   void buildMainMenu();

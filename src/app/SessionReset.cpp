@@ -161,75 +161,31 @@ std::vector<TForm*> imageWindows() {
 }
 
 // Menu items the reset disables, beyond the band-count groups.
-const MenuNames closeDisabledItems = {"jpg1",
-                                      "bmp3",
-                                      "jpg2",
-                                      "bmp1",
-                                      "png1",
-                                      "png2",
-                                      "jpg31",
-                                      "bmp2",
-                                      "GeoTiff1",
-                                      "GeoTiff2",
-                                      "GeoTiff3",
-                                      "SRTMDTED1File1",
-                                      "DisplayOneFile",
-                                      "DisplayOneColorCompositeImage1",
-                                      "LandsatBandCombination",
-                                      "SPOTBandCombination",
-                                      "ASTERBandCombination",
-                                      "NAPPBandCombination",
-                                      "Close1",
-                                      "GapFillETM1",
-                                      "ComputeRunningAverage1",
-                                      "fourFiles",
-                                      "FiveFiles1",
-                                      "ENHG1",
-                                      "ColorAdjust1",
-                                      "SubsetThreeBands1",
-                                      "SubsetFourBands1",
-                                      "SubsetFiveBands1",
-                                      "computeNDVI",
-                                      "HistogramMatch1",
-                                      "HistogramStretch1",
-                                      "HistogramEqualize1",
-                                      "SubtractTwoBands",
-                                      "BandRatio",
-                                      "Classify1",
-                                      "DisplayDT1DEMImage1",
-                                      "DecomposeFourFileGEOEYEBundle1",
-                                      "DecomposeEightFileGEOEYEBundle",
-                                      "ResizeOneImage1",
-                                      "ResizeThreeImages1",
-                                      "ResizeFourImages1",
-                                      "CalibrateImage1",
-                                      "ComputeMaximumCommonExtents1",
-                                      "Normal1",
-                                      "Flipped1",
-                                      "ZoomOut",
-                                      "SpectralZoom",
-                                      "FlipImageNS1",
-                                      "RotateImage180Degrees1",
-                                      "N12FileEuclideanDistance1",
-                                      "ASTERL1BTIR1",
-                                      "ComputeASTERTOAReflectance1",
-                                      "ComputeASTERTOARadiance1",
-                                      "SaveAs8Bit1",
-                                      "SaveAs16Bit2",
-                                      "DrawBox1",
-                                      "EightBand1",
-                                      "FourSpectralBands1",
-                                      "Four12BitBands1",
-                                      "Rededge"};
+const MenuNames closeDisabledItems = {
+    // Saving, closing and the commands of a session in progress.
+    "jpg1", "bmp3", "jpg2", "bmp1", "png1", "png2", "jpg31", "bmp2", "GeoTiff1", "GeoTiff2",
+    "GeoTiff3", "SRTMDTED1File1", "Close1", "ComputeRunningAverage1", "DrawBox1",
+    // Display, subsets, resizing and decomposition.
+    "DisplayOneFile", "DisplayOneColorCompositeImage1", "LandsatBandCombination",
+    "SPOTBandCombination", "ASTERBandCombination", "NAPPBandCombination", "DisplayDT1DEMImage1",
+    "SubsetThreeBands1", "SubsetFourBands1", "SubsetFiveBands1", "ResizeOneImage1",
+    "ResizeThreeImages1", "ResizeFourImages1", "ComputeMaximumCommonExtents1",
+    "DecomposeFourFileGEOEYEBundle1", "DecomposeEightFileGEOEYEBundle", "SaveAs8Bit1",
+    "SaveAs16Bit2",
+    // Processing commands.
+    "GapFillETM1", "fourFiles", "FiveFiles1", "ENHG1", "computeNDVI", "ColorAdjust1",
+    "HistogramMatch1", "HistogramStretch1", "HistogramEqualize1", "SubtractTwoBands", "BandRatio",
+    "Classify1", "CalibrateImage1", "ASTERL1BTIR1", "ComputeASTERTOAReflectance1",
+    "ComputeASTERTOARadiance1", "EightBand1", "FourSpectralBands1", "Four12BitBands1", "Rededge",
+    "N12FileEuclideanDistance1",
+    // The view of a shown result.
+    "Normal1", "Flipped1", "ZoomOut", "SpectralZoom", "FlipImageNS1", "RotateImage180Degrees1"};
 
 // The batch commands and switches usable without a session.
-const MenuNames closeEnabledItems = {"BatchProcessRGBTrueColorCompositeETM1",
-                                     "BatchProcessPanSharpenFiles1",
-                                     "BatchProcessFiveFiles1",
-                                     "BatchProcessFiveFilesAJISANEAlgorithm1",
-                                     "BatchProcess1",
-                                     "BatchProcess2",
-                                     "Saveas16Bit1"};
+const MenuNames closeEnabledItems = {
+    "BatchProcessRGBTrueColorCompositeETM1", "BatchProcessPanSharpenFiles1",
+    "BatchProcessFiveFiles1", "BatchProcessFiveFilesAJISANEAlgorithm1", "BatchProcess1",
+    "BatchProcess2", "Saveas16Bit1"};
 
 void resetMainWindowControls(TMainWindow& w) {
   for (TControl* readout : std::initializer_list<TControl*>{

@@ -59,8 +59,9 @@ Target callersBitmap(TBitmap* bitmap, TForm* window) {
 }
 
 bool writeBand(const Target& target, unsigned char** band, int rows, int columns) {
-  return graywriter::writeGrayBand(target, rows, columns,
-                                   [band](int r, int c) { return band[r][c]; });
+  return graywriter::writeGrayBand(target, rows, columns, [band](int r) {
+    return [row = band[r]](int c) { return row[c]; };
+  });
 }
 
 TBitmap* writeBandInto(const Target& target, unsigned char** band, int rows, int columns) {
@@ -143,9 +144,11 @@ bool CREATE_BMP_IMAGE::writeGray8ToImageForm4NoProgress(unsigned char** band, in
 TBitmap* CREATE_BMP_IMAGE::writeGray8ToImageFormOrClear(unsigned char** band, int rows,
                                                         int columns, unsigned char flag) {
   const Target target = windowPicture(ImageForm, pf8bit);
-  graywriter::writeGrayBand(target, rows, columns, [band, flag](int r, int c) -> uint8_t {
-    if (flag) return band[r][c];
-    return band[r][c] == 0 ? 255 : 0;
+  graywriter::writeGrayBand(target, rows, columns, [band, flag](int r) {
+    return [row = band[r], flag](int c) -> uint8_t {
+      if (flag) return row[c];
+      return row[c] == 0 ? 255 : 0;
+    };
   });
   return target.bitmap;
 }
@@ -153,9 +156,11 @@ TBitmap* CREATE_BMP_IMAGE::writeGray8ToImageFormOrClear(unsigned char** band, in
 TBitmap* CREATE_BMP_IMAGE::writeMaskedGray8ToImageForm(unsigned char** mask, unsigned char** band,
                                                        int rows, int columns, unsigned char flag) {
   const Target target = windowPicture(ImageForm, pf8bit);
-  graywriter::writeGrayBand(target, rows, columns, [mask, band, flag](int r, int c) -> uint8_t {
-    const bool marked = mask[r][c] != 0;
-    return marked == (flag != 0) ? 0 : band[r][c];
+  graywriter::writeGrayBand(target, rows, columns, [mask, band, flag](int r) {
+    return [marks = mask[r], row = band[r], flag](int c) -> uint8_t {
+      const bool marked = marks[c] != 0;
+      return marked == (flag != 0) ? 0 : row[c];
+    };
   });
   return target.bitmap;
 }

@@ -5,9 +5,14 @@
 // the pixel format, the log lines, the progress stepping and the end step;
 // the named writers below only choose those.
 #include <cstdint>
+#include <string>
 
 class AllocationManager;
 class TBitmap;
+class TImageForm;
+class TImageForm2;
+class TImageForm3;
+class TImageForm4;
 
 class CREATE_BMP_IMAGE {
  public:
@@ -84,6 +89,99 @@ class CREATE_BMP_IMAGE {
                                             TBitmap* bitmap);
   TBitmap* writeGray8ToBitmapForRGBForm(unsigned char** band, int rows, int columns,
                                         TBitmap* bitmap);
+
+  // ---- Pictures: BMP and JPEG files into the windows, bands copied back out -------
+  // ".bmp" and ".BMP" load as BMP, every other extension as JPEG. Each loader
+  // returns 1, or 0 after showing its message.
+  int loadBmpJpegIntoImageForm(TImageForm* window, const std::string& path,
+                               const std::string& extension);
+  int loadBmpJpegIntoImageForm2(TImageForm2* window, const std::string& path,
+                                const std::string& extension);
+  int loadBmpJpegIntoImageForm3(TImageForm3* window, const std::string& path,
+                                const std::string& extension);
+  int loadBmpJpegIntoImageForm4(TImageForm4* window, const std::string& path,
+                                const std::string& extension);
+  int loadBmpJpegIntoImageForm5(const std::string& path, const std::string& extension);
+  int loadBmpJpegIntoImageForm6(const std::string& path, const std::string& extension);
+  // The picture into the RGB window; with split also its blue, green and red
+  // planes into ImageForm, ImageForm2 and ImageForm3 as gray-palette pictures.
+  int loadColorBmpJpegIntoRGBForm(const std::string& path, const std::string& extension,
+                                  bool split);
+  // The red bytes of the window's picture as a new array ([x][y], or [y][x]
+  // for the row-major one); width and height keep the picture's size, and the
+  // window is closed and emptied.
+  unsigned char** extractBandFromImageForm();
+  unsigned char** extractRowMajorBandFromImageForm();
+  unsigned char** extractBandFromImageForm2();
+  unsigned char** extractBandFromImageForm3();
+  unsigned char** extractBandFromImageForm4();
+  unsigned char** extractBandFromImageForm5();
+  unsigned char** extractBandFromImageForm6();
+  // rows x cols pixels from (firstRow, firstColumn) of ImageForm's picture
+  // into the caller's array; the window is closed and emptied.
+  unsigned char** extractRedWindowFromImageForm(unsigned char** array, int rows, int cols,
+                                                int firstRow, int firstColumn);
+  unsigned char** extractWindowFromImageForm8(unsigned char** array, int rows, int cols,
+                                              int firstRow, int firstColumn);
+  unsigned char** extractWindowFromImageForm8NoCheck(unsigned char** array, int rows, int cols,
+                                                     int firstRow, int firstColumn);
+  // One channel of a window's picture into the caller's row-major arrays.
+  unsigned char** copyBlueFromRGBForm(unsigned char** array, int rows, int cols);
+  unsigned char** copyGreenFromRGBForm(unsigned char** array, int rows, int cols);
+  unsigned char** copyRedFromRGBForm(unsigned char** array, int rows, int cols);
+  void copyChannelsFromThumbnail(unsigned char** blue, unsigned char** green,
+                                 unsigned char** red, int rows, int cols);
+  unsigned char** copyBandFromImageForm2(unsigned char** array, int rows, int cols);
+
+  // ---- Colour pictures: three planes into a 24-bit picture -----------------------
+  // Byte 0 (blue) from the first plane, 1 from the second, 2 from the third.
+  // Each returns false, with a message and nothing drawn, when the picture
+  // cannot be allocated or a file cannot be opened.
+  bool writeRgb24ToRGBForm(unsigned char** first, unsigned char** second,
+                           unsigned char** third, int rows, int cols);
+  bool writeRgb24ToRGBFormLogged(unsigned char** first, unsigned char** second,
+                                 unsigned char** third, int rows, int cols);
+  bool writeRgb24ToForm44Image1(unsigned char** first, unsigned char** second,
+                                unsigned char** third, int rows, int cols);
+  bool writeRgb24ToForm44Image2(unsigned char** first, unsigned char** second,
+                                unsigned char** third, int rows, int cols);
+  // Natural-colour composites by band type under the options dialog's sliders;
+  // types 2 and 3 leave the drawn blue, green and red planes in the arrays.
+  bool writeBandType2Composite(unsigned char** first, unsigned char** second,
+                               unsigned char** third, int rows, int cols);
+  bool writeBandType3Composite(unsigned char** first, unsigned char** second,
+                               unsigned char** third, int rows, int cols);
+  bool writeBandType4Composite(unsigned char** first, unsigned char** second,
+                               unsigned char** third, int rows, int cols);
+  bool writeBandType4CompositeFromFiles(const std::string& firstPath,
+                                        const std::string& secondPath,
+                                        const std::string& thirdPath, int rows, int cols);
+  // Gray, and pure red where the mask is exactly 1.
+  bool writeGrayWithRedMaskToRGBForm(unsigned char** gray, unsigned char** mask, int rows,
+                                     int cols);
+  bool writeGrayWithRedMaskToForm44(unsigned char** gray, unsigned char** mask, int rows,
+                                    int cols);
+  bool writeGray8ToForm44Image2(unsigned char** band, int rows, int cols);
+  // From raw scratch files of rows records: bytes, two-byte samples (first
+  // byte shown), one gray file.
+  bool writeRgb24FromFilesToRGBForm(const std::string& bluePath, const std::string& greenPath,
+                                    const std::string& redPath, int rows, int cols);
+  bool writeRgb24FromFilesToRGBFormByRow(const std::string& bluePath,
+                                         const std::string& greenPath,
+                                         const std::string& redPath, int rows, int cols);
+  bool writeGray24FromFileToImageForm(const std::string& path, int rows, int cols);
+  // A 24-bit picture of width x height in the window's bitmap for the PNG
+  // readers, which fill it themselves. False (message shown) when too large.
+  bool prepareRGBFormBitmap(TBitmap* bitmap, int width, int height);
+  bool prepareImageFormBitmap(TBitmap* bitmap, int width, int height);
+
+  // ---- Thumbnails and colour-balance chips ---------------------------------------
+  void makeThumbnailFromRGBForm();
+  void makeThumbnailFromImageForm();
+  void makeThumbnailFromBands(unsigned char** blue, unsigned char** green, unsigned char** red,
+                              int rows, int cols);
+  // Three planes of the thumbnail's current size into its picture.
+  void writeRgb24ToThumbnail(unsigned char** blue, unsigned char** green, unsigned char** red);
 };
 
 // The drawers of the running commands, null otherwise: results, the band

@@ -25,11 +25,13 @@ bool CREATE_BMP_IMAGE::writeFloatGray24ToImageForm(float** band, int rows, int c
   const float scale = 255.0f / (largest - smallest);
   ImageForm->setValueScale(scale);
 
-  graywriter::drawRows(target, rows, columns, [band, scale](int r, int c) -> uint8_t {
-    float level = band[r][c] * scale;
-    if (!(level >= 1.0e-10f)) return 0;  // NaN too
-    if (level > 255.0f) level = 255.0f;
-    return uint8_t(level);
+  graywriter::drawRows(target, rows, columns, [band, scale](int r) {
+    return [row = band[r], scale](int c) -> uint8_t {
+      float level = row[c] * scale;
+      if (!(level >= 1.0e-10f)) return 0;  // NaN too
+      if (level > 255.0f) level = 255.0f;
+      return uint8_t(level);
+    };
   });
   return true;
 }

@@ -21,9 +21,13 @@ bool isBandWindowPicture(const TBitmap* bitmap) {
 
 bool preparePicture(const Target& target, int rows, int columns) {
   TBitmap* bitmap = target.bitmap;
-  // Emptied first, so that the format change converts no old pixels.
-  bitmap->setSize(0, 0);
-  bitmap->setPixelFormat(target.format);
+  // Every pixel is written: a picture of the same size and format is
+  // reused; another is emptied first, so that no old pixel is converted.
+  if (bitmap->PixelFormat() != target.format || bitmap->Width() != columns ||
+      bitmap->Height() != rows) {
+    bitmap->setSize(0, 0);
+    bitmap->setPixelFormat(target.format);
+  }
   if (target.format == pf8bit) bitmap->setGrayPalette();
   bitmap->setSize(columns, rows);
   if (bitmap->allocationFailed()) {

@@ -4,6 +4,7 @@
 // bytes, or 8-bit with the gray palette), the target window sized for it,
 // the log lines, the progress bar and the message pump after each row.
 #include <cstdint>
+#include <type_traits>
 
 #include "vcl/Bitmap.h"
 #include "vcl/Types.h"
@@ -33,20 +34,29 @@ void finishRow(const Target& target);
 // After the loop: the bar hidden, the re-show, the repaint.
 void finishPicture(const Target& target);
 
-// Draws gray(r, c) for every pixel into the prepared picture.
+// Draws every row. gray is either gray(r, c), the level of one pixel, or
+// gray(r), which gives the row's level of column c; the second lets the
+// column loop read one row pointer kept in a register.
 template <class Gray>
 void drawRows(const Target& target, int rows, int columns, Gray gray) {
   announceRows(target, rows);
   for (int r = 0; r < rows; ++r) {
     uint8_t* line = target.bitmap->ScanLine(r);
+    const auto level = [&] {
+      if constexpr (std::is_invocable_v<Gray, int, int>) {
+        return [&gray, r](int c) { return gray(r, c); };
+      } else {
+        return gray(r);
+      }
+    }();
     if (target.format == pf8bit) {
-      for (int c = 0; c < columns; ++c) line[c] = gray(r, c);
+      for (int c = 0; c < columns; ++c) line[c] = level(c);
     } else {
       for (int c = 0; c < columns; ++c) {
-        const uint8_t level = gray(r, c);
-        line[3 * c] = level;
-        line[3 * c + 1] = level;
-        line[3 * c + 2] = level;
+        const uint8_t gray = level(c);
+        line[3 * c] = gray;
+        line[3 * c + 1] = gray;
+        line[3 * c + 2] = gray;
       }
     }
     finishRow(target);

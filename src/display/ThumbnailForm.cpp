@@ -4,4 +4,10 @@ TthumbnailForm* thumbnailForm = nullptr;
 
 TthumbnailForm::TthumbnailForm(TComponent* owner) : TForm(owner, "thumbnailForm") {
   setCaption("Thumbnail Image");
+  setBorderIcons(biSystemMenu);
+  // Above the other windows, without taking the focus from them.
+  setFormStyle(fsStayOnTop);
+  setClientSize(256, 256);
+  Image1 = new TImage(this, "Image1");
+  Image1->AutoSize = true;
 }

@@ -2,14 +2,18 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 #include "vcl/Application.h"
+#include "vcl/Bitmap.h"
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
@@ -280,4 +284,18 @@ void TForm::setMenu(TMainMenu* menu) {
     frame_->layout->setMenuBar(nullptr);
   }
   applyClientSize();
+}
+
+bool TForm::grabWindow(TBitmap* picture) const {
+  const QImage shot = frame_->window->grab().toImage().convertToFormat(QImage::Format_BGR888);
+  if (shot.isNull()) return false;
+  picture->setSize(0, 0);
+  picture->setPixelFormat(pf24bit);
+  picture->setSize(shot.width(), shot.height());
+  if (picture->allocationFailed()) return false;
+  const size_t rowBytes = size_t(shot.width()) * 3;
+  for (int r = 0; r < shot.height(); ++r)
+    std::memcpy(picture->ScanLine(r), shot.constScanLine(r), rowBytes);
+  picture->Modified();
+  return true;
 }

@@ -3,6 +3,7 @@
 
 #include "vcl/Control.h"
 
+class TBitmap;
 class TMainMenu;
 
 // Scroll range of a form's client area (0 = no scroll bar).
@@ -75,6 +76,9 @@ class TForm : public TWinControl {
 
   QWidget* container() const override;
   void scrollRangesChanged();
+  // What the window shows now (menu bar, client area, scroll bars) as a
+  // 24-bit picture in the bitmap; false when it cannot be made.
+  bool grabWindow(TBitmap* picture) const;
 
  private:
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;

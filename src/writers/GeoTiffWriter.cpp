@@ -84,9 +84,9 @@ bool GeoTiffWriter::computeLayout(int photometricValue) {
   offsetError = false;
   photometric = photometricValue;
   if (photometric != 1 && photometric != 2) {
-    saveLog("photometric interpretation error in GeoTiffWriter");
     return fail([] {
-      reportRefusal("  ", "The image is neither gray nor RGB.  No file was written.");
+      reportRefusal("photometric interpretation error in GeoTiffWriter",
+                    "The image is neither gray nor RGB.  No file was written.");
     });
   }
   const bool knownDepth = bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 32;

@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
     add(spec([&](TiffSpec& s) { s.samples = 5; s.bits = 16; s.bigEndian = mm; }));
     add(spec([&](TiffSpec& s) { s.bits = 16; s.maxSampleValue = 4000; s.bigEndian = mm; }));
     add(spec([&](TiffSpec& s) { s.bits = 32; s.bigEndian = mm; }));
+    add(spec([&](TiffSpec& s) { s.bits = 16; s.rowsPerStrip = 2; s.bigEndian = mm; }));
+    add(spec([&](TiffSpec& s) { s.bits = 32; s.rowsPerStrip = 2; s.bigEndian = mm; }));
+    add(spec([&](TiffSpec& s) { s.samples = 3; s.bits = 16; s.photometric = 2; s.planar = 2; s.rowsPerStrip = 2; s.bigEndian = mm; }));
+    add(spec([&](TiffSpec& s) { s.samples = 5; s.bits = 16; s.rowsPerStrip = 2; s.bigEndian = mm; }));
+    add(spec([&](TiffSpec& s) {
+      s.bits = 16; s.width = 21; s.height = 18; s.tileWidth = 16; s.tileLength = 16; s.bigEndian = mm;
+    }));
     add(spec([&](TiffSpec& s) { s.width = 21; s.height = 18; s.tileWidth = 16; s.tileLength = 16; s.bigEndian = mm; }));
     add(spec([&](TiffSpec& s) {
       s.samples = 4; s.bits = 16; s.photometric = 2; s.width = 16; s.height = 16; s.tileWidth = 16; s.tileLength = 16;

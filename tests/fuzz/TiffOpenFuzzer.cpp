@@ -10,6 +10,8 @@
 
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/RGBForm.h"
 #include "platform/SystemHooks.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
@@ -36,6 +38,26 @@ void freeArrays(GEOTIFF_FILE_CONTROLLER& c) {
   for (unsigned char** a : {c.imageArray, c.band1Array, c.band2Array, c.band3Array, c.band5Array})
     if (a) m.freeByteRows(a, rows);
   if (c.elevationArray) m.freeFloatRows(c.elevationArray, c.rows);
+  for (uint16_t** a : {c.band1Array16, c.band2Array16, c.band3Array16, c.band4Array16, c.band5Array16})
+    if (a) m.freeUInt16Rows(a, c.rows);
+}
+
+// Back to the state before the input: empty windows, no georeference held.
+// Each input then starts alike, and frees what it allocates.
+void resetSession() {
+  ImageForm->Image1->Picture()->Bitmap()->setSize(0, 0);
+  RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
+  delete[] MainWindow->tiePoints;
+  MainWindow->tiePoints = nullptr;
+  MainWindow->tiePointsHeld = false;
+  delete[] MainWindow->modelTransformation;
+  MainWindow->modelTransformation = nullptr;
+  MainWindow->modelTransformationHeld = false;
+  delete[] MainWindow->geoKeyBuffer;
+  MainWindow->geoKeyBuffer = nullptr;
+  MainWindow->geoKeyBufferSize = 0;
+  harness->messages.clear();
+  MainWindow->Memo1->Clear();
 }
 
 void readThroughController(const uint8_t* data, size_t size) {
@@ -59,12 +81,29 @@ void readThroughController(const uint8_t* data, size_t size) {
     GEOTIFF_FILE_CONTROLLER arrays;
     arrays.openTiffFile(path.c_str(), 1);
     freeArrays(arrays);
+
+    GEOTIFF_FILE_CONTROLLER five;
+    five.loadFiveBandFile16(path.c_str());
+    freeArrays(five);
+
+    // The 16-bit feed readers fill arrays of the size the preview found.
+    const int64_t rows = preview.getRows(), columns = preview.getColumns();
+    if (rows > 0 && columns > 0 && rows * columns <= (int64_t(1) << 20)) {
+      AllocationManager m;
+      float** floats = m.allocateFloatRowsWithProgress(nullptr, int(rows), int(columns));
+      uint16_t** words = m.allocateUInt16Rows(nullptr, int(rows), int(columns));
+      GEOTIFF_FILE_CONTROLLER feed;
+      const int modes[] = {300, 301, 8, 10, 1};
+      feed.readBand16AsFloat(path.c_str(), floats, 0.5f, 1.0f, modes[choice % 5]);
+      feed.readBand16IntoRows(path.c_str(), words, 0, 0, 0);
+      m.freeFloatRows(floats, int(rows));
+      m.freeUInt16Rows(words, int(rows));
+    }
   } catch (const ProcessExitRequested& exit) {
     std::fprintf(stderr, "the program asked to exit with code %d\n", exit.code);
     std::abort();
   }
-  harness->messages.clear();
-  MainWindow->Memo1->Clear();
+  resetSession();
 }
 
 }  // namespace

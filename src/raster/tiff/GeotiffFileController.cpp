@@ -157,7 +157,7 @@ void GEOTIFF_FILE_CONTROLLER::dispatchLittleEndian(const char* path, unsigned ch
       if (!readTileTables(path)) return;
       int paddedRows = 0, paddedColumns = 0;
       paddedTileSize(paddedRows, paddedColumns);
-      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns);
+      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns, false);
       if (planarConfiguration == 1 && bitsPerSample == 16 && n == 8) {
         splitTiled8Band16(imageArray, path);
       } else if (planarConfiguration == 1 && bitsPerSample == 8 && n == 3) {
@@ -168,7 +168,7 @@ void GEOTIFF_FILE_CONTROLLER::dispatchLittleEndian(const char* path, unsigned ch
       return;
     }
     if (!readStripTables(path)) return;
-    if (arrayFlag != 0) imageArray = allocateBand(rows, columns);
+    if (arrayFlag != 0) imageArray = allocateBand(rows, columns, n != 1);
     if (n == 1) {
       decodeGrayStrips(imageArray, path, arrayFlag);
     } else if (bitsPerSample == 8) {
@@ -263,11 +263,11 @@ void GEOTIFF_FILE_CONTROLLER::dispatchBigEndian(const char* path, unsigned char 
       if (!readTileTables(path)) return;
       int paddedRows = 0, paddedColumns = 0;
       paddedTileSize(paddedRows, paddedColumns);
-      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns);
+      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns, false);
       decodeGrayTiles(imageArray, path, arrayFlag);
     } else {
       if (!readStripTables(path)) return;
-      if (arrayFlag != 0) imageArray = allocateBand(rows, columns);
+      if (arrayFlag != 0) imageArray = allocateBand(rows, columns, false);
       decodeGrayStrips(imageArray, path, arrayFlag);
     }
     tiffLog("  ");
@@ -482,13 +482,14 @@ void GEOTIFF_FILE_CONTROLLER::paddedTileSize(int& paddedRows, int& paddedColumns
   paddedColumns = int(std::min<int64_t>(across * tileWidth, INT32_MAX));
 }
 
-unsigned char** GEOTIFF_FILE_CONTROLLER::allocateBand(int bandRows, int bandColumns) {
+unsigned char** GEOTIFF_FILE_CONTROLLER::allocateBand(int bandRows, int bandColumns, bool cleared) {
   allocator = new AllocationManager;
   unsigned char** band = allocator->allocateByteRows(nullptr, bandRows, bandColumns);
   delete allocator;
   allocator = nullptr;
-  // Rows a short or missing strip leaves unwritten read as 0, not as old memory.
-  for (int r = 0; r < bandRows; ++r) std::memset(band[r], 0, size_t(bandColumns));
+  if (cleared) {
+    for (int r = 0; r < bandRows; ++r) std::memset(band[r], 0, size_t(bandColumns));
+  }
   return band;
 }
 

@@ -133,6 +133,8 @@ class GEOTIFF_FILE_CONTROLLER {
   bool loadBandSlot13(const char* path);
   int loadBandSlot13II(const char* path);
   int loadBandSlot13MM(const char* path);
+  // What one slot reads into (defined with the loaders).
+  struct BandSlot;
   // Slot 4 as 8 bits, sized like the other slots.
   bool loadBandSlot4As8Bit(const char* path);
   int loadBandSlot4As8BitII(const char* path);
@@ -201,7 +203,7 @@ class GEOTIFF_FILE_CONTROLLER {
   void decodeGrayStrips(unsigned char** array, const char* path, unsigned char arrayFlag);
   // Gray tiles into an array padded to whole tiles (flag not 0) or the band window.
   void decodeGrayTiles(unsigned char** array, const char* path, unsigned char arrayFlag);
-  // An 8-bit band through the pan header (16-bit files still to come).
+  // A gray band through the pan header into an 8-bit array (16-bit scaled).
   void decodePanStrips(unsigned char** array, const char* path);
   void showChunkyRgb8(const char* path);
   void loadChunkyRgb8(unsigned char** blue, unsigned char** green, unsigned char** red,
@@ -213,7 +215,8 @@ class GEOTIFF_FILE_CONTROLLER {
   void splitChunky4Band8(unsigned char** first, unsigned char** second, unsigned char** third,
                          unsigned char** fourth, const char* path);
 
-  // ---- Decoders still to come: each reports that it reads nothing ---------------
+  // ---- Sixteen-bit, 32-bit and 16-bit colour decoders (the split* bundle
+  // splitters still report that they read nothing) ------------------------------
   void decodeGray16Strips(uint16_t** array, const char* path);
   void decodePanGray16Strips(uint16_t** array, const char* path);
   float** readStrips16AsFloat(float** array, const char* path, unsigned char readFlag,
@@ -237,6 +240,17 @@ class GEOTIFF_FILE_CONTROLLER {
   void splitPlanar8Band16(unsigned char** array, const char* path);
   void splitTiledMM4Band16(unsigned char** array, const char* path);
   void splitStripsMM4Band16(unsigned char** array, const char* path);
+
+  // ---- Five-band 16-bit files and the 16-bit stretch -------------------------------
+  // A pixel-interleaved five-sample 16-bit file into band1Array16..band5Array16.
+  void loadFiveBandFile16(const char* path);
+  void readFiveBandStrips16(const char* path, int samples);
+  // A linear stretch from the smallest non-zero to the largest sample, into a
+  // new band1Array (the previous one is not freed).
+  unsigned char** stretchBand16ToSlot1(uint16_t** band, int bandRows, int bandColumns);
+  uint16_t findMax16(uint16_t** band, int bandRows, int bandColumns);
+  // 65535 when every sample is 0.
+  uint16_t findMinNonZero16(uint16_t** band, int bandRows, int bandColumns);
 
   // ---- Getters and setters ---------------------------------------------------------------
   int getColumns() const { return columns; }
@@ -278,8 +292,7 @@ class GEOTIFF_FILE_CONTROLLER {
   void handOverCorners();
   void deleteHeader();
 
-  // The band-slot loader family: what one slot reads into (defined with the loaders).
-  struct BandSlot;
+  // The band-slot loader family.
   bool loadSlotEntry(const char* path, const BandSlot& slot);
   int loadSlotHalf(const char* path, const BandSlot& slot, bool mm);
   bool slotImageUsable(const TIFF_HEADER& header);
@@ -297,7 +310,9 @@ class GEOTIFF_FILE_CONTROLLER {
   // False (with the file refused) when the pixels the layout needs are more
   // than the file holds.
   bool imageFitsFile();
-  unsigned char** allocateBand(int bandRows, int bandColumns);
+  // An 8-bit band array; cleared when the readers may leave rows unwritten
+  // (a colour strip shorter than its rows), so that they read as 0.
+  unsigned char** allocateBand(int bandRows, int bandColumns, bool cleared = true);
   // Whole tiles: sets tiledRows and the padded columns.
   void paddedTileSize(int& paddedRows, int& paddedColumns);
 
@@ -315,7 +330,13 @@ class GEOTIFF_FILE_CONTROLLER {
   // plane p into targets[p - 1] (the window is set up all the same).
   void readPlanarRgb8Planes(const char* path, bool show,
                             const std::array<const char*, 3>& planeLines,
-                            const std::array<unsigned char**, 3>& targets);
+                            const std::array<unsigned char**, 3>& targets,
+                            bool sixteenBit = false);
+  // The 16-bit halves of decodeGrayStrips: maximum pass when the file has no
+  // maximum, then scaling into the array or the band window.
+  void decodeGray16To8Strips(unsigned char** array, const char* path, bool display);
+  // The 16-bit half of decodePanStrips.
+  void decodePanStrips16(unsigned char** array, const char* path);
 
   // The last georeference step placed the image; the lower-right corner
   // came from a tie point rather than from the pixel scale.

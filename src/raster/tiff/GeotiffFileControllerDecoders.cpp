@@ -9,6 +9,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "platform/SystemHooks.h"
+#include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
@@ -16,18 +17,8 @@
 
 namespace {
 
-void startProgress(int maximum) {
-  TProgressBar* bar = MainWindow->ProgressBar1;
-  bar->setMin(0);
-  bar->setMax(maximum);
-  bar->setPosition(0);
-  bar->Show();
-}
-
-void endProgress() {
-  MainWindow->ProgressBar1->setPosition(0);
-  MainWindow->ProgressBar1->Hide();
-}
+using tiff_progress::endProgress;
+using tiff_progress::startProgress;
 
 // A new, empty bitmap: 8-bit with the gray palette, or 24-bit.
 TBitmap* emptyWindowBitmap(TImage* image, bool eightBit) {
@@ -58,18 +49,6 @@ void sizeWindowBitmap(TForm* form, TImage* image, TBitmap* bitmap, int width, in
 
 }  // namespace
 
-template <class ReadStrip>
-void GEOTIFF_FILE_CONTROLLER::walkStrips(int firstStrip, int endStrip, ReadStrip read) {
-  if (endStrip <= firstStrip) return;
-  for (stripIndex = firstStrip; stripIndex < endStrip - 1; ++stripIndex) {
-    read(stripIndex, false);
-    MainWindow->ProgressBar1->StepBy(1);
-    processMessages();
-  }
-  stripIndex = endStrip - 1;
-  read(stripIndex, true);
-}
-
 void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char* path,
                                                unsigned char arrayFlag) {
   TIFF_HEADER& h = *tiffHeader;
@@ -92,7 +71,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
         }
       });
     } else if (bitsPerSample == 16) {
-      refusePending("16-bit gray strip decoding");
+      decodeGray16To8Strips(array, path, false);
     } else {
       tiffLog("bitsPerSample error.");
     }
@@ -125,7 +104,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
       }
     });
   } else {
-    refusePending("16-bit gray strip decoding");
+    decodeGray16To8Strips(array, path, true);
   }
   endProgress();
 }
@@ -151,6 +130,19 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
       processMessages();
     }
   };
+  // 16-bit tiles without a maximum: a first pass finds the largest sample,
+  // in the file's own byte order.
+  auto findTileMaximum = [&] {
+    if (maxSampleValue != 0) return;
+    walkTiles([&](int index, int tileRow, int tileColumn) {
+      maxSampleValue = std::max(
+          maxSampleValue,
+          stripReader->findTile16MaxMM(index, tileRow, tileColumn, h.tileOffsets, h.tileByteCounts,
+                                       length, width, tileRows, tileColumns, path, maxSampleValue,
+                                       bigEndian));
+    });
+    tiffLog("Max Value is:  " + std::to_string(maxSampleValue));
+  };
 
   if (arrayFlag != 0) {
     tiffLog(" ");
@@ -162,7 +154,13 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
                                length, width, tileRows, tileColumns, path);
       });
     } else if (bitsPerSample == 16) {
-      refusePending("16-bit gray tile decoding");
+      bitsPerSample = 8;
+      findTileMaximum();
+      walkTiles([&](int index, int tileRow, int tileColumn) {
+        stripReader->readTile16To8(index, tileRow, tileColumn, array, h.tileOffsets,
+                                   h.tileByteCounts, length, width, tileRows, tileColumns, path,
+                                   maxSampleValue, bigEndian);
+      });
     } else {
       tiffLog("bitsPerSample error.");
     }
@@ -181,7 +179,12 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
                              tileRows, tileColumns, path, ImageForm);
     });
   } else if (bitsPerSample == 16) {
-    refusePending("16-bit gray tile decoding");
+    bitsPerSample = 8;
+    findTileMaximum();
+    walkTiles([&](int index, int tileRow, int tileColumn) {
+      stripReader->showTile16(index, tileRow, tileColumn, h.tileOffsets, h.tileByteCounts,
+                              tileRows, tileColumns, path, maxSampleValue, ImageForm, bigEndian);
+    });
   }
   endProgress();
 }
@@ -281,7 +284,8 @@ void GEOTIFF_FILE_CONTROLLER::loadPlanarRgb8(unsigned char** blue, unsigned char
 
 void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
                                                    const std::array<const char*, 3>& planeLines,
-                                                   const std::array<unsigned char**, 3>& targets) {
+                                                   const std::array<unsigned char**, 3>& targets,
+                                                   bool sixteenBit) {
   TIFF_HEADER& h = *tiffHeader;
   const int n = h.stripOffsetsCount;
   bitsPerSample = 8;
@@ -300,8 +304,23 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
     const auto [first, end] = planeStrips(plane, n);
     unsigned char** target = targets[size_t(plane - 1)];
     walkStrips(first, end, [&](int i, bool last) {
-      if (show && last) {
-        stripReader->showPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
+      if (sixteenBit && show && last) {
+        stripReader->showPlanarRgb16LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
+                                              h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                              n, bigEndian, maxSampleValue);
+      } else if (sixteenBit && show) {
+        stripReader->showPlanarRgb16Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
+                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n,
+                                          bigEndian, maxSampleValue);
+      } else if (sixteenBit && last) {
+        stripReader->loadPlanarRgb16LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
+                                              h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                              n, bigEndian, target, maxSampleValue);
+      } else if (sixteenBit) {
+        stripReader->loadPlanarRgb16Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
+                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n,
+                                          bigEndian, target, maxSampleValue);
+      } else if (show && last) {        stripReader->showPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
                                              h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n);
       } else if (show) {
         stripReader->showPlanarRgb8Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
@@ -318,4 +337,15 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
     });
   }
   endProgress();
+}
+
+void GEOTIFF_FILE_CONTROLLER::showPlanarRgb16(const char* path) {
+  readPlanarRgb8Planes(path, true, {"Reading red band.", "Reading green band.", "Reading blue band."},
+                       {}, true);
+}
+
+void GEOTIFF_FILE_CONTROLLER::loadPlanarRgb16(unsigned char** blue, unsigned char** green,
+                                              unsigned char** red, const char* path) {
+  readPlanarRgb8Planes(path, false, {"Reading red band.", "Reading green band.", "Reading blue band."},
+                       {red, green, blue}, true);
 }

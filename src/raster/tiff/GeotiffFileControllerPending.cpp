@@ -1,20 +1,6 @@
-// Decoders of GEOTIFF_FILE_CONTROLLER whose readers are still to come (16-bit,
-// 32-bit, tiled and multi-band splitters): each reports
+// The bundle splitters of GEOTIFF_FILE_CONTROLLER, still to come: each reports
 // in the log and in a message box that it read nothing.
 #include "raster/tiff/GeotiffFileController.h"
-
-void GEOTIFF_FILE_CONTROLLER::showPlanarRgb16(const char*) {
-  refusePending("16-bit planar RGB display");
-}
-
-void GEOTIFF_FILE_CONTROLLER::loadPlanarRgb16(unsigned char**, unsigned char**, unsigned char**,
-                                              const char*) {
-  refusePending("16-bit planar RGB reading");
-}
-
-void GEOTIFF_FILE_CONTROLLER::readElevation32(float**, const char*, unsigned char) {
-  refusePending("32-bit elevation reading");
-}
 
 void GEOTIFF_FILE_CONTROLLER::splitTiled8Band16(unsigned char**, const char*) {
   refusePending("Splitting a tiled 8-band 16-bit file");

@@ -109,6 +109,235 @@ class GET_GEOTIF_I8_DATA {
                  const uint32_t* byteCounts, int tileLength, int tileWidth, const char* path,
                  TImageForm* form);
 
+  // ---- Sixteen-bit gray strips, either byte order. The maximum readers
+  // return the running maximum raised by the strip's samples (16000 never
+  // counts); the copy readers store 0x8000 as 0.
+  void showGray16Strip(int stripIndex, unsigned char** band, const uint32_t* offsets,
+                       const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                       const char* path, TImageForm* form, unsigned char bigEndian,
+                       uint16_t maximum);
+  void showGray16LastStrip(int stripIndex, unsigned char** band, const uint32_t* offsets,
+                           const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                           const char* path, TImageForm* form, unsigned char bigEndian,
+                           uint16_t maximum);
+  uint16_t findGray16StripMax(int stripIndex, unsigned char** band, const uint32_t* offsets,
+                              const uint32_t* byteCounts, int rows, int columns,
+                              int rowsPerStrip, const char* path, TImageForm* form,
+                              unsigned char bigEndian, uint16_t runningMaximum);
+  uint16_t findGray16LastStripMax(int stripIndex, unsigned char** band, const uint32_t* offsets,
+                                  const uint32_t* byteCounts, int rows, int columns,
+                                  int rowsPerStrip, const char* path, TImageForm* form,
+                                  unsigned char bigEndian, uint16_t runningMaximum);
+  uint16_t findGray16LastStripMaxForArray(int stripIndex, unsigned char** band,
+                                          const uint32_t* offsets, const uint32_t* byteCounts,
+                                          int rows, int columns, int rowsPerStrip,
+                                          const char* path, unsigned char bigEndian,
+                                          uint16_t runningMaximum);
+  void readGray16To8Strip(int stripIndex, unsigned char** band, const uint32_t* offsets,
+                          const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                          const char* path, unsigned char bigEndian, uint16_t maximum);
+  void readGray16To8LastStrip(int stripIndex, unsigned char** band, const uint32_t* offsets,
+                              const uint32_t* byteCounts, int rows, int columns,
+                              int rowsPerStrip, const char* path, unsigned char bigEndian,
+                              uint16_t maximum);
+  void readGray16Strip(int stripIndex, uint16_t** band, const uint32_t* offsets,
+                       const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                       const char* path, unsigned char bigEndian);
+  void readGray16LastStrip(int stripIndex, uint16_t** band, const uint32_t* offsets,
+                           const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                           const char* path, unsigned char bigEndian);
+
+  // ---- Sixteen-bit strips as floats (offset + gain x sample, by mode) and
+  // 32-bit strips as raw 32-bit elements. The plain float readers write the
+  // band's own rows, the sensor readers a strip-sized array from its row 0.
+  float** readStrip16AsFloat(int stripIndex, float** band, const uint32_t* offsets,
+                             const uint32_t* byteCounts, int rows, int columns,
+                             int rowsPerStrip, const char* path, unsigned char bigEndian,
+                             float gain, float offset, int mode);
+  float** readLastStrip16AsFloat(int stripIndex, float** band, const uint32_t* offsets,
+                                 const uint32_t* byteCounts, int rows, int columns,
+                                 int rowsPerStrip, const char* path, unsigned char bigEndian,
+                                 float gain, float offset, int mode);
+  float** readStrip16AsFloatBySensor(int stripIndex, float** strip, const uint32_t* offsets,
+                                     const uint32_t* byteCounts, int rows, int columns,
+                                     int rowsPerStrip, const char* path,
+                                     unsigned char bigEndian, float gain, float offset,
+                                     int mode);
+  float** readLastStrip16AsFloatBySensor(int stripIndex, float** strip,
+                                         const uint32_t* offsets, const uint32_t* byteCounts,
+                                         int rows, int columns, int rowsPerStrip,
+                                         const char* path, unsigned char bigEndian, float gain,
+                                         float offset, int mode);
+  // The elements receive the samples' 32 bits unconverted.
+  void readInt32StripII(int stripIndex, float** band, const uint32_t* offsets,
+                        const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                        const char* path);
+  void readInt32StripMM(int stripIndex, float** band, const uint32_t* offsets,
+                        const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                        const char* path);
+  void readInt32LastStripII(int stripIndex, float** band, const uint32_t* offsets,
+                            const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                            const char* path);
+  void readInt32LastStripMM(int stripIndex, float** band, const uint32_t* offsets,
+                            const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                            const char* path);
+
+  // ---- Planar strips of B bands (3, 4, 6, 8): strip i of band b of n strips.
+  // The 16-to-8 readers scale by the maximum (0: 255, at most 2047).
+  void showPlanarRgb16Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                            int rows, int columns, int rowsPerStrip, const char* path,
+                            TRGBForm* form, int band, int stripCount, unsigned char bigEndian,
+                            uint16_t maximum);
+  void showPlanarRgb16LastStrip(int stripIndex, const uint32_t* offsets,
+                                const uint32_t* byteCounts, int rows, int columns,
+                                int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                int stripCount, unsigned char bigEndian, uint16_t maximum);
+  void loadPlanarRgb16Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                            int rows, int columns, int rowsPerStrip, const char* path,
+                            TRGBForm* form, int band, int stripCount, unsigned char bigEndian,
+                            unsigned char** target, uint16_t maximum);
+  void loadPlanarRgb16LastStrip(int stripIndex, const uint32_t* offsets,
+                                const uint32_t* byteCounts, int rows, int columns,
+                                int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                int stripCount, unsigned char bigEndian, unsigned char** target,
+                                uint16_t maximum);
+  void readPlanar4Band8Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                             int rows, int columns, int rowsPerStrip, const char* path,
+                             TRGBForm* form, int band, int stripCount, unsigned char** target);
+  void readPlanar4Band8LastStrip(int stripIndex, const uint32_t* offsets,
+                                 const uint32_t* byteCounts, int rows, int columns,
+                                 int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                 int stripCount, unsigned char** target);
+  void readPlanar6Band8Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                             int rows, int columns, int rowsPerStrip, const char* path,
+                             TRGBForm* form, int band, int stripCount, unsigned char** target);
+  void readPlanar6Band8LastStrip(int stripIndex, const uint32_t* offsets,
+                                 const uint32_t* byteCounts, int rows, int columns,
+                                 int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                 int stripCount, unsigned char** target);
+  void readPlanar8Band8Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                             int rows, int columns, int rowsPerStrip, const char* path,
+                             TRGBForm* form, int band, int stripCount, unsigned char** target);
+  void readPlanar8Band8LastStrip(int stripIndex, const uint32_t* offsets,
+                                 const uint32_t* byteCounts, int rows, int columns,
+                                 int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                 int stripCount, unsigned char** target);
+  void readPlanar8Band16To8Strip(int stripIndex, const uint32_t* offsets,
+                                 const uint32_t* byteCounts, int rows, int columns,
+                                 int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                 int stripCount, unsigned char bigEndian, unsigned char** target,
+                                 uint16_t maximum);
+  void readPlanar8Band16To8LastStrip(int stripIndex, const uint32_t* offsets,
+                                     const uint32_t* byteCounts, int rows, int columns,
+                                     int rowsPerStrip, const char* path, TRGBForm* form,
+                                     int band, int stripCount, unsigned char bigEndian,
+                                     unsigned char** target, uint16_t maximum);
+  void readPlanar4Band16To8Strip(int stripIndex, const uint32_t* offsets,
+                                 const uint32_t* byteCounts, int rows, int columns,
+                                 int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                 int stripCount, unsigned char bigEndian, unsigned char** target,
+                                 uint16_t maximum);
+  void readPlanar4Band16To8LastStrip(int stripIndex, const uint32_t* offsets,
+                                     const uint32_t* byteCounts, int rows, int columns,
+                                     int rowsPerStrip, const char* path, TRGBForm* form,
+                                     int band, int stripCount, unsigned char bigEndian,
+                                     unsigned char** target, uint16_t maximum);
+  void readPlanar8Band16Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                              int rows, int columns, int rowsPerStrip, const char* path,
+                              TRGBForm* form, int band, int stripCount, unsigned char bigEndian,
+                              uint16_t** target);
+  void readPlanar8Band16LastStrip(int stripIndex, const uint32_t* offsets,
+                                  const uint32_t* byteCounts, int rows, int columns,
+                                  int rowsPerStrip, const char* path, TRGBForm* form, int band,
+                                  int stripCount, unsigned char bigEndian, uint16_t** target);
+
+  // ---- Pixel-interleaved 16-bit strips: band b (1..) of N samples per pixel.
+  // A band outside the reader's range writes nothing.
+  void readChunky4Band16To8Strip(int stripIndex, unsigned char** target,
+                                 const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                                 int columns, int rowsPerStrip, const char* path,
+                                 unsigned char bigEndian, uint16_t maximum, int band);
+  void readChunky4Band16To8LastStrip(int stripIndex, unsigned char** target,
+                                     const uint32_t* offsets, const uint32_t* byteCounts,
+                                     int rows, int columns, int rowsPerStrip, const char* path,
+                                     unsigned char bigEndian, uint16_t maximum, int band);
+  void readChunkyBand16To8Strip(int stripIndex, unsigned char** target, const uint32_t* offsets,
+                                const uint32_t* byteCounts, int rows, int columns,
+                                int rowsPerStrip, const char* path, unsigned char bigEndian,
+                                uint16_t maximum, int band, int samples);
+  void readChunkyBand16To8LastStrip(int stripIndex, unsigned char** target,
+                                    const uint32_t* offsets, const uint32_t* byteCounts,
+                                    int rows, int columns, int rowsPerStrip, const char* path,
+                                    unsigned char bigEndian, uint16_t maximum, int band,
+                                    int samples);
+  void readChunky5Band16To8Strip(int stripIndex, unsigned char** target,
+                                 const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                                 int columns, int rowsPerStrip, const char* path,
+                                 unsigned char bigEndian, int maximum, int band, int samples);
+  void readChunky5Band16To8LastStrip(int stripIndex, unsigned char** target,
+                                     const uint32_t* offsets, const uint32_t* byteCounts,
+                                     int rows, int columns, int rowsPerStrip, const char* path,
+                                     unsigned char bigEndian, int maximum, int band,
+                                     int samples);
+  uint16_t findChunky5Band16StripMax(int stripIndex, const uint32_t* offsets,
+                                     const uint32_t* byteCounts, int rows, int columns,
+                                     int rowsPerStrip, const char* path, unsigned char bigEndian,
+                                     int band, int samples);
+  void readChunky8Band16Strip(int stripIndex, const uint32_t* offsets, const uint32_t* byteCounts,
+                              int rows, int columns, int rowsPerStrip, const char* path,
+                              unsigned char bigEndian, uint16_t maximum, int band,
+                              uint16_t** target);
+  void readChunky8Band16LastStrip(int stripIndex, const uint32_t* offsets,
+                                  const uint32_t* byteCounts, int rows, int columns,
+                                  int rowsPerStrip, const char* path, unsigned char bigEndian,
+                                  uint16_t maximum, int band, uint16_t** target);
+  void readChunky5Band16Strip(int stripIndex, uint16_t** target, const uint32_t* offsets,
+                              const uint32_t* byteCounts, int rows, int columns,
+                              int rowsPerStrip, const char* path, unsigned char bigEndian,
+                              uint16_t maximum, int band, int samples);
+  void readChunky5Band16LastStrip(int stripIndex, uint16_t** target, const uint32_t* offsets,
+                                  const uint32_t* byteCounts, int rows, int columns,
+                                  int rowsPerStrip, const char* path, unsigned char bigEndian,
+                                  uint16_t maximum, int band, int samples);
+  void loadChunky5Band16Strip(int stripIndex, uint16_t** target, const uint32_t* offsets,
+                              const uint32_t* byteCounts, int rows, int columns,
+                              int rowsPerStrip, const char* path, unsigned char bigEndian,
+                              uint16_t maximum, int band, int samples);
+  void loadChunky5Band16LastStrip(int stripIndex, uint16_t** target, const uint32_t* offsets,
+                                  const uint32_t* byteCounts, int rows, int columns,
+                                  int rowsPerStrip, const char* path, unsigned char bigEndian,
+                                  uint16_t maximum, int band, int samples);
+
+  // ---- Sixteen-bit and multi-band tiles, into destinations padded to whole
+  // tiles. The gray readers take the file's byte order (big-endian unless told).
+  uint16_t findTile16MaxMM(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                           const uint32_t* byteCounts, int rows, int columns, int tileLength,
+                           int tileWidth, const char* path, uint16_t runningMaximum,
+                           unsigned char bigEndian = 1);
+  unsigned char** readTile16To8(int tileIndex, int tileRow, int tileColumn, unsigned char** band,
+                                const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                                int columns, int tileLength, int tileWidth, const char* path,
+                                uint16_t maximum, unsigned char bigEndian = 1);
+  void showTile16(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                  const uint32_t* byteCounts, int tileLength, int tileWidth, const char* path,
+                  uint16_t maximum, TImageForm* form, unsigned char bigEndian = 1);
+  void readTiledChunky3Band8(int tileIndex, int tileRow, int tileColumn, unsigned char** band,
+                             const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                             int columns, int tileLength, int tileWidth, const char* path,
+                             int bandNumber);
+  void readTiledChunky4Band16To8(int tileIndex, int tileRow, int tileColumn, unsigned char** band,
+                                 const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                                 int columns, int tileLength, int tileWidth, const char* path,
+                                 uint16_t maximum, int bandNumber, unsigned char bigEndian);
+  void readTiledChunky8Band16To8(int tileIndex, int tileRow, int tileColumn, unsigned char** band,
+                                 const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                                 int columns, int tileLength, int tileWidth, const char* path,
+                                 uint16_t maximum, int bandNumber, unsigned char bigEndian);
+  void readTiledChunky8Band16(int tileIndex, int tileRow, int tileColumn, uint16_t** band,
+                              const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                              int columns, int tileLength, int tileWidth, const char* path,
+                              unsigned char bigEndian, int bandNumber, int unused);
+
  protected:
   // Rows [first, end) of a destination.
   struct RowSpan {
@@ -181,4 +410,39 @@ class GET_GEOTIF_I8_DATA {
   // equal bytes per pixel, by the bitmap's format.
   static void putGrayPixels(TBitmap* bitmap, int row, int firstColumn, const unsigned char* source,
                             int64_t count);
+  // ---- The 16-bit, float, 32-bit and tile families, one body each ----------
+  enum class Gray16Use { Show, Maximum, To8, Copy };
+  uint16_t gray16Strip(Gray16Use use, int stripIndex, bool last, unsigned char** band8,
+                       uint16_t** band16, const uint32_t* offsets, const uint32_t* byteCounts,
+                       int rows, int columns, int rowsPerStrip, const char* path,
+                       TImageForm* form, unsigned char bigEndian, uint16_t maximum);
+  // Band b of a planar file of bands bands: 8-bit samples copied, 16-bit ones
+  // scaled by divisor; into the RGB window (form), band8 or band16.
+  void planarStrip(int stripIndex, bool last, const uint32_t* offsets,
+                   const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                   const char* path, int band, int bands, int stripCount, int bytesPerSample,
+                   unsigned char bigEndian, uint32_t divisor, TRGBForm* form,
+                   unsigned char** band8, uint16_t** band16);
+  // Band b of samples interleaved 16-bit samples: scaled into band8, copied
+  // into band16, or (neither) only the largest sample returned.
+  uint16_t chunky16Strip(int stripIndex, bool last, const uint32_t* offsets,
+                         const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
+                         const char* path, unsigned char bigEndian, int band, int samples,
+                         int bandLimit, uint32_t divisor, unsigned char** band8,
+                         uint16_t** band16);
+  float** float16Strip(bool bySensor, int stripIndex, bool last, float** target,
+                       const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                       int columns, int rowsPerStrip, const char* path, unsigned char bigEndian,
+                       float gain, float offset, int mode);
+  void int32Strip(int stripIndex, bool last, float** band, const uint32_t* offsets, int rows,
+                  int columns, int rowsPerStrip, const char* path, bool bigEndian);
+  // Calls put(row, firstColumn, width, source) for each row of the tile
+  // that lies in a destination of paddedRows x paddedColumns; source holds
+  // the row's tileWidth pixels of bytesPerPixel bytes. False when the file
+  // cannot be opened.
+  template <class Put>
+  bool forEachTileRow(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                      const uint32_t* byteCounts, int64_t paddedRows, int64_t paddedColumns,
+                      int tileLength, int tileWidth, const char* path, int bytesPerPixel,
+                      Put put);
 };

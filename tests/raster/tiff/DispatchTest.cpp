@@ -85,17 +85,16 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
        {pending}, {"Splitting a 5-band 16-bit file into 8-bit bands is not available yet; nothing was read."}},
       {"II gray of 3 samples in strips", lib(make([](TiffSpec& s) { s.samples = 3; })), 1, 8, {notAcceptable},
        {"A stripped gray file of 3 samples per pixel cannot be read.", notSupported}},
-      {"16-bit gray", lib(make([](TiffSpec& s) { s.bits = 16; })), 1, 8, {pending},
-       {"16-bit gray strip decoding is not available yet; nothing was read."}},
-      {"32-bit gray", lib(make([](TiffSpec& s) { s.bits = 32; })), 1, 8, {pending},
-       {"32-bit elevation file", "32-bit elevation reading is not available yet; nothing was read."}},
+      {"16-bit gray", lib(make([](TiffSpec& s) { s.bits = 16; })), 1, 8, {},
+       {" MaxSampleValue is: " + std::to_string(samplePattern16(4, 6, 0))}},
+      {"32-bit gray", lib(make([](TiffSpec& s) { s.bits = 32; })), 1, 8, {}, {"32-bit elevation file"}},
       {"MM tiled RGB read", lib(make([](TiffSpec& s) {
          s.samples = 3; s.photometric = 2; s.width = 16; s.height = 16; s.tileWidth = 16; s.tileLength = 16;
          s.bigEndian = true;
        })), 1, 8, {notAcceptable}, {"Tiled colour files of this layout cannot be read."}},
       {"II planar RGB 16-bit read", lib(make([](TiffSpec& s) {
          s.samples = 3; s.photometric = 2; s.planar = 2; s.bits = 16;
-       })), 1, 8, {pending}, {"16-bit planar RGB reading is not available yet; nothing was read."}},
+       })), 1, 8, {}, {"Reading red band.", "Reading blue band."}},
       {"MM planar 8-band shown", lib(make([](TiffSpec& s) {
          s.samples = 8; s.photometric = 2; s.planar = 2; s.bigEndian = true;
        })), 0, 8, {pending}, {"Splitting a planar 8-band 8-bit file is not available yet; nothing was read."}},

@@ -1,0 +1,418 @@
+// Display Files | "Display Single Color Composite Image" and the colour
+// coverage it computes for Post Process | "Compute Color Coverage": the
+// colour file of band slot 1 in the RGB window and, when asked, its three
+// planes in the gray band windows.
+#include <algorithm>
+#include <vector>
+
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageWindow.h"
+#include "display/PngRowReader.h"
+#include "display/RGBForm.h"
+#include "display/Resample.h"
+#include "display/ResampleInputBox.h"
+#include "geometry/Form10.h"
+#include "platform/Clock.h"
+#include "platform/TextConversions.h"
+#include "raster/tiff/GeotiffFileController.h"
+
+namespace {
+
+struct Request {
+  bool rgb;    // "Generate RGB Color Composite Image", only together with the band images
+  bool bands;  // "Generate Band Images"
+  bool rgbWindow() const { return rgb || !bands; }
+};
+
+void log(TMainWindow& w, const std::string& line) { w.Memo1->Lines->Add(line); }
+
+TBitmap* pictureOf(TImage* image) { return image->Picture()->Bitmap(); }
+
+void hideRgbWindow() {
+  RGBForm->setClientSize(0, 0);
+  RGBForm->Hide();
+}
+
+void showRgbWindow(TMainWindow& w) {
+  RGBForm->Show();
+  w.imageFormShown[TMainWindow::rgbFormIndex] = true;
+}
+
+void showBandWindows(TMainWindow& w) {
+  ImageForm->Show();
+  ImageForm2->Show();
+  ImageForm3->Show();
+  w.imageFormShown[TMainWindow::imageFormIndex] = true;
+  w.imageFormShown[TMainWindow::imageForm2Index] = true;
+  w.imageFormShown[TMainWindow::imageForm3Index] = true;
+}
+
+void showReadoutLabels(TMainWindow& w) {
+  for (TLabel* label : {w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
+                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel,
+                        w.bluePixelValueLabel, w.redPixelValue, w.greenPixelValue,
+                        w.bluePixelValue})
+    label->Show();
+}
+
+// ---- TIFF --------------------------------------------------------------------------------
+
+// The share of coloured pixels (bands not all equal) among the pixels that
+// are not black. An all-black image has none: its fraction is 0.
+float coloredFraction(unsigned char** a, unsigned char** b, unsigned char** c, int rows,
+                      int columns) {
+  long long colored = 0, black = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < columns; ++k) {
+      const int x = a[r][k], y = b[r][k], z = c[r][k];
+      if (x != y || y != z) ++colored;
+      if (x == 0 && y == 0 && z == 0) ++black;
+    }
+  const long long counted = (long long)rows * columns - black;
+  return counted > 0 ? float(double(colored) / double(counted)) : 0.0f;
+}
+
+void drawBandWindows(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller,
+                     unsigned char** GEOTIFF_FILE_CONTROLLER::*const (&order)[3]) {
+  w.use8BitDisplayBitmaps = true;
+  using Writer = bool (CREATE_BMP_IMAGE::*)(unsigned char**, int, int);
+  const Writer writers[3] = {&CREATE_BMP_IMAGE::writeGray8ToImageForm,
+                             &CREATE_BMP_IMAGE::writeGray8ToImageForm2,
+                             &CREATE_BMP_IMAGE::writeGray8ToImageForm3};
+  TForm* const windows[3] = {ImageForm, ImageForm2, ImageForm3};
+  const int flags[3] = {TMainWindow::imageFormIndex, TMainWindow::imageForm2Index,
+                        TMainWindow::imageForm3Index};
+  for (int i = 0; i < 3; ++i) {
+    unsigned char**& band = controller.*order[i];
+    (displayBmpImage->*writers[i])(band, w.currentRows, w.currentColumns);
+    w.imageFormShown[flags[i]] = true;
+    windows[i]->Show();
+    windows[i]->BringToFront();
+    controller.releaseBandArray8(band, w.currentRows);
+    band = nullptr;
+  }
+  ImageForm2->Show();
+  ImageForm3->BringToFront();
+  w.grayscaleCheck->setChecked(true);
+  enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1"});
+}
+
+void displayColorTiff(TMainWindow& w, const Request& request) {
+  if (!(w.compression == 1 && w.photometric == 2 &&
+        (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 || w.bitsPerSampleCount == 8) &&
+        (w.planarConfiguration == 1 || w.planarConfiguration == 2))) {
+    ShowMessage(
+        "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
+        "incompatible bit depth, etc.");
+    enableMenuItems(w, {"Open1"}, false);
+    return;
+  }
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
+  const bool coverage = w.colorCoverageRequested;
+  const bool resampling = w.resamplingCheckBox->Checked();
+  if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
+  // Resampling reduces the three bands in memory, so it reads them too.
+  const bool arrays = request.bands || coverage || resampling;
+  controller.openTiffFile(w.lastFileName.c_str(), arrays ? 1 : 0);
+  w.currentColumns = w.bandSlot1Columns = controller.getColumns();
+  w.currentRows = w.bandSlot1Rows = controller.getRows();
+
+  using Array = unsigned char** GEOTIFF_FILE_CONTROLLER::*;
+  Array all[3] = {&GEOTIFF_FILE_CONTROLLER::band1Array, &GEOTIFF_FILE_CONTROLLER::band2Array,
+                  &GEOTIFF_FILE_CONTROLLER::band3Array};
+  const bool loaded = arrays && controller.band1Array && controller.band2Array &&
+                      controller.band3Array;
+  if (resampling) {
+    ResampleInputBox->ShowModal();
+    const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
+    w.resampleFactor = factor;
+    if (loaded) {
+      resampler = new RESAMPLE;
+      for (Array array : all) {
+        unsigned char**& band = controller.*array;
+        unsigned char** reduced = resampler->resampleBand(band, w.currentRows, w.currentColumns, factor);
+        controller.releaseBandArray8(band, w.currentRows);
+        band = reduced;
+      }
+      delete resampler;
+      resampler = nullptr;
+    }
+    w.bandSlot1Rows = w.currentRows /= factor;
+    w.bandSlot1Columns = w.currentColumns /= factor;
+  }
+
+  const bool reversed = w.reverseBandOrder->Checked() && !coverage;
+  Array order[3] = {all[0], all[1], all[2]};
+  if (reversed) std::swap(order[0], order[2]);
+
+  displayBmpImage = new CREATE_BMP_IMAGE;
+  if (loaded && (request.rgb || (resampling && !request.bands && !coverage)))
+    displayBmpImage->writeRgb24ToRGBForm(controller.*order[0], controller.*order[1],
+                                         controller.*order[2], w.currentRows, w.currentColumns);
+  if (request.bands && !request.rgb) {
+    hideRgbWindow();
+  } else {
+    RGBForm->Show();
+  }
+  if (request.rgbWindow() && !coverage) w.showRgbThumbnail();
+
+  bool kept = false;
+  if (coverage && loaded) {
+    const float fraction = coloredFraction(controller.band1Array, controller.band2Array,
+                                           controller.band3Array, w.currentRows, w.currentColumns);
+    log(w, "Total colored area fraction is:  " + FloatToStr(fraction));
+    enableMenuItems(w, {"ComputeColorCoverage"}, false);
+    displayBmpImage->writeRgb24ToRGBForm(controller.band1Array, controller.band2Array,
+                                         controller.band3Array, w.currentRows, w.currentColumns);
+    RGBForm->Refresh();
+    w.showRgbThumbnail();
+  } else if (request.bands && loaded && !w.largeFileOpened) {
+    drawBandWindows(w, controller, order);
+  } else if (request.bands && loaded) {
+    // Too large for band windows: File | Save Grayscale Image | GeoTiff writes them.
+    w.bandSlot1Bytes = controller.band1Array;
+    w.bandSlot2Bytes = controller.band2Array;
+    w.bandSlot3Bytes = controller.band3Array;
+    kept = true;
+    enableMenuItems(w, {"GeoTiff1"});
+    w.grayscaleCheck->setChecked(true);
+  }
+  for (Array array : all) {
+    unsigned char**& band = controller.*array;
+    if (band && !kept) controller.releaseBandArray8(band, w.currentRows);
+    band = nullptr;
+  }
+  delete displayBmpImage;
+  displayBmpImage = nullptr;
+
+  w.fileCounter = 0;
+  imageProcessingInputBox->resetAllDefaults();
+  enableMenuItems(w, {"Open1"}, false);
+  w.resamplingCheckBox->setEnabled(false);
+  enableMenuItems(w, {"Close1"});
+  w.setCursor(crDefault);
+  w.showCoordinateReadouts();
+  enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1",
+                      "FlipImageNS1", "RotateImage180Degrees1"});
+  Form10->setImageHeight(w.currentRows);
+  Form10->setImageWidth(w.currentColumns);
+  w.colorImageShown = true;
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
+}
+
+// ---- PNG ---------------------------------------------------------------------------------
+
+void showRowProgress(TMainWindow& w, int height) {
+  w.ProgressBar1->Show();
+  log(w, "  ");
+  w.ProgressBar1->setMin(0);
+  w.ProgressBar1->setMax(height);
+  w.ProgressBar1->setPosition(0);
+}
+
+bool preparePlaneWindows(int width, int height, TBitmap* (&planes)[3]) {
+  TForm* const windows[3] = {ImageForm, ImageForm2, ImageForm3};
+  TImage* const images[3] = {ImageForm->Image1, ImageForm2->Image1, ImageForm3->Image1};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap* bitmap = planes[i] = pictureOf(images[i]);
+    bitmap->setSize(0, 0);
+    bitmap->setPixelFormat(pf8bit);
+    bitmap->setGrayPalette();
+    bitmap->setSize(width, height);
+    if (bitmap->allocationFailed()) {
+      ShowMessage("Processing error.  Memory resources may have been exceeded.");
+      return false;
+    }
+    sizeImageWindow(windows[i], height, width);
+    windows[i]->BringToFront();
+  }
+  return true;
+}
+
+void displayColorPng(TMainWindow& w, const Request& request) {
+  PngRowReader png;
+  switch (png.start(w.fileNameSlots[0], PngRowReader::Conversion::rgb)) {
+    case PngRowReader::Start::cannotOpen:
+      ShowMessage("Incorrect PNG file type or PNG file read error.");
+      return;
+    case PngRowReader::Start::abandoned:
+      return;
+    case PngRowReader::Start::ready:
+      break;
+  }
+  const int width = png.width(), height = png.height();
+  w.bandSlot1Rows = height;
+  w.bandSlot1Columns = width;
+  TBitmap* rgb = pictureOf(RGBForm->Image1);
+  if (request.rgbWindow()) {
+    displayBmpImage = new CREATE_BMP_IMAGE;
+    const bool prepared = displayBmpImage->prepareRGBFormBitmap(rgb, width, height);
+    delete displayBmpImage;
+    displayBmpImage = nullptr;
+    if (!prepared) return;
+  }
+  showRowProgress(w, height);
+  log(w, "Reading .png file");
+  log(w, "  ");
+  auto step = [&w] {
+    w.ProgressBar1->StepBy(1);
+    w.processMessages();
+  };
+  if (request.rgbWindow()) {
+    const bool read = png.readRows([&](int row, const uint8_t* data) {
+      uint8_t* line = rgb->ScanLine(row);
+      for (int p = 0; p < width; ++p) {
+        line[3 * p] = data[3 * p + 2];
+        line[3 * p + 1] = data[3 * p + 1];
+        line[3 * p + 2] = data[3 * p];
+      }
+      step();
+    });
+    rgb->Modified();
+    w.ProgressBar1->Hide();
+    if (!read) return;
+    log(w, "Done reading .png file.");
+    showRgbWindow(w);
+  }
+  if (request.bands) {
+    TBitmap* planes[3];
+    if (!preparePlaneWindows(width, height, planes)) return;
+    w.use8BitDisplayBitmaps = true;
+    showRowProgress(w, height);
+    // The planes come from the RGB picture when it was drawn, else from the file.
+    auto split = [&](int row, const uint8_t* bgr) {
+      uint8_t* blue = planes[0]->ScanLine(row);
+      uint8_t* green = planes[1]->ScanLine(row);
+      uint8_t* red = planes[2]->ScanLine(row);
+      for (int p = 0; p < width; ++p) {
+        blue[p] = bgr[3 * p];
+        green[p] = bgr[3 * p + 1];
+        red[p] = bgr[3 * p + 2];
+      }
+      step();
+    };
+    bool read = true;
+    if (request.rgb) {
+      for (int row = 0; row < height; ++row) split(row, rgb->ScanLine(row));
+    } else {
+      std::vector<uint8_t> bgr(size_t(width) * 3);
+      read = png.readRows([&](int row, const uint8_t* data) {
+        for (int p = 0; p < width; ++p) {
+          bgr[3 * size_t(p)] = data[3 * p + 2];
+          bgr[3 * size_t(p) + 1] = data[3 * p + 1];
+          bgr[3 * size_t(p) + 2] = data[3 * p];
+        }
+        split(row, bgr.data());
+      });
+    }
+    for (TBitmap* plane : planes) plane->Modified();
+    w.ProgressBar1->Hide();
+    if (!read) return;
+    showBandWindows(w);
+    w.grayscaleCheck->setChecked(true);
+    enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "Classify1", "FlipImageNS1",
+                        "RotateImage180Degrees1"});
+    w.colorImageShown = true;
+  }
+  if (request.rgbWindow()) {
+    showRgbWindow(w);
+    w.showRgbThumbnail();
+    enableMenuItems(w, {"ColorAdjust1"});
+  }
+  imageProcessingInputBox->resetAllDefaults();
+  enableMenuItems(w, {"Open1"}, false);
+  w.resamplingCheckBox->setEnabled(false);
+  enableMenuItems(w, {"Close1"});
+  w.setCursor(crDefault);
+  showReadoutLabels(w);
+  enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1", "ZoomOut"});
+  w.photometric = 2;
+}
+
+// ---- BMP and JPEG ------------------------------------------------------------------------
+
+void displayColorBmpJpeg(TMainWindow& w, const Request& request) {
+  colorBmpImage = new CREATE_BMP_IMAGE;
+  // A picture that cannot be loaded has had its box; nothing is shown.
+  const bool loaded =
+      colorBmpImage->loadColorBmpJpegIntoRGBForm(w.fileNameSlots[0], w.extensionSlots[0],
+                                                 request.bands) != 0;
+  if (loaded && request.bands) {
+    if (request.rgb) {
+      RGBForm->Show();
+      w.showRgbThumbnail();
+    } else {
+      hideRgbWindow();
+    }
+    showBandWindows(w);
+    w.grayscaleCheck->setChecked(true);
+    enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1"});
+    w.use8BitDisplayBitmaps = true;
+  }
+  w.bandSlot1Rows = pictureOf(RGBForm->Image1)->Height();
+  w.bandSlot1Columns = pictureOf(RGBForm->Image1)->Width();
+  if (loaded && request.rgbWindow()) {
+    RGBForm->Show();
+    w.showRgbThumbnail();
+    enableMenuItems(w, {"ColorAdjust1"});
+  }
+  delete colorBmpImage;
+  colorBmpImage = nullptr;
+
+  imageProcessingInputBox->resetAllDefaults();
+  enableMenuItems(w, {"Open1"}, false);
+  w.resamplingCheckBox->setEnabled(false);
+  enableMenuItems(w, {"Close1", "Classify1"});
+  w.setCursor(crDefault);
+  showReadoutLabels(w);
+  enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "FlipImageNS1",
+                      "RotateImage180Degrees1"});
+  w.photometric = 2;
+  w.imageProcessingCheck->Hide();
+  w.resamplingCheckBox->Hide();
+  w.colorImageShown = true;
+}
+
+bool isOneOf(const std::string& text, std::initializer_list<const char*> values) {
+  return std::any_of(values.begin(), values.end(),
+                     [&text](const char* value) { return text == value; });
+}
+
+}  // namespace
+
+void TMainWindow::DisplayOneColorCompositeImage1Click(TObject*) { displaySingleColorComposite(); }
+
+void TMainWindow::displaySingleColorComposite() {
+  if (informationMessagesOn) ShowMessage("This utility is looking for a single color input file");
+  enableMenuItems(*this, {"ZoomOut"});
+  use8BitDisplayBitmaps = false;
+  const int64_t start = processorClock();
+  disableOneBandMenus();
+  for (TLabel* label :
+       {latitudeCaption, longitudeCaption, latitudeDataLabel, longitudeDataLabel, coordinateLabel})
+    label->Show();
+  rgbCheck->setChecked(rgbCheck->Checked() && generateBandImages->Checked());
+  const Request request{rgbCheck->Checked(), generateBandImages->Checked()};
+  if (inputBoxResetPending) imageProcessingInputBox->resetGrayscaleDefaults();
+  inputBoxResetPending = false;
+
+  const std::string& extension = extensionSlots[0];
+  if (isOneOf(extension, {".tif", ".TIF", ".tiff"})) {
+    displayColorTiff(*this, request);
+  } else if (isOneOf(extension, {".png", ".PNG"})) {
+    displayColorPng(*this, request);
+  } else if (isOneOf(extension, {".bmp", ".jpg", ".JPG", ".BMP"})) {
+    displayColorBmpJpeg(*this, request);
+  } else {
+    ShowMessage("Not an acceptable file type");
+  }
+  logElapsedTime(*this, start);
+}

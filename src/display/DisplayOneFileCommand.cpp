@@ -1,0 +1,268 @@
+// Display Files | "Display Single Grayscal Band Image": the file of band slot
+// 1 as one gray picture in the band window, read by its extension as a TIFF
+// band, a BMP or JPEG picture, or a PNG picture.
+#include <algorithm>
+
+#include "app/AllocationManager.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "display/PngRowReader.h"
+#include "display/Resample.h"
+#include "display/ResampleInputBox.h"
+#include "geometry/Form10.h"
+#include "platform/Clock.h"
+#include "platform/TextConversions.h"
+#include "raster/tiff/GeotiffFileController.h"
+
+namespace {
+
+using Box = TimageProcessingInputBox;
+
+void log(TMainWindow& w, const std::string& line) { w.Memo1->Lines->Add(line); }
+
+TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
+
+// The options dialog's chain on the band, with the display commands' arguments.
+unsigned char** processBand(TMainWindow& w, unsigned char** band, int rows, int columns) {
+  const Box* box = imageProcessingInputBox;
+  return w.applyInputBoxProcessing(band, rows, columns, float(box->redChannelTrackBar->Position()),
+                                   float(box->contrastAdjustTrackBar->Position()) * 0.01f,
+                                   float(box->sharpnessTrackBar->Position()) * 0.01f,
+                                   box->clippingLevelTrackBar2->Position(),
+                                   box->desaturationTrackBar->Position());
+}
+
+struct FinishOptions {
+  bool readouts = true;
+  bool thumbnail = true;
+};
+
+// What every path that drew the band does last.
+void finishBandWindow(TMainWindow& w, FinishOptions options = {}) {
+  if (options.readouts) w.showCoordinateReadouts();
+  ImageForm->Show();
+  if (options.thumbnail) w.showGrayThumbnail();
+  enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1",
+                      "RotateImage180Degrees1", "ZoomOut", "EnterCornerCoordinatesandScale"});
+  w.colorImageShown = false;
+  w.ZoomFactorTag->Show();
+  w.zoomFactorValue->Show();
+  if (w.informationMessagesOn) ShowMessage("If your image is all black, scroll to the right and down");
+}
+
+bool acceptedGrayTiff(const TMainWindow& w) {
+  return (w.photometric == 1 || w.photometric == 3) && w.compression == 1 &&
+         (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
+         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+}
+
+void displayTiffBand(TMainWindow& w) {
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
+  controller.setUse8BitDisplayBitmaps(1);
+  if (!acceptedGrayTiff(w)) {
+    ShowMessage(
+        "Incorrect .tiff file type.  Possibly incompatible bit depth or did you mean to select "
+        "'Display One Color Composite Image?'");
+  } else {
+    const bool processing = w.imageProcessingCheck->Checked();
+    const bool resampling = w.resamplingCheckBox->Checked();
+    if (processing) imageProcessingInputBox->ShowModal();
+    // Without processing or resampling the controller draws the band itself.
+    controller.openTiffFile(w.lastFileName.c_str(), processing || resampling ? 1 : 0);
+    w.currentColumns = w.bandSlot1Columns = controller.getColumns();
+    w.currentRows = w.bandSlot1Rows = controller.getRows();
+    unsigned char**& band = controller.imageArray;
+    if (band && processing) band = processBand(w, band, w.currentRows, w.currentColumns);
+    if (band && resampling) {
+      ResampleInputBox->ShowModal();
+      const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
+      w.resampleFactor = factor;
+      resampler = new RESAMPLE;
+      unsigned char** reduced = resampler->resampleBand(band, w.currentRows, w.currentColumns, factor);
+      controller.releaseBandArray8(band, w.currentRows);
+      band = reduced;
+      delete resampler;
+      resampler = nullptr;
+      w.bandSlot1Rows = w.currentRows /= factor;
+      w.bandSlot1Columns = w.currentColumns /= factor;
+      w.pixelScaleX *= factor;
+      w.pixelScaleY *= factor;
+    }
+    if (band) {
+      displayBmpImage = new CREATE_BMP_IMAGE;
+      // The flag tells the flip and rotation which picture the window holds.
+      if (displayBmpImage->writeGray24ToImageForm(band, w.currentRows, w.currentColumns))
+        w.use8BitDisplayBitmaps = false;
+      delete displayBmpImage;
+      displayBmpImage = nullptr;
+      controller.releaseBandArray8(band, w.currentRows);
+      band = nullptr;
+    }
+    finishBandWindow(w);
+  }
+  w.fileCounter = 0;
+  imageProcessingInputBox->resetAllDefaults();
+  Form10->setImageHeight(w.currentRows);
+  Form10->setImageWidth(w.currentColumns);
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
+}
+
+void displayBmpJpegBand(TMainWindow& w) {
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  CREATE_BMP_IMAGE& drawer = *inputBmpImage;
+  if (drawer.loadBmpJpegIntoImageForm(ImageForm, w.fileNameSlots[0], w.extensionSlots[0])) {
+    unsigned char** extracted = drawer.extractBandFromImageForm();
+    w.currentColumns = w.bandSlot1Columns = drawer.getWidth();
+    w.currentRows = w.bandSlot1Rows = drawer.getHeight();
+    unsigned char** band = w.transposeByteArray(extracted, w.currentRows, w.currentColumns);
+    if (w.imageProcessingCheck->Checked()) {
+      imageProcessingInputBox->ShowModal();
+      band = processBand(w, band, w.currentRows, w.currentColumns);
+    }
+    drawer.writeGray8ToBitmapForImageForm(band, w.currentRows, w.currentColumns, bandPicture());
+    w.use8BitDisplayBitmaps = true;
+    w.imageFormShown[TMainWindow::imageFormIndex] = true;
+    w.generateBandImages->Hide();
+    auto* manager = new AllocationManager;
+    manager->freeByteRows(band, w.currentRows);
+    delete manager;
+    w.photometric = 1;
+    finishBandWindow(w);
+  }
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+}
+
+void showPngRowProgress(TMainWindow& w, int height) {
+  w.ProgressBar1->Show();
+  log(w, "  ");
+  w.ProgressBar1->setMin(0);
+  w.ProgressBar1->setMax(height);
+  w.ProgressBar1->setPosition(0);
+  log(w, "Reading .png file");
+  log(w, "  ");
+}
+
+void showReadoutLabels(TMainWindow& w) {
+  for (TLabel* label : {w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
+                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel,
+                        w.bluePixelValueLabel, w.redPixelValue, w.greenPixelValue,
+                        w.bluePixelValue})
+    label->Show();
+}
+
+// Gray files go into an 8-bit gray-palette picture, RGB files into the
+// 24-bit one; other colour types are refused and no row is read.
+void displayPngPicture(TMainWindow& w) {
+  PngRowReader png;
+  switch (png.start(w.fileNameSlots[0], PngRowReader::Conversion::grayOrRgb)) {
+    case PngRowReader::Start::cannotOpen:
+      ShowMessage("Incorrect PNG file type or PNG file read error.");
+      return;
+    case PngRowReader::Start::abandoned:
+      return;
+    case PngRowReader::Start::ready:
+      break;
+  }
+  const int width = png.width(), height = png.height();
+  w.bandSlot1Rows = height;
+  w.bandSlot1Columns = width;
+  TBitmap* picture = bandPicture();
+  displayBmpImage = new CREATE_BMP_IMAGE;
+  const bool prepared = displayBmpImage->prepareImageFormBitmap(picture, width, height);
+  delete displayBmpImage;
+  displayBmpImage = nullptr;
+  if (!prepared) return;
+  w.use8BitDisplayBitmaps = false;
+
+  showPngRowProgress(w, height);
+  bool read = true;
+  if (!png.readable()) {
+    ShowMessage("Incompatible PNG file type.");
+  } else {
+    const bool gray = png.pixelBytes() == 1;
+    if (gray) {
+      picture->setSize(0, 0);
+      picture->setPixelFormat(pf8bit);
+      picture->setGrayPalette();
+      picture->setSize(width, height);
+      w.use8BitDisplayBitmaps = true;
+    }
+    read = png.readRows([&](int row, const uint8_t* data) {
+      uint8_t* line = picture->ScanLine(row);
+      if (gray) {
+        std::copy(data, data + width, line);
+      } else {
+        for (int p = 0; p < width; ++p) {
+          line[3 * p] = data[3 * p + 2];
+          line[3 * p + 1] = data[3 * p + 1];
+          line[3 * p + 2] = data[3 * p];
+        }
+      }
+      w.ProgressBar1->StepBy(1);
+      w.processMessages();
+    });
+    picture->Modified();
+    if (read) {
+      if (gray) showReadoutLabels(w);
+      w.showGrayThumbnail();
+    }
+  }
+  w.ProgressBar1->Hide();
+  if (!read) return;
+  log(w, "Done reading .png file.");
+  w.imageFormShown[TMainWindow::imageFormIndex] = true;
+  w.fileCounter = 0;
+  imageProcessingInputBox->resetAllDefaults();
+  imageProcessingInputBox->resetChannelLevels();
+  finishBandWindow(w, {.readouts = false, .thumbnail = false});
+}
+
+bool isOneOf(const std::string& text, std::initializer_list<const char*> values) {
+  for (const char* value : values)
+    if (text == value) return true;
+  return false;
+}
+
+}  // namespace
+
+void TMainWindow::DisplayOneFileClick(TObject*) {
+  Box* box = imageProcessingInputBox;
+  box->GroupBox1->Show();
+  box->GroupBox2->Show();
+  box->GroupBox4->Show();
+  if (informationMessagesOn) ShowMessage("This utility wants a single grayscale or color input file");
+  use8BitDisplayBitmaps = true;
+  disableOneBandMenus();
+  const int64_t start = processorClock();
+  if (inputBoxResetPending) box->resetGrayscaleDefaults();
+  inputBoxResetPending = false;
+
+  const std::string& extension = extensionSlots[0];
+  if (isOneOf(extension, {".tif", ".TIF", ".tiff"})) {
+    displayTiffBand(*this);
+  } else if (isOneOf(extension, {".hdf", ".HDF", ".L1G"})) {
+    // HDF products and L1G band files have display paths of their own.
+  } else if (isOneOf(extension, {".bmp", ".jpg"})) {
+    displayBmpJpegBand(*this);
+  } else if (isOneOf(extension, {".png", ".PNG"})) {
+    displayPngPicture(*this);
+  } else {
+    ShowMessage(
+        "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
+        "have selected the correct file type");
+  }
+
+  resamplingCheckBox->setEnabled(false);
+  enableMenuItems(*this, {"Close1", "ComputeRunningAverage1"});
+  setCursor(crDefault);
+  enableMenuItems(*this, {"Open1"}, false);
+  imageProcessingCheck->Hide();
+  resamplingCheckBox->Hide();
+  logElapsedTime(*this, start);
+}

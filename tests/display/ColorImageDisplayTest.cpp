@@ -1,0 +1,172 @@
+// "Display Single Color Composite Image" and "Compute Color Coverage" on
+// colour files, and a screenshot of the band and RGB windows.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/RGBForm.h"
+#include "display/ThumbnailForm.h"
+#include "support/Harness.h"
+
+namespace {
+
+TBitmap* pictureOf(TImage* image) { return image->Picture()->Bitmap(); }
+
+unsigned rgbSample(int r, int c, int k) { return unsigned((r * 31 + c * 7 + k * 80) % 256); }
+
+// Bytes blue, green, red of the RGB window equal the file's third, second, first sample.
+int rgbMismatches(int width, int height) {
+  const TBitmap* picture = pictureOf(RGBForm->Image1);
+  if (picture->Width() != width || picture->Height() != height) return -1;
+  int mismatches = 0;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      const uint8_t* px = picture->ScanLine(r) + 3 * c;
+      mismatches += px[0] != rgbSample(r, c, 2) || px[1] != rgbSample(r, c, 1) ||
+                    px[2] != rgbSample(r, c, 0);
+    }
+  return mismatches;
+}
+
+// The three band windows hold the blue, green and red planes.
+int planeMismatches(int width, int height) {
+  TImage* images[3] = {ImageForm->Image1, ImageForm2->Image1, ImageForm3->Image1};
+  int mismatches = 0;
+  for (int i = 0; i < 3; ++i) {
+    const TBitmap* plane = pictureOf(images[i]);
+    if (plane->PixelFormat() != pf8bit || plane->Width() != width || plane->Height() != height)
+      return -1;
+    for (int r = 0; r < height; ++r)
+      for (int c = 0; c < width; ++c) mismatches += plane->ScanLine(r)[c] != rgbSample(r, c, 2 - i);
+  }
+  return mismatches;
+}
+
+}  // namespace
+
+struct ColorCase {
+  const char* file;
+  bool bands;
+};
+
+void PrintTo(const ColorCase& test, std::ostream* os) { *os << test.file; }
+
+class DisplayColorImage : public testing::TestWithParam<ColorCase> {};
+
+TEST_P(DisplayColorImage, RgbWindowAndBandPlanes) {
+  const ColorCase test = GetParam();
+  Harness h;
+  const std::string path = h.tempPath(test.file);
+  const std::string name = test.file;
+  if (name.ends_with(".tif")) {
+    TiffSpec spec;
+    spec.width = 45;
+    spec.height = 27;
+    spec.samples = 3;
+    writeTiff(path, spec, rgbSample);
+  } else if (name.ends_with(".png")) {
+    writePng(path, {45, 27, PNG_COLOR_TYPE_RGB, 8, false}, rgbSample);
+  } else {
+    writeBmp24(path, 45, 27, rgbSample);
+  }
+  ASSERT_TRUE(h.open({path}));
+  TMainWindow* w = h.main();
+  w->generateBandImages->setChecked(test.bands);
+  w->rgbCheck->setChecked(test.bands);
+  ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
+  EXPECT_EQ(rgbMismatches(45, 27), 0);
+  EXPECT_TRUE(RGBForm->Visible());
+  EXPECT_TRUE(thumbnailForm->Visible());
+  EXPECT_EQ(w->bandSlot1Rows, 27);
+  EXPECT_EQ(w->bandSlot1Columns, 45);
+  EXPECT_TRUE(w->colorImageShown);
+  for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1", "Close1"})
+    EXPECT_TRUE(h.menuItem(item)->Enabled()) << item;
+  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+  if (test.bands) {
+    EXPECT_EQ(planeMismatches(45, 27), 0);
+    EXPECT_TRUE(ImageForm3->Visible());
+    EXPECT_TRUE(w->grayscaleCheck->Checked());
+    EXPECT_TRUE(w->use8BitDisplayBitmaps);
+  } else {
+    EXPECT_FALSE(ImageForm->Visible());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DisplayColorImage,
+                         testing::Values(ColorCase{"rgb.tif", false}, ColorCase{"rgb.tif", true},
+                                         ColorCase{"rgb.png", false}, ColorCase{"rgb.png", true},
+                                         ColorCase{"rgb.BMP", false}, ColorCase{"rgb.bmp", true}));
+
+// Black (0,0,0) counts in neither part, gray and white are not coloured.
+TEST(ComputeColorCoverage, FractionOfFourPixels) {
+  Harness h;
+  const std::string path = h.tempPath("four.tif");
+  TiffSpec spec;
+  spec.width = 2;
+  spec.height = 2;
+  spec.samples = 3;
+  const unsigned pixels[4][3] = {{0, 0, 0}, {50, 50, 50}, {10, 20, 30}, {255, 255, 255}};
+  writeTiff(path, spec, [&](int r, int c, int k) { return pixels[r * 2 + c][k]; });
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("ComputeColorCoverage"));
+  EXPECT_TRUE(h.logContains("Total colored area fraction is:  0.333333343267441"));
+  EXPECT_FALSE(h.menuItem("ComputeColorCoverage")->Enabled());
+  const TBitmap* picture = pictureOf(RGBForm->Image1);
+  ASSERT_EQ(picture->Width(), 2);
+  // Drawn as the plain display draws it: blue from the file's third sample.
+  EXPECT_EQ(picture->ScanLine(1)[0], 30);
+  EXPECT_EQ(picture->ScanLine(1)[2], 10);
+  bool hint = false;
+  for (const auto& m : h.messages) hint |= m.text == "This utility wants one RGB GeoTiff format file.";
+  EXPECT_TRUE(hint);
+}
+
+TEST(DisplayColorImageFile, CompressedTiffIsRefused) {
+  Harness h;
+  const std::string path = h.tempPath("packed.tif");
+  TiffSpec spec;
+  spec.samples = 3;
+  spec.compression = COMPRESSION_PACKBITS;
+  writeTiff(path, spec, [](int, int, int) { return 3u; });
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
+  EXPECT_EQ(h.messages.back().text,
+            "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
+            "incompatible bit depth, etc.");
+  EXPECT_FALSE(RGBForm->Visible());
+  EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+}
+
+// Both windows as a person sees them, written beside the tests for a look.
+TEST(DisplayScreenshots, BandWindowAndRgbWindow) {
+  Harness h;
+  const std::string gray = h.tempPath("gray.tif");
+  TiffSpec spec;
+  spec.width = 300;
+  spec.height = 200;
+  writeTiff(gray, spec, [](int r, int c, int) { return unsigned((r + c) % 256); });
+  ASSERT_TRUE(h.open({gray}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  TBitmap shot;
+  ASSERT_TRUE(ImageForm->grabWindow(&shot));
+  EXPECT_GE(shot.Width(), 300);
+  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/display_band_window.bmp"));
+
+  ASSERT_TRUE(h.click("Close1"));
+  const std::string colour = h.tempPath("colour.png");
+  writePng(colour, {320, 240, PNG_COLOR_TYPE_RGB, 8, false}, rgbSample);
+  ASSERT_TRUE(h.open({colour}));
+  ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
+  TBitmap rgbShot;
+  ASSERT_TRUE(RGBForm->grabWindow(&rgbShot));
+  EXPECT_TRUE(rgbShot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/display_rgb_window.bmp"));
+  EXPECT_EQ(rgbMismatches(320, 240), 0);
+}

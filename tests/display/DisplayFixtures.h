@@ -1,0 +1,246 @@
+#pragma once
+// Pictures written by the reference libraries (libtiff, libpng, libjpeg) or
+// byte by byte (BMP), for the display command tests.
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Sample (row, column, channel) of a fixture.
+using SampleFn = std::function<unsigned(int row, int column, int channel)>;
+
+struct TiffSpec {
+  int width = 4, height = 3;
+  int samples = 1;  // 1 gray, 3 RGB (chunky)
+  int bits = 8;
+  int compression = COMPRESSION_NONE;
+  int maxSampleValue = -1;  // -1: no tag
+  bool georeferenced = true;
+  double upperLeftX = 500000.0, upperLeftY = 4200000.0, pixelSize = 30.0;
+};
+
+inline void writeTiff(const std::string& path, const TiffSpec& spec, const SampleFn& sample) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (!tiff) throw std::runtime_error("cannot write " + path);
+  static char scaleName[] = "ModelPixelScaleTag";
+  static char tiepointName[] = "ModelTiepointTag";
+  static char keysName[] = "GeoKeyDirectoryTag";
+  static const TIFFFieldInfo geoFields[] = {
+      {33550, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, scaleName},
+      {33922, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, tiepointName},
+      {34735, -1, -1, TIFF_SHORT, FIELD_CUSTOM, 1, 1, keysName},
+  };
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(spec.width));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(spec.height));
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bits));
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spec.samples));
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+               uint16_t(spec.samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK));
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(spec.compression));
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(std::max(1, 65536 / std::max(1, spec.width))));
+  if (spec.maxSampleValue >= 0)
+    TIFFSetField(tiff, TIFFTAG_MAXSAMPLEVALUE, uint16_t(spec.maxSampleValue));
+  if (spec.georeferenced) {
+    if (TIFFMergeFieldInfo(tiff, geoFields, 3) != 0) throw std::runtime_error("geo tags");
+    const double scale[] = {spec.pixelSize, spec.pixelSize, 0.0};
+    const double tiepoint[] = {0.0, 0.0, 0.0, spec.upperLeftX, spec.upperLeftY, 0.0};
+    const uint16_t keys[] = {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 32633};
+    TIFFSetField(tiff, 33550, 3, scale);
+    TIFFSetField(tiff, 33922, 6, tiepoint);
+    TIFFSetField(tiff, 34735, 16, keys);
+  }
+  const size_t perPixel = size_t(spec.samples) * size_t(spec.bits / 8);
+  std::vector<uint8_t> line(size_t(spec.width) * perPixel);
+  for (int r = 0; r < spec.height; ++r) {
+    for (int c = 0; c < spec.width; ++c)
+      for (int k = 0; k < spec.samples; ++k) {
+        const unsigned v = sample(r, c, k);
+        const size_t at = size_t(c) * size_t(spec.samples) + size_t(k);
+        if (spec.bits == 8) {
+          line[at] = uint8_t(v);
+        } else {
+          reinterpret_cast<uint16_t*>(line.data())[at] = uint16_t(v);
+        }
+      }
+    if (TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0) < 0)
+      throw std::runtime_error("cannot write a row of " + path);
+  }
+  TIFFClose(tiff);
+}
+
+// Samples as libtiff reads them back: [row][column * samples + channel].
+inline std::vector<std::vector<unsigned>> readTiff(const std::string& path) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  if (!tiff) throw std::runtime_error("libtiff cannot read " + path);
+  uint32_t width = 0, height = 0;
+  uint16_t bits = 8, samples = 1;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  std::vector<std::vector<unsigned>> rows(height);
+  std::vector<uint8_t> line(size_t(TIFFScanlineSize(tiff)));
+  for (uint32_t r = 0; r < height; ++r) {
+    if (TIFFReadScanline(tiff, line.data(), r, 0) < 0) throw std::runtime_error("read error");
+    for (uint32_t i = 0; i < width * samples; ++i)
+      rows[r].push_back(bits == 8 ? line[i] : reinterpret_cast<uint16_t*>(line.data())[i]);
+  }
+  TIFFClose(tiff);
+  return rows;
+}
+
+struct PngSpec {
+  int width = 5, height = 4;
+  int colorType = PNG_COLOR_TYPE_GRAY;
+  int bits = 8;
+  bool interlaced = false;
+};
+
+// Palette files get a palette whose entry i is (i, 255 - i, i / 2).
+inline void writePng(const std::string& path, const PngSpec& spec, const SampleFn& sample) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    throw std::runtime_error("libpng write error");
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, uint32_t(spec.width), uint32_t(spec.height), spec.bits, spec.colorType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i)
+      palette[i] = {png_byte(i), png_byte(255 - i), png_byte(i / 2)};
+    png_set_PLTE(png, info, palette, 256);
+  }
+  png_write_info(png, info);
+  if (spec.bits == 16) png_set_swap(png);  // rows below are little-endian words
+  const int channels = png_get_channels(png, info);
+  const int bytes = spec.bits / 8;
+  std::vector<std::vector<uint8_t>> rows(size_t(spec.height),
+                                         std::vector<uint8_t>(size_t(spec.width * channels * bytes)));
+  std::vector<png_bytep> pointers;
+  for (int r = 0; r < spec.height; ++r) {
+    for (int c = 0; c < spec.width; ++c)
+      for (int k = 0; k < channels; ++k) {
+        const unsigned v = sample(r, c, k);
+        const size_t at = size_t((c * channels + k) * bytes);
+        rows[size_t(r)][at] = uint8_t(v & 0xff);
+        if (bytes == 2) rows[size_t(r)][at + 1] = uint8_t(v >> 8);
+      }
+    pointers.push_back(rows[size_t(r)].data());
+  }
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+// A gray or RGB JPEG by libjpeg, and its pixels as libjpeg decodes them
+// ([row][column * components + k]).
+inline void writeJpeg(const std::string& path, int width, int height, int components,
+                      const SampleFn& sample) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> line(size_t(width * components));
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c)
+      for (int k = 0; k < components; ++k) line[size_t(c * components + k)] = uint8_t(sample(r, c, k));
+    JSAMPROW row = line.data();
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+inline std::vector<std::vector<uint8_t>> decodeJpeg(const std::string& path, int components) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw std::runtime_error("cannot read " + path);
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(&info);
+  std::vector<std::vector<uint8_t>> rows;
+  std::vector<uint8_t> line(size_t(info.output_width * info.output_components));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = line.data();
+    jpeg_read_scanlines(&info, &row, 1);
+    rows.push_back(line);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return rows;
+}
+
+// A 24-bit bottom-up BMP written byte by byte; sample channel 0 red, 1 green, 2 blue.
+inline void writeBmp24(const std::string& path, int width, int height, const SampleFn& sample) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const uint32_t imageBytes = uint32_t(stride * height);
+  std::vector<uint8_t> bytes;
+  auto put16 = [&](unsigned v) {
+    bytes.push_back(uint8_t(v));
+    bytes.push_back(uint8_t(v >> 8));
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(v & 0xffff);
+    put16(v >> 16);
+  };
+  bytes.push_back('B');
+  bytes.push_back('M');
+  put32(54 + imageBytes);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(uint32_t(width));
+  put32(uint32_t(height));
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(imageBytes);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  for (int r = height - 1; r >= 0; --r) {
+    for (int c = 0; c < width; ++c) {
+      bytes.push_back(uint8_t(sample(r, c, 2)));
+      bytes.push_back(uint8_t(sample(r, c, 1)));
+      bytes.push_back(uint8_t(sample(r, c, 0)));
+    }
+    for (int pad = width * 3; pad < stride; ++pad) bytes.push_back(0);
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}

@@ -1,0 +1,214 @@
+// Display Files | "Display Single Grayscal Band Image" run as a person runs
+// it: File | Open, then the menu item, with the dialogs answered.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
+#include "display/ImageForm.h"
+#include "display/ThumbnailForm.h"
+#include "support/Harness.h"
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
+
+bool messageShown(const Harness& h, const std::string& text) {
+  for (const auto& m : h.messages)
+    if (m.text == text) return true;
+  return false;
+}
+
+void expectEnabled(const Harness& h, std::initializer_list<const char*> names, bool enabled) {
+  for (const char* name : names) EXPECT_EQ(h.menuItem(name)->Enabled(), enabled) << name;
+}
+
+void expectCommonEnd(const Harness& h) {
+  ASSERT_FALSE(h.log().empty());
+  EXPECT_TRUE(startsWith(h.log().back(), "Elapsed processing time: ")) << h.log().back();
+  expectEnabled(h, {"Close1", "ComputeRunningAverage1"}, true);
+  expectEnabled(h, {"Open1", "DisplayOneFile", "DisplayOneColorCompositeImage1"}, false);
+  EXPECT_FALSE(MainWindow->resamplingCheckBox->Enabled());
+  EXPECT_FALSE(MainWindow->imageProcessingCheck->Visible());
+}
+
+}  // namespace
+
+TEST(DisplayOneFile, EightBitGeoTiffShownAsGrayPaletteBand) {
+  Harness h;
+  const std::string path = h.tempPath("band.tif");
+  TiffSpec spec;
+  spec.width = 700;
+  spec.height = 600;
+  writeTiff(path, spec, [](int r, int c, int) { return unsigned((r + c) % 256); });
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+
+  const auto expected = readTiff(path);
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->PixelFormat(), pf8bit);
+  ASSERT_EQ(picture->Width(), 700);
+  ASSERT_EQ(picture->Height(), 600);
+  int mismatches = 0;
+  for (int r = 0; r < 600; ++r)
+    for (int c = 0; c < 700; ++c) mismatches += picture->ScanLine(r)[c] != expected[r][c];
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(picture->paletteEntry(200), TColor(0x00C8C8C8));
+  EXPECT_EQ(ImageForm->HorzScrollBar()->Range(), 700);
+  EXPECT_EQ(ImageForm->VertScrollBar()->Range(), 600);
+  EXPECT_EQ(ImageForm->ClientWidth(), 500);
+  EXPECT_EQ(ImageForm->ClientHeight(), 500);
+  EXPECT_TRUE(ImageForm->Visible());
+
+  TMainWindow* w = h.main();
+  EXPECT_EQ(w->currentRows, 600);
+  EXPECT_EQ(w->currentColumns, 700);
+  EXPECT_EQ(w->bandSlot1Rows, 600);
+  EXPECT_EQ(w->bandSlot1Columns, 700);
+  EXPECT_EQ(w->fileCounter, 0);
+  EXPECT_TRUE(w->use8BitDisplayBitmaps);
+  EXPECT_FALSE(w->colorImageShown);
+  expectCommonEnd(h);
+  expectEnabled(h, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1", "RotateImage180Degrees1",
+                    "ZoomOut", "EnterCornerCoordinatesandScale"},
+                true);
+  EXPECT_TRUE(w->zoomFactorValue->Visible());
+  EXPECT_TRUE(messageShown(h, "This utility wants a single grayscale or color input file"));
+  EXPECT_TRUE(messageShown(h, "If your image is all black, scroll to the right and down"));
+
+  // The thumbnail: 256 wide, every third row and column.
+  TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
+  EXPECT_TRUE(thumbnailForm->Visible());
+  EXPECT_EQ(thumbnail->Width(), 256);
+  EXPECT_EQ(thumbnail->Height(), 220);
+  EXPECT_EQ(thumbnail->ScanLine(10)[3 * 20], (30 + 60) % 256);
+
+  // Run once per session: the item stays disabled.
+  EXPECT_FALSE(h.click("DisplayOneFile"));
+}
+
+TEST(DisplayOneFile, ResamplingByFourKeepsEveryFourthPixel) {
+  Harness h;
+  const std::string path = h.tempPath("big.tif");
+  TiffSpec spec;
+  spec.width = 999;
+  spec.height = 1000;
+  writeTiff(path, spec, [](int r, int c, int) { return unsigned((r * 3 + c) % 256); });
+  ASSERT_TRUE(h.open({path}));
+  h.main()->resamplingCheckBox->setChecked(true);
+  h.onModal("ResampleInputBox", [](TForm* form) {
+    auto* combo = dynamic_cast<TComboBox*>(form->FindComponent("resampleComboBox"));
+    combo->setText("4");
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+
+  TMainWindow* w = h.main();
+  EXPECT_EQ(w->resampleFactor, 4);
+  EXPECT_EQ(w->currentRows, 250);
+  EXPECT_EQ(w->currentColumns, 249);
+  EXPECT_EQ(w->bandSlot1Rows, 250);
+  EXPECT_EQ(w->bandSlot1Columns, 249);
+  EXPECT_DOUBLE_EQ(w->pixelScaleX, 120.0);
+  EXPECT_DOUBLE_EQ(w->pixelScaleY, 120.0);
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->PixelFormat(), pf24bit);
+  ASSERT_EQ(picture->Width(), 249);
+  ASSERT_EQ(picture->Height(), 250);
+  int mismatches = 0;
+  for (int r = 0; r < 250; ++r)
+    for (int c = 0; c < 249; ++c) {
+      const uint8_t* px = picture->ScanLine(r) + 3 * c;
+      const unsigned v = unsigned((4 * r * 3 + 4 * c) % 256);
+      mismatches += px[0] != v || px[1] != v || px[2] != v;
+    }
+  EXPECT_EQ(mismatches, 0);
+  // The flag follows the 24-bit picture, so flip and rotate pick the right pass.
+  EXPECT_FALSE(w->use8BitDisplayBitmaps);
+  expectCommonEnd(h);
+}
+
+struct SixteenBitCase {
+  int maxSampleValue;  // -1: no tag, the file's largest sample counts
+  unsigned maximum;
+};
+
+void PrintTo(const SixteenBitCase& test, std::ostream* os) {
+  *os << "MaxSampleValue " << test.maxSampleValue;
+}
+
+class DisplayOneFileSixteenBit : public testing::TestWithParam<SixteenBitCase> {};
+
+TEST_P(DisplayOneFileSixteenBit, SamplesScaledByMaximum) {
+  const SixteenBitCase test = GetParam();
+  Harness h;
+  const std::string path = h.tempPath("words.tif");
+  TiffSpec spec;
+  spec.width = 40;
+  spec.height = 30;
+  spec.bits = 16;
+  spec.maxSampleValue = test.maxSampleValue;
+  writeTiff(path, spec, [](int r, int c, int) { return unsigned((r * 40 + c) * 4000 / 1199); });
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  const auto samples = readTiff(path);
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->Width(), 40);
+  ASSERT_EQ(picture->Height(), 30);
+  int mismatches = 0;
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 40; ++c) {
+      const unsigned expected = std::min(255u, samples[r][c] * 255u / test.maximum);
+      const uint8_t shown = picture->PixelFormat() == pf8bit ? picture->ScanLine(r)[c]
+                                                             : picture->ScanLine(r)[3 * c];
+      mismatches += shown != expected;
+    }
+  EXPECT_EQ(mismatches, 0);
+  expectCommonEnd(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DisplayOneFileSixteenBit,
+                         testing::Values(SixteenBitCase{-1, 4000}, SixteenBitCase{1000, 1000}));
+
+struct RefusalCase {
+  const char* file;
+  const char* message;
+};
+
+void PrintTo(const RefusalCase& test, std::ostream* os) { *os << test.file; }
+
+class DisplayOneFileRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DisplayOneFileRefusal, StillEndsTheCommand) {
+  const RefusalCase test = GetParam();
+  Harness h;
+  const std::string path = h.tempPath(test.file);
+  if (std::string(test.file).ends_with(".tif")) {
+    TiffSpec spec;
+    spec.compression = COMPRESSION_PACKBITS;
+    writeTiff(path, spec, [](int, int, int) { return 7u; });
+  } else {
+    writeJpeg(path, 8, 8, 1, [](int, int, int) { return 9u; });
+  }
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(messageShown(h, test.message));
+  EXPECT_FALSE(ImageForm->Visible());
+  expectCommonEnd(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DisplayOneFileRefusal,
+    testing::Values(
+        RefusalCase{"packed.tif",
+                    "Incorrect .tiff file type.  Possibly incompatible bit depth or did you mean "
+                    "to select 'Display One Color Composite Image?'"},
+        RefusalCase{"picture.JPG",
+                    "You have selected a file type that TESSAVIR does not recognize.  Please make "
+                    "sure you have selected the correct file type"}));

@@ -1,0 +1,182 @@
+// The drawer's colour writers, composites by band type and thumbnails, on
+// one pixel or small files, against the figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/AllocationManager.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/RGBForm.h"
+#include "display/ThumbnailForm.h"
+#include "support/Harness.h"
+
+namespace {
+
+using Writer = bool (CREATE_BMP_IMAGE::*)(unsigned char**, unsigned char**, unsigned char**, int,
+                                          int);
+
+struct OnePixel {
+  unsigned char p, q, r;
+  unsigned char* rows[3] = {&p, &q, &r};
+};
+
+const uint8_t* rgbPixel(int row, int column) {
+  return RGBForm->Image1->Picture()->Bitmap()->ScanLine(row) + 3 * column;
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+TEST(RgbWriters, CompositesByBandType) {
+  Harness h;
+  struct Case {
+    int bandType;
+    unsigned char p, q, r;
+    unsigned char blue, green, red;
+    bool writesBack;
+  };
+  // Sliders at their defaults: SPOT adjusts 0, ASTER 80, 30, 25, 5.
+  const Case cases[] = {
+      {1, 10, 20, 30, 10, 20, 30, false},
+      {2, 0, 0, 0, 10, 0, 0, true},
+      {2, 200, 100, 50, 132, 147, 75, true},
+      {2, 250, 250, 250, 205, 250, 225, true},
+      {2, 120, 240, 250, 0, 165, 215, true},
+      {2, 100, 250, 200, 4, 135, 225, true},
+      {3, 0, 0, 0, 10, 0, 0, true},
+      {3, 100, 50, 60, 25, 85, 50, true},
+      {3, 100, 120, 60, 100, 90, 120, true},
+      {3, 20, 50, 40, 20, 25, 50, true},
+      {4, 100, 50, 30, 74, 100, 91, false},
+      {4, 100, 50, 20, 74, 0, 0, false},
+      {4, 30, 10, 200, 13, 30, 95, false},
+  };
+  imageProcessingInputBox->resetAllDefaults();
+  const Writer writers[] = {nullptr, &CREATE_BMP_IMAGE::writeRgb24ToRGBForm,
+                            &CREATE_BMP_IMAGE::writeBandType2Composite,
+                            &CREATE_BMP_IMAGE::writeBandType3Composite,
+                            &CREATE_BMP_IMAGE::writeBandType4Composite};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << test.bandType << " (" << int(test.p) << ", "
+                                    << int(test.q) << ", " << int(test.r) << ")");
+    OnePixel pixel{test.p, test.q, test.r};
+    CREATE_BMP_IMAGE drawer;
+    ASSERT_TRUE((drawer.*writers[test.bandType])(&pixel.rows[0], &pixel.rows[1], &pixel.rows[2],
+                                                  1, 1));
+    const uint8_t* bgr = rgbPixel(0, 0);
+    EXPECT_EQ(bgr[0], test.blue);
+    EXPECT_EQ(bgr[1], test.green);
+    EXPECT_EQ(bgr[2], test.red);
+    const unsigned char expected[3] = {test.writesBack ? test.blue : test.p,
+                                       test.writesBack ? test.green : test.q,
+                                       test.writesBack ? test.red : test.r};
+    EXPECT_EQ(pixel.p, expected[0]);
+    EXPECT_EQ(pixel.q, expected[1]);
+    EXPECT_EQ(pixel.r, expected[2]);
+  }
+}
+
+TEST(RgbWriters, RedMaskOnlyWhereTheMaskIsOne) {
+  Harness h;
+  unsigned char grayRow[3] = {40, 50, 60}, maskRow[3] = {0, 1, 2};
+  unsigned char* gray[1] = {grayRow};
+  unsigned char* mask[1] = {maskRow};
+  CREATE_BMP_IMAGE drawer;
+  ASSERT_TRUE(drawer.writeGrayWithRedMaskToRGBForm(gray, mask, 1, 3));
+  EXPECT_EQ(rgbPixel(0, 0)[1], 40);
+  EXPECT_EQ(rgbPixel(0, 1)[0], 0);
+  EXPECT_EQ(rgbPixel(0, 1)[2], 255);
+  EXPECT_EQ(rgbPixel(0, 2)[2], 60);
+  EXPECT_TRUE(h.logContains("Writing image data to the bitmap display object"));
+}
+
+// Every row is drawn, the last one of an odd count too, into a picture of exact height.
+TEST(RgbWriters, ScratchFilesOfOddRowCounts) {
+  Harness h;
+  const int rows = 5, cols = 3;
+  std::vector<uint8_t> planes[3], words[3];
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < rows * cols; ++i) {
+      planes[k].push_back(uint8_t(i * 10 + k));
+      words[k].push_back(uint8_t(i * 10 + k));
+      words[k].push_back(0xEE);
+    }
+  const char* names[3] = {"b.bin", "g.bin", "r.bin"};
+  for (int k = 0; k < 3; ++k) {
+    writeFile(h.tempPath(names[k]), planes[k]);
+    writeFile(h.tempPath(std::string("w") + names[k]), words[k]);
+  }
+  using FileWriter = bool (CREATE_BMP_IMAGE::*)(const std::string&, const std::string&,
+                                                const std::string&, int, int);
+  const struct {
+    FileWriter writer;
+    const char* prefix;
+  } variants[] = {{&CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBForm, ""},
+                  {&CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBFormByRow, "w"}};
+  for (const auto& variant : variants) {
+    SCOPED_TRACE(variant.prefix);
+    CREATE_BMP_IMAGE drawer;
+    ASSERT_TRUE((drawer.*variant.writer)(h.tempPath(std::string(variant.prefix) + "b.bin"),
+                                         h.tempPath(std::string(variant.prefix) + "g.bin"),
+                                         h.tempPath(std::string(variant.prefix) + "r.bin"), rows,
+                                         cols));
+    EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Height(), rows);
+    EXPECT_EQ(RGBForm->VertScrollBar()->Range(), rows);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(rgbPixel(r, c)[k], (r * cols + c) * 10 + k);
+  }
+  const size_t messagesBefore = h.messages.size();
+  CREATE_BMP_IMAGE drawer;
+  EXPECT_FALSE(drawer.writeRgb24FromFilesToRGBForm(h.tempPath("missing.bin"), h.tempPath("g.bin"),
+                                                   h.tempPath("r.bin"), rows, cols));
+  EXPECT_TRUE(h.logContains("Could not open band1File."));
+  EXPECT_EQ(h.messages.size(), messagesBefore + 1);
+}
+
+TEST(Thumbnails, SizesStepsAndClientArea) {
+  Harness h;
+  struct Case {
+    int width, height;
+    int thumbnailWidth, thumbnailHeight, clientWidth, clientHeight;
+  };
+  const Case cases[] = {
+      {1000, 800, 256, 205, 250, 200},
+      {200, 150, 200, 150, 200, 150},
+      {1000, 200, 256, 200, 250, 200},
+      {100, 1000, 100, 256, 100, 250},  // the height held to 256
+  };
+  auto* manager = new AllocationManager;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.width << " x " << test.height);
+    unsigned char** planes[3];
+    for (int k = 0; k < 3; ++k) {
+      planes[k] = manager->allocateByteRows(nullptr, test.height, test.width);
+      for (int r = 0; r < test.height; ++r)
+        for (int c = 0; c < test.width; ++c) planes[k][r][c] = uint8_t((r + c + k) % 251);
+    }
+    h.main()->showBandsThumbnail(planes[0], planes[1], planes[2], test.height, test.width);
+    const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
+    EXPECT_EQ(thumbnail->Width(), test.thumbnailWidth);
+    EXPECT_EQ(thumbnail->Height(), test.thumbnailHeight);
+    EXPECT_EQ(thumbnailForm->ClientWidth(), test.clientWidth);
+    EXPECT_EQ(thumbnailForm->ClientHeight(), test.clientHeight);
+    EXPECT_EQ(h.main()->thumbnailWidth, test.thumbnailWidth);
+    EXPECT_EQ(h.main()->thumbnailHeight, test.thumbnailHeight);
+    const int sx = (test.width + test.thumbnailWidth - 1) / test.thumbnailWidth;
+    const int sy = (test.height + test.thumbnailHeight - 1) / test.thumbnailHeight;
+    EXPECT_EQ(thumbnail->ScanLine(3)[3 * 5 + 2], planes[2][3 * sy][5 * sx]);
+    for (auto* plane : planes) manager->freeByteRows(plane, test.height);
+  }
+  delete manager;
+  EXPECT_TRUE(thumbnailForm->Visible());
+}
