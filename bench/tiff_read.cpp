@@ -1,7 +1,8 @@
 // A 10000 x 10000 8-bit GeoTIFF read into a band array through the file
 // controller, beside libtiff reading the same strips into one buffer.
 // Argument: rows per strip (1 or 64). The files are written by libtiff into
-// a temporary folder when first needed and removed at exit.
+// a temporary folder when first needed and removed at exit. LibTiffIntoNewImage
+// also writes into a new image-sized block, the cost the band array carries.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,7 +130,28 @@ void LibTiffEncodedStrips(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
 
+// The same strips into their places in a new image-sized block, which pays
+// the first touch of the destination as the controller's band array does.
+void LibTiffIntoNewImage(benchmark::State& state) {
+  const std::string& path = geoTiff(int(state.range(0)));
+  TIFFSetWarningHandler(nullptr);
+  for (auto _ : state) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    std::unique_ptr<uint8_t[]> image(new uint8_t[size_t(kSide) * kSide]);
+    const tmsize_t stripBytes = TIFFStripSize(tiff);
+    const uint32_t strips = TIFFNumberOfStrips(tiff);
+    for (uint32_t s = 0; s < strips; ++s) {
+      const tmsize_t offset = tmsize_t(s) * stripBytes;
+      TIFFReadEncodedStrip(tiff, s, image.get() + offset, std::min(stripBytes, tmsize_t(kSide) * kSide - offset));
+    }
+    benchmark::DoNotOptimize(image.get());
+    TIFFClose(tiff);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
+}
+
 }  // namespace
 
 BENCHMARK(ControllerIntoBandArray)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibTiffEncodedStrips)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibTiffIntoNewImage)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);

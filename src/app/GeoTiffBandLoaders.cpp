@@ -148,8 +148,13 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
   };
   recordSize();
   unsigned char**& band = controller->*load.band;
+  // Deeper data without the keep-both flag fills only the 16-bit array:
+  // down-sampling, processing and drawing then have no 8-bit band.
+  const bool eightBitFilled =
+      load.slot >= 11 || (load.panSize ? w.dataBitDepth <= 8
+                                       : w.keepBoth8And16Bit || w.dataBitDepth <= 8);
 
-  if (load.resampling != Resampling::none && w.resamplingCheckBox->Checked()) {
+  if (eightBitFilled && load.resampling != Resampling::none && w.resamplingCheckBox->Checked()) {
     if (load.resampling == Resampling::askFactor) ResampleInputBox->ShowModal();
     const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
     if (load.resampling == Resampling::askFactor) w.resampleFactor = factor;
@@ -167,7 +172,7 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
   if (load.enhancementPreset && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
     applyEnhancementPreset(w);
 
-  if (w.imageProcessingCheck->Checked()) {
+  if (eightBitFilled && w.imageProcessingCheck->Checked()) {
     Box* box = imageProcessingInputBox;
     if (load.optionsDialog) box->ShowModal();
     band = w.applyInputBoxProcessing(
@@ -180,7 +185,7 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
   w.*load.slotRows = rows;
   w.*load.slotColumns = columns;
 
-  if (load.display != Display::none && w.grayscaleCheck->Checked() &&
+  if (eightBitFilled && load.display != Display::none && w.grayscaleCheck->Checked() &&
       drawBand(load, band, rows, columns, w)) {
     TForm* window = load.window();
     if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;

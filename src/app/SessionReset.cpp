@@ -329,6 +329,7 @@ void clearSessionFlags(TMainWindow& w) {
   for (bool& shown : w.imageFormShown) shown = false;
   w.use8BitDisplayBitmaps = false;
   w.darkImageMode = false;
+  w.colorCoverageRequested = false;
   w.l1gMetadataOk = true;
   w.freeGeoKeysAfterWrite = true;
   w.keepBoth8And16Bit = false;

@@ -278,6 +278,9 @@ void TForm::setMenu(TMainMenu* menu) {
   if (menu_) {
     frame_->menuBar = new QMenuBar(frame_->window);
     frame_->menuBar->setNativeMenuBar(false);
+    // Tight items, so that a wide menu like the main window's fits its width.
+    frame_->menuBar->setStyleSheet(
+        "QMenuBar { font-size: 8pt; } QMenuBar::item { padding: 2px 3px; }");
     frame_->layout->setMenuBar(frame_->menuBar);
     menu_->Items()->attachBar(frame_->menuBar, this);
   } else {

@@ -426,6 +426,20 @@ TEST(GeoTiffBandLoader, DeepDataDrawsSlotOneAsEightBitPalette) {
   EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), 30);
   ASSERT_TRUE(run.load(&TMainWindow::loadGeoTiffSlot2));
   EXPECT_EQ(ImageForm2->Image1->Picture()->Bitmap()->PixelFormat(), pf24bit);
+  // The five-file commands' slot 1: always 24-bit, and no dialog for the chain.
+  auto releaseSlot1 = [&run] {
+    run.controller()->releaseBandArray8(run.controller()->band1Array, 20);
+    run.controller()->releaseBandArray16(run.controller()->band1Array16, 20);
+  };
+  releaseSlot1();
+  w->imageProcessingCheck->setChecked(true);
+  const size_t dialogs = h.modalForms.size();
+  ASSERT_TRUE(run.load(&TMainWindow::loadGeoTiffSlot1ForFiveFile));
+  EXPECT_EQ(h.modalForms.size(), dialogs);
+  EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->PixelFormat(), pf24bit);
+  w->imageProcessingCheck->setChecked(false);
+  releaseSlot1();
+  ASSERT_TRUE(run.load(&TMainWindow::loadGeoTiffSlot1));
   const GraySamples file = readGrayTiff(first);
   EXPECT_EQ(run.controller()->band1Array16[3][4], file.at(3, 4));
   expectPicture(ImageForm->Image1->Picture()->Bitmap(), 20, 30,
@@ -547,4 +561,30 @@ TEST(GeoTiffBandLoader, FloatBandReadersReadTheSlotsSixteenBitFile) {
   ASSERT_TRUE(Application->runCommand([&] { w->readFloatBand(rowsOf8.data(), 0, 0); }));
   EXPECT_TRUE(h.logContains("bitsPerSample error."));
   EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](float v) { return v == 7.0f; }));
+}
+
+// Deeper data without the keep-both flag: only the 16-bit array is filled,
+// so nothing is down-sampled, processed or drawn, and the sizes are kept.
+TEST(GeoTiffBandLoader, DeepDataWithoutEightBitArrayIsOnlyRead) {
+  Harness h;
+  TMainWindow* w = h.main();
+  GrayTiff spec{30, 20, 16, 5};
+  const std::string path = writeBand(h, "deep.tif", spec);
+  ASSERT_TRUE(h.open({path}));
+  w->grayscaleCheck->setChecked(true);
+  w->resamplingCheckBox->setChecked(true);
+  w->imageProcessingCheck->setChecked(true);
+  w->dataBitDepth = 16;
+  w->keepBoth8And16Bit = false;
+  CommandRun run;
+  ASSERT_TRUE(run.load(&TMainWindow::loadGeoTiffSlot1));
+  EXPECT_EQ(run.controller()->band1Array, nullptr);
+  ASSERT_NE(run.controller()->band1Array16, nullptr);
+  const GraySamples file = readGrayTiff(path);
+  EXPECT_EQ(run.controller()->band1Array16[19][29], file.at(19, 29));
+  EXPECT_TRUE(h.modalForms.empty());
+  EXPECT_TRUE(ImageForm->Image1->Picture()->Bitmap()->Empty());
+  EXPECT_EQ(w->bandSlot1Rows, 20);
+  EXPECT_EQ(w->bandSlot1Columns, 30);
+  EXPECT_EQ(Form10->imageWidth, 30);
 }

@@ -91,6 +91,7 @@ TEST(SessionReset, EndsTheSessionSoOpenStartsANewOne) {
   RGBForm->Image1->Picture()->Bitmap()->setSize(8, 8);
   w->imageFormShown[TMainWindow::rgbFormIndex] = true;
   w->panResultDoubled = w->spectralResultShown = w->largeFileOpened = true;
+  w->colorCoverageRequested = true;
   w->zoomFactor = 4;
   w->showCoordinateReadouts();
 
@@ -106,6 +107,7 @@ TEST(SessionReset, EndsTheSessionSoOpenStartsANewOne) {
   EXPECT_EQ(ImageForm->Caption(), "Blue Band");
   EXPECT_FALSE(w->imageFormShown[TMainWindow::rgbFormIndex]);
   EXPECT_FALSE(w->panResultDoubled || w->spectralResultShown || w->largeFileOpened);
+  EXPECT_FALSE(w->colorCoverageRequested);
   EXPECT_EQ(w->zoomFactor, 0);
   EXPECT_FALSE(w->xPositionLabel->Visible());
   EXPECT_FALSE(w->RadioGroup1->Visible());

@@ -42,8 +42,9 @@ void freeArrays(GEOTIFF_FILE_CONTROLLER& c) {
     if (a) m.freeUInt16Rows(a, c.rows);
 }
 
-// Back to the state before the input: empty windows, no georeference held.
-// Each input then starts alike, and frees what it allocates.
+// Back to the state before the input: empty windows, no georeference held,
+// no pending events. Each input then starts alike and frees what it
+// allocates, so that the leak check runs only when something does leak.
 void resetSession() {
   ImageForm->Image1->Picture()->Bitmap()->setSize(0, 0);
   RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
@@ -58,6 +59,8 @@ void resetSession() {
   MainWindow->geoKeyBufferSize = 0;
   harness->messages.clear();
   MainWindow->Memo1->Clear();
+  // Events the input posted (repaints, layout) are handled and freed now.
+  pumpMessages();
 }
 
 void readThroughController(const uint8_t* data, size_t size) {
@@ -113,6 +116,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // are not the reader's.
   __lsan_disable();
   harness = new Harness;
+  // Hidden windows do not repaint: the progress bar and the log would
+  // otherwise be painted after every strip.
+  MainWindow->Hide();
   readThroughController(kWarmUp, sizeof kWarmUp);
   __lsan_enable();
   return 0;

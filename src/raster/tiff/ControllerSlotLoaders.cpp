@@ -201,7 +201,7 @@ int Controller::loadSlotHalf(const char* path, const BandSlot& slot, bool mm) {
       rows = h.imageLength;
     }
   }
-  if (slot.number == 1 && !pan) {
+  if (slot.number == 1) {
     h.releaseAll(transformationPresent);
   } else {
     h.releaseEntriesAndStrips();
