@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/ImageProcessingInputBox.h"
+#include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
@@ -93,21 +94,6 @@ SlotLoad slotOne(bool fiveFile) {
           true};
 }
 
-// The pan-sharpening commands' Landsat colour enhancement, set in the options dialog.
-void applyEnhancementPreset(TMainWindow& w) {
-  Box* box = imageProcessingInputBox;
-  box->HistogramStretchCheckBox->setChecked(true);
-  box->sharpnessCheckBox->setChecked(true);
-  box->contrastAdjustCheckBox->setChecked(true);
-  box->sharpnessTrackBar->setPosition(233);
-  box->contrastAdjustTrackBar->setPosition(1000);
-  box->enablePostCheckBox->setChecked(true);
-  box->postRedTrackBar->setPosition(20);
-  box->postGreenTrackBar->setPosition(15);
-  box->postBlueTrackBar->setPosition(20);
-  w.imageProcessingCheck->setChecked(true);
-}
-
 bool drawBand(const SlotLoad& load, unsigned char** band, int rows, int columns,
               const TMainWindow& w) {
   CREATE_BMP_IMAGE fallback;
@@ -170,7 +156,7 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
   }
 
   if (load.enhancementPreset && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
-    applyEnhancementPreset(w);
+    applyLandsatEnhancementPreset(w);
 
   if (eightBitFilled && w.imageProcessingCheck->Checked()) {
     Box* box = imageProcessingInputBox;

@@ -53,14 +53,6 @@ void showBandWindows(TMainWindow& w) {
   w.imageFormShown[TMainWindow::imageForm3Index] = true;
 }
 
-void showReadoutLabels(TMainWindow& w) {
-  for (TLabel* label : {w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
-                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel,
-                        w.bluePixelValueLabel, w.redPixelValue, w.greenPixelValue,
-                        w.bluePixelValue})
-    label->Show();
-}
-
 // ---- TIFF --------------------------------------------------------------------------------
 
 // The share of coloured pixels (bands not all equal) among the pixels that
@@ -379,11 +371,6 @@ void displayColorBmpJpeg(TMainWindow& w, const Request& request) {
   w.imageProcessingCheck->Hide();
   w.resamplingCheckBox->Hide();
   w.colorImageShown = true;
-}
-
-bool isOneOf(const std::string& text, std::initializer_list<const char*> values) {
-  return std::any_of(values.begin(), values.end(),
-                     [&text](const char* value) { return text == value; });
 }
 
 }  // namespace

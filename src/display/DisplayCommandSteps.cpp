@@ -1,5 +1,7 @@
 #include "display/DisplayCommandSteps.h"
 
+#include <algorithm>
+
 #include "app/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
@@ -13,4 +15,17 @@ void enableMenuItems(TMainWindow& window, std::initializer_list<const char*> nam
 void logElapsedTime(TMainWindow& window, int64_t start) {
   const float seconds = float(double(processorClock() - start) * 0.001);
   window.Memo1->Lines->Add("Elapsed processing time: " + FloatToStr(seconds));
+}
+
+void showReadoutLabels(TMainWindow& w) {
+  for (TLabel* label : {w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
+                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel,
+                        w.bluePixelValueLabel, w.redPixelValue, w.greenPixelValue,
+                        w.bluePixelValue})
+    label->Show();
+}
+
+bool isOneOf(const std::string& text, std::initializer_list<const char*> values) {
+  return std::any_of(values.begin(), values.end(),
+                     [&text](const char* value) { return text == value; });
 }

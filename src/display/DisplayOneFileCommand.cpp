@@ -148,14 +148,6 @@ void showPngRowProgress(TMainWindow& w, int height) {
   log(w, "  ");
 }
 
-void showReadoutLabels(TMainWindow& w) {
-  for (TLabel* label : {w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
-                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel,
-                        w.bluePixelValueLabel, w.redPixelValue, w.greenPixelValue,
-                        w.bluePixelValue})
-    label->Show();
-}
-
 // Gray files go into an 8-bit gray-palette picture, RGB files into the
 // 24-bit one; other colour types are refused and no row is read.
 void displayPngPicture(TMainWindow& w) {
@@ -221,12 +213,6 @@ void displayPngPicture(TMainWindow& w) {
   imageProcessingInputBox->resetAllDefaults();
   imageProcessingInputBox->resetChannelLevels();
   finishBandWindow(w, {.readouts = false, .thumbnail = false});
-}
-
-bool isOneOf(const std::string& text, std::initializer_list<const char*> values) {
-  for (const char* value : values)
-    if (text == value) return true;
-  return false;
 }
 
 }  // namespace

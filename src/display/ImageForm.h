@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "display/MapReadout.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 #include "vcl/MenuItem.h"
 
 class AllocationManager;
 
-class TImageForm : public TForm {
+// Its hemisphere flag is a bool, so it shares only the corners.
+class TImageForm : public TForm, public MapCorners {
  public:
   explicit TImageForm(TComponent* owner);
 
@@ -79,7 +81,6 @@ class TImageForm : public TForm {
   // Size by which the mouse position is scaled into map units; never 0.
   int imageColumns = 1, imageRows = 1;
   int secondImageColumns = 0, secondImageRows = 0;
-  double upperLeftX = 0, lowerRightX = 0, upperLeftY = 0, lowerRightY = 0;
   double secondUpperLeftX = 0, secondLowerRightX = 0, secondUpperLeftY = 0,
          secondLowerRightY = 0;
   double cursorMapX = 0, cursorMapY = 0;
@@ -139,10 +140,6 @@ class TImageForm : public TForm {
   void freeSubset16Band3();
   void setSubsetRows(int rows) { subsetRows = rows; }
   int getSubsetRows() const { return subsetRows; }
-  void setUpperLeftX(double x) { upperLeftX = x; }
-  void setUpperLeftY(double y) { upperLeftY = y; }
-  void setLowerRightX(double x) { lowerRightX = x; }
-  void setLowerRightY(double y) { lowerRightY = y; }
   void setSecondImageUpperLeftX(double x) { secondUpperLeftX = x; }
   void setSecondImageUpperLeftY(double y) { secondUpperLeftY = y; }
   void setSecondImageLowerRightX(double x) { secondLowerRightX = x; }

@@ -1,23 +1,15 @@
 #pragma once
+#include "display/MapReadout.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 
 // An image window: the picture at full size, the client area capped at 500 x 500.
-class TImageForm2 : public TForm {
+class TImageForm2 : public TForm, public MapReadout {
  public:
   explicit TImageForm2(TComponent* owner);
 
   // The shown image at full size.
   TImage* Image1;
-
-  // Map corners and hemisphere for the coordinate readouts.
-  double upperLeftX = 0, upperLeftY = 0, lowerRightX = 0, lowerRightY = 0;
-  unsigned char northernHemisphere = 0;
-  void setUpperLeftX(double x) { upperLeftX = x; }
-  void setUpperLeftY(double y) { upperLeftY = y; }
-  void setLowerRightX(double x) { lowerRightX = x; }
-  void setLowerRightY(double y) { lowerRightY = y; }
-  unsigned char setNorthernHemisphere(unsigned char flag) { return northernHemisphere = flag; }
 
   // Control-point picking and the zoomed-view readout.
   bool gcpPicking = false;
