@@ -4,47 +4,19 @@
 // 500 x 500 while it scrolls over pictures of growing size, which should
 // cost the same whatever the picture's size.
 #include <benchmark/benchmark.h>
-#include <tiffio.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/MainWindow.h"
-#include "app/Startup.h"
+#include "BenchTiffFiles.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "raster/tiff/GeotiffFileController.h"
-#include "vcl/Vcl.h"
 
 namespace {
 
 constexpr int kSide = 10000;
 constexpr int kRowsPerStrip = 64;
-
-class Unattended : public TUserInteraction {
- public:
-  int messageBox(const std::string&, const std::string&, int) override { return IDOK; }
-  TModalResult showModal(TForm*) override { return mrOk; }
-  bool executeOpenDialog(TOpenDialog*) override { return false; }
-  bool executeSaveDialog(TSaveDialog*) override { return false; }
-};
-
-void startProgram() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench_band_display";
-  static char* argv[] = {name, nullptr};
-  new TApplication(argc, argv);
-  Application->setInteraction(new Unattended);
-  createApplicationForms();
-}
 
 uint8_t sample(int r, int c) { return uint8_t(r * 7 + c * 13); }
 
@@ -52,20 +24,8 @@ uint8_t sample(int r, int c) { return uint8_t(r * 7 + c * 13); }
 const std::string& bandFile() {
   static std::string path;
   if (!path.empty()) return path;
-  std::string pattern = (std::filesystem::temp_directory_path() / "tessavir-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  static std::string folder = pattern;
-  std::atexit([] { std::filesystem::remove_all(folder); });
-  path = folder + "/band.tif";
-  TIFF* tiff = TIFFOpen(path.c_str(), "wl");
-  if (!tiff) throw std::runtime_error("cannot write " + path);
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kRowsPerStrip));
+  path = bench::folder() + "/band.tif";
+  TIFF* tiff = bench::openGrayStrips(path, "wl", kSide, 8, kRowsPerStrip);
   std::vector<uint8_t> line(kSide);
   for (int r = 0; r < kSide; ++r) {
     for (int c = 0; c < kSide; ++c) line[size_t(c)] = sample(r, c);
@@ -89,7 +49,7 @@ struct Band {
 
 // File | Open's slot 1, then loadGeoTiffSlot1 with the display on.
 void BM_LoadAndDrawSlot1(benchmark::State& state) {
-  startProgram();
+  bench::startProgram("bench_band_display");
   MainWindow->fileNameSlots[0] = bandFile();
   MainWindow->grayscaleCheck->setChecked(true);
   MainWindow->dataBitDepth = 8;
@@ -125,7 +85,7 @@ BENCHMARK(BM_LibTiffRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drawer alone: 24-bit (argument 24) or 8-bit palette (argument 8).
 void BM_DrawBandWindow(benchmark::State& state) {
-  startProgram();
+  bench::startProgram("bench_band_display");
   static Band band(kSide);
   CREATE_BMP_IMAGE drawer;
   for (auto _ : state) {
@@ -142,7 +102,7 @@ BENCHMARK(BM_DrawBandWindow)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond)->Us
 // The shown window scrolled and repainted (grabbed as a person sees it),
 // over pictures of 1000, 5000 and 20000 pixels a side.
 void BM_ScrollAndRepaint(benchmark::State& state) {
-  startProgram();
+  bench::startProgram("bench_band_display");
   const int side = int(state.range(0));
   {
     Band band(side);

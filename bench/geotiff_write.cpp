@@ -4,15 +4,15 @@
 // reads the same data from an ENVI file made once in set-up (the band, or the
 // three planes one after another as band-sequential).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchTiffFiles.h"
 #include "platform/ScratchFolder.h"
 #include "writers/GeoTiffWriter.h"
 #include "writers/RgbScratchPlanes.h"
@@ -27,15 +27,14 @@ const uint16_t kGeoKeys[16] = {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0
 
 uint8_t pixel(int y, int x, int channel) { return uint8_t(y * 7 + x * 3 + channel * 85); }
 
-// A private folder with the sources, removed at exit.
+// The sources in the private folder, which is removed at exit.
 struct Workspace {
   std::string folder;
   std::vector<uint8_t> gray;
   std::vector<uint8_t*> grayRows;
 
   Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "geotiff-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
+    folder = bench::folder();
     setScratchFolder(folder + "/Scratchfile");
     createScratchFolder();
 
@@ -60,10 +59,7 @@ struct Workspace {
     }
     writeEnviHeader(folder + "/rgb.hdr", kRgbSide, 3);
   }
-  ~Workspace() {
-    setScratchFolder("");
-    std::filesystem::remove_all(folder);
-  }
+  ~Workspace() { setScratchFolder(""); }
 
   static void writeRaw(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)

@@ -4,75 +4,29 @@
 // libtiff reading the same file. Files are written by libtiff into a
 // temporary folder when first needed and removed at exit.
 #include <benchmark/benchmark.h>
-#include <tiffio.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchTiffFiles.h"
 #include "app/AllocationManager.h"
-#include "app/MainWindow.h"
-#include "app/Startup.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
-#include "vcl/Vcl.h"
 
 namespace {
 
 constexpr int kSide = 10000;
 constexpr int kTiledSide = 4096;
 
-class Unattended : public TUserInteraction {
- public:
-  int messageBox(const std::string&, const std::string&, int) override { return IDOK; }
-  TModalResult showModal(TForm*) override { return mrOk; }
-  bool executeOpenDialog(TOpenDialog*) override { return false; }
-  bool executeSaveDialog(TSaveDialog*) override { return false; }
-};
-
-void startProgram() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench_tiff_decoders";
-  static char* argv[] = {name, nullptr};
-  new TApplication(argc, argv);
-  Application->setInteraction(new Unattended);
-  createApplicationForms();
-}
-
-std::string folder() {
-  static std::string path;
-  if (path.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessavir-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    path = pattern;
-    std::atexit([] { std::filesystem::remove_all(path); });
-  }
-  return path;
-}
-
 // 16-bit gray, strips of 64 rows, no MaxSampleValue.
 const std::string& gray16File() {
   static std::string path;
   if (!path.empty()) return path;
-  path = folder() + "/gray16.tif";
-  TIFF* tiff = TIFFOpen(path.c_str(), "wl");
-  if (!tiff) throw std::runtime_error("cannot write " + path);
+  path = bench::folder() + "/gray16.tif";
   constexpr int rowsPerStrip = 64;
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
+  TIFF* tiff = bench::openGrayStrips(path, "wl", kSide, 16, rowsPerStrip);
   std::vector<uint16_t> strip(size_t(kSide) * rowsPerStrip);
   for (int first = 0, index = 0; first < kSide; first += rowsPerStrip, ++index) {
     const int rows = std::min(rowsPerStrip, kSide - first);
@@ -87,7 +41,7 @@ const std::string& gray16File() {
 const std::string& tiledRgbFile() {
   static std::string path;
   if (!path.empty()) return path;
-  path = folder() + "/tiledrgb.tif";
+  path = bench::folder() + "/tiledrgb.tif";
   TIFF* tiff = TIFFOpen(path.c_str(), "wb");
   if (!tiff) throw std::runtime_error("cannot write " + path);
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kTiledSide));
@@ -118,7 +72,7 @@ void freeBytes(unsigned char** band, int rows) {
 }
 
 void ControllerGray16MaxPassAndScale(benchmark::State& state) {
-  startProgram();
+  bench::startProgram("bench_tiff_decoders");
   const std::string& path = gray16File();
   for (auto _ : state) {
     GEOTIFF_FILE_CONTROLLER controller;
@@ -133,20 +87,13 @@ void ControllerGray16MaxPassAndScale(benchmark::State& state) {
 
 void LibTiffGray16Strips(benchmark::State& state) {
   const std::string& path = gray16File();
-  for (auto _ : state) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
-    std::vector<uint8_t> buffer(size_t(TIFFStripSize(tiff)));
-    const uint32_t strips = TIFFNumberOfStrips(tiff);
-    for (uint32_t s = 0; s < strips; ++s) TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(-1));
-    benchmark::DoNotOptimize(buffer.data());
-    TIFFClose(tiff);
-  }
+  for (auto _ : state) bench::libTiffReadChunks<false>(path);
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide * 2);
 }
 
 // The three bands of the tiled RGB file through the tile reader, tile by tile.
 void TiledRgbBandsThroughTileReader(benchmark::State& state) {
-  startProgram();
+  bench::startProgram("bench_tiff_decoders");
   const std::string& path = tiledRgbFile();
   for (auto _ : state) {
     TIFF_HEADER header;
@@ -177,14 +124,7 @@ void TiledRgbBandsThroughTileReader(benchmark::State& state) {
 
 void LibTiffTiledRgb(benchmark::State& state) {
   const std::string& path = tiledRgbFile();
-  for (auto _ : state) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
-    std::vector<uint8_t> buffer(size_t(TIFFTileSize(tiff)));
-    const uint32_t tiles = TIFFNumberOfTiles(tiff);
-    for (uint32_t t = 0; t < tiles; ++t) TIFFReadEncodedTile(tiff, t, buffer.data(), tmsize_t(-1));
-    benchmark::DoNotOptimize(buffer.data());
-    TIFFClose(tiff);
-  }
+  for (auto _ : state) bench::libTiffReadChunks<true>(path);
   state.SetBytesProcessed(state.iterations() * int64_t(kTiledSide) * kTiledSide * 3);
 }
 
