@@ -1,6 +1,7 @@
 // Every input is written to a file and read through the controller as the
-// commands read it: header preview, display read and band-array read. Any
-// crash, leak, sanitizer report or process exit is a finding.
+// commands read it: a header preview, then a full read into the windows or
+// into band arrays (chosen, with the display options, by the input's last
+// byte). Any crash, leak, sanitizer report or process exit is a finding.
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
@@ -75,15 +76,11 @@ void readThroughController(const uint8_t* data, size_t size) {
     GEOTIFF_FILE_CONTROLLER preview;
     preview.previewTiffHeader(path.c_str(), 1);
 
-    GEOTIFF_FILE_CONTROLLER shown;
-    shown.setUse8BitDisplayBitmaps((choice >> 1) & 1);
-    shown.setDisplayBits((choice & 4) ? 16 : 8);
-    shown.openTiffFile(path.c_str(), 0);
-    freeArrays(shown);
-
-    GEOTIFF_FILE_CONTROLLER arrays;
-    arrays.openTiffFile(path.c_str(), 1);
-    freeArrays(arrays);
+    GEOTIFF_FILE_CONTROLLER read;
+    read.setUse8BitDisplayBitmaps((choice >> 1) & 1);
+    read.setDisplayBits((choice & 4) ? 16 : 8);
+    read.openTiffFile(path.c_str(), (choice >> 3) & 1);  // shown or split, or band arrays
+    freeArrays(read);
 
     GEOTIFF_FILE_CONTROLLER five;
     five.loadFiveBandFile16(path.c_str());

@@ -14,5 +14,8 @@ corpus="$build/tests/fuzz/corpus"
 mkdir -p "$seeds" "$corpus"
 "$build/tests/fuzz/tiff_seed_corpus" "$seeds"
 export QT_QPA_PLATFORM=offscreen
+# Cheaper allocations: no fill of new blocks, a small quarantine, short
+# allocation stacks, memory kept rather than returned to the system.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=4:allocator_release_to_os_interval_ms=-1}
 "$build/tests/fuzz/tiff_open_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
   -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/tests/fuzz/"

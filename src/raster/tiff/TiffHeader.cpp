@@ -353,9 +353,10 @@ void TIFF_HEADER::finishDirectory() {
     rowsPerStrip = imageLength;
     stripByteCountsCount = 1;
     stripOffsetsCount = 1;
-    const int64_t bytes =
-        int64_t(imageLength) * imageWidth * bitsPerSampleCount * (bitsPerSample / 8);
-    stripByteCountsValue = uint32_t(std::clamp<int64_t>(bytes, 0, UINT32_MAX));
+    // In floating point: the product of four file values may not fit 64 bits.
+    const long double bytes = (long double)imageLength * imageWidth * bitsPerSampleCount *
+                              (bitsPerSample / 8);
+    stripByteCountsValue = uint32_t(std::clamp<long double>(bytes, 0, UINT32_MAX));
   }
 
   if (imageWidth <= 0 || imageLength <= 0) refuse("The image has no width or no length.");

@@ -255,19 +255,20 @@ TEST(Georeference, SeveralTiePoints) {
        {100, 900, 200, 820}, 8.0},
       {"two tie points", 3, {0, 0, 0, 100, 900, 0, 50, 40, 0, 200, 820, 0}, {100, 900, 200, 820}, 2.0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    GeoTags geo;
-    geo.tiepoints = c.tiepoints;
-    geo.keyDirectory = projectedKeys(32612);
-    writeWithLibTiff(path, geoSpec(50, 40, geo, false, c.samples));
-    GEOTIFF_FILE_CONTROLLER controller;
-    controller.previewTiffHeader(path.c_str(), 1);
-    expectCorners(controllerCorners(controller), c.corners);
-    expectCorners(windowCorners(ImageForm), c.corners);
-    EXPECT_EQ(controller.pixelScaleX, c.scale);
-    EXPECT_EQ(MainWindow->pixelScaleY, c.scale);
-  }
+  for (bool mm : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (mm ? " MM" : " II"));
+      GeoTags geo;
+      geo.tiepoints = c.tiepoints;
+      geo.keyDirectory = projectedKeys(32612);
+      writeWithLibTiff(path, geoSpec(50, 40, geo, mm, c.samples));
+      GEOTIFF_FILE_CONTROLLER controller;
+      controller.previewTiffHeader(path.c_str(), 1);
+      expectCorners(controllerCorners(controller), c.corners);
+      expectCorners(windowCorners(ImageForm), c.corners);
+      EXPECT_EQ(controller.pixelScaleX, c.scale);
+      EXPECT_EQ(MainWindow->pixelScaleY, c.scale);
+    }
 }
 
 TEST(Georeference, GeoKeysPointingIntoParameterTagsAreLeftOut) {

@@ -255,6 +255,7 @@ TEST(TiffHeader, UnusualDirectories) {
          r.addShort(257, 4);
          r.addDoubles(33550, {2, 2, 0});
          r.addShorts(34735, std::vector<uint16_t>(300, 0));
+         r.addEntry(34737, 2, 7, 8);
          return r;
        },
        [](const TIFF_HEADER& t) {
@@ -263,7 +264,8 @@ TEST(TiffHeader, UnusualDirectories) {
          EXPECT_EQ(t.geoKeyDirectoryPresent, 1);
        },
        {tagLine(" GeoTiff tag 0x830e is:", 33550), tagLine(" Number of GeoTiff Tags  is:", 300),
-        tagLine(" Data type of GeoTiff Tags  is:", 3)}},
+        tagLine(" Data type of GeoTiff Tags  is:", 3), tagLine(" GeoTiff tag is:", 34737, 46),
+        tagLine(" GeoTiffDataOffset  is:", 8)}},
       {"SampleFormat logged for MM only",
        [] {
          RawTiff r(true);
