@@ -49,11 +49,12 @@ TBitmap* rgbWindowBitmap() { return pictureBitmap(RGBForm); }
 bool panImageDisplayed() { return PanSharpenForm->panImageCheckBox->Checked(); }
 
 TBitmap* analyzerShownBitmap() {
-  for (const char* name : {"Image1", "Image2", "Image3"}) {
-    TImage* image = Form44 ? Form44->find<TImage>(name) : nullptr;
-    if (image && image->Visible()) return image->Picture()->Bitmap();
+  if (!Form44) return nullptr;
+  switch (Form44->getShownImage()) {
+    case 1: return Form44->Image1->Picture()->Bitmap();
+    case 2: return Form44->Image2->Picture()->Bitmap();
+    default: return Form44->Image3->Picture()->Bitmap();
   }
-  return nullptr;
 }
 
 void closeAndEmptyWindow(TForm* form) {
