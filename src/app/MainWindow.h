@@ -456,6 +456,9 @@ class TMainWindow : public TForm {
   void showGrayThumbnail();
   void showBandsThumbnail(unsigned char** blue, unsigned char** green, unsigned char** red,
                           int rows, int cols);
+  // The zoom's kept full-size gray picture (TImageForm2's) back into
+  // TImageForm; the zoom factor and the menus stay as they are.
+  void copyZoomBitmapBack();
 
   // ---- BMP and JPEG band loaders: slot k's picture into bandSlotkBytes -------------
   // Each needs inputBmpImage; a picture that cannot be loaded leaves the slot as it was.

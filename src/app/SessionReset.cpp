@@ -110,7 +110,7 @@ const FormReset formResets[] = {
          item->setEnabled(false);
      }},
     {"colorPixelForm", [](TMainWindow&) { colorPixelForm->Hide(); }},
-    {"Band8Form", [](TMainWindow&) { Band8Form->Hide(); }},
+    {"Band8Form", [](TMainWindow&) { closeAndEmpty(Band8Form); }},
     {"L1GDataEntryForm", [](TMainWindow&) { L1GDataEntryForm->resetForNewSession(); }},
     {"Form10",
      [](TMainWindow& session) {

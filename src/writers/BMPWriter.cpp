@@ -55,6 +55,8 @@ std::vector<uint8_t> headers(int width, int height, int bitsPerPixel, int64_t fi
 BMPWriter::BMPWriter() = default;
 BMPWriter::~BMPWriter() = default;  // an unfinished file is removed by its stream
 
+void BMPWriter::processMessages() { pumpSaveMessages(); }
+
 int BMPWriter::rowPadding(int columnCount) { return (4 - (3 * columnCount) % 4) % 4; }
 
 bool BMPWriter::writeHeaders(const std::string& fileName, int rowCount, int columnCount) {
@@ -111,7 +113,8 @@ bool BMPWriter::writePixels(const std::string& fileName) {
         row[3 * x + 2] = red[x];
       }
       if (!outputFile.write(row.data(), row.size())) break;
-      progress.stepAndPump();
+      progress.step();
+      processMessages();
     }
   }
   planes.close();

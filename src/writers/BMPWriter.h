@@ -29,6 +29,8 @@ class BMPWriter {
   bool writeBitmap(const std::string& fileName, const TBitmap& bitmap);
   // Padding bytes of a 24-bit row of that many pixels.
   static int rowPadding(int columns);
+  // Dispatches every pending window message.
+  void processMessages();
 
   int columns = 0;
   int rows = 0;

@@ -64,6 +64,7 @@ void TMainWindow::bmp3Click(TObject* /*Sender*/) {
   if (SaveDialog1->Execute()) {
     const std::string chosen = SaveDialog1->FileName;
     logFreeMemory();
+    if (getZoomFactor() > 0) copyZoomBitmapBack();
     if (grayscaleCheck->Checked()) {
       Application->setCursor(crHourGlass);
       const std::pair<TForm*, const char*> files[] = {

@@ -5,6 +5,7 @@
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "gapfill/Form31.h"
 #include "writers/SaveFeedback.h"
 #include "writers/SaveFileNames.h"
 
@@ -24,6 +25,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "TIFF|*.tif";
   if (SaveDialog1->Execute()) {
     const std::string chosen = SaveDialog1->FileName;
+    if (getZoomFactor() > 0) copyZoomBitmapBack();
     const int savedPhotometric = photometric;
     // Each file is written on its own; the name is logged once it is there.
     auto save = [&](const std::string& suffix, int source) {
@@ -68,7 +70,10 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
       photometric = 1;
       saveLog("two files");
       Application->setCursor(crHourGlass);
+      // Both files at the pair's common size, which the session keeps.
       dataBitDepth = 16;
+      bandSlot1Rows = Form31->getCommonRows();
+      bandSlot1Columns = Form31->getCommonColumns();
       save("2.tif", 2);
       save("1.tif", 1);
       photometric = savedPhotometric;
@@ -99,6 +104,7 @@ void TMainWindow::Savefp32Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "TIFF|*.tif";
   if (SaveDialog1->Execute()) {
     const std::string chosen = SaveDialog1->FileName;
+    if (getZoomFactor() > 0) copyZoomBitmapBack();
     saveLog(chosen);
     const int savedPhotometric = photometric;
     photometric = 1;

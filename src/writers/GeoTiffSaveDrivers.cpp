@@ -5,6 +5,7 @@
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "gapfill/Form31.h"
 #include "writers/GeoTiffWriter.h"
 #include "writers/SaveFeedback.h"
 
@@ -76,6 +77,8 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
   // What the pixels are, and so the file's size and sample size.
   int rows = bandSlot1Rows, columns = bandSlot1Columns, bits = 8;
   if (source == 4 || panSizedResultShown) rows = bandSlot4Rows, columns = bandSlot4Columns;
+  // A band array is one band, whatever colour result the session showed last.
+  int filePhotometric = 1;
   uint16_t** words = nullptr;
   std::function<void()> releaseAfterWrite;
   std::function<bool(GeoTiffWriter&)> pixels;
@@ -90,22 +93,27 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
       return w.copyScratchFile16(scratchFileName, fileName, rows, columns);
     };
   } else if (gcpRegistrationResultShown) {
-    // The registered pair: the registration keeps both 16-bit bands in the
-    // session, at the common size it gives slot 1.
+    // The registered pair, on the common grid the save has given slot 1.
     rows = bandSlot1Rows, columns = bandSlot1Columns, bits = 16;
-    words = source == 1 ? bandSlot1Words : source == 2 ? bandSlot2Words : nullptr;
+    words = source == 1   ? Form31->getFirstBand16()
+            : source == 2 ? Form31->getSecondBand16()
+                          : nullptr;
     if (!words) {
       reportNothingToSave();
       return false;
     }
     pixels = [&](GeoTiffWriter& w) { return w.writeRows16(words, fileName); };
   } else if (dataBitDepth <= 8) {
-    pixels = [&](GeoTiffWriter& w) { return w.writeDisplayedImage(fileName, photometric, source); };
+    filePhotometric = photometric == 0 ? 1 : photometric;
+    pixels = [&](GeoTiffWriter& w) {
+      return w.writeDisplayedImage(fileName, filePhotometric, source);
+    };
   } else {
     // Each held array or subset copy is written once and then released.
     bits = 16;
-    uint16_t** const subsetCopies[4] = {nullptr, ImageForm->subset16Band1, ImageForm->subset16Band2,
-                                        ImageForm->subset16Band3};
+    uint16_t** const subsetCopies[4] = {nullptr, ImageForm->getSubset16Band1(),
+                                        ImageForm->getSubset16Band2(),
+                                        ImageForm->getSubset16Band3()};
     if (source == 1 && ImageForm->getSubsetRows() > 0 && subsetCopies[1]) {
       words = subsetCopies[1];
       releaseAfterWrite = [] { ImageForm->freeSubset16Band1(); };
@@ -144,7 +152,6 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     scaleX *= panRatioFactor(*this);
     scaleY *= panRatioFactor(*this);
   }
-  if (photometric == 0) photometric = 1;
 
   geoTiffWriter = new GeoTiffWriter;
   geoTiffWriter->setFloatFlag(floatElevationShown);
@@ -156,7 +163,7 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     vegetationIndexSizePending = false;
   }
   giveGeoreference(*geoTiffWriter, *this, scaleX, scaleY, 1.0, true, true);
-  const bool written = writeFile(*geoTiffWriter, fileName, photometric, bits, pixels);
+  const bool written = writeFile(*geoTiffWriter, fileName, filePhotometric, bits, pixels);
   if (dataBitDepth <= 8) bitsPerSample = 8;
   delete geoTiffWriter;
   geoTiffWriter = nullptr;
@@ -180,7 +187,6 @@ bool TMainWindow::saveRowsGeoTiff8(unsigned char** rowArray, const std::string& 
     scaleX *= panRatioFactor(*this);
     scaleY *= panRatioFactor(*this);
   }
-  if (photometric == 0) photometric = 1;
 
   geoTiffWriter = new GeoTiffWriter;
   geoTiffWriter->setRows(rows);
@@ -191,7 +197,7 @@ bool TMainWindow::saveRowsGeoTiff8(unsigned char** rowArray, const std::string& 
     vegetationIndexSizePending = false;
   }
   giveGeoreference(*geoTiffWriter, *this, scaleX, scaleY, 1.0, true, false);
-  const bool written = writeFile(*geoTiffWriter, fileName, photometric, 8, [&](GeoTiffWriter& w) {
+  const bool written = writeFile(*geoTiffWriter, fileName, 1, 8, [&](GeoTiffWriter& w) {
     return w.writeRows8(rowArray, fileName);
   });
   if (dataBitDepth <= 8) bitsPerSample = 8;
@@ -212,8 +218,7 @@ bool TMainWindow::saveBand1GeoTiff8(const std::string& fileName) {
   geoTiffWriter->setColumns(bandSlot1Columns);
   geoTiffWriter->setPixelCount(bandSlot1Rows * bandSlot1Columns);
   giveGeoreference(*geoTiffWriter, *this, pixelScaleX, pixelScaleY, 1.0, true, true);
-  const int photometricValue = photometric == 0 ? 1 : photometric;
-  const bool written = writeFile(*geoTiffWriter, fileName, photometricValue, 8, [&](GeoTiffWriter& w) {
+  const bool written = writeFile(*geoTiffWriter, fileName, 1, 8, [&](GeoTiffWriter& w) {
     return w.writeRows8(bandSlot1Bytes, fileName);
   });
   delete geoTiffWriter;
@@ -228,8 +233,7 @@ bool TMainWindow::saveFloatGeoTiff16(float** rowArray, const std::string& fileNa
   geoTiffWriter->setColumns(bandSlot1Columns);
   geoTiffWriter->setPixelCount(bandSlot1Rows * bandSlot1Columns);
   giveGeoreference(*geoTiffWriter, *this, pixelScaleX, pixelScaleY, 0.0, false, false);
-  const int photometricValue = photometric == 0 ? 1 : photometric;
-  const bool written = writeFile(*geoTiffWriter, fileName, photometricValue, 16, [&](GeoTiffWriter& w) {
+  const bool written = writeFile(*geoTiffWriter, fileName, 1, 16, [&](GeoTiffWriter& w) {
     return w.writeFloatRowsAs16(rowArray, fileName, scale);
   });
   delete geoTiffWriter;

@@ -195,6 +195,8 @@ void GeoTiffWriter::putDouble(double value) {
 
 void GeoTiffWriter::putInt32(int32_t value) { outputStream.writeUInt32(uint32_t(value)); }
 
+void GeoTiffWriter::processMessages() { pumpSaveMessages(); }
+
 bool GeoTiffWriter::writeTagData() {
   if (failed_) return false;
   putInt32(72);
@@ -250,10 +252,8 @@ bool GeoTiffWriter::writePixelRows(int rowCount, int columnCount, int bytesPerPi
     for (int r = 0; r < rowCount; ++r) {
       if (!fillRow(r, buffer.data())) return fail(reportReadFailure);
       if (!outputStream.write(buffer.data(), buffer.size())) return fail(reportWriteFailure);
-      if (pump)
-        progress.stepAndPump();
-      else
-        progress.step();
+      progress.step();
+      if (pump) processMessages();
     }
   }
   if (padToTarget && targetFileSize > 0) {

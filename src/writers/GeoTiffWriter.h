@@ -85,6 +85,8 @@ class GeoTiffWriter {
   // A value's bytes, least significant first.
   void putDouble(double value);
   void putInt32(int32_t value);
+  // Dispatches every pending window message.
+  void processMessages();
 
   // ---- State (public, as the callers and tests read it) -----------------
   static constexpr int maxEntries = 19;

@@ -181,12 +181,11 @@ void saveRgbJpegLarge(TMainWindow& w) {
   if (!compressJpeg(file, image.data(), columns, rows, 3, 100)) return;
   finishLargeModel(fileName);
   RgbScratchPlanes::remove();
-  for (const char* name : {"blueChannelTrackBar", "greenChannelTrackBar", "redChannelTrackBar"})
-    if (TTrackBar* bar = gammaForm->find<TTrackBar>(name)) bar->setPosition(10);
-  if (TCheckBox* lock = gammaForm->find<TCheckBox>("lockChannels")) {
-    lock->Show();
-    lock->setChecked(true);
-  }
+  for (TTrackBar* bar : {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
+                         gammaForm->redChannelTrackBar})
+    bar->setPosition(10);
+  gammaForm->lockChannels->Show();
+  gammaForm->lockChannels->setChecked(true);
 }
 
 }  // namespace
@@ -194,6 +193,7 @@ void saveRgbJpegLarge(TMainWindow& w) {
 void TMainWindow::jpg1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "JPEG|*.jpg";
   logFreeMemory();
+  if (getZoomFactor() > 0) copyZoomBitmapBack();
   if (int64_t(currentRows) * currentColumns < inMemoryPixelLimit) {
     saveLog("Small JPEG model");
     saveLog(" ");

@@ -83,6 +83,7 @@ void TMainWindow::png2Click(TObject* /*Sender*/) {
   if (!SaveDialog1->Execute()) return;
   const std::string fileName = SaveDialog1->FileName;
   saveLog(fileName);
+  if (getZoomFactor() > 0) copyZoomBitmapBack();
   // 8-bit band pictures give a gray file; otherwise the colour of TImageForm.
   const bool gray = use8BitDisplayBitmaps && (grayscaleResultWindow == 4 || grayscaleResultWindow == 1);
   TForm* window = gray && grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)

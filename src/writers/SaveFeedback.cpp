@@ -8,6 +8,10 @@ void saveLog(const std::string& line) {
   if (MainWindow) MainWindow->Memo1->Lines->Add(line);
 }
 
+void pumpSaveMessages() {
+  if (MainWindow) MainWindow->processMessages();
+}
+
 RowProgress::RowProgress(int count) {
   if (!MainWindow) return;
   MainWindow->ProgressBar1->Show();
@@ -31,9 +35,8 @@ void RowProgress::step() {
 }
 
 void RowProgress::stepAndPump() {
-  if (!MainWindow) return;
-  MainWindow->ProgressBar1->StepBy(1);
-  MainWindow->processMessages();
+  step();
+  pumpSaveMessages();
 }
 
 void reportRefusal(const std::string& logLine, const std::string& message) {

@@ -5,6 +5,8 @@
 
 // Appends one line to the main window's log.
 void saveLog(const std::string& line);
+// Dispatches every pending window message.
+void pumpSaveMessages();
 
 // The main window's progress bar over one loop: shown at minimum 0, maximum
 // `count`, position 0 on construction; hidden again on destruction.

@@ -7,6 +7,7 @@
 
 #include "GeoTiffFixture.h"
 #include "SessionFixture.h"
+#include "display/Band8Form.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "platform/ScratchFolder.h"
@@ -98,6 +99,12 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
          return w.writeDisplayedImage("", 1, 8);
        },
        byteType, [](int y, int x, int) { return double(uint8_t(sampleValue(y, x) + 1)); }, byteAt, true},
+      {"window 88 (Band8Form)", 1, 8, false,
+       [](GeoTiffWriter& w) {
+         paintPicture(pictureBitmap(Band8Form), rows, columns, true);
+         return w.writeDisplayedImage("", 1, 88);
+       },
+       byteType, gray, byteAt, true},
       {"window 9 (RGBForm red), 8-bit picture", 1, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, true);

@@ -286,3 +286,41 @@ TEST(GeoTiffSaveCommands, HeldMatrixTakesTheUpperLeftCorner) {
   EXPECT_EQ(info.geoTransform[0], 500000.0);
   EXPECT_EQ(info.geoTransform[3], 4000000.0);
 }
+
+// The drivers other commands call write one band, so their files are gray
+// even after a colour result; a 16-bit subset copy is written once and freed.
+TEST(GeoTiffSaveCommands, BandDriversWriteGrayFiles) {
+  Harness h;
+  TMainWindow* w = h.main();
+  setUtmGeoreference(*w);
+  const int rows = 6, columns = 7;
+  w->bandSlot1Rows = rows;
+  w->bandSlot1Columns = columns;
+  w->photometric = 2;
+  w->bandSlot1Bytes = sessionBytes(rows, columns);
+  ASSERT_TRUE(w->saveBand1GeoTiff8(h.tempPath("band1.tif")));
+  TiffImage tiff = readTiff(h.tempPath("band1.tif"));
+  ASSERT_TRUE(tiff.ok);
+  EXPECT_EQ(tiff.photometric, 1);
+  EXPECT_EQ(tiff.sample<uint8_t>(5, 6), uint8_t(sampleValue(5, 6)));
+  EXPECT_EQ(gdalInfo(h.tempPath("band1.tif")).epsg, 32617);
+
+  TestBand<float> reflectance(rows, columns, [](int y, int x) { return float(x + y) / 64.0f; });
+  ASSERT_TRUE(w->saveFloatGeoTiff16(reflectance.rowsPointer(), h.tempPath("float.tif"), true));
+  tiff = readTiff(h.tempPath("float.tif"));
+  ASSERT_TRUE(tiff.ok);
+  EXPECT_EQ(tiff.photometric, 1);
+  EXPECT_EQ(tiff.sample<uint16_t>(5, 6), 17187) << "11/64 x 100000, truncated";
+  EXPECT_EQ(gdalInfo(h.tempPath("float.tif")).bandTypes, std::vector<std::string>{"UInt16"});
+  EXPECT_EQ(w->bitsPerSample, 16);
+
+  w->photometric = 1;
+  w->dataBitDepth = 16;
+  w->ownsSlot1Words = false;
+  ImageForm->subsetResultWords1 = sessionWords(rows, columns, 3);
+  ImageForm->setSubsetRows(rows);
+  ASSERT_TRUE(save(h, "GeoTiff1", h.tempPath("subset.tif")));
+  EXPECT_EQ(readTiff(h.tempPath("subset.tif")).sample<uint16_t>(5, 6), sampleValue(5, 6) * 3);
+  EXPECT_EQ(ImageForm->getSubset16Band1(), nullptr);
+  EXPECT_EQ(ImageForm->getSubsetRows(), 0);
+}

@@ -8,9 +8,11 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "enhance/GammaForm.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ScratchFolder.h"
+#include "spectral/analyzer/Form44.h"
 #include "support/Harness.h"
 #include "writers/Form19.h"
 #include "writers/ShownImages.h"
@@ -168,8 +170,17 @@ TEST(JpegSaveCommands, RgbWindowPlotOrScratchPlanes) {
   w->currentColumns = columns;
   auto planeSmooth = [](int p, int y, int x) { return uint8_t(smoothValue(y, x) + 20 * p); };
   writeScratchPlanes(rows, columns, planeSmooth);
+  TTrackBar* const gammaBars[3] = {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
+                                   gammaForm->redChannelTrackBar};
+  for (TTrackBar* bar : gammaBars) bar->setPosition(250);
+  gammaForm->lockChannels->setChecked(false);
+  gammaForm->lockChannels->Hide();
   const std::string planes = h.tempPath("planes.jpg");
   ASSERT_TRUE(save(h, "jpg2", planes));
+  // The gamma dialog starts over for the next colour result.
+  for (TTrackBar* bar : gammaBars) EXPECT_EQ(bar->Position(), 10);
+  EXPECT_TRUE(gammaForm->lockChannels->Visible());
+  EXPECT_TRUE(gammaForm->lockChannels->Checked());
   jpeg = readJpeg(planes);
   ASSERT_TRUE(jpeg.ok);
   expected.clear();
@@ -179,6 +190,40 @@ TEST(JpegSaveCommands, RgbWindowPlotOrScratchPlanes) {
   EXPECT_GT(psnr(jpeg.pixels, expected), 35.0);
   EXPECT_TRUE(h.logContains("Recovering data from scratch files"));
   EXPECT_FALSE(planesExist());
+}
+
+// The analyzer window saves the image it shows: after "Band 1 Image", image 3.
+TEST(JpegSaveCommands, AnalyzerWindowSavesTheImageItShows) {
+  Harness h;
+  TMainWindow* w = h.main();
+  setUtmGeoreference(*w);
+  const int rows = 20, columns = 18;
+  w->bandSlot1Rows = w->currentRows = rows;
+  w->bandSlot1Columns = w->currentColumns = columns;
+  w->spectralResultShown = true;
+  PanSharpenForm->panImageCheckBox->setChecked(false);
+  paintPicture(Form44->Image1->Picture()->Bitmap(), rows, columns, false);
+  paintPicture(Form44->Image2->Picture()->Bitmap(), rows, columns, false,
+               [](int y, int x) { return 200 - y - x; });
+  paintPicture(Form44->Image3->Picture()->Bitmap(), rows, columns, false, smoothValue);
+  Form44->BaseImage2->Click();
+  ASSERT_EQ(Form44->getShownImage(), 3);
+  std::vector<uint8_t> expected;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x)
+      for (int k = 0; k < 3; ++k) expected.push_back(uint8_t(smoothValue(y, x) + 2 - k));
+
+  const std::string jpegPath = h.tempPath("analyzer.jpg");
+  ASSERT_TRUE(save(h, "jpg2", jpegPath));
+  const DecodedImage jpeg = readJpeg(jpegPath);
+  ASSERT_TRUE(jpeg.ok);
+  EXPECT_GT(psnr(jpeg.pixels, expected), 40.0);
+  EXPECT_TRUE(h.logContains(jpegPath));
+
+  const std::string tiffPath = h.tempPath("analyzer.tif");
+  ASSERT_TRUE(save(h, "GeoTiff2", tiffPath));
+  EXPECT_EQ(readTiff(tiffPath).pixels, expected);
+  EXPECT_EQ(gdalInfo(tiffPath).epsg, 32617);
 }
 
 TEST(JpegSaveCommands, SizeWarningFormKeepsTheAnswer) {
