@@ -96,7 +96,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
     }
   }
   Application->setCursor(crDefault);
-  ImageForm->subsetRows = 0;
+  ImageForm->setSubsetRows(0);
   largeFileOpened = false;
 }
 

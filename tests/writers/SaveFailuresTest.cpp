@@ -16,20 +16,28 @@ namespace {
 
 const int rows = 300, columns = 400;
 
+const char* const commonOpenMessage =
+    "Output file could not be opened.  Check to see of another application is using it.";
+
 struct Command {
   const char* item;
   const char* extension;
   bool usesPlanes;
   bool logsNameWhenWritten;  // its only sign of success besides a "Done" line
+  const char* openMessage;   // when the file cannot be created
 };
 
 // Gray results in ImageForm's picture, RGB results in the scratch planes.
 // The RGB bmp save empties the band windows first, so it comes last.
 const Command commands[] = {
-    {"GeoTiff1", ".tif", false, false}, {"bmp3", ".bmp", false, true},
-    {"jpg1", ".jpg", false, false},     {"png2", ".png", false, false},
-    {"GeoTiff2", ".tif", true, false},  {"jpg2", ".jpg", true, false},
-    {"png1", ".png", true, false},      {"bmp1", ".bmp", true, false},
+    {"GeoTiff1", ".tif", false, false, commonOpenMessage},
+    {"bmp3", ".bmp", false, true, commonOpenMessage},
+    {"jpg1", ".jpg", false, false, commonOpenMessage},
+    {"png2", ".png", false, false, "Could not open output file"},
+    {"GeoTiff2", ".tif", true, false, commonOpenMessage},
+    {"jpg2", ".jpg", true, false, commonOpenMessage},
+    {"png1", ".png", true, false, "Could not open output file."},
+    {"bmp1", ".bmp", true, false, commonOpenMessage},
 };
 
 void showResults(Harness& h) {
@@ -64,16 +72,23 @@ bool reportedSuccess(const Harness& h, size_t fromLine, const Command& c, const 
   return false;
 }
 
-void expectRefused(Harness& h, const std::string& folder) {
+// With `cannotCreate` the file cannot even be created: each command's own
+// message, and the PNG saves disable File | Open.
+void expectRefused(Harness& h, const std::string& folder, bool cannotCreate) {
   for (const Command& c : commands) {
     SCOPED_TRACE(c.item);
     const std::string file = folder + "/out-" + c.item + c.extension;
     const size_t messages = h.messages.size(), lines = h.log().size();
     h.main()->use8BitDisplayBitmaps = false;
+    h.menuItem("Open1")->setEnabled(true);
     h.menuItem(c.item)->setEnabled(true);
     h.nextSaveDialog(file);
     ASSERT_TRUE(h.click(c.item));
     EXPECT_GE(h.messages.size(), messages + 1) << "a message";
+    if (cannotCreate) {
+      EXPECT_EQ(h.messages.back().text, c.openMessage);
+      EXPECT_EQ(h.menuItem("Open1")->Enabled(), c.item[0] != 'p');
+    }
     EXPECT_FALSE(fileExists(file)) << "no file";
     EXPECT_FALSE(reportedSuccess(h, lines, c, file)) << "no success logged";
     if (c.usesPlanes) {
@@ -87,12 +102,12 @@ void expectRefused(Harness& h, const std::string& folder) {
 TEST(SaveFailures, UnwritableFolder) {
   Harness h;
   showResults(h);
-  expectRefused(h, unwritableFolder(h.tempDir()));
+  expectRefused(h, unwritableFolder(h.tempDir()), true);
 }
 
 TEST(SaveFailures, FullDisk) {
   Harness h;
   showResults(h);
   limitFileSize(48 * 1024);
-  expectRefused(h, h.tempDir());
+  expectRefused(h, h.tempDir(), false);
 }
