@@ -59,6 +59,7 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
     std::vector<std::string> gdalTypes;
     std::function<double(int, int, int)> expected;  // (y, x, sample)
     std::function<double(const TiffImage&, int, int, int)> read;
+    const std::vector<std::string>& log;  // the lines the writer adds
     bool picture = false;  // from a window picture or the scratch planes
   };
   auto byteAt = [](const TiffImage& t, int y, int x, int s) { return double(t.sample<uint8_t>(y, x, s)); };
@@ -66,20 +67,25 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
   auto floatAt = [](const TiffImage& t, int y, int x, int) { return double(t.sample<float>(y, x)); };
   auto gray = [](int y, int x, int) { return double(sampleValue(y, x)); };
   const std::vector<std::string> byteType{"Byte"}, wordType{"UInt16"}, rgbTypes{"Byte", "Byte", "Byte"};
+  const std::vector<std::string> rows8Log{"  ", "Writing TIF file", "  ", "Done writing TIF file", "  "},
+      rows16Log{"  ", "Writing TIF file", "  "}, arrayLog{"  "},
+      scratch16Log{"Opening file:  " + scratch16, "  "},
+      rgbWindowLog{"  ", "Writing TIF file", "  ", "Done writing TIF file"},
+      planesLog{"  ", "Writing TIF file", "  ", "  ", "Writing .tif file", "  ", "Done writing .tif file"};
   const Path paths[] = {
       {"writeRows8", 1, 8, false, [&](GeoTiffWriter& w) { return w.writeRows8(bytes.rowsPointer(), ""); },
-       byteType, gray, byteAt},
+       byteType, gray, byteAt, rows8Log},
       {"writeRowArray8", 1, 8, false,
        [&](GeoTiffWriter& w) { return w.writeRowArray8("", bytes.rowsPointer(), rows, columns); },
-       byteType, gray, byteAt},
+       byteType, gray, byteAt, arrayLog},
       {"writeRows16", 1, 16, false, [&](GeoTiffWriter& w) { return w.writeRows16(words.rowsPointer(), ""); },
-       wordType, [&](int y, int x, int) { return double(words.at(y, x)); }, wordAt},
+       wordType, [&](int y, int x, int) { return double(words.at(y, x)); }, wordAt, rows16Log},
       {"writeRowArray16", 1, 16, false,
        [&](GeoTiffWriter& w) { return w.writeRowArray16("", words.rowsPointer(), rows, columns); },
-       wordType, [&](int y, int x, int) { return double(words.at(y, x)); }, wordAt},
+       wordType, [&](int y, int x, int) { return double(words.at(y, x)); }, wordAt, arrayLog},
       {"copyScratchFile16", 1, 16, false,
        [&](GeoTiffWriter& w) { return w.copyScratchFile16(scratch16, "", rows, columns); },
-       wordType, [&](int y, int x, int) { return double(words.at(y, x)); }, wordAt},
+       wordType, [&](int y, int x, int) { return double(words.at(y, x)); }, wordAt, scratch16Log},
       {"writeFloatRowsAs16 scaled", 1, 16, false,
        [&](GeoTiffWriter& w) { return w.writeFloatRowsAs16(floats.rowsPointer(), "", true); },
        wordType,
@@ -87,41 +93,45 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
          const double n = std::trunc(double(floats.at(y, x)) * 100000.0);
          return n > 32000 ? 31999.0 : n < 1 ? 0.0 : n;
        },
-       wordAt},
+       wordAt, rows16Log},
       {"writeIntRows32 float", 1, 32, true,
        [&](GeoTiffWriter& w) { return w.writeIntRows32("", floatBits.rowsPointer(), rows, columns); },
-       {"Float32"}, [](int y, int x, int) { return double(float(sampleValue(y, x)) - 100.25f); }, floatAt},
+       {"Float32"}, [](int y, int x, int) { return double(float(sampleValue(y, x)) - 100.25f); }, floatAt,
+       arrayLog},
       {"window 1 (ImageForm)", 1, 8, false, [](GeoTiffWriter& w) { return w.writeDisplayedImage("", 1, 1); },
-       byteType, gray, byteAt, true},
+       byteType, gray, byteAt, rows8Log, true},
       {"window 8 (RGBForm green)", 1, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, false);
          return w.writeDisplayedImage("", 1, 8);
        },
-       byteType, [](int y, int x, int) { return double(uint8_t(sampleValue(y, x) + 1)); }, byteAt, true},
+       byteType, [](int y, int x, int) { return double(uint8_t(sampleValue(y, x) + 1)); }, byteAt,
+       rows8Log, true},
       {"window 88 (Band8Form)", 1, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(Band8Form), rows, columns, true);
          return w.writeDisplayedImage("", 1, 88);
        },
-       byteType, gray, byteAt, true},
+       byteType, gray, byteAt, rows8Log, true},
       {"window 9 (RGBForm red), 8-bit picture", 1, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, true);
          return w.writeDisplayedImage("", 1, 9);
        },
-       byteType, gray, byteAt, true},
+       byteType, gray, byteAt, rows8Log, true},
       {"RGB from the analyzer window", 2, 8, false,
        [](GeoTiffWriter& w) { return w.writeDisplayedImage("", 2, 44); }, rgbTypes,
-       [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 2 - s)); }, byteAt, true},
+       [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 2 - s)); }, byteAt,
+       rgbWindowLog, true},
       {"RGB from an 8-bit picture", 2, 8, false,
        [](GeoTiffWriter& w) {
          paintPicture(pictureBitmap(RGBForm), rows, columns, true);
          return w.writeBitmapRgb(*pictureBitmap(RGBForm));
        },
-       rgbTypes, gray, byteAt, true},
+       rgbTypes, gray, byteAt, rgbWindowLog, true},
       {"RGB from the scratch planes", 2, 8, false, [](GeoTiffWriter& w) { return w.writeScratchPlanesRgb(); },
-       rgbTypes, [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 10 * s)); }, byteAt, true},
+       rgbTypes, [](int y, int x, int s) { return double(uint8_t(sampleValue(y, x) + 10 * s)); }, byteAt,
+       planesLog, true},
   };
   for (const Path& p : paths) {
     if (p.picture != pictureGroup) continue;
@@ -133,7 +143,10 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
     s.photometric = p.photometric;
     s.bitsPerSample = p.bits;
     s.floatFlag = p.floatFlag;
+    const long logged = long(h.log().size());
     ASSERT_TRUE(writeGeoTiff(s, path, p.pixels));
+    const std::vector<std::string> log = h.log();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + logged, log.end()), p.log);
     const GdalInfo info = gdalInfo(path);
     expectGeoreference(info, rows, columns);
     EXPECT_EQ(info.bandTypes, p.gdalTypes);
