@@ -47,6 +47,39 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   put16(out, v >> 16);
 }
 
+// Qt reads a cut BMP as far as it goes and leaves the other rows as they
+// fall; an uncompressed BMP whose pixel rows the file does not hold is
+// refused instead. Compressed ones are left to the reader's own checks.
+bool bmpRowsInFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  uint8_t h[34] = {};
+  const size_t got = std::fread(h, 1, sizeof h, file);
+  const bool sized = std::fseek(file, 0, SEEK_END) == 0;
+  const int64_t fileSize = sized ? int64_t(std::ftell(file)) : -1;
+  std::fclose(file);
+  if (got < 26 || fileSize < 0) return false;
+  auto u16 = [&h](int at) { return uint32_t(h[at] | h[at + 1] << 8); };
+  auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+  const int64_t offset = u32(10);
+  int64_t width, height, bits, compression = 0;
+  if (u32(14) == 12) {  // the old core header: 16-bit fields
+    width = u16(18);
+    height = u16(20);
+    bits = u16(24);
+  } else {
+    if (got < sizeof h) return false;
+    width = std::abs(int64_t(int32_t(u32(18))));
+    height = std::abs(int64_t(int32_t(u32(22))));
+    bits = u16(28);
+    compression = u32(30);
+  }
+  if (compression != 0 && compression != 3) return true;
+  const int64_t stride = (width * bits + 31) / 32 * 4;
+  if (offset > fileSize) return false;
+  return stride == 0 || height <= (fileSize - offset) / stride;
+}
+
 }  // namespace
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()), palette_(grayRamp()) {}
@@ -174,7 +207,7 @@ bool TBitmap::LoadFromFile(const std::string& path) {
     jpeg.AssignTo(this);
     return true;
   }
-  if (ext != "bmp") return false;
+  if (ext != "bmp" || !bmpRowsInFile(path)) return false;
   QImageReader reader(qstr(path), "BMP");
   reader.setAllocationLimit(0);  // satellite pictures are large
   QImage loaded = reader.read();
