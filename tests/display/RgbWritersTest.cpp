@@ -84,6 +84,16 @@ TEST(RgbWriters, CompositesByBandType) {
     EXPECT_EQ(pixel.q, expected[1]);
     EXPECT_EQ(pixel.r, expected[2]);
   }
+  // From files the ocean test waits for "Ocean Correct", which is unchecked.
+  const char* names[3] = {"p.bin", "q.bin", "r.bin"};
+  const uint8_t values[3] = {100, 50, 20};
+  for (int k = 0; k < 3; ++k) writeFile(h.tempPath(names[k]), {values[k]});
+  CREATE_BMP_IMAGE drawer;
+  ASSERT_TRUE(drawer.writeBandType4CompositeFromFiles(h.tempPath(names[0]), h.tempPath(names[1]),
+                                                      h.tempPath(names[2]), 1, 1));
+  EXPECT_EQ(rgbPixel(0, 0)[0], 74);
+  EXPECT_EQ(rgbPixel(0, 0)[1], 100);
+  EXPECT_EQ(rgbPixel(0, 0)[2], 88);
 }
 
 TEST(RgbWriters, RedMaskOnlyWhereTheMaskIsOne) {
@@ -224,4 +234,8 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
   }
   delete manager;
   EXPECT_TRUE(thumbnailForm->Visible());
+
+  RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
+  h.main()->showRgbThumbnail();
+  EXPECT_EQ(h.messages.back().text, "Problem generating Thumbnail image.  Aborting.");
 }
