@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +22,37 @@ QImage::Format qtFormat(TPixelFormat f) {
   return f == pf8bit ? QImage::Format_Indexed8 : QImage::Format_BGR888;
 }
 
-// Zeroed (black) pixel memory with rows padded to 4 bytes. calloc leaves
-// pages untouched until written, so huge pictures cost nothing up front.
+// Large pictures get a mapping of their own, asked for huge pages: filling a
+// fresh picture of a whole scene is otherwise mostly page faults.
+constexpr size_t hugePictureBytes = size_t(8) << 20;
+
+struct Mapping {
+  void* data;
+  size_t bytes;
+};
+
+void unmapPixels(void* info) {
+  auto* mapping = static_cast<Mapping*>(info);
+  munmap(mapping->data, mapping->bytes);
+  delete mapping;
+}
+
+// Zeroed (black) pixel memory with rows padded to 4 bytes. Pages stay
+// untouched until written, so huge pictures cost nothing up front.
 QImage blankImage(int width, int height, TPixelFormat format) {
-  qsizetype stride = (qsizetype(width) * bytesPerPixel(format) + 3) & ~qsizetype(3);
+  const qsizetype stride = (qsizetype(width) * bytesPerPixel(format) + 3) & ~qsizetype(3);
+  if (height > 0 && size_t(stride) > SIZE_MAX / size_t(height)) return QImage();
+  const size_t bytes = size_t(height) * size_t(stride);
+  if (bytes >= hugePictureBytes) {
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return QImage();
+    madvise(data, bytes, MADV_HUGEPAGE);
+    auto* mapping = new Mapping{data, bytes};
+    QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), unmapPixels,
+                 mapping);
+    if (image.isNull()) unmapPixels(mapping);
+    return image;
+  }
   void* data = std::calloc(size_t(height), size_t(stride));
   if (!data) return QImage();
   QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), std::free, data);
