@@ -43,18 +43,14 @@ void copyWindowInto(const CREATE_BMP_IMAGE& drawer, TImage* chip) {
   target->setSize(0, 0);
   target->setPixelFormat(pf24bit);
   target->setSize(drawer.chipColumns, drawer.chipRows);
-  if (target->allocationFailed() || target->Empty()) return;
   const TBitmap* source = rgbPicture();
-  const bool inside = drawer.chipFirstRow >= 0 && drawer.chipFirstColumn >= 0 &&
-                      drawer.chipEndRow <= source->Height() &&
-                      drawer.chipEndColumn <= source->Width();
+  const bool inside = !target->Empty() && drawer.chipFirstRow >= 0 &&
+                      drawer.chipFirstColumn >= 0 &&
+                      drawer.chipFirstRow + drawer.chipRows <= source->Height() &&
+                      drawer.chipFirstColumn + drawer.chipColumns <= source->Width();
   const bool gray = source->PixelFormat() == pf8bit;
-  for (int r = 0; r < drawer.chipRows; ++r) {
+  for (int r = 0; inside && r < drawer.chipRows; ++r) {
     uint8_t* out = target->ScanLine(r);
-    if (!inside) {
-      std::memset(out, 0, size_t(drawer.chipColumns) * 3);
-      continue;
-    }
     const uint8_t* in = source->ScanLine(drawer.chipFirstRow + r);
     if (!gray) {
       std::memcpy(out, in + 3 * size_t(drawer.chipFirstColumn), size_t(drawer.chipColumns) * 3);
@@ -63,9 +59,9 @@ void copyWindowInto(const CREATE_BMP_IMAGE& drawer, TImage* chip) {
     // A palette picture gives each pixel the colour of its entry.
     for (int c = 0; c < drawer.chipColumns; ++c) {
       const TColor colour = source->paletteEntry(in[drawer.chipFirstColumn + c]);
-      out[3 * c] = GetBValue(colour);
-      out[3 * c + 1] = GetGValue(colour);
-      out[3 * c + 2] = GetRValue(colour);
+      out[3 * c] = uint8_t(GetBValue(colour));
+      out[3 * c + 1] = uint8_t(GetGValue(colour));
+      out[3 * c + 2] = uint8_t(GetRValue(colour));
     }
   }
   target->Modified();

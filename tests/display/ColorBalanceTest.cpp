@@ -166,3 +166,32 @@ TEST(ColorBalance, CloseDropsTheAdjustment) {
   EXPECT_TRUE(pictureOf(ColorBalanceForm->baseImage)->Empty());
   EXPECT_EQ(ColorBalanceForm->TrackBarGreen->Position(), 0);
 }
+
+// A gray-palette picture in the RGB window: the chips show its gray levels,
+// and applying offsets turns it into a colour picture.
+TEST(ColorBalance, GrayPalettePicture) {
+  Harness h;
+  const int rows = 280, columns = 300;
+  std::vector<unsigned char> levels(size_t(rows) * columns);
+  std::vector<unsigned char*> band(rows);
+  for (int r = 0; r < rows; ++r) {
+    band[size_t(r)] = levels.data() + size_t(r) * columns;
+    for (int c = 0; c < columns; ++c) band[size_t(r)][c] = uint8_t((r + c) % 256);
+  }
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray8ToBitmapForRGBForm(band.data(), rows, columns, pictureOf(RGBForm->Image1));
+  ASSERT_EQ(pictureOf(RGBForm->Image1)->PixelFormat(), pf8bit);
+  h.menuItem("ColorAdjust1")->setEnabled(true);
+  ASSERT_TRUE(h.click("ColorAdjust1"));
+  const uint8_t* base = pictureOf(ColorBalanceForm->baseImage)->ScanLine(5) + 3 * 7;
+  const unsigned level = (12 + 5 + 22 + 7) % 256;  // the chip starts at row 12, column 22
+  EXPECT_EQ(base[0], level);
+  EXPECT_EQ(base[2], level);
+  ColorBalanceForm->TrackBarRed->setPosition(40);
+  ColorBalanceForm->Button2->Click();
+  const TBitmap* picture = pictureOf(RGBForm->Image1);
+  ASSERT_EQ(picture->PixelFormat(), pf24bit);
+  EXPECT_EQ(picture->ScanLine(100)[3 * 50], 150);
+  EXPECT_EQ(picture->ScanLine(100)[3 * 50 + 2], 190);
+  EXPECT_EQ(picture->ScanLine(0)[2], 0);  // black stays black
+}
