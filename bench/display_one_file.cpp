@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
+#include "display/ImageForm.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ void DisplayOneFileCommand(benchmark::State& state) {
     state.ResumeTiming();
     if (!item("DisplayOneFile")->Click()) state.SkipWithError("the command was refused");
     state.PauseTiming();
+    const TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
+    if (picture->Height() != kSide || picture->ScanLine(kSide - 1)[kSide - 1] != uint8_t(2 * (kSide - 1)))
+      state.SkipWithError("the picture is not the file's");
     item("Close1")->Click();
     MainWindow->Memo1->Clear();
     state.ResumeTiming();
@@ -80,7 +84,15 @@ void LibTiffScanlines(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
 
+// The floor without a picture to fill: every strip decoded into one reused buffer.
+void LibTiffStrips(benchmark::State& state) {
+  const std::string& path = geoTiff();
+  for (auto _ : state) bench::libTiffReadChunks<false>(path);
+  state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
+}
+
 }  // namespace
 
 BENCHMARK(DisplayOneFileCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LibTiffScanlines)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibTiffStrips)->Unit(benchmark::kMillisecond);

@@ -451,6 +451,8 @@ class TMainWindow : public TForm {
   void DisplayOneColorCompositeImage1Click(TObject* Sender);
   void displaySingleColorComposite();
   void ComputeColorCoverageClick(TObject* Sender);
+  // Post Process | "Color Adjust": the colour balance form on the RGB window's picture.
+  void ColorAdjust1Click(TObject* Sender);
   // Thumbnail of the RGB window, of the band window, or of three band arrays.
   void showRgbThumbnail();
   void showGrayThumbnail();

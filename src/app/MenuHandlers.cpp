@@ -50,6 +50,7 @@ static const MenuHandler menuHandlers[] = {
     {"DisplayOneFile", &TMainWindow::DisplayOneFileClick},
     {"DisplayOneColorCompositeImage1", &TMainWindow::DisplayOneColorCompositeImage1Click},
     {"ComputeColorCoverage", &TMainWindow::ComputeColorCoverageClick},
+    {"ColorAdjust1", &TMainWindow::ColorAdjust1Click},
     {"PanSharpen11", &TMainWindow::PanSharpen11Click},
     {"PanSharpen21", &TMainWindow::PanSharpen21Click},
     {"SubsetImages2", &TMainWindow::SubsetImages2Click},

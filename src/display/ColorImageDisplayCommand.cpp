@@ -15,8 +15,6 @@
 #include "display/ImageWindow.h"
 #include "display/PngRowReader.h"
 #include "display/RGBForm.h"
-#include "display/Resample.h"
-#include "display/ResampleInputBox.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
@@ -70,8 +68,10 @@ float coloredFraction(unsigned char** a, unsigned char** b, unsigned char** c, i
   return counted > 0 ? float(double(colored) / double(counted)) : 0.0f;
 }
 
+using BandArray = ControllerBand;
+
 void drawBandWindows(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller,
-                     unsigned char** GEOTIFF_FILE_CONTROLLER::*const (&order)[3]) {
+                     const BandArray (&order)[3]) {
   w.use8BitDisplayBitmaps = true;
   using Writer = bool (CREATE_BMP_IMAGE::*)(unsigned char**, int, int);
   const Writer writers[3] = {&CREATE_BMP_IMAGE::writeGray8ToImageForm,
@@ -95,56 +95,15 @@ void drawBandWindows(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller,
   enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1"});
 }
 
-void displayColorTiff(TMainWindow& w, const Request& request) {
-  if (!(w.compression == 1 && w.photometric == 2 &&
-        (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 || w.bitsPerSampleCount == 8) &&
-        (w.planarConfiguration == 1 || w.planarConfiguration == 2))) {
-    ShowMessage(
-        "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
-        "incompatible bit depth, etc.");
-    enableMenuItems(w, {"Open1"}, false);
-    return;
-  }
-  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
-  GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
+// The picture, its thumbnail and the coverage, band windows or kept bands
+// asked for. False when the bands to keep stay with the session.
+bool showColorTiff(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller, const Request& request,
+                   const BandArray (&all)[3], bool loaded, bool resampling) {
   const bool coverage = w.colorCoverageRequested;
-  const bool resampling = w.resamplingCheckBox->Checked();
-  if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
-  // Resampling reduces the three bands in memory, so it reads them too.
-  const bool arrays = request.bands || coverage || resampling;
-  controller.openTiffFile(w.lastFileName.c_str(), arrays ? 1 : 0);
-  w.currentColumns = w.bandSlot1Columns = controller.getColumns();
-  w.currentRows = w.bandSlot1Rows = controller.getRows();
-
-  using Array = unsigned char** GEOTIFF_FILE_CONTROLLER::*;
-  Array all[3] = {&GEOTIFF_FILE_CONTROLLER::band1Array, &GEOTIFF_FILE_CONTROLLER::band2Array,
-                  &GEOTIFF_FILE_CONTROLLER::band3Array};
-  const bool loaded = arrays && controller.band1Array && controller.band2Array &&
-                      controller.band3Array;
-  if (resampling) {
-    ResampleInputBox->ShowModal();
-    const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
-    w.resampleFactor = factor;
-    if (loaded) {
-      resampler = new RESAMPLE;
-      for (Array array : all) {
-        unsigned char**& band = controller.*array;
-        unsigned char** reduced = resampler->resampleBand(band, w.currentRows, w.currentColumns, factor);
-        controller.releaseBandArray8(band, w.currentRows);
-        band = reduced;
-      }
-      delete resampler;
-      resampler = nullptr;
-    }
-    w.bandSlot1Rows = w.currentRows /= factor;
-    w.bandSlot1Columns = w.currentColumns /= factor;
-  }
-
   const bool reversed = w.reverseBandOrder->Checked() && !coverage;
-  Array order[3] = {all[0], all[1], all[2]};
+  BandArray order[3] = {all[0], all[1], all[2]};
   if (reversed) std::swap(order[0], order[2]);
 
-  displayBmpImage = new CREATE_BMP_IMAGE;
   if (loaded && (request.rgb || (resampling && !request.bands && !coverage)))
     displayBmpImage->writeRgb24ToRGBForm(controller.*order[0], controller.*order[1],
                                          controller.*order[2], w.currentRows, w.currentColumns);
@@ -155,7 +114,6 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
   }
   if (request.rgbWindow() && !coverage) w.showRgbThumbnail();
 
-  bool kept = false;
   if (coverage && loaded) {
     const float fraction = coloredFraction(controller.band1Array, controller.band2Array,
                                            controller.band3Array, w.currentRows, w.currentColumns);
@@ -172,17 +130,62 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
     w.bandSlot1Bytes = controller.band1Array;
     w.bandSlot2Bytes = controller.band2Array;
     w.bandSlot3Bytes = controller.band3Array;
-    kept = true;
     enableMenuItems(w, {"GeoTiff1"});
     w.grayscaleCheck->setChecked(true);
+    return false;
   }
-  for (Array array : all) {
+  return true;
+}
+
+void displayColorTiff(TMainWindow& w, const Request& request) {
+  if (!(w.compression == 1 && w.photometric == 2 &&
+        (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 || w.bitsPerSampleCount == 8) &&
+        (w.planarConfiguration == 1 || w.planarConfiguration == 2))) {
+    ShowMessage(
+        "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
+        "incompatible bit depth, etc.");
+    enableMenuItems(w, {"Open1"}, false);
+    return;
+  }
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
+  const bool resampling = w.resamplingCheckBox->Checked();
+  if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
+  // Resampling reduces the three bands in memory, so it reads them too.
+  const bool arrays = request.bands || w.colorCoverageRequested || resampling;
+  // Without arrays the controller draws the picture itself, into one emptied
+  // first so that what it drew can be told.
+  TBitmap* rgb = pictureOf(RGBForm->Image1);
+  if (!arrays) rgb->setSize(0, 0);
+  controller.openTiffFile(w.lastFileName.c_str(), arrays ? 1 : 0);
+  w.currentColumns = w.bandSlot1Columns = controller.getColumns();
+  w.currentRows = w.bandSlot1Rows = controller.getRows();
+
+  const BandArray all[3] = {&GEOTIFF_FILE_CONTROLLER::band1Array,
+                            &GEOTIFF_FILE_CONTROLLER::band2Array,
+                            &GEOTIFF_FILE_CONTROLLER::band3Array};
+  const bool loaded = arrays && controller.band1Array && controller.band2Array &&
+                      controller.band3Array;
+  // A file the controller could not read has had its message: nothing is
+  // shown, and the windows and save items are not offered.
+  const bool read = arrays ? loaded
+                           : !rgb->Empty() && rgb->Height() == w.currentRows &&
+                                 rgb->Width() == w.currentColumns;
+  if (read && resampling)
+    resampleDisplayedBands(w, controller, loaded ? std::span(all) : std::span<const BandArray>());
+
+  bool release = true;
+  if (read) {
+    displayBmpImage = new CREATE_BMP_IMAGE;
+    release = showColorTiff(w, controller, request, all, loaded, resampling);
+    delete displayBmpImage;
+    displayBmpImage = nullptr;
+  }
+  for (BandArray array : all) {
     unsigned char**& band = controller.*array;
-    if (band && !kept) controller.releaseBandArray8(band, w.currentRows);
+    if (band && release) controller.releaseBandArray8(band, w.currentRows);
     band = nullptr;
   }
-  delete displayBmpImage;
-  displayBmpImage = nullptr;
 
   w.fileCounter = 0;
   imageProcessingInputBox->resetAllDefaults();
@@ -190,12 +193,14 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
   w.resamplingCheckBox->setEnabled(false);
   enableMenuItems(w, {"Close1"});
   w.setCursor(crDefault);
-  w.showCoordinateReadouts();
-  enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1",
-                      "FlipImageNS1", "RotateImage180Degrees1"});
+  if (read) {
+    w.showCoordinateReadouts();
+    enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1",
+                        "FlipImageNS1", "RotateImage180Degrees1"});
+    w.colorImageShown = true;
+  }
   Form10->setImageHeight(w.currentRows);
   Form10->setImageWidth(w.currentColumns);
-  w.colorImageShown = true;
   delete geotiffFileController;
   geotiffFileController = nullptr;
 }
@@ -362,15 +367,19 @@ void displayColorBmpJpeg(TMainWindow& w, const Request& request) {
   imageProcessingInputBox->resetAllDefaults();
   enableMenuItems(w, {"Open1"}, false);
   w.resamplingCheckBox->setEnabled(false);
-  enableMenuItems(w, {"Close1", "Classify1"});
+  enableMenuItems(w, {"Close1"});
   w.setCursor(crDefault);
-  showReadoutLabels(w);
-  enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "FlipImageNS1",
-                      "RotateImage180Degrees1"});
+  // A picture that could not be loaded has had its box: nothing is offered.
+  if (loaded) {
+    enableMenuItems(w, {"Classify1"});
+    showReadoutLabels(w);
+    enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "FlipImageNS1",
+                        "RotateImage180Degrees1"});
+    w.colorImageShown = true;
+  }
   w.photometric = 2;
   w.imageProcessingCheck->Hide();
   w.resamplingCheckBox->Hide();
-  w.colorImageShown = true;
 }
 
 }  // namespace

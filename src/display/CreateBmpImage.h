@@ -21,7 +21,9 @@ class CREATE_BMP_IMAGE {
   int width = 0;
   int height = 0;
   unsigned char* scanLine = nullptr;
-  unsigned char** colorBalanceRows = nullptr;
+  unsigned char** colorBalanceRows = nullptr;  // the unadjusted chip, 3 bytes a pixel
+  int colorBalanceBufferRows = 0;              // its size, whatever the chip is now
+  int colorBalanceBufferColumns = 0;
   int chipRows = 0;
   int chipColumns = 0;
   int centerRow = 0;
@@ -162,6 +164,7 @@ class CREATE_BMP_IMAGE {
   bool writeGrayWithRedMaskToForm44(unsigned char** gray, unsigned char** mask, int rows,
                                     int cols);
   bool writeGray8ToForm44Image2(unsigned char** band, int rows, int cols);
+  bool writeGray8ToForm44Image3(unsigned char** band, int rows, int cols);
   // From raw scratch files of rows records: bytes, two-byte samples (first
   // byte shown), one gray file.
   bool writeRgb24FromFilesToRGBForm(const std::string& bluePath, const std::string& greenPath,
@@ -182,6 +185,20 @@ class CREATE_BMP_IMAGE {
                               int rows, int cols);
   // Three planes of the thumbnail's current size into its picture.
   void writeRgb24ToThumbnail(unsigned char** blue, unsigned char** green, unsigned char** red);
+
+  // Chips of at most 256 x 256 cut from the RGB window's picture into the
+  // colour balance form. The base chip is cut around the centre asked for
+  // (held 128 inside the picture); the adjust chip repeats that window.
+  void copyColorBalanceBaseImage(int centreRow, int centreColumn);
+  void copyColorBalanceAdjustImage();
+  // The buffer keeps the unadjusted chip from which every preview is made.
+  void saveColorBalanceAdjustImage();
+  void saveColorBalanceBaseImage();
+  void freeColorBalanceBuffer();
+  // The adjust chip: the buffer plus the offsets, each byte held to 0..255.
+  void applyColorBalanceOffsets(int blue, int green, int red);
+  // The whole RGB picture: the same, but a byte that is 0 stays 0.
+  void applyColorBalanceToRGBForm(int blue, int green, int red);
 };
 
 // The drawers of the running commands, null otherwise: results, the band

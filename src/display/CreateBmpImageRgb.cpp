@@ -314,13 +314,27 @@ bool CREATE_BMP_IMAGE::writeGrayWithRedMaskToForm44(unsigned char** gray, unsign
   return drawn;
 }
 
-bool CREATE_BMP_IMAGE::writeGray8ToForm44Image2(unsigned char** band, int rows, int cols) {
-  Target target = colourTarget(Form44->Image2, Form44, LogLines::standard);
+namespace {
+
+// No writer here replaces a picture's bitmap object, so the writers of
+// Image2 and Image3 differ only in their target.
+bool writeGray8ToForm44(TImage* image, unsigned char** band, int rows, int cols) {
+  Target target = colourTarget(image, Form44, LogLines::standard);
   target.format = pf8bit;
   const bool drawn = graywriter::writeGrayBand(target, rows, cols,
                                                [band](int r, int c) { return band[r][c]; });
-  Form44->Image2->Refresh();
+  image->Refresh();
   return drawn;
+}
+
+}  // namespace
+
+bool CREATE_BMP_IMAGE::writeGray8ToForm44Image2(unsigned char** band, int rows, int cols) {
+  return writeGray8ToForm44(Form44->Image2, band, rows, cols);
+}
+
+bool CREATE_BMP_IMAGE::writeGray8ToForm44Image3(unsigned char** band, int rows, int cols) {
+  return writeGray8ToForm44(Form44->Image3, band, rows, cols);
 }
 
 // ---- From raw scratch files -----------------------------------------------------------------------

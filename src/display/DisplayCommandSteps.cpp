@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "app/MainWindow.h"
+#include "display/Resample.h"
+#include "display/ResampleInputBox.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
+#include "raster/tiff/GeotiffFileController.h"
 
 void enableMenuItems(TMainWindow& window, std::initializer_list<const char*> names,
                      bool enabled) {
@@ -28,4 +31,23 @@ void showReadoutLabels(TMainWindow& w) {
 bool isOneOf(const std::string& text, std::initializer_list<const char*> values) {
   return std::any_of(values.begin(), values.end(),
                      [&text](const char* value) { return text == value; });
+}
+
+int resampleDisplayedBands(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller,
+                           std::span<const ControllerBand> bands) {
+  ResampleInputBox->ShowModal();
+  const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
+  w.resampleFactor = factor;
+  resampler = new RESAMPLE;
+  for (ControllerBand member : bands) {
+    unsigned char**& band = controller.*member;
+    unsigned char** reduced = resampler->resampleBand(band, w.currentRows, w.currentColumns, factor);
+    controller.releaseBandArray8(band, w.currentRows);
+    band = reduced;
+  }
+  delete resampler;
+  resampler = nullptr;
+  w.bandSlot1Rows = w.currentRows /= factor;
+  w.bandSlot1Columns = w.currentColumns /= factor;
+  return factor;
 }

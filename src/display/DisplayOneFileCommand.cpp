@@ -10,11 +10,8 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/PngRowReader.h"
-#include "display/Resample.h"
-#include "display/ResampleInputBox.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
-#include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {
@@ -24,6 +21,13 @@ using Box = TimageProcessingInputBox;
 void log(TMainWindow& w, const std::string& line) { w.Memo1->Lines->Add(line); }
 
 TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
+
+// Whether the band window's picture is one of this size: what the controller
+// drew when it read the file.
+bool pictureHolds(int rows, int columns) {
+  const TBitmap* picture = bandPicture();
+  return !picture->Empty() && picture->Height() == rows && picture->Width() == columns;
+}
 
 // The options dialog's chain on the band, with the display commands' arguments.
 unsigned char** processBand(TMainWindow& w, unsigned char** band, int rows, int columns) {
@@ -71,38 +75,34 @@ void displayTiffBand(TMainWindow& w) {
     const bool processing = w.imageProcessingCheck->Checked();
     const bool resampling = w.resamplingCheckBox->Checked();
     if (processing) imageProcessingInputBox->ShowModal();
-    // Without processing or resampling the controller draws the band itself.
+    // Without processing or resampling the controller draws the band itself,
+    // into a picture emptied first so that what it drew can be told.
+    if (!processing && !resampling) bandPicture()->setSize(0, 0);
     controller.openTiffFile(w.lastFileName.c_str(), processing || resampling ? 1 : 0);
     w.currentColumns = w.bandSlot1Columns = controller.getColumns();
     w.currentRows = w.bandSlot1Rows = controller.getRows();
     unsigned char**& band = controller.imageArray;
     if (band && processing) band = processBand(w, band, w.currentRows, w.currentColumns);
     if (band && resampling) {
-      ResampleInputBox->ShowModal();
-      const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
-      w.resampleFactor = factor;
-      resampler = new RESAMPLE;
-      unsigned char** reduced = resampler->resampleBand(band, w.currentRows, w.currentColumns, factor);
-      controller.releaseBandArray8(band, w.currentRows);
-      band = reduced;
-      delete resampler;
-      resampler = nullptr;
-      w.bandSlot1Rows = w.currentRows /= factor;
-      w.bandSlot1Columns = w.currentColumns /= factor;
+      const ControllerBand bands[] = {&GEOTIFF_FILE_CONTROLLER::imageArray};
+      const int factor = resampleDisplayedBands(w, controller, bands);
       w.pixelScaleX *= factor;
       w.pixelScaleY *= factor;
     }
+    // A file the controller could not read has had its message; nothing is
+    // shown, so the window and the save items are not offered.
+    bool drawn = !processing && !resampling && pictureHolds(w.currentRows, w.currentColumns);
     if (band) {
       displayBmpImage = new CREATE_BMP_IMAGE;
+      drawn = displayBmpImage->writeGray24ToImageForm(band, w.currentRows, w.currentColumns);
       // The flag tells the flip and rotation which picture the window holds.
-      if (displayBmpImage->writeGray24ToImageForm(band, w.currentRows, w.currentColumns))
-        w.use8BitDisplayBitmaps = false;
+      if (drawn) w.use8BitDisplayBitmaps = false;
       delete displayBmpImage;
       displayBmpImage = nullptr;
       controller.releaseBandArray8(band, w.currentRows);
       band = nullptr;
     }
-    finishBandWindow(w);
+    if (drawn) finishBandWindow(w);
   }
   w.fileCounter = 0;
   imageProcessingInputBox->resetAllDefaults();

@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +22,37 @@ QImage::Format qtFormat(TPixelFormat f) {
   return f == pf8bit ? QImage::Format_Indexed8 : QImage::Format_BGR888;
 }
 
-// Zeroed (black) pixel memory with rows padded to 4 bytes. calloc leaves
-// pages untouched until written, so huge pictures cost nothing up front.
+// Large pictures get a mapping of their own, asked for huge pages: filling a
+// fresh picture of a whole scene is otherwise mostly page faults.
+constexpr size_t hugePictureBytes = size_t(8) << 20;
+
+struct Mapping {
+  void* data;
+  size_t bytes;
+};
+
+void unmapPixels(void* info) {
+  auto* mapping = static_cast<Mapping*>(info);
+  munmap(mapping->data, mapping->bytes);
+  delete mapping;
+}
+
+// Zeroed (black) pixel memory with rows padded to 4 bytes. Pages stay
+// untouched until written, so huge pictures cost nothing up front.
 QImage blankImage(int width, int height, TPixelFormat format) {
-  qsizetype stride = (qsizetype(width) * bytesPerPixel(format) + 3) & ~qsizetype(3);
+  const qsizetype stride = (qsizetype(width) * bytesPerPixel(format) + 3) & ~qsizetype(3);
+  if (height > 0 && size_t(stride) > SIZE_MAX / size_t(height)) return QImage();
+  const size_t bytes = size_t(height) * size_t(stride);
+  if (bytes >= hugePictureBytes) {
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return QImage();
+    madvise(data, bytes, MADV_HUGEPAGE);
+    auto* mapping = new Mapping{data, bytes};
+    QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), unmapPixels,
+                 mapping);
+    if (image.isNull()) unmapPixels(mapping);
+    return image;
+  }
   void* data = std::calloc(size_t(height), size_t(stride));
   if (!data) return QImage();
   QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), std::free, data);
@@ -45,6 +75,39 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
 void put32(std::vector<uint8_t>& out, uint32_t v) {
   put16(out, v & 0xFFFF);
   put16(out, v >> 16);
+}
+
+// Qt reads a cut BMP as far as it goes and leaves the other rows as they
+// fall; an uncompressed BMP whose pixel rows the file does not hold is
+// refused instead. Compressed ones are left to the reader's own checks.
+bool bmpRowsInFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  uint8_t h[34] = {};
+  const size_t got = std::fread(h, 1, sizeof h, file);
+  const bool sized = std::fseek(file, 0, SEEK_END) == 0;
+  const int64_t fileSize = sized ? int64_t(std::ftell(file)) : -1;
+  std::fclose(file);
+  if (got < 26 || fileSize < 0) return false;
+  auto u16 = [&h](int at) { return uint32_t(h[at] | h[at + 1] << 8); };
+  auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+  const int64_t offset = u32(10);
+  int64_t width, height, bits, compression = 0;
+  if (u32(14) == 12) {  // the old core header: 16-bit fields
+    width = u16(18);
+    height = u16(20);
+    bits = u16(24);
+  } else {
+    if (got < sizeof h) return false;
+    width = std::abs(int64_t(int32_t(u32(18))));
+    height = std::abs(int64_t(int32_t(u32(22))));
+    bits = u16(28);
+    compression = u32(30);
+  }
+  if (compression != 0 && compression != 3) return true;
+  const int64_t stride = (width * bits + 31) / 32 * 4;
+  if (offset > fileSize) return false;
+  return stride == 0 || height <= (fileSize - offset) / stride;
 }
 
 }  // namespace
@@ -174,7 +237,7 @@ bool TBitmap::LoadFromFile(const std::string& path) {
     jpeg.AssignTo(this);
     return true;
   }
-  if (ext != "bmp") return false;
+  if (ext != "bmp" || !bmpRowsInFile(path)) return false;
   QImageReader reader(qstr(path), "BMP");
   reader.setAllocationLimit(0);  // satellite pictures are large
   QImage loaded = reader.read();

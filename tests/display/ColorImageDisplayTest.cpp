@@ -20,22 +20,22 @@ TBitmap* pictureOf(TImage* image) { return image->Picture()->Bitmap(); }
 
 unsigned rgbSample(int r, int c, int k) { return unsigned((r * 31 + c * 7 + k * 80) % 256); }
 
-// Bytes blue, green, red of the RGB window equal the file's third, second, first sample.
-int rgbMismatches(int width, int height) {
+// Bytes blue, green, red of the RGB window equal the file's third, second,
+// first sample (first, second, third when reversed).
+int rgbMismatches(int width, int height, bool reversed = false) {
   const TBitmap* picture = pictureOf(RGBForm->Image1);
   if (picture->Width() != width || picture->Height() != height) return -1;
   int mismatches = 0;
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) {
       const uint8_t* px = picture->ScanLine(r) + 3 * c;
-      mismatches += px[0] != rgbSample(r, c, 2) || px[1] != rgbSample(r, c, 1) ||
-                    px[2] != rgbSample(r, c, 0);
+      for (int k = 0; k < 3; ++k) mismatches += px[k] != rgbSample(r, c, reversed ? k : 2 - k);
     }
   return mismatches;
 }
 
 // The three band windows hold the blue, green and red planes.
-int planeMismatches(int width, int height) {
+int planeMismatches(int width, int height, bool reversed = false) {
   TImage* images[3] = {ImageForm->Image1, ImageForm2->Image1, ImageForm3->Image1};
   int mismatches = 0;
   for (int i = 0; i < 3; ++i) {
@@ -43,19 +43,39 @@ int planeMismatches(int width, int height) {
     if (plane->PixelFormat() != pf8bit || plane->Width() != width || plane->Height() != height)
       return -1;
     for (int r = 0; r < height; ++r)
-      for (int c = 0; c < width; ++c) mismatches += plane->ScanLine(r)[c] != rgbSample(r, c, 2 - i);
+      for (int c = 0; c < width; ++c)
+        mismatches += plane->ScanLine(r)[c] != rgbSample(r, c, reversed ? i : 2 - i);
   }
   return mismatches;
+}
+
+void writeColourFile(const std::string& path, int width, int height) {
+  if (path.ends_with(".tif")) {
+    TiffSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.samples = 3;
+    writeTiff(path, spec, rgbSample);
+  } else if (path.ends_with(".png")) {
+    writePng(path, {width, height, PNG_COLOR_TYPE_RGB, 8, false}, rgbSample);
+  } else {
+    writeBmp24(path, width, height, rgbSample);
+  }
 }
 
 }  // namespace
 
 struct ColorCase {
   const char* file;
-  bool bands;
+  bool bands;     // "Generate Band Images"
+  bool rgb;       // "Generate RGB Color Composite Image"
+  bool reversed;  // "Reverse Band Order RGB=BGR": only TIFF bands are swapped
 };
 
-void PrintTo(const ColorCase& test, std::ostream* os) { *os << test.file; }
+void PrintTo(const ColorCase& test, std::ostream* os) {
+  *os << test.file << (test.bands ? " bands" : "") << (test.rgb ? " rgb" : "")
+      << (test.reversed ? " reversed" : "");
+}
 
 class DisplayColorImage : public testing::TestWithParam<ColorCase> {};
 
@@ -63,35 +83,35 @@ TEST_P(DisplayColorImage, RgbWindowAndBandPlanes) {
   const ColorCase test = GetParam();
   Harness h;
   const std::string path = h.tempPath(test.file);
-  const std::string name = test.file;
-  if (name.ends_with(".tif")) {
-    TiffSpec spec;
-    spec.width = 45;
-    spec.height = 27;
-    spec.samples = 3;
-    writeTiff(path, spec, rgbSample);
-  } else if (name.ends_with(".png")) {
-    writePng(path, {45, 27, PNG_COLOR_TYPE_RGB, 8, false}, rgbSample);
-  } else {
-    writeBmp24(path, 45, 27, rgbSample);
-  }
+  writeColourFile(path, 45, 27);
   ASSERT_TRUE(h.open({path}));
   TMainWindow* w = h.main();
   w->generateBandImages->setChecked(test.bands);
-  w->rgbCheck->setChecked(test.bands);
+  w->rgbCheck->setChecked(test.rgb);
+  w->reverseBandOrder->setChecked(test.reversed);
   ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
-  EXPECT_EQ(rgbMismatches(45, 27), 0);
-  EXPECT_TRUE(RGBForm->Visible());
-  EXPECT_TRUE(thumbnailForm->Visible());
+  const bool swapped = test.reversed && std::string(test.file).ends_with(".tif");
+  // The RGB picture only counts together with the band images.
+  const bool rgbWindow = !test.bands || test.rgb;
+  EXPECT_EQ(RGBForm->Visible(), rgbWindow);
+  if (rgbWindow) {
+    EXPECT_EQ(rgbMismatches(45, 27, swapped), 0);
+    EXPECT_TRUE(thumbnailForm->Visible());
+    EXPECT_TRUE(h.menuItem("ColorAdjust1")->Enabled());
+  } else if (!std::string(test.file).ends_with(".png")) {
+    // The PNG path leaves the window it does not draw as it was.
+    EXPECT_EQ(RGBForm->ClientWidth(), 0);
+    EXPECT_EQ(RGBForm->ClientHeight(), 0);
+  }
   EXPECT_EQ(w->bandSlot1Rows, 27);
   EXPECT_EQ(w->bandSlot1Columns, 45);
   EXPECT_TRUE(w->colorImageShown);
-  for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1", "Close1"})
+  for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "Classify1", "Close1"})
     EXPECT_TRUE(h.menuItem(item)->Enabled()) << item;
   EXPECT_FALSE(h.menuItem("Open1")->Enabled());
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
   if (test.bands) {
-    EXPECT_EQ(planeMismatches(45, 27), 0);
+    EXPECT_EQ(planeMismatches(45, 27, swapped), 0);
     EXPECT_TRUE(ImageForm3->Visible());
     EXPECT_TRUE(w->grayscaleCheck->Checked());
     EXPECT_TRUE(w->use8BitDisplayBitmaps);
@@ -101,9 +121,39 @@ TEST_P(DisplayColorImage, RgbWindowAndBandPlanes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DisplayColorImage,
-                         testing::Values(ColorCase{"rgb.tif", false}, ColorCase{"rgb.tif", true},
-                                         ColorCase{"rgb.png", false}, ColorCase{"rgb.png", true},
-                                         ColorCase{"rgb.BMP", false}, ColorCase{"rgb.bmp", true}));
+                         testing::Values(ColorCase{"rgb.tif", false, false, false},
+                                         ColorCase{"rgb.tif", true, true, false},
+                                         ColorCase{"rgb.tif", true, false, true},
+                                         ColorCase{"rgb.tif", false, true, true},
+                                         ColorCase{"rgb.png", false, false, false},
+                                         ColorCase{"rgb.png", true, true, true},
+                                         ColorCase{"rgb.png", true, false, false},
+                                         ColorCase{"rgb.BMP", false, false, false},
+                                         ColorCase{"rgb.bmp", true, true, true},
+                                         ColorCase{"rgb.bmp", true, false, false}));
+
+// A file beyond the large-file threshold: its bands stay in the session for
+// File | Save Grayscale Image | GeoTiff instead of opening band windows.
+TEST(DisplayColorImageFile, LargeFileKeepsItsBandsForTheGeoTiffSave) {
+  Harness h;
+  const std::string path = h.tempPath("large.tif");
+  writeColourFile(path, 45, 27);
+  ASSERT_TRUE(h.open({path}));
+  TMainWindow* w = h.main();
+  w->largeFileOpened = true;
+  w->generateBandImages->setChecked(true);
+  w->rgbCheck->setChecked(false);
+  ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
+  EXPECT_FALSE(ImageForm->Visible());
+  EXPECT_FALSE(RGBForm->Visible());
+  ASSERT_NE(w->bandSlot3Bytes, nullptr);
+  // In the order the RGB picture takes them: blue, green, red.
+  EXPECT_EQ(w->bandSlot1Bytes[20][30], rgbSample(20, 30, 2));
+  EXPECT_EQ(w->bandSlot3Bytes[20][30], rgbSample(20, 30, 0));
+  EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
+  EXPECT_FALSE(h.menuItem("jpg1")->Enabled());
+  EXPECT_TRUE(w->grayscaleCheck->Checked());
+}
 
 // Black (0,0,0) counts in neither part, gray and white are not coloured.
 TEST(ComputeColorCoverage, FractionOfFourPixels) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
@@ -131,6 +132,48 @@ TEST(DisplayOneFile, ResamplingByFourKeepsEveryFourthPixel) {
   EXPECT_EQ(mismatches, 0);
   // The flag follows the 24-bit picture, so flip and rotate pick the right pass.
   EXPECT_FALSE(w->use8BitDisplayBitmaps);
+  expectCommonEnd(h);
+}
+
+// The options dialog's linear stretch runs on the whole band before the
+// reduction: the extremes 10 and 110 lie on odd rows and columns, which
+// resampling by 2 drops.
+TEST(DisplayOneFile, ProcessingRunsBeforeResampling) {
+  Harness h;
+  const std::string path = h.tempPath("band.tif");
+  TiffSpec spec;
+  spec.width = 30;
+  spec.height = 20;
+  auto level = [](int r, int c) -> unsigned {
+    if (r == 1 && c == 1) return 10;
+    if (r == 1 && c == 3) return 110;
+    return unsigned(40 + (r + c) % 41);
+  };
+  writeTiff(path, spec, [&](int r, int c, int) { return level(r, c); });
+  ASSERT_TRUE(h.open({path}));
+  TMainWindow* w = h.main();
+  w->imageProcessingCheck->setChecked(true);
+  w->resamplingCheckBox->setChecked(true);
+  h.onModal("imageProcessingInputBox", [](TForm*) {
+    imageProcessingInputBox->HistogramStretchCheckBox->setChecked(true);
+    return mrOk;
+  });
+  h.onModal("ResampleInputBox", [](TForm* form) {
+    dynamic_cast<TComboBox*>(form->FindComponent("resampleComboBox"))->setText("2");
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.logContains("Linear histogram stretch"));
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->Width(), 15);
+  ASSERT_EQ(picture->Height(), 10);
+  int mismatches = 0;
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 15; ++c) {
+      const unsigned expected = unsigned((level(2 * r, 2 * c) - 10) * 255 / 100);
+      mismatches += picture->ScanLine(r)[3 * c] != expected;
+    }
+  EXPECT_EQ(mismatches, 0);
   expectCommonEnd(h);
 }
 

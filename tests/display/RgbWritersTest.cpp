@@ -12,6 +12,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
+#include "spectral/analyzer/Form44.h"
 #include "support/Harness.h"
 
 namespace {
@@ -83,6 +84,16 @@ TEST(RgbWriters, CompositesByBandType) {
     EXPECT_EQ(pixel.q, expected[1]);
     EXPECT_EQ(pixel.r, expected[2]);
   }
+  // From files the ocean test waits for "Ocean Correct", which is unchecked.
+  const char* names[3] = {"p.bin", "q.bin", "r.bin"};
+  const uint8_t values[3] = {100, 50, 20};
+  for (int k = 0; k < 3; ++k) writeFile(h.tempPath(names[k]), {values[k]});
+  CREATE_BMP_IMAGE drawer;
+  ASSERT_TRUE(drawer.writeBandType4CompositeFromFiles(h.tempPath(names[0]), h.tempPath(names[1]),
+                                                      h.tempPath(names[2]), 1, 1));
+  EXPECT_EQ(rgbPixel(0, 0)[0], 74);
+  EXPECT_EQ(rgbPixel(0, 0)[1], 100);
+  EXPECT_EQ(rgbPixel(0, 0)[2], 88);
 }
 
 TEST(RgbWriters, RedMaskOnlyWhereTheMaskIsOne) {
@@ -97,6 +108,50 @@ TEST(RgbWriters, RedMaskOnlyWhereTheMaskIsOne) {
   EXPECT_EQ(rgbPixel(0, 1)[2], 255);
   EXPECT_EQ(rgbPixel(0, 2)[2], 60);
   EXPECT_TRUE(h.logContains("Writing image data to the bitmap display object"));
+}
+
+// The analyzer window's gray pictures: 8-bit with the gray palette, the
+// window's scroll ranges and capped client area, the other picture untouched.
+TEST(RgbWriters, Form44GrayPictures) {
+  Harness h;
+  const int rows = 600, cols = 499;
+  auto* manager = new AllocationManager;
+  unsigned char** band = manager->allocateByteRows(nullptr, rows, cols);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) band[r][c] = uint8_t((r * 7 + c) % 256);
+  const struct {
+    bool (CREATE_BMP_IMAGE::*writer)(unsigned char**, int, int);
+    TImage* target;
+    TImage* other;
+  } cases[] = {{&CREATE_BMP_IMAGE::writeGray8ToForm44Image2, Form44->Image2, Form44->Image3},
+               {&CREATE_BMP_IMAGE::writeGray8ToForm44Image3, Form44->Image3, Form44->Image2}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.target == Form44->Image2 ? "Image2" : "Image3");
+    test.other->Picture()->Bitmap()->setSize(0, 0);
+    const size_t logged = h.log().size();
+    CREATE_BMP_IMAGE drawer;
+    ASSERT_TRUE((drawer.*test.writer)(band, rows, cols));
+    const TBitmap* picture = test.target->Picture()->Bitmap();
+    ASSERT_EQ(picture->PixelFormat(), pf8bit);
+    ASSERT_EQ(picture->Width(), cols);
+    ASSERT_EQ(picture->Height(), rows);
+    EXPECT_EQ(picture->paletteEntry(77), RGBColor(77, 77, 77));
+    int mismatches = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) mismatches += picture->ScanLine(r)[c] != band[r][c];
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(test.other->Picture()->Bitmap()->Empty());
+    EXPECT_EQ(Form44->HorzScrollBar()->Range(), cols);
+    EXPECT_EQ(Form44->VertScrollBar()->Range(), rows);
+    EXPECT_EQ(Form44->ClientWidth(), 499);
+    EXPECT_EQ(Form44->ClientHeight(), 500);
+    const std::vector<std::string> log = h.log();
+    const std::vector<std::string> lines(log.begin() + long(logged), log.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"  ", "Writing image data to the bitmap display object",
+                                               "  "}));
+  }
+  manager->freeByteRows(band, rows);
+  delete manager;
 }
 
 // Every row is drawn, the last one of an odd count too, into a picture of exact height.
@@ -179,4 +234,8 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
   }
   delete manager;
   EXPECT_TRUE(thumbnailForm->Visible());
+
+  RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
+  h.main()->showRgbThumbnail();
+  EXPECT_EQ(h.messages.back().text, "Problem generating Thumbnail image.  Aborting.");
 }

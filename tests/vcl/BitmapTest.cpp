@@ -96,6 +96,26 @@ TEST(Bitmap, AnImpossibleSizeLeavesItEmptyAndSaysSo) {
   EXPECT_FALSE(b.allocationFailed());
 }
 
+// A picture of a whole scene takes another kind of memory: zeroed all the
+// same, written, resized, converted and copied like a small one.
+TEST(Bitmap, LargePicturesBehaveAsSmallOnes) {
+  TBitmap b;
+  b.setSize(3001, 1500);
+  ASSERT_FALSE(b.allocationFailed());
+  EXPECT_EQ(b.pixel(3000, 1499), clBlack);
+  paintPattern(b);
+  EXPECT_EQ(b.pixel(3000, 1499), RGBColor(uint8_t(30000), uint8_t(29980), uint8_t(4499)));
+  b.setSize(3001, 1600);
+  EXPECT_EQ(b.pixel(7, 1499), RGBColor(70, uint8_t(29980), uint8_t(1506)));
+  EXPECT_EQ(b.pixel(7, 1599), clBlack);
+  TBitmap copy;
+  copy.Assign(&b);
+  b.setSize(0, 0);
+  EXPECT_EQ(copy.pixel(7, 1499), RGBColor(70, uint8_t(29980), uint8_t(1506)));
+  copy.setPixelFormat(pf8bit);
+  EXPECT_EQ(copy.Height(), 1600);
+}
+
 TEST(Bitmap, AssignCopiesFormatPalettePixelsDeeply) {
   TBitmap a, b;
   a.setPixelFormat(pf8bit);
@@ -184,10 +204,14 @@ TEST(Bitmap, LoadingByExtensionFailsCleanlyAndLeavesThePictureAlone) {
   paintPattern(b);
   ASSERT_TRUE(b.SaveToFile(dir.file("ok.BMP")));
   writeBytes(dir.file("bad.bmp"), {'B', 'M', 1, 2, 3});
+  // The rows of a cut file are missing, not shown as they fall.
+  std::vector<uint8_t> cut = readBytes(dir.file("ok.BMP"));
+  cut.resize(cut.size() - 4);
+  writeBytes(dir.file("cut.bmp"), cut);
   writeBytes(dir.file("bad.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
   TBitmap target;
   target.setSize(7, 1);
-  for (const char* name : {"missing.bmp", "bad.bmp", "bad.jpg", "ok.png", "ok"}) {
+  for (const char* name : {"missing.bmp", "bad.bmp", "cut.bmp", "bad.jpg", "ok.png", "ok"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(target.LoadFromFile(dir.file(name)));
     EXPECT_EQ(target.Width(), 7);
