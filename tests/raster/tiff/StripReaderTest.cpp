@@ -167,7 +167,7 @@ TEST(StripReaders, ChunkyStripsPlaceSamplesAndStopAtTheLastRow) {
     auto read = i < strips - 1 ? &GET_GEOTIF_I8_DATA::readChunkyRgb8Strip
                                : &GET_GEOTIF_I8_DATA::readChunkyRgb8LastStrip;
     (reader.*read)(i, b1.band, b2.band, b3.band, rgbOffsets.data(), rgbCounts.data(), rows, columns,
-                   rowsPerStrip, path.c_str());
+                   rowsPerStrip, path.c_str(), 3);
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
