@@ -296,9 +296,12 @@ void GEOTIFF_FILE_CONTROLLER::rgbBranchBigEndian(const char* path, unsigned char
   if (arrayFlag != 0 && tiled) {
     int paddedRows = 0, paddedColumns = 0;
     paddedTileSize(paddedRows, paddedColumns);
-    band1Array = allocateBand(paddedRows, paddedColumns);
-    band2Array = allocateBand(paddedRows, paddedColumns);
-    band3Array = allocateBand(paddedRows, paddedColumns);
+    // The 8-bit tile readers write every tile whole (zeros where the file
+    // holds none); arrays no decoder fills read as 0.
+    const bool cleared = bits != 8;
+    band1Array = allocateBand(paddedRows, paddedColumns, cleared);
+    band2Array = allocateBand(paddedRows, paddedColumns, cleared);
+    band3Array = allocateBand(paddedRows, paddedColumns, cleared);
   } else if (arrayFlag != 0) {
     imageArray = allocateBand(rows, columns);
     band1Array = allocateBand(rows, columns);

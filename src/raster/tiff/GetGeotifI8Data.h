@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
+#include "raster/tiff/SampleConversion.h"
 
 class TBitmap;
 class TImageForm;
@@ -402,6 +403,8 @@ class GET_GEOTIF_I8_DATA {
 
   // The file of the running read, opened by the first call that needs it.
   ReadOnlyFile pixelFile;
+  // The 16-to-8 values of the divisor in use.
+  tiff_samples::ScaleTable scaleTable;
   bool openPixelFile(const char* path);
   // Reads the strip or tile into stripBuffer, never more than the file holds.
   // False when the file cannot be opened (the buffer is then empty).
@@ -487,8 +490,8 @@ class GET_GEOTIF_I8_DATA {
                   int columns, int rowsPerStrip, const char* path, bool bigEndian);
   // Calls put(row, firstColumn, width, source) for each row of the tile
   // that lies in a destination of paddedRows x paddedColumns; source holds
-  // the row's tileWidth pixels of bytesPerPixel bytes. False when the file
-  // cannot be opened.
+  // the row's tileWidth pixels of bytesPerPixel bytes, zeros where the file
+  // holds none. False when the file cannot be opened.
   template <class Put>
   bool forEachTileRow(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
                       const uint32_t* byteCounts, int64_t paddedRows, int64_t paddedColumns,

@@ -31,13 +31,13 @@ uint16_t GET_GEOTIF_I8_DATA::chunky16Strip(int stripIndex, bool last, const uint
   const int64_t first = int64_t(band - 1) * 2;
   const RowSpan span = last ? lastStripRowsToEnd(stripIndex, rows, rowsPerStrip)
                             : fullStripRows(stripIndex, rows, rowsPerStrip);
-  const Scale16To8 scale(divisor);
+  const uint8_t* scale = scaleTable.forDivisor(divisor);
   uint16_t maximum = 0;
   forEachBufferedRow(span, width * pixelBytes, [&](int r, const unsigned char* s) {
     s += first;
     if (band8 != nullptr) {
       unsigned char* row = band8[r];
-      forEachSample16(s, pixelBytes, width, mm, [&](int64_t c, uint16_t v) { row[c] = scale(v); });
+      forEachSample16(s, pixelBytes, width, mm, [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
     } else if (band16 != nullptr) {
       uint16_t* row = band16[r];
       forEachSample16(s, pixelBytes, width, mm, [&](int64_t c, uint16_t v) { row[c] = v; });

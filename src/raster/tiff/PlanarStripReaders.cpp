@@ -33,13 +33,13 @@ void GET_GEOTIF_I8_DATA::planarStrip(int stripIndex, bool last, const uint32_t* 
   const int byteInPixel = 3 - band;  // band 1 shows as red, band 3 as blue
   const RowSpan span =
       planarStripRows(stripIndex, band, bands, stripCount, last, rows, rowsPerStrip);
-  const Scale16To8 scale(divisor);
+  const uint8_t* scale = scaleTable.forDivisor(divisor);
   // 16-bit rows are reduced once, into a row of 8-bit samples.
   std::vector<unsigned char> reduced(bytesPerSample == 2 && (bitmap || band8) ? size_t(width) : 0);
   forEachBufferedRow(span, int64_t(width) * bytesPerSample, [&](int r, const unsigned char* s) {
     const unsigned char* eightBit = s;
     if (!reduced.empty()) {
-      forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { reduced[size_t(c)] = scale(v); });
+      forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { reduced[size_t(c)] = scale[v]; });
       eightBit = reduced.data();
     }
     if (bitmap != nullptr && r < bitmap->Height()) {

@@ -2,9 +2,10 @@
 // How the 16-bit readers turn the bytes of a sample into values: one place
 // for the byte order, the divisor rules and the 16-to-8 scaling, so that
 // every strip and tile reader converts a sample the same way.
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace tiff_samples {
 
@@ -46,27 +47,59 @@ inline uint8_t scaleTo8(uint16_t s, uint32_t divisor) {
   return v > 255 ? uint8_t(255) : uint8_t(v);
 }
 
-// scaleTo8 for one divisor (1 to 65535) by a multiply and a shift instead of
-// a division: with x = s x 255 below 2^24 and 2^(L-1) < m <= 2^L, the factor
-// ceil(2^(24+L) / m) gives floor(x / m) exactly for every x, and it stays
-// below 2^32, so whole rows convert in vector registers.
-class Scale16To8 {
+// scaleTo8 of every 16-bit sample for one divisor, built when the divisor
+// changes: a row converts with one table load a sample. Below the divisor
+// the value climbs by 255 / m a sample (kept exact by its remainder); from
+// the divisor on it is 255.
+class ScaleTable {
  public:
-  explicit Scale16To8(uint32_t divisor) : Scale16To8(divisor, divisor == 0 ? 1 : divisor) {}
-  uint8_t operator()(uint16_t s) const {
-    const uint64_t v = (uint64_t(uint32_t(s) * 255u) * factor_) >> shift_;
-    return v > 255 ? uint8_t(255) : uint8_t(v);
+  const uint8_t* forDivisor(uint32_t divisor) {
+    if (divisor == 0) divisor = 1;
+    if (!table_) table_.reset(new uint8_t[65536]);
+    if (divisor == divisor_) return table_.get();
+    divisor_ = divisor;
+    uint32_t s = 0, value = 0, remainder = 0;
+    for (; s < 65536 && s < divisor; ++s) {
+      table_[s] = uint8_t(value);
+      for (remainder += 255; remainder >= divisor; remainder -= divisor) ++value;
+    }
+    std::memset(table_.get() + s, 255, 65536 - s);
+    return table_.get();
   }
 
  private:
-  Scale16To8(uint32_t, uint32_t m)
-      : shift_(24 + int(std::bit_width(m - 1))), factor_(((uint64_t(1) << shift_) + m - 1) / m) {}
-  int shift_;
-  uint64_t factor_;
+  std::unique_ptr<uint8_t[]> table_;
+  uint32_t divisor_ = 0;
 };
+
+// The largest of count samples lying one after another from p, a sample
+// equal to ignored counting as 0. Written so that the loops vectorize.
+inline uint16_t largestSample16(const unsigned char* p, int64_t count, bool bigEndian,
+                                uint16_t running, uint16_t ignored) {
+  uint16_t largest = running;
+  if (bigEndian) {
+    for (int64_t c = 0; c < count; ++c) {
+      uint16_t v;
+      std::memcpy(&v, p + 2 * c, 2);
+      v = __builtin_bswap16(v);
+      v = uint16_t(uint16_t(v != ignored) * v);
+      largest = std::max(largest, v);
+    }
+  } else {
+    for (int64_t c = 0; c < count; ++c) {
+      uint16_t v;
+      std::memcpy(&v, p + 2 * c, 2);
+      v = uint16_t(uint16_t(v != ignored) * v);
+      largest = std::max(largest, v);
+    }
+  }
+  return largest;
+}
 
 // Fill value of the gray maximum pass: it never counts as the largest sample.
 constexpr uint16_t kIgnoredByMaximum = 16000;
+// For the maximum passes that count every sample (a 0 never raises one).
+constexpr uint16_t kNoSampleIgnored = 0;
 // The 16-bit copy readers store 0 for it.
 constexpr uint16_t kCopiedAsZero = 0x8000;
 

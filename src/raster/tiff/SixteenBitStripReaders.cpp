@@ -14,7 +14,7 @@ uint16_t GET_GEOTIF_I8_DATA::gray16Strip(Gray16Use use, int stripIndex, bool las
                                          int rows, int columns, int rowsPerStrip,
                                          const char* path, TImageForm* form,
                                          unsigned char bigEndian, uint16_t maximum) {
-  const Scale16To8 scale(divisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   const bool mm = bigEndian != 0;
   TBitmap* bitmap = nullptr;
   if (use == Gray16Use::Show && form != nullptr && form->Image1 != nullptr)
@@ -29,20 +29,15 @@ uint16_t GET_GEOTIF_I8_DATA::gray16Strip(Gray16Use use, int stripIndex, bool las
     switch (use) {
       case Gray16Use::Show:
         if (bitmap == nullptr) return;
-        forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { scaled[size_t(c)] = scale(v); });
+        forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { scaled[size_t(c)] = scale[v]; });
         putGrayPixels(bitmap, r, 0, scaled.data(), width);
         return;
-      case Gray16Use::Maximum: {
-        uint16_t largest = running;
-        forEachSample16(s, 2, width, mm, [&](int64_t, uint16_t v) {
-          largest = std::max<uint16_t>(largest, v == kIgnoredByMaximum ? 0 : v);
-        });
-        running = largest;
+      case Gray16Use::Maximum:
+        running = largestSample16(s, width, mm, running, kIgnoredByMaximum);
         return;
-      }
       case Gray16Use::To8: {
         unsigned char* row = band8[r];
-        forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { row[c] = scale(v); });
+        forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
         return;
       }
       case Gray16Use::Copy: {

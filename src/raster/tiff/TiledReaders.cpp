@@ -1,5 +1,6 @@
-// The 16-bit gray and the multi-band tile readers. Every tile lands in a
-// destination padded to whole tiles; what lies beyond it is never written.
+// The tile readers: gray 8 and 16 bits, multi-band and colour. Every tile
+// lands in a destination padded to whole tiles; what lies beyond it is
+// never written.
 // 16-bit samples scale like the strips': floor(s x 255 / m), clamped at 255.
 #include <algorithm>
 
@@ -26,7 +27,8 @@ bool GET_GEOTIF_I8_DATA::forEachTileRow(int tileIndex, int tileRow, int tileColu
                                         int tileLength, int tileWidth, const char* path,
                                         int bytesPerPixel, Put put) {
   if (tileLength <= 0 || tileWidth <= 0) return true;
-  if (!fetchBlock(tileIndex, offsets, byteCounts, path)) return false;
+  // A tile that cannot be read leaves zeros, as the bytes a short tile lacks do.
+  const bool opened = fetchBlock(tileIndex, offsets, byteCounts, path);
   const int64_t firstColumn = int64_t(tileColumn) * tileWidth;
   const int64_t width = std::min<int64_t>(tileWidth, paddedColumns - firstColumn);
   RowSpan span;
@@ -36,7 +38,36 @@ bool GET_GEOTIF_I8_DATA::forEachTileRow(int tileIndex, int tileRow, int tileColu
   forEachBufferedRow(span, int64_t(tileWidth) * bytesPerPixel, [&](int r, const unsigned char* s) {
     put(r, firstColumn, int(width), s);
   });
-  return true;
+  return opened;
+}
+
+void GET_GEOTIF_I8_DATA::readTile8(int tileIndex, int tileRow, int tileColumn,
+                                   unsigned char** band, const uint32_t* offsets,
+                                   const uint32_t* byteCounts, int rows, int columns,
+                                   int tileLength, int tileWidth, const char* path) {
+  const bool read = forEachTileRow(
+      tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
+      wholeTiles(columns, tileWidth), tileLength, tileWidth, path, 1,
+      [&](int r, int64_t first, int width, const unsigned char* s) {
+        std::memcpy(band[r] + first, s, size_t(width));
+      });
+  if (!read) ShowMessage("Could not open data file");
+}
+
+void GET_GEOTIF_I8_DATA::showTile8(int tileIndex, int tileRow, int tileColumn,
+                                   const uint32_t* offsets, const uint32_t* byteCounts,
+                                   int tileLength, int tileWidth, const char* path,
+                                   TImageForm* form) {
+  TBitmap* bitmap =
+      form != nullptr && form->Image1 != nullptr ? form->Image1->Picture()->Bitmap() : nullptr;
+  if (bitmap == nullptr) return;
+  // A tile that cannot be read is skipped without a message.
+  forEachTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, bitmap->Height(),
+                 bitmap->Width(), tileLength, tileWidth, path, 1,
+                 [&](int r, int64_t first, int width, const unsigned char* s) {
+                   putGrayPixels(bitmap, r, int(first), s, width);
+                 });
+  bitmap->Modified();
 }
 
 uint16_t GET_GEOTIF_I8_DATA::findTile16MaxMM(int tileIndex, int tileRow, int tileColumn,
@@ -49,8 +80,7 @@ uint16_t GET_GEOTIF_I8_DATA::findTile16MaxMM(int tileIndex, int tileRow, int til
       tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
       wholeTiles(columns, tileWidth), tileLength, tileWidth, path, 2,
       [&](int, int64_t, int width, const unsigned char* s) {
-        forEachSample16(s, 2, width, bigEndian != 0,
-                        [&](int64_t, uint16_t v) { maximum = std::max(maximum, v); });
+        maximum = largestSample16(s, width, bigEndian != 0, maximum, kNoSampleIgnored);
       });
   if (!read) ShowMessage("Could not open data file");
   return maximum;
@@ -62,13 +92,13 @@ unsigned char** GET_GEOTIF_I8_DATA::readTile16To8(int tileIndex, int tileRow, in
                                                   int columns, int tileLength, int tileWidth,
                                                   const char* path, uint16_t maximum,
                                                   unsigned char bigEndian) {
-  const Scale16To8 scale(divisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   const bool read = forEachTileRow(
       tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
       wholeTiles(columns, tileWidth), tileLength, tileWidth, path, 2,
       [&](int r, int64_t first, int width, const unsigned char* s) {
         unsigned char* row = band[r] + first;
-        forEachSample16(s, 2, width, bigEndian != 0, [&](int64_t c, uint16_t v) { row[c] = scale(v); });
+        forEachSample16(s, 2, width, bigEndian != 0, [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
       });
   if (!read) ShowMessage("Could not open data file");
   return band;
@@ -82,14 +112,14 @@ void GET_GEOTIF_I8_DATA::showTile16(int tileIndex, int tileRow, int tileColumn,
   TBitmap* bitmap =
       form != nullptr && form->Image1 != nullptr ? form->Image1->Picture()->Bitmap() : nullptr;
   if (bitmap == nullptr) return;
-  const Scale16To8 scale(divisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   std::vector<unsigned char> scaled(size_t(std::max(tileWidth, 0)));
   // A tile that cannot be read is skipped without a message.
   forEachTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, bitmap->Height(),
                  bitmap->Width(), tileLength, tileWidth, path, 2,
                  [&](int r, int64_t first, int width, const unsigned char* s) {
                    forEachSample16(s, 2, width, bigEndian != 0,
-                                   [&](int64_t c, uint16_t v) { scaled[size_t(c)] = scale(v); });
+                                   [&](int64_t c, uint16_t v) { scaled[size_t(c)] = scale[v]; });
                    putGrayPixels(bitmap, r, int(first), scaled.data(), width);
                  });
   bitmap->Modified();
@@ -132,14 +162,14 @@ void GET_GEOTIF_I8_DATA::readTiledChunky4Band16To8(int tileIndex, int tileRow, i
                                                    int columns, int tileLength, int tileWidth,
                                                    const char* path, uint16_t maximum,
                                                    int bandNumber, unsigned char bigEndian) {
-  const Scale16To8 scale(divisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   const bool inRange = bandNumber >= 1 && bandNumber <= 4;
   const bool read = forEachTileRow(
       tileIndex, tileRow, tileColumn, offsets, byteCounts,
       inRange ? wholeTiles(rows, tileLength) : 0, wholeTiles(columns, tileWidth), tileLength,
       tileWidth, path, 8,
       interleavedTileRow(4, bandNumber, bigEndian != 0, [&](int r, int64_t c, uint16_t v) {
-        band[r][c] = scale(v);
+        band[r][c] = scale[v];
       }));
   if (!read) ShowMessage("Could not open data file");
 }
@@ -150,14 +180,14 @@ void GET_GEOTIF_I8_DATA::readTiledChunky8Band16To8(int tileIndex, int tileRow, i
                                                    int columns, int tileLength, int tileWidth,
                                                    const char* path, uint16_t maximum,
                                                    int bandNumber, unsigned char bigEndian) {
-  const Scale16To8 scale(divisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   const bool inRange = bandNumber >= 1 && bandNumber <= 8;
   const bool read = forEachTileRow(
       tileIndex, tileRow, tileColumn, offsets, byteCounts,
       inRange ? wholeTiles(rows, tileLength) : 0, wholeTiles(columns, tileWidth), tileLength,
       tileWidth, path, 16,
       interleavedTileRow(8, bandNumber, bigEndian != 0, [&](int r, int64_t c, uint16_t v) {
-        band[r][c] = scale(v);
+        band[r][c] = scale[v];
       }));
   if (!read) ShowMessage("Could not open data file");
 }
@@ -243,7 +273,7 @@ void GET_GEOTIF_I8_DATA::readTiledPlane(int tileIndex, int tileRow, int tileColu
                                         TRGBForm* form, unsigned char** target) {
   if (plane < 1 || plane > 3 || (bytesPerSample != 1 && bytesPerSample != 2)) return;
   TBitmap* bitmap = rgbBitmap(form);
-  const Scale16To8 scale(cappedDivisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(cappedDivisorOf(maximum));
   const int byteInPixel = 3 - plane;  // plane 1 shows as red, plane 3 as blue
   // The array and the bitmap are both padded to whole tiles.
   const int64_t paddedRows = target != nullptr ? wholeTiles(rows, tileLength)
@@ -257,7 +287,7 @@ void GET_GEOTIF_I8_DATA::readTiledPlane(int tileIndex, int tileRow, int tileColu
         const unsigned char* eightBit = s;
         if (bytesPerSample == 2) {
           forEachSample16(s, 2, width, bigEndian != 0,
-                          [&](int64_t c, uint16_t v) { reduced[size_t(c)] = scale(v); });
+                          [&](int64_t c, uint16_t v) { reduced[size_t(c)] = scale[v]; });
           eightBit = reduced.data();
         }
         if (target != nullptr) std::memcpy(target[r] + column, eightBit, size_t(width));

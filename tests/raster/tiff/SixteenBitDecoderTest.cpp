@@ -35,13 +35,20 @@ TEST(SampleConversion, DivisorsAndClamp) {
                         {65535, divisorOf(100), 255},       {40000, cappedDivisorOf(0, 65535), 155},
                         {257, cappedDivisorOf(0, 65535), 1}, {256, cappedDivisorOf(0, 65535), 0}};
   for (const Case& c : cases) EXPECT_EQ(scaleTo8(c.s, c.divisor), c.v) << c.s << "/" << c.divisor;
-  // The readers' multiply-and-shift agrees with the division for every sample.
+  // The readers' table agrees with the division for every sample, also
+  // when one table serves several divisors in turn.
+  ScaleTable table;
   for (uint32_t d : {1u, 2u, 3u, 7u, 100u, 255u, 256u, 1023u, 2047u, 2048u, 4095u, 4097u, 40000u,
-                     65521u, 65535u}) {
-    const Scale16To8 scale(d);
+                     65521u, 65535u, 2u}) {
+    const uint8_t* scale = table.forDivisor(d);
     for (uint32_t s = 0; s <= 65535; ++s)
-      ASSERT_EQ(scale(uint16_t(s)), std::min<uint32_t>(s * 255 / d, 255)) << s << "/" << d;
+      ASSERT_EQ(scale[s], std::min<uint32_t>(s * 255 / d, 255)) << s << "/" << d;
   }
+  const uint8_t samples[] = {0x3E, 0x80, 0x03, 0x84, 0x80, 0x00, 0x3E, 0x80};  // MM 16000 900 32768 16000
+  EXPECT_EQ(largestSample16(samples, 4, true, 0, kIgnoredByMaximum), 32768);
+  EXPECT_EQ(largestSample16(samples, 2, true, 500, kIgnoredByMaximum), 900);
+  EXPECT_EQ(largestSample16(samples, 2, true, 0, kNoSampleIgnored), 16000);
+  EXPECT_EQ(largestSample16(samples, 2, false, 0, kNoSampleIgnored), 0x8403);
 }
 
 // Gray 16-bit strips in both byte orders, every strip height, with and

@@ -348,4 +348,7 @@ TEST(StripReaders, TilesLandInTheirRectangleOfThePaddedDestination) {
   reader.readTile8(0, 0, 0, band.band, offsets, counts, 7, 10, 4, 4, h.tempPath("missing.bin").c_str());
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0].text, "Could not open data file");
+  EXPECT_EQ(band.band[0][0], 0);  // not what the array held before
+  EXPECT_EQ(band.band[3][3], 0);
+  EXPECT_EQ(band.band[0][4], 0xEE);
 }
