@@ -277,6 +277,14 @@ TEST(StripReaders, BytesTheFileDoesNotHoldReadAsZero) {
                              h.tempPath("missing.bin").c_str());
   EXPECT_TRUE(h.logContains("Unable to open file"));
   EXPECT_EQ(band.band[0][0], 0);
+  // The row-by-row reader reports nothing, and its rows read as 0 too.
+  GuardedBand rowByRow(4, 5, 0xEE);
+  reader.resetRowCounter();
+  reader.readGray8Strip(0, rowByRow.band, offsets, counts, 4, 5, 2, h.tempPath("missing.bin").c_str());
+  EXPECT_EQ(rowByRow.band[0][0], 0);
+  EXPECT_EQ(rowByRow.band[1][4], 0);
+  EXPECT_EQ(rowByRow.band[2][0], 0xEE);
+  EXPECT_EQ(reader.rowCounter, 2);
 }
 
 TEST(StripReaders, PlanarStripsOfEachBand) {
