@@ -1,9 +1,10 @@
 // Every input is written to a file and read through the controller as the
 // commands read it: a header preview, a full read into the windows or into
 // band arrays, the five-band read and stretch, one band-slot loader and the
-// 16-bit feed readers. The input's last two bytes choose the array flag, the
-// display options, the slot, the session's bit depth and the feed mode. Any
-// crash, leak, sanitizer report or process exit is a finding.
+// 16-bit feed readers; then through the reader families the controller does
+// not call. The input's last three bytes choose the array flag, the display
+// options, the slot, the session's bit depth, the feed mode and the family.
+// Any crash, leak, sanitizer report or process exit is a finding.
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ReaderFamilies.h"
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
@@ -90,6 +92,7 @@ void readThroughController(const uint8_t* data, size_t size) {
   }
   const unsigned char choice = size > 0 ? data[size - 1] : 0;
   const unsigned char more = size > 1 ? data[size - 2] : 0;
+  const unsigned char family = size > 2 ? data[size - 3] : 0;
   MainWindow->reverseBandOrder->setChecked(choice & 1);
   MainWindow->dataBitDepth = (more & 16) ? 16 : 8;
   MainWindow->keepBoth8And16Bit = (more & 32) != 0;
@@ -127,6 +130,8 @@ void readThroughController(const uint8_t* data, size_t size) {
       m.freeFloatRows(floats, int(rows));
       m.freeUInt16Rows(words, int(rows));
     }
+
+    readWithEveryReaderFamily(path, family);
   } catch (const ProcessExitRequested& exit) {
     std::fprintf(stderr, "the program asked to exit with code %d\n", exit.code);
     std::abort();
