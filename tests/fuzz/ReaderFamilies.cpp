@@ -4,29 +4,24 @@
 #include <cstdint>
 
 #include "ReaderSteps.h"
-#include "app/AllocationManager.h"
+#include "RowTables.h"
 #include "display/RGBForm.h"
 
 namespace {
 
-// Arrays of the file's size (padded to whole tiles), freed with the object.
+// Arrays of the file's size (padded to whole tiles).
 struct Arrays {
-  int rows = 0, columns = 0, stripRows = 0;
-  unsigned char** bytes[4] = {};
-  uint16_t** words = nullptr;
-  float** strip = nullptr;
-  Arrays(int r, int c, int s) : rows(r), columns(c), stripRows(s) {
-    AllocationManager m;
-    for (auto& b : bytes) b = m.allocateByteRows(nullptr, r, c);
-    words = m.allocateUInt16Rows(nullptr, r, c);
-    strip = m.allocateFloatRowsWithProgress(nullptr, std::max(s, 1), c);
-  }
-  ~Arrays() {
-    AllocationManager m;
-    for (auto& b : bytes) m.freeByteRows(b, rows);
-    m.freeUInt16Rows(words, rows);
-    m.freeFloatRows(strip, std::max(stripRows, 1));
-  }
+  RowTable<unsigned char> bytes0, bytes1, bytes2, bytes3;
+  unsigned char** bytes[4];
+  RowTable<uint16_t> wordTable;
+  uint16_t** words;
+  RowTable<float> stripTable;  // RowsPerStrip rows of the sensor float readers
+  float** strip;
+  Arrays(int rows, int columns, int stripRows)
+      : bytes0(rows, columns), bytes1(rows, columns), bytes2(rows, columns), bytes3(rows, columns),
+        bytes{bytes0.rows(), bytes1.rows(), bytes2.rows(), bytes3.rows()},
+        wordTable(rows, columns), words(wordTable.rows()),
+        stripTable(std::max(stripRows, 1), columns), strip(stripTable.rows()) {}
 };
 
 // One family a call, picked by family, over every strip of the file.
@@ -117,7 +112,7 @@ void readWithEveryReaderFamily(const std::string& path, unsigned char choice) {
                              : h.imageLength;
   const int64_t columns = tiled ? (int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth * h.tileWidth
                                 : h.imageWidth;
-  if (rows * columns > (int64_t(1) << 20)) return;
+  if (rows * columns > kMostPixels) return;
   GET_GEOTIF_I8_DATA reader;
   readTables(*header, reader, path, order == 77);
   const int stripRows = int(std::clamp<int64_t>(h.rowsPerStrip, 0, rows));

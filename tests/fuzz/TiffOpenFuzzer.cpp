@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "ReaderFamilies.h"
+#include "RowTables.h"
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
@@ -119,16 +120,13 @@ void readThroughController(const uint8_t* data, size_t size) {
 
     // The 16-bit feed readers fill arrays of the size the preview found.
     const int64_t rows = preview.getRows(), columns = preview.getColumns();
-    if (rows > 0 && columns > 0 && rows * columns <= (int64_t(1) << 20)) {
-      AllocationManager m;
-      float** floats = m.allocateFloatRowsWithProgress(nullptr, int(rows), int(columns));
-      uint16_t** words = m.allocateUInt16Rows(nullptr, int(rows), int(columns));
+    if (rows > 0 && columns > 0 && rows * columns <= kMostPixels) {
+      RowTable<float> floats{int(rows), int(columns)};
+      RowTable<uint16_t> words{int(rows), int(columns)};
       GEOTIFF_FILE_CONTROLLER feed;
       const int modes[] = {300, 301, 8, 10, 1, 2304};
-      feed.readBand16AsFloat(path.c_str(), floats, 0.5f, 1.0f, modes[(choice >> 5) % 6]);
-      feed.readBand16IntoRows(path.c_str(), words, 0, 0, 0);
-      m.freeFloatRows(floats, int(rows));
-      m.freeUInt16Rows(words, int(rows));
+      feed.readBand16AsFloat(path.c_str(), floats.rows(), 0.5f, 1.0f, modes[(choice >> 5) % 6]);
+      feed.readBand16IntoRows(path.c_str(), words.rows(), 0, 0, 0);
     }
 
     readWithEveryReaderFamily(path, family);
