@@ -1,8 +1,11 @@
 #pragma once
 // A file kept open for reading at given offsets: one open for many reads,
-// no shared position, closed with the object.
+// no shared position, closed with the object. Small reads are served from a
+// window of the file read ahead in one piece, so that a file of many small
+// strips costs few system calls; large ones go straight to their buffers.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class ReadOnlyFile {
@@ -27,7 +30,12 @@ class ReadOnlyFile {
   int64_t readRowsAt(int64_t offset, unsigned char* const* rows, int count, size_t rowBytes);
 
  private:
+  // Bytes read ahead at a time; a read of more than a quarter of it is not windowed.
+  static constexpr int64_t kWindow = int64_t(1) << 20;
+  int64_t readDirect(int64_t offset, unsigned char* into, int64_t count);
   int fd_ = -1;
   std::string path_;
   int64_t size_ = 0;
+  std::unique_ptr<unsigned char[]> window_;
+  int64_t windowStart_ = 0, windowBytes_ = 0;
 };

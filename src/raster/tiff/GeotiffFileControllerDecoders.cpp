@@ -2,8 +2,8 @@
 // or tiles of the file in order, hands each to one reader, and steps the
 // progress bar and the message pump after each strip or tile row.
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <utility>
 
 #include "app/MainWindow.h"

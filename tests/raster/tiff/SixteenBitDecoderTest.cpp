@@ -259,7 +259,9 @@ TEST(TiledFiles, GrayTilesWithEdgeTiles) {
         auto o = open(path, 1);
         ASSERT_NE(o->c->imageArray, nullptr);
         ASSERT_EQ(o->c->getTiledRows(), 512);
-        if (bits == 16 && maxTag < 0) EXPECT_TRUE(h.logContains("Max Value is:  " + std::to_string(m)));
+        if (bits == 16 && maxTag < 0) {
+          EXPECT_TRUE(h.logContains("Max Value is:  " + std::to_string(m)));
+        }
         for (int r = 0; r < 512; ++r)
           for (int c = 0; c < 512; ++c) ASSERT_EQ(o->c->imageArray[r][c], want(r, c)) << r << "," << c;
         for (bool eightBit : {true, false}) {
@@ -312,7 +314,9 @@ TEST(TiledFiles, InterleavedTileReaders) {
           for (int c = 0; c < 512; ++c) {
             const uint32_t v = lib.at(r, c, b - 1);
             ASSERT_EQ(band[r][c], k.bits == 8 ? v : scaled(v, 3000)) << b << " " << r << "," << c;
-            if (k.samples == 8) ASSERT_EQ(band16[r][c], v);
+            if (k.samples == 8) {
+              ASSERT_EQ(band16[r][c], v);
+            }
           }
       }
       m.freeByteRows(band, 32);
@@ -400,7 +404,9 @@ TEST(MultiBandStrips, PlanarAndInterleavedReaders) {
             for (int col = 0; col < 7; ++col) {
               const uint32_t v = lib.at(r, col, b - 1);
               ASSERT_EQ(band[r][col], k.bits == 8 ? v : scaled(v, divisor)) << b << " " << r << "," << col;
-              if ((k.bits == 16 && k.samples == 8) || k.samples == 5) ASSERT_EQ(band16[r][col], v);
+              if ((k.bits == 16 && k.samples == 8) || k.samples == 5) {
+                ASSERT_EQ(band16[r][col], v);
+              }
             }
         }
         mgr.freeByteRows(band, 9);
