@@ -51,7 +51,7 @@ int64_t ReadOnlyFile::readDirect(int64_t offset, unsigned char* into, int64_t co
 int64_t ReadOnlyFile::readAt(int64_t offset, void* into, int64_t count) {
   if (fd_ < 0 || offset < 0 || count <= 0) return 0;
   auto* out = static_cast<unsigned char*>(into);
-  if (count > kWindow / 4) return readDirect(offset, out, count);
+  if (count > kWindow / 16) return readDirect(offset, out, count);
   if (offset < windowStart_ || offset + count > windowStart_ + windowBytes_) {
     if (offset >= size_) return 0;
     if (!window_) window_.reset(new unsigned char[size_t(kWindow)]);
@@ -66,7 +66,7 @@ int64_t ReadOnlyFile::readAt(int64_t offset, void* into, int64_t count) {
 int64_t ReadOnlyFile::readRowsAt(int64_t offset, unsigned char* const* rows, int count,
                                  size_t rowBytes) {
   if (fd_ < 0 || offset < 0 || count <= 0 || rowBytes == 0) return 0;
-  if (int64_t(count) * int64_t(rowBytes) <= kWindow / 4) {
+  if (int64_t(count) * int64_t(rowBytes) <= kWindow / 16) {
     int64_t done = 0;
     for (int r = 0; r < count; ++r) {
       const int64_t got = readAt(offset + done, rows[r], int64_t(rowBytes));

@@ -30,7 +30,7 @@ class ReadOnlyFile {
   int64_t readRowsAt(int64_t offset, unsigned char* const* rows, int count, size_t rowBytes);
 
  private:
-  // Bytes read ahead at a time; a read of more than a quarter of it is not windowed.
+  // Bytes read ahead at a time; a read of more than a sixteenth of it is not windowed.
   static constexpr int64_t kWindow = int64_t(1) << 20;
   int64_t readDirect(int64_t offset, unsigned char* into, int64_t count);
   int fd_ = -1;
