@@ -1,7 +1,7 @@
 // The 16-bit and colour decoders at scale: a 10000 x 10000 16-bit gray
-// file without MaxSampleValue (maximum pass plus scaling) and a tiled RGB
-// file of 256 x 256 tiles, each read through the file controller beside
-// libtiff reading the same file. Files are written by libtiff into a
+// file without MaxSampleValue (maximum pass plus scaling) and a big-endian
+// tiled RGB file of 256 x 256 tiles, each read into band arrays through the
+// file controller beside libtiff reading the same strips or tiles. Files are written by libtiff into a
 // temporary folder when first needed and removed at exit.
 #include <benchmark/benchmark.h>
 
@@ -12,8 +12,6 @@
 #include "BenchTiffFiles.h"
 #include "app/AllocationManager.h"
 #include "raster/tiff/GeotiffFileController.h"
-#include "raster/tiff/GetGeotifI8Data.h"
-#include "raster/tiff/TiffHeader.h"
 
 namespace {
 
@@ -91,32 +89,17 @@ void LibTiffGray16Strips(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide * 2);
 }
 
-// The three bands of the tiled RGB file through the tile reader, tile by tile.
-void TiledRgbBandsThroughTileReader(benchmark::State& state) {
+// The tiled RGB file into the three band arrays through the controller.
+void ControllerTiledRgbIntoBands(benchmark::State& state) {
   bench::startProgram("bench_tiff_decoders");
   const std::string& path = tiledRgbFile();
   for (auto _ : state) {
-    TIFF_HEADER header;
-    header.readHeader(path.c_str());
-    header.readIdfEntriesMM(path.c_str(), header.readIdfOffsetMM(path.c_str()));
-    header.interpretTagsMM(path.c_str());
-    GET_GEOTIF_I8_DATA reader;
-    reader.readTileOffsetsMM(header.tileOffsetsCount, header.tileOffsetsValue, header.tileOffsetsType,
-                             header.tileOffsets, path.c_str());
-    reader.readTileByteCountsMM(header.tileByteCountsType, header.tileByteCountsValue,
-                                header.tileByteCountsCount, header.tileByteCounts, path.c_str());
-    allocationManager = new AllocationManager;
-    unsigned char** band = allocationManager->allocateByteRows(nullptr, kTiledSide, kTiledSide);
-    delete allocationManager;
-    allocationManager = nullptr;
-    const int across = kTiledSide / 256;
-    for (int b = 1; b <= 3; ++b)
-      for (int index = 0; index < across * across; ++index)
-        reader.readTiledChunky3Band8(index, index / across, index % across, band, header.tileOffsets,
-                                     header.tileByteCounts, kTiledSide, kTiledSide, 256, 256,
-                                     path.c_str(), b);
-    benchmark::DoNotOptimize(band);
-    freeBytes(band, kTiledSide);
+    GEOTIFF_FILE_CONTROLLER controller;
+    controller.openTiffFile(path.c_str(), 1);
+    if (controller.band3Array == nullptr) state.SkipWithError("nothing was read");
+    benchmark::DoNotOptimize(controller.band3Array);
+    for (unsigned char** band : {controller.band1Array, controller.band2Array, controller.band3Array})
+      freeBytes(band, controller.tiledRows);
     MainWindow->Memo1->Clear();
   }
   state.SetBytesProcessed(state.iterations() * int64_t(kTiledSide) * kTiledSide * 3);
@@ -132,5 +115,5 @@ void LibTiffTiledRgb(benchmark::State& state) {
 
 BENCHMARK(ControllerGray16MaxPassAndScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibTiffGray16Strips)->Unit(benchmark::kMillisecond);
-BENCHMARK(TiledRgbBandsThroughTileReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(ControllerTiledRgbIntoBands)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibTiffTiledRgb)->Unit(benchmark::kMillisecond);

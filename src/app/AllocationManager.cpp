@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/MainWindow.h"
+#include "platform/MemoryHints.h"
 #include "platform/SystemHooks.h"
 #include "vcl/ProgressBar.h"
 #include "vcl/Application.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Rows start on this boundary, so the samples after the table are aligned for every type.
 constexpr size_t kRowAlignment = 16;
+// Blocks from this size on are band-sized: their first touch is cheaper in huge pages.
+constexpr size_t kHugePageBlock = size_t(8) << 20;
 
 // rows x columns + extra elements, or -1 when the size is refused.
 int64_t checkedCount(int64_t rows, int64_t columns, int64_t extra = 0) {
@@ -31,8 +34,10 @@ T** allocateRows(int rows, int columns) {
   if (count < 0) return nullptr;
   const size_t tableBytes =
       (size_t(rows) * sizeof(T*) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-  void* block = ::operator new(tableBytes + size_t(count) * sizeof(T), std::nothrow);
+  const size_t bytes = tableBytes + size_t(count) * sizeof(T);
+  void* block = ::operator new(bytes, std::nothrow);
   if (!block) return nullptr;
+  if (bytes >= kHugePageBlock) adviseHugePages(block, bytes);
   T** table = static_cast<T**>(block);
   T* samples = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
   for (int r = 0; r < rows; ++r) table[r] = samples + size_t(r) * size_t(columns);

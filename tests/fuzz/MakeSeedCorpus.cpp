@@ -44,6 +44,16 @@ int main(int argc, char** argv) {
       s.samples = 4; s.bits = 16; s.photometric = 2; s.width = 16; s.height = 16; s.tileWidth = 16; s.tileLength = 16;
       s.bigEndian = mm;
     }));
+    for (int planar : {1, 2})
+      for (int bits : {8, 16})
+        add(spec([&](TiffSpec& s) {
+          s.samples = 3; s.bits = bits; s.photometric = 2; s.planar = planar; s.width = 21; s.height = 18;
+          s.tileWidth = 16; s.tileLength = 16; s.bigEndian = mm;
+        }));
+    add(spec([&](TiffSpec& s) {
+      s.samples = 4; s.photometric = 2; s.width = 21; s.height = 18; s.tileWidth = 16; s.tileLength = 16;
+      s.bigEndian = mm;
+    }));
     add(spec([&](TiffSpec& s) { s.compression = 5; s.bigEndian = mm; }));
     add(spec([&](TiffSpec& s) {
       s.geo.pixelScale = {30, 30, 0};

@@ -1,8 +1,13 @@
 #pragma once
-// The progress bar and strip walk shared by the controller's decoders: the
-// bar counts strips, and the pump runs after every full strip.
+// The progress bar and the strip and tile walks shared by the controller's
+// decoders: the bar counts strips (or tile rows), and the pump runs after
+// every full strip (or tile row).
+#include <string>
+
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "raster/tiff/TiffHeader.h"
+#include "raster/tiff/TiffLog.h"
 
 namespace tiff_progress {
 
@@ -33,4 +38,24 @@ void GEOTIFF_FILE_CONTROLLER::walkStrips(int firstStrip, int endStrip, ReadStrip
   }
   stripIndex = endStrip - 1;
   read(stripIndex, true);
+}
+
+// The tiles of one plane from firstTile on, tile row by tile row, after the
+// two tile-count lines; one progress step and the pump per tile row.
+template <class ReadTile>
+void GEOTIFF_FILE_CONTROLLER::walkTiles(int firstTile, ReadTile read) {
+  const TIFF_HEADER& h = *tiffHeader;
+  if (h.tileWidth <= 0 || h.tileLength <= 0) return;
+  const int across = int((int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth);
+  const int down = int((int64_t(h.imageLength) + h.tileLength - 1) / h.tileLength);
+  tiffLog(" Tiles across is: " + std::to_string(across));
+  tiffLog(" Tiles down is: " + std::to_string(down));
+  tiff_progress::startProgress(down);
+  int index = firstTile;
+  for (int tileRow = 0; tileRow < down; ++tileRow) {
+    for (int tileColumn = 0; tileColumn < across && index < h.tileOffsetsCount; ++tileColumn)
+      read(index++, tileRow, tileColumn);
+    MainWindow->ProgressBar1->StepBy(1);
+    processMessages();
+  }
 }

@@ -198,7 +198,7 @@ void GEOTIFF_FILE_CONTROLLER::rgbBranchLittleEndian(const char* path, unsigned c
   const int bits = bitsPerSample;
   tiffLog("  ");
   tiffLog("Generating RGB image.");
-  if (!imageFitsFile() || !readStripTables(path)) return;
+  if (tooFewColourSamples(arrayFlag) || !imageFitsFile() || !readStripTables(path)) return;
   if (arrayFlag != 0) {
     band1Array = allocateBand(rows, columns);
     band2Array = allocateBand(rows, columns);
@@ -289,15 +289,20 @@ void GEOTIFF_FILE_CONTROLLER::rgbBranchBigEndian(const char* path, unsigned char
   const int n = bitsPerSampleCount;
   const int bits = bitsPerSample;
   const bool tiled = tiffHeader->isTiled();
-  // The colour decoders walk strips: of the tiled colour files only the
-  // four-band 16-bit splitter reads tiles.
-  if (tiled && !(arrayFlag == 0 && planarConfiguration == 1 && bits == 16 && n == 4)) {
-    refuseFile("Tiled colour files of this layout cannot be read.");
-    return;
-  }
-  if (!imageFitsFile()) return;
-  if (tiled ? !readTileTables(path) : !readStripTables(path)) return;
-  if (arrayFlag != 0) {
+  if (tooFewColourSamples(arrayFlag) || !imageFitsFile()) return;
+  // A planar tiled file holds the tiles of its planes one plane after another.
+  const int planes = planarConfiguration == 2 ? std::clamp(n, 1, 3) : 1;
+  if (tiled ? !readTileTables(path, planes) : !readStripTables(path)) return;
+  if (arrayFlag != 0 && tiled) {
+    int paddedRows = 0, paddedColumns = 0;
+    paddedTileSize(paddedRows, paddedColumns);
+    // The 8-bit tile readers write every tile whole (zeros where the file
+    // holds none); arrays no decoder fills read as 0.
+    const bool cleared = bits != 8;
+    band1Array = allocateBand(paddedRows, paddedColumns, cleared);
+    band2Array = allocateBand(paddedRows, paddedColumns, cleared);
+    band3Array = allocateBand(paddedRows, paddedColumns, cleared);
+  } else if (arrayFlag != 0) {
     imageArray = allocateBand(rows, columns);
     band1Array = allocateBand(rows, columns);
     band2Array = allocateBand(rows, columns);
@@ -342,12 +347,19 @@ void GEOTIFF_FILE_CONTROLLER::rgbBranchBigEndian(const char* path, unsigned char
   } else if (planarConfiguration == 2) {
     if (bits == 8) {
       loadPlanarRgb8(band1Array, band2Array, band3Array, path);
-    } else if (bits == 16) {
+    } else if (bits == 16 && !tiled) {
       loadPlanarRgb16(band1Array, band2Array, band3Array, path);
     } else {
       ShowMessage("Not an acceptable .tiff file.");
     }
   }
+}
+
+bool GEOTIFF_FILE_CONTROLLER::tooFewColourSamples(unsigned char arrayFlag) {
+  // The band readers take red, green and blue from every pixel or plane.
+  if (arrayFlag == 0 || bitsPerSample != 8 || bitsPerSampleCount >= 3) return false;
+  refuseFile("A colour file of fewer than three samples per pixel cannot be read into bands.");
+  return true;
 }
 
 void GEOTIFF_FILE_CONTROLLER::readElevationBranch(const char* path, unsigned char arrayFlag) {
@@ -446,7 +458,7 @@ bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
   return true;
 }
 
-bool GEOTIFF_FILE_CONTROLLER::readTileTables(const char* path) {
+bool GEOTIFF_FILE_CONTROLLER::readTileTables(const char* path, int planes) {
   TIFF_HEADER& h = *tiffHeader;
   if (bigEndian) {
     stripReader->readTileOffsetsMM(h.tileOffsetsCount, h.tileOffsetsValue, h.tileOffsetsType,
@@ -461,7 +473,7 @@ bool GEOTIFF_FILE_CONTROLLER::readTileTables(const char* path) {
   }
   const int64_t across = (int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth;
   const int64_t down = (int64_t(h.imageLength) + h.tileLength - 1) / h.tileLength;
-  if (across * down > h.tileOffsetsCount) {
+  if (across * down * planes > h.tileOffsetsCount) {
     refuseFile("The file has fewer tiles than its size needs.");
     return false;
   }

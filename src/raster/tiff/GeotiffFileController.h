@@ -288,6 +288,9 @@ class GEOTIFF_FILE_CONTROLLER {
   void rgbBranchLittleEndian(const char* path, unsigned char arrayFlag);
   void rgbBranchBigEndian(const char* path, unsigned char arrayFlag);
   void readElevationBranch(const char* path, unsigned char arrayFlag);
+  // True (with the file refused) when band arrays are asked of an 8-bit
+  // colour file of fewer than three samples.
+  bool tooFewColourSamples(unsigned char arrayFlag);
   void readGeoreference(const char* path, bool preview);
   void handOverCorners();
   void deleteHeader();
@@ -304,9 +307,10 @@ class GEOTIFF_FILE_CONTROLLER {
   void readBand16(const char* path, ReadStrips readStrips);
 
   // The location tables of the file, checked against the file; false (with
-  // the file refused) when they point beyond its end.
+  // the file refused) when they point beyond its end or, for tiles, hold
+  // fewer than planes planes of tiles.
   bool readStripTables(const char* path);
-  bool readTileTables(const char* path);
+  bool readTileTables(const char* path, int planes = 1);
   // False (with the file refused) when the pixels the layout needs are more
   // than the file holds.
   bool imageFitsFile();
@@ -315,6 +319,9 @@ class GEOTIFF_FILE_CONTROLLER {
   unsigned char** allocateBand(int bandRows, int bandColumns, bool cleared = true);
   // Whole tiles: sets tiledRows and the padded columns.
   void paddedTileSize(int& paddedRows, int& paddedColumns);
+  // The RGB window's bitmap made anew and sized to the image (padded to
+  // whole tiles for a tiled file), its window sized to the image.
+  void setUpRgbWindow();
 
   // "Not an acceptable .tiff file." with the reason in the log.
   void refuseFile(const std::string& reason);
@@ -326,8 +333,12 @@ class GEOTIFF_FILE_CONTROLLER {
   // Gray readers of one strip walk, in strip order, with progress and pump.
   template <class ReadStrip>
   void walkStrips(int firstStrip, int endStrip, ReadStrip read);
-  // The three planes of a planar 8-bit file: drawn into the RGB window, or
-  // plane p into targets[p - 1] (the window is set up all the same).
+  // The tiles of one plane, read(index, tileRow, tileColumn), with progress and pump.
+  template <class ReadTile>
+  void walkTiles(int firstTile, ReadTile read);
+  // The three planes of a planar file, in strips or tiles: drawn into the
+  // RGB window, or plane p into targets[p - 1] (the window is set up all the
+  // same, and drawn into as well by the 16-bit load).
   void readPlanarRgb8Planes(const char* path, bool show,
                             const std::array<const char*, 3>& planeLines,
                             const std::array<unsigned char**, 3>& targets,

@@ -3,6 +3,7 @@
 // progress bar and the message pump after each strip or tile row.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <utility>
 
 #include "app/MainWindow.h"
@@ -117,24 +118,11 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
   if (tileRows <= 0 || tileColumns <= 0) return;
   const int across = int((int64_t(width) + tileColumns - 1) / tileColumns);
   const int down = int((int64_t(length) + tileRows - 1) / tileRows);
-  // Tiles row by row, one progress step and pump per tile row.
-  auto walkTiles = [&](auto readTile) {
-    tiffLog(" Tiles across is: " + std::to_string(across));
-    tiffLog(" Tiles down is: " + std::to_string(down));
-    startProgress(down);
-    int index = 0;
-    for (int tileRow = 0; tileRow < down; ++tileRow) {
-      for (int tileColumn = 0; tileColumn < across && index < h.tileOffsetsCount; ++tileColumn)
-        readTile(index++, tileRow, tileColumn);
-      MainWindow->ProgressBar1->StepBy(1);
-      processMessages();
-    }
-  };
   // 16-bit tiles without a maximum: a first pass finds the largest sample,
   // in the file's own byte order.
   auto findTileMaximum = [&] {
     if (maxSampleValue != 0) return;
-    walkTiles([&](int index, int tileRow, int tileColumn) {
+    walkTiles(0, [&](int index, int tileRow, int tileColumn) {
       maxSampleValue = std::max(
           maxSampleValue,
           stripReader->findTile16MaxMM(index, tileRow, tileColumn, h.tileOffsets, h.tileByteCounts,
@@ -149,14 +137,14 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
     tiffLog("Reading tile data and decoding.");
     tiffLog("  ");
     if (bitsPerSample == 8) {
-      walkTiles([&](int index, int tileRow, int tileColumn) {
+      walkTiles(0, [&](int index, int tileRow, int tileColumn) {
         stripReader->readTile8(index, tileRow, tileColumn, array, h.tileOffsets, h.tileByteCounts,
                                length, width, tileRows, tileColumns, path);
       });
     } else if (bitsPerSample == 16) {
       bitsPerSample = 8;
       findTileMaximum();
-      walkTiles([&](int index, int tileRow, int tileColumn) {
+      walkTiles(0, [&](int index, int tileRow, int tileColumn) {
         stripReader->readTile16To8(index, tileRow, tileColumn, array, h.tileOffsets,
                                    h.tileByteCounts, length, width, tileRows, tileColumns, path,
                                    maxSampleValue, bigEndian);
@@ -174,14 +162,14 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
   sizeWindowBitmap(ImageForm, ImageForm->Image1, bitmap, across * tileColumns, down * tileRows,
                    width, length);
   if (bitsPerSample == 8) {
-    walkTiles([&](int index, int tileRow, int tileColumn) {
+    walkTiles(0, [&](int index, int tileRow, int tileColumn) {
       stripReader->showTile8(index, tileRow, tileColumn, h.tileOffsets, h.tileByteCounts,
                              tileRows, tileColumns, path, ImageForm);
     });
   } else if (bitsPerSample == 16) {
     bitsPerSample = 8;
     findTileMaximum();
-    walkTiles([&](int index, int tileRow, int tileColumn) {
+    walkTiles(0, [&](int index, int tileRow, int tileColumn) {
       stripReader->showTile16(index, tileRow, tileColumn, h.tileOffsets, h.tileByteCounts,
                               tileRows, tileColumns, path, maxSampleValue, ImageForm, bigEndian);
     });
@@ -189,51 +177,89 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
   endProgress();
 }
 
+void GEOTIFF_FILE_CONTROLLER::setUpRgbWindow() {
+  const TIFF_HEADER& h = *tiffHeader;
+  int64_t width = h.imageWidth, height = h.imageLength;
+  if (h.isTiled() && h.tileWidth > 0 && h.tileLength > 0) {
+    width = (width + h.tileWidth - 1) / h.tileWidth * h.tileWidth;
+    height = (height + h.tileLength - 1) / h.tileLength * h.tileLength;
+  }
+  TBitmap* bitmap = emptyWindowBitmap(RGBForm->Image1, false);
+  sizeWindowBitmap(RGBForm, RGBForm->Image1, bitmap, int(std::min<int64_t>(width, INT32_MAX)),
+                   int(std::min<int64_t>(height, INT32_MAX)), h.imageWidth, h.imageLength);
+}
+
+namespace {
+
+void logDecoding(bool tiled) {
+  tiffLog(" ");
+  tiffLog(tiled ? "Reading tile data and decoding." : "Reading strip data and decoding.");
+  tiffLog("  ");
+}
+
+}  // namespace
+
 void GEOTIFF_FILE_CONTROLLER::showChunkyRgb8(const char* path) {
   TIFF_HEADER& h = *tiffHeader;
+  const bool tiled = h.isTiled();
   const int n = h.stripOffsetsCount;
-  tiffLog(" ");
-  tiffLog("Reading strip data and decoding.");
-  tiffLog("  ");
-  startProgress(n - 1);
-  TBitmap* bitmap = emptyWindowBitmap(RGBForm->Image1, false);
-  sizeWindowBitmap(RGBForm, RGBForm->Image1, bitmap, h.imageWidth, h.imageLength, h.imageWidth,
-                   h.imageLength);
+  logDecoding(tiled);
+  startProgress(tiled ? 0 : n - 1);
+  setUpRgbWindow();
   MainWindow->ProgressBar1->Show();
   tiffLog("  ");
   tiffLog("Writing image data to the bitmap display object");
   tiffLog("  ");
-  walkStrips(0, n, [&](int i, bool last) {
-    if (last) {
-      stripReader->showChunkyRgb8LastStrip(i, band1Array, band2Array, band3Array, h.stripOffsets,
-                                           h.stripByteCounts, h.imageLength, h.imageWidth,
-                                           h.rowsPerStrip, path, RGBForm);
-    } else {
-      stripReader->showChunkyRgb8Strip(i, band1Array, band2Array, band3Array, h.stripOffsets,
-                                       h.stripByteCounts, h.imageLength, h.imageWidth,
-                                       h.rowsPerStrip, path, RGBForm);
-    }
-  });
+  if (tiled) {
+    walkTiles(0, [&](int index, int tileRow, int tileColumn) {
+      stripReader->showTiledChunkyRgb8(index, tileRow, tileColumn, h.tileOffsets,
+                                       h.tileByteCounts, h.tileLength, h.tileWidth, path, RGBForm,
+                                       bitsPerSampleCount);
+    });
+  } else {
+    walkStrips(0, n, [&](int i, bool last) {
+      if (last) {
+        stripReader->showChunkyRgb8LastStrip(i, band1Array, band2Array, band3Array,
+                                             h.stripOffsets, h.stripByteCounts, h.imageLength,
+                                             h.imageWidth, h.rowsPerStrip, path, RGBForm);
+      } else {
+        stripReader->showChunkyRgb8Strip(i, band1Array, band2Array, band3Array, h.stripOffsets,
+                                         h.stripByteCounts, h.imageLength, h.imageWidth,
+                                         h.rowsPerStrip, path, RGBForm);
+      }
+    });
+  }
   endProgress();
 }
 
 void GEOTIFF_FILE_CONTROLLER::loadChunkyRgb8(unsigned char** blue, unsigned char** green,
                                              unsigned char** red, const char* path) {
   TIFF_HEADER& h = *tiffHeader;
+  const bool tiled = h.isTiled();
   const int n = h.stripOffsetsCount;
-  tiffLog(" ");
-  tiffLog("Reading strip data and decoding.");
-  tiffLog("  ");
-  startProgress(n - 1);
-  walkStrips(0, n, [&](int i, bool last) {
-    if (last) {
-      stripReader->readChunkyRgb8LastStrip(i, blue, green, red, h.stripOffsets, h.stripByteCounts,
-                                           h.imageLength, h.imageWidth, h.rowsPerStrip, path);
-    } else {
-      stripReader->readChunkyRgb8Strip(i, blue, green, red, h.stripOffsets, h.stripByteCounts,
-                                       h.imageLength, h.imageWidth, h.rowsPerStrip, path);
-    }
-  });
+  // Pixels of more than three samples: the first three are read.
+  const int samples = bitsPerSampleCount;
+  logDecoding(tiled);
+  startProgress(tiled ? 0 : n - 1);
+  if (tiled) {
+    walkTiles(0, [&](int index, int tileRow, int tileColumn) {
+      stripReader->readTiledChunkyRgb8(index, tileRow, tileColumn, blue, green, red,
+                                       h.tileOffsets, h.tileByteCounts, h.imageLength,
+                                       h.imageWidth, h.tileLength, h.tileWidth, path, samples);
+    });
+  } else {
+    walkStrips(0, n, [&](int i, bool last) {
+      if (last) {
+        stripReader->readChunkyRgb8LastStrip(i, blue, green, red, h.stripOffsets,
+                                             h.stripByteCounts, h.imageLength, h.imageWidth,
+                                             h.rowsPerStrip, path, samples);
+      } else {
+        stripReader->readChunkyRgb8Strip(i, blue, green, red, h.stripOffsets, h.stripByteCounts,
+                                         h.imageLength, h.imageWidth, h.rowsPerStrip, path,
+                                         samples);
+      }
+    });
+  }
   endProgress();
 }
 
@@ -260,8 +286,10 @@ void GEOTIFF_FILE_CONTROLLER::splitChunky4Band8(unsigned char** first, unsigned 
 
 namespace {
 
-// Strips of plane p (1..3) of n strips, as the planar decoders divide them.
-std::pair<int, int> planeStrips(int plane, int n) {
+// Strips [first, end) of plane p (1..3) of n strips in all: as the colour
+// decoders divide them for three planes, n / bands a plane for more.
+std::pair<int, int> planeStrips(int plane, int n, int bands) {
+  if (bands > 3) return {(plane - 1) * (n / bands), plane * (n / bands)};
   switch (plane) {
     case 1: return {0, n / 3};
     case 2: return {n / 3, 2 * n / 3};
@@ -287,52 +315,70 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
                                                    const std::array<unsigned char**, 3>& targets,
                                                    bool sixteenBit) {
   TIFF_HEADER& h = *tiffHeader;
-  const int n = h.stripOffsetsCount;
+  const bool tiled = h.isTiled();
+  const int bands = bitsPerSampleCount;
   bitsPerSample = 8;
-  tiffLog(" ");
-  tiffLog("Reading strip data and decoding.");
-  tiffLog("  ");
+  logDecoding(tiled);
   tiffLog("Writing image data to the bitmap display object");
-  TBitmap* bitmap = emptyWindowBitmap(RGBForm->Image1, false);
-  sizeWindowBitmap(RGBForm, RGBForm->Image1, bitmap, h.imageWidth, h.imageLength, h.imageWidth,
-                   h.imageLength);
+  setUpRgbWindow();
+  // The strip readers place a strip by its plane's share of the strips.
+  const int n = h.stripOffsetsCount;
+  const int readerStripCount = bands > 3 ? n / bands * 3 : n;
+  const int tilesPerPlane =
+      tiled ? int((int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth *
+                  ((int64_t(h.imageLength) + h.tileLength - 1) / h.tileLength))
+            : 0;
   for (int plane = 1; plane <= 3; ++plane) {
     tiffLog(" ");
     tiffLog(planeLines[size_t(plane - 1)]);
     if (plane > 1) endProgress();
-    startProgress(n / 3);
-    const auto [first, end] = planeStrips(plane, n);
     unsigned char** target = targets[size_t(plane - 1)];
+    TRGBForm* window = show || sixteenBit ? RGBForm : nullptr;
+    if (tiled) {
+      walkTiles((plane - 1) * tilesPerPlane, [&](int index, int tileRow, int tileColumn) {
+        stripReader->readTiledPlane(index, tileRow, tileColumn, h.tileOffsets, h.tileByteCounts,
+                                    h.imageLength, h.imageWidth, h.tileLength, h.tileWidth, path,
+                                    plane, sixteenBit ? 2 : 1, bigEndian, maxSampleValue, window,
+                                    target);
+      });
+      continue;
+    }
+    startProgress(n / 3);
+    const auto [first, end] = planeStrips(plane, n, bands);
     walkStrips(first, end, [&](int i, bool last) {
+      const int count = readerStripCount;
       if (sixteenBit && show && last) {
         stripReader->showPlanarRgb16LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
                                               h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                              n, bigEndian, maxSampleValue);
+                                              count, bigEndian, maxSampleValue);
       } else if (sixteenBit && show) {
         stripReader->showPlanarRgb16Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n,
-                                          bigEndian, maxSampleValue);
+                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                          count, bigEndian, maxSampleValue);
       } else if (sixteenBit && last) {
         stripReader->loadPlanarRgb16LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
                                               h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                              n, bigEndian, target, maxSampleValue);
+                                              count, bigEndian, target, maxSampleValue);
       } else if (sixteenBit) {
         stripReader->loadPlanarRgb16Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n,
-                                          bigEndian, target, maxSampleValue);
-      } else if (show && last) {        stripReader->showPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                             h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n);
+                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                          count, bigEndian, target, maxSampleValue);
+      } else if (show && last) {
+        stripReader->showPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
+                                             h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                             count);
       } else if (show) {
         stripReader->showPlanarRgb8Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                         h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n);
+                                         h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                         count);
       } else if (last) {
         stripReader->loadPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
                                              h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                             n, target);
+                                             count, target);
       } else {
         stripReader->loadPlanarRgb8Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                         h.imageWidth, h.rowsPerStrip, path, RGBForm, plane, n,
-                                         target);
+                                         h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
+                                         count, target);
       }
     });
   }

@@ -14,15 +14,6 @@ TBitmap* windowBitmap(TImage* image) {
   return image != nullptr ? image->Picture()->Bitmap() : nullptr;
 }
 
-// Bytes of a file from offset on, up to count; the stream is positioned.
-int64_t bytesHeld(std::ifstream& in, uint32_t offset, uint32_t count) {
-  in.seekg(0, std::ios::end);
-  const int64_t size = int64_t(in.tellg());
-  if (size < 0 || int64_t(offset) >= size) return 0;
-  in.seekg(std::streamoff(offset));
-  return std::min<int64_t>(count, size - int64_t(offset));
-}
-
 }  // namespace
 
 GET_GEOTIF_I8_DATA::GET_GEOTIF_I8_DATA() = default;
@@ -191,15 +182,19 @@ GET_GEOTIF_I8_DATA::RowSpan GET_GEOTIF_I8_DATA::planarStripRows(int64_t stripInd
               : fullStripRows(inBand, rows, rowsPerStrip);
 }
 
+bool GET_GEOTIF_I8_DATA::openPixelFile(const char* path) {
+  if (pixelFile.isOpen() && pixelFile.path() == path) return true;
+  return pixelFile.open(path);
+}
+
 bool GET_GEOTIF_I8_DATA::fetchBlock(int index, const uint32_t* offsets, const uint32_t* byteCounts,
                                     const char* path) {
   stripBuffer.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  const int64_t held = bytesHeld(in, offsets[index], byteCounts[index]);
+  if (!openPixelFile(path)) return false;
+  const int64_t offset = offsets[index];
+  const int64_t held = std::clamp<int64_t>(pixelFile.size() - offset, 0, byteCounts[index]);
   stripBuffer.resize(size_t(held));
-  in.read(reinterpret_cast<char*>(stripBuffer.data()), std::streamsize(held));
-  stripBuffer.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+  stripBuffer.resize(size_t(pixelFile.readAt(offset, stripBuffer.data(), held)));
   return true;
 }
 
@@ -208,9 +203,7 @@ void GET_GEOTIF_I8_DATA::fetchStrip(int index, const uint32_t* offsets, const ui
   if (!fetchBlock(index, offsets, byteCounts, path)) tiffLog("Unable to open file");
 }
 
-void GET_GEOTIF_I8_DATA::releaseStripBuffer() {
-  std::vector<unsigned char>().swap(stripBuffer);
-}
+void GET_GEOTIF_I8_DATA::releaseStripBuffer() { stripBuffer.clear(); }
 
 void GET_GEOTIF_I8_DATA::putGrayPixels(TBitmap* bitmap, int row, int firstColumn,
                                        const unsigned char* source, int64_t count) {
@@ -278,12 +271,13 @@ void GET_GEOTIF_I8_DATA::showChunkyRgb8LastStrip(int stripIndex, unsigned char**
 namespace {
 
 // The file's first sample goes to the third array: band 1 is blue.
-auto splitRgb(unsigned char** first, unsigned char** second, unsigned char** third, int columns) {
+auto splitRgb(unsigned char** first, unsigned char** second, unsigned char** third, int columns,
+              int samples) {
   return [=](int r, const unsigned char* s) {
     unsigned char* blue = first[r];
     unsigned char* green = second[r];
     unsigned char* red = third[r];
-    for (int c = 0; c < columns; ++c, s += 3) {
+    for (int c = 0; c < columns; ++c, s += samples) {
       red[c] = s[0];
       green[c] = s[1];
       blue[c] = s[2];
@@ -313,9 +307,10 @@ void GET_GEOTIF_I8_DATA::readChunkyRgb8Strip(int stripIndex, unsigned char** fir
                                              unsigned char** second, unsigned char** third,
                                              const uint32_t* offsets, const uint32_t* byteCounts,
                                              int rows, int columns, int rowsPerStrip,
-                                             const char* path) {
-  readChunkyStrip(stripIndex, false, offsets, byteCounts, rows, columns, rowsPerStrip, path, 3,
-                  splitRgb(first, second, third, columns));
+                                             const char* path, int samples) {
+  if (samples < 3) return;
+  readChunkyStrip(stripIndex, false, offsets, byteCounts, rows, columns, rowsPerStrip, path,
+                  samples, splitRgb(first, second, third, columns, samples));
 }
 
 void GET_GEOTIF_I8_DATA::readChunkyRgb8LastStrip(int stripIndex, unsigned char** first,
@@ -323,9 +318,10 @@ void GET_GEOTIF_I8_DATA::readChunkyRgb8LastStrip(int stripIndex, unsigned char**
                                                  const uint32_t* offsets,
                                                  const uint32_t* byteCounts, int rows,
                                                  int columns, int rowsPerStrip,
-                                                 const char* path) {
-  readChunkyStrip(stripIndex, true, offsets, byteCounts, rows, columns, rowsPerStrip, path, 3,
-                  splitRgb(first, second, third, columns));
+                                                 const char* path, int samples) {
+  if (samples < 3) return;
+  readChunkyStrip(stripIndex, true, offsets, byteCounts, rows, columns, rowsPerStrip, path,
+                  samples, splitRgb(first, second, third, columns, samples));
 }
 
 void GET_GEOTIF_I8_DATA::readChunky4Band8Strip(int stripIndex, unsigned char** first,
@@ -379,20 +375,23 @@ void GET_GEOTIF_I8_DATA::showGray8LastStrip(int stripIndex, unsigned char**,
 void GET_GEOTIF_I8_DATA::readGray8Rows(int stripIndex, bool last, const uint32_t* offsets,
                                        unsigned char** band, int rows, int columns,
                                        int rowsPerStrip, const char* path) {
-  // A full strip reads RowsPerStrip rows, the last one the rows left.
+  // A full strip reads RowsPerStrip rows, the last one the rows left; the
+  // rows lie one after another from the strip's offset.
   const int64_t rowCount =
       last ? int64_t(rows) - int64_t(stripIndex) * std::max(rowsPerStrip, 0) : rowsPerStrip;
-  std::ifstream in(path, std::ios::binary);
-  int64_t position = offsets[stripIndex];
-  for (int64_t k = 0; k < rowCount && rowCounter < rows; ++k, ++rowCounter, position += columns) {
-    if (!in.is_open() || columns <= 0) continue;
-    unsigned char* row = band[rowCounter];
-    in.clear();
-    in.seekg(std::streamoff(position));
-    in.read(reinterpret_cast<char*>(row), columns);
-    const std::streamsize got = std::max<std::streamsize>(in.gcount(), 0);
-    if (got < columns) std::memset(row + got, 0, size_t(columns - got));
+  const int count = int(std::max<int64_t>(0, std::min<int64_t>(rowCount, int64_t(rows) - rowCounter)));
+  if (count > 0 && columns > 0) {
+    unsigned char** first = band + rowCounter;
+    const int64_t got =
+        openPixelFile(path) ? pixelFile.readRowsAt(offsets[stripIndex], first, count, size_t(columns))
+                            : 0;
+    // What the file does not hold (or a file that cannot be opened) reads as 0.
+    for (int64_t k = got / columns; k < count; ++k) {
+      const int64_t from = k == got / columns ? got % columns : 0;
+      std::memset(first[k] + from, 0, size_t(columns - from));
+    }
   }
+  rowCounter += count;
   if (last) rowCounter = 0;
 }
 
@@ -475,46 +474,4 @@ void GET_GEOTIF_I8_DATA::loadPlanarRgb8LastStrip(int stripIndex, const uint32_t*
                                                  unsigned char** target) {
   readPlanar8Strip(stripIndex, true, offsets, byteCounts, rows, columns, rowsPerStrip, path, band,
                    stripCount, copyRow(target, columns));
-}
-
-// ---- Gray tiles ---------------------------------------------------------------------------
-
-void GET_GEOTIF_I8_DATA::readTile8(int tileIndex, int tileRow, int tileColumn,
-                                   unsigned char** band, const uint32_t* offsets,
-                                   const uint32_t* byteCounts, int rows, int columns,
-                                   int tileLength, int tileWidth, const char* path) {
-  if (tileLength <= 0 || tileWidth <= 0) return;
-  if (!fetchBlock(tileIndex, offsets, byteCounts, path)) {
-    ShowMessage("Could not open data file");
-    return;
-  }
-  // The destination holds whole tiles: tiles down x TileLength rows and
-  // tiles across x TileWidth columns.
-  const int64_t paddedRows = (int64_t(rows) + tileLength - 1) / tileLength * tileLength;
-  const int64_t paddedColumns = (int64_t(columns) + tileWidth - 1) / tileWidth * tileWidth;
-  const int64_t firstColumn = int64_t(tileColumn) * tileWidth;
-  const int64_t width = std::min<int64_t>(tileWidth, paddedColumns - firstColumn);
-  RowSpan span;
-  span.first = int64_t(tileRow) * tileLength;
-  span.end = std::min(span.first + tileLength, paddedRows);
-  forEachBufferedRow(span, tileWidth, [&](int r, const unsigned char* s) {
-    if (width > 0) std::memcpy(band[r] + firstColumn, s, size_t(width));
-  });
-}
-
-void GET_GEOTIF_I8_DATA::showTile8(int tileIndex, int tileRow, int tileColumn,
-                                   const uint32_t* offsets, const uint32_t* byteCounts,
-                                   int tileLength, int tileWidth, const char* path,
-                                   TImageForm* form) {
-  TBitmap* bitmap = windowBitmap(form != nullptr ? form->Image1 : nullptr);
-  if (bitmap == nullptr || tileLength <= 0 || tileWidth <= 0) return;
-  if (!fetchBlock(tileIndex, offsets, byteCounts, path)) return;
-  const int64_t firstColumn = int64_t(tileColumn) * tileWidth;
-  RowSpan span;
-  span.first = int64_t(tileRow) * tileLength;
-  span.end = std::min<int64_t>(span.first + tileLength, bitmap->Height());
-  forEachBufferedRow(span, tileWidth, [&](int r, const unsigned char* s) {
-    if (firstColumn < bitmap->Width()) putGrayPixels(bitmap, r, int(firstColumn), s, tileWidth);
-  });
-  bitmap->Modified();
 }

@@ -2,12 +2,17 @@
 // The pixel reader of uncompressed TIFF and GeoTIFF files: fills the strip
 // and tile location tables, then reads one strip or tile per call into band
 // arrays or into an image window's bitmap. One object serves one file
-// operation; every reader call opens the file, reads and closes it again.
+// operation: the first reader call opens the file and the object keeps it
+// open for the next calls until it is deleted.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
+
+#include "platform/ReadOnlyFile.h"
+#include "raster/tiff/SampleConversion.h"
 
 class TBitmap;
 class TImageForm;
@@ -21,9 +26,29 @@ class GET_GEOTIF_I8_DATA {
   GET_GEOTIF_I8_DATA& operator=(const GET_GEOTIF_I8_DATA&) = delete;
 
   std::ifstream tableStream;
-  // Bytes of the strip or tile being decoded (only those the file holds);
-  // empty between reader calls.
-  std::vector<unsigned char> stripBuffer;
+  // Bytes of the strip or tile being decoded (only those the file holds).
+  // Its storage grows to the largest block read and serves the next calls;
+  // nothing is cleared that a read fills.
+  class StripBytes {
+   public:
+    unsigned char* data() { return storage_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // The contents are not kept when the storage grows.
+    void resize(size_t bytes) {
+      if (bytes > capacity_) {
+        storage_.reset(new unsigned char[bytes]);
+        capacity_ = bytes;
+      }
+      size_ = bytes;
+    }
+    void clear() { size_ = 0; }
+
+   private:
+    std::unique_ptr<unsigned char[]> storage_;
+    size_t size_ = 0, capacity_ = 0;
+  };
+  StripBytes stripBuffer;
   int rowCounter = 0;
   unsigned char use8BitDisplayBitmaps = 0;
 
@@ -53,15 +78,16 @@ class GET_GEOTIF_I8_DATA {
                                unsigned char** band3, const uint32_t* offsets,
                                const uint32_t* byteCounts, int rows, int columns,
                                int rowsPerStrip, const char* path, TRGBForm* form);
-  // Samples in file order go to the third, second and first array.
+  // Samples in file order go to the third, second and first array; of
+  // pixels of more samples, the first three.
   void readChunkyRgb8Strip(int stripIndex, unsigned char** first, unsigned char** second,
                            unsigned char** third, const uint32_t* offsets,
                            const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
-                           const char* path);
+                           const char* path, int samples = 3);
   void readChunkyRgb8LastStrip(int stripIndex, unsigned char** first, unsigned char** second,
                                unsigned char** third, const uint32_t* offsets,
                                const uint32_t* byteCounts, int rows, int columns,
-                               int rowsPerStrip, const char* path);
+                               int rowsPerStrip, const char* path, int samples = 3);
   void readChunky4Band8Strip(int stripIndex, unsigned char** first, unsigned char** second,
                              unsigned char** third, unsigned char** fourth,
                              const uint32_t* offsets, const uint32_t* byteCounts, int rows,
@@ -338,6 +364,27 @@ class GET_GEOTIF_I8_DATA {
                               int columns, int tileLength, int tileWidth, const char* path,
                               unsigned char bigEndian, int bandNumber, int unused);
 
+  // ---- Colour tiles of big-endian RGB files, into destinations padded to
+  // whole tiles. Chunky 8-bit tiles of samples samples per pixel: the first
+  // three samples to the third, second and first array (band 1 blue), or
+  // drawn into the RGB window in the order the reverseBandOrder box gives.
+  void readTiledChunkyRgb8(int tileIndex, int tileRow, int tileColumn, unsigned char** first,
+                           unsigned char** second, unsigned char** third,
+                           const uint32_t* offsets, const uint32_t* byteCounts, int rows,
+                           int columns, int tileLength, int tileWidth, const char* path,
+                           int samples);
+  void showTiledChunkyRgb8(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                           const uint32_t* byteCounts, int tileLength, int tileWidth,
+                           const char* path, TRGBForm* form, int samples);
+  // One tile of plane 1 to 3 of a planar file, 8-bit copied or 16-bit scaled
+  // as the planar strips are: into target, and drawn (plane 1 red) when form
+  // is given.
+  void readTiledPlane(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                      const uint32_t* byteCounts, int rows, int columns, int tileLength,
+                      int tileWidth, const char* path, int plane, int bytesPerSample,
+                      unsigned char bigEndian, uint16_t maximum, TRGBForm* form,
+                      unsigned char** target);
+
  protected:
   // Rows [first, end) of a destination.
   struct RowSpan {
@@ -354,6 +401,11 @@ class GET_GEOTIF_I8_DATA {
   static RowSpan planarStripRows(int64_t stripIndex, int band, int bands, int stripCount,
                                  bool last, int rows, int rowsPerStrip);
 
+  // The file of the running read, opened by the first call that needs it.
+  ReadOnlyFile pixelFile;
+  // The 16-to-8 values of the divisor in use.
+  tiff_samples::ScaleTable scaleTable;
+  bool openPixelFile(const char* path);
   // Reads the strip or tile into stripBuffer, never more than the file holds.
   // False when the file cannot be opened (the buffer is then empty).
   bool fetchBlock(int index, const uint32_t* offsets, const uint32_t* byteCounts,
@@ -438,8 +490,8 @@ class GET_GEOTIF_I8_DATA {
                   int columns, int rowsPerStrip, const char* path, bool bigEndian);
   // Calls put(row, firstColumn, width, source) for each row of the tile
   // that lies in a destination of paddedRows x paddedColumns; source holds
-  // the row's tileWidth pixels of bytesPerPixel bytes. False when the file
-  // cannot be opened.
+  // the row's tileWidth pixels of bytesPerPixel bytes, zeros where the file
+  // holds none. False when the file cannot be opened.
   template <class Put>
   bool forEachTileRow(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
                       const uint32_t* byteCounts, int64_t paddedRows, int64_t paddedColumns,

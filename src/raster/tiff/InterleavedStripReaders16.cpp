@@ -31,17 +31,19 @@ uint16_t GET_GEOTIF_I8_DATA::chunky16Strip(int stripIndex, bool last, const uint
   const int64_t first = int64_t(band - 1) * 2;
   const RowSpan span = last ? lastStripRowsToEnd(stripIndex, rows, rowsPerStrip)
                             : fullStripRows(stripIndex, rows, rowsPerStrip);
+  const uint8_t* scale = scaleTable.forDivisor(divisor);
   uint16_t maximum = 0;
   forEachBufferedRow(span, width * pixelBytes, [&](int r, const unsigned char* s) {
     s += first;
     if (band8 != nullptr) {
       unsigned char* row = band8[r];
-      for (int c = 0; c < width; ++c, s += pixelBytes) row[c] = scaleTo8(sample16(s, mm), divisor);
+      forEachSample16(s, pixelBytes, width, mm, [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
     } else if (band16 != nullptr) {
       uint16_t* row = band16[r];
-      for (int c = 0; c < width; ++c, s += pixelBytes) row[c] = sample16(s, mm);
+      forEachSample16(s, pixelBytes, width, mm, [&](int64_t c, uint16_t v) { row[c] = v; });
     } else {
-      for (int c = 0; c < width; ++c, s += pixelBytes) maximum = std::max(maximum, sample16(s, mm));
+      forEachSample16(s, pixelBytes, width, mm,
+                      [&](int64_t, uint16_t v) { maximum = std::max(maximum, v); });
     }
   });
   return maximum;

@@ -33,21 +33,23 @@ void GET_GEOTIF_I8_DATA::planarStrip(int stripIndex, bool last, const uint32_t* 
   const int byteInPixel = 3 - band;  // band 1 shows as red, band 3 as blue
   const RowSpan span =
       planarStripRows(stripIndex, band, bands, stripCount, last, rows, rowsPerStrip);
-  auto eightBit = [&](const unsigned char* s, int c) {
-    return bytesPerSample == 1 ? s[c] : scaleTo8(sample16(s + 2 * c, mm), divisor);
-  };
+  const uint8_t* scale = scaleTable.forDivisor(divisor);
+  // 16-bit rows are reduced once, into a row of 8-bit samples.
+  std::vector<unsigned char> reduced(bytesPerSample == 2 && (bitmap || band8) ? size_t(width) : 0);
   forEachBufferedRow(span, int64_t(width) * bytesPerSample, [&](int r, const unsigned char* s) {
+    const unsigned char* eightBit = s;
+    if (!reduced.empty()) {
+      forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { reduced[size_t(c)] = scale[v]; });
+      eightBit = reduced.data();
+    }
     if (bitmap != nullptr && r < bitmap->Height()) {
       unsigned char* scan = bitmap->ScanLine(r) + byteInPixel;
-      for (int64_t c = 0; c < drawn; ++c, scan += 3) *scan = eightBit(s, int(c));
+      for (int64_t c = 0; c < drawn; ++c) scan[3 * c] = eightBit[c];
     }
-    if (band8 != nullptr) {
-      unsigned char* row = band8[r];
-      for (int c = 0; c < width; ++c) row[c] = eightBit(s, c);
-    }
+    if (band8 != nullptr) std::memcpy(band8[r], eightBit, size_t(width));
     if (band16 != nullptr) {
       uint16_t* row = band16[r];
-      for (int c = 0; c < width; ++c) row[c] = sample16(s + 2 * c, mm);
+      forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { row[c] = v; });
     }
   });
   if (bitmap != nullptr) bitmap->Modified();

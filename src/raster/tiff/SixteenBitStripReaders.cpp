@@ -14,7 +14,7 @@ uint16_t GET_GEOTIF_I8_DATA::gray16Strip(Gray16Use use, int stripIndex, bool las
                                          int rows, int columns, int rowsPerStrip,
                                          const char* path, TImageForm* form,
                                          unsigned char bigEndian, uint16_t maximum) {
-  const uint32_t divisor = divisorOf(maximum);
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   const bool mm = bigEndian != 0;
   TBitmap* bitmap = nullptr;
   if (use == Gray16Use::Show && form != nullptr && form->Image1 != nullptr)
@@ -29,26 +29,21 @@ uint16_t GET_GEOTIF_I8_DATA::gray16Strip(Gray16Use use, int stripIndex, bool las
     switch (use) {
       case Gray16Use::Show:
         if (bitmap == nullptr) return;
-        for (int c = 0; c < width; ++c) scaled[size_t(c)] = scaleTo8(sample16(s + 2 * c, mm), divisor);
+        forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { scaled[size_t(c)] = scale[v]; });
         putGrayPixels(bitmap, r, 0, scaled.data(), width);
         return;
       case Gray16Use::Maximum:
-        for (int c = 0; c < width; ++c) {
-          const uint16_t v = sample16(s + 2 * c, mm);
-          if (v != kIgnoredByMaximum && v > running) running = v;
-        }
+        running = largestSample16(s, width, mm, running, kIgnoredByMaximum);
         return;
       case Gray16Use::To8: {
         unsigned char* row = band8[r];
-        for (int c = 0; c < width; ++c) row[c] = scaleTo8(sample16(s + 2 * c, mm), divisor);
+        forEachSample16(s, 2, width, mm, [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
         return;
       }
       case Gray16Use::Copy: {
         uint16_t* row = band16[r];
-        for (int c = 0; c < width; ++c) {
-          const uint16_t v = sample16(s + 2 * c, mm);
-          row[c] = v == kCopiedAsZero ? 0 : v;
-        }
+        forEachSample16(s, 2, width, mm,
+                        [&](int64_t c, uint16_t v) { row[c] = v == kCopiedAsZero ? 0 : v; });
         return;
       }
     }

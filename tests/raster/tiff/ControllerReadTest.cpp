@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "DecodedSamples.h"
 #include "TiffFixtures.h"
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
@@ -14,33 +15,10 @@
 
 namespace {
 
-// The controller never frees what it fills; the test does, as a command would.
-struct Opened {
-  std::unique_ptr<GEOTIFF_FILE_CONTROLLER> c = std::make_unique<GEOTIFF_FILE_CONTROLLER>();
-  ~Opened() {
-    AllocationManager m;
-    const int arrayRows = c->tileWidth > 0 ? c->tiledRows : c->rows;
-    for (unsigned char** a : {c->imageArray, c->band1Array, c->band2Array, c->band3Array, c->band5Array})
-      if (a) m.freeByteRows(a, arrayRows);
-  }
-};
-
-std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool eightBitWindows = false) {
-  auto opened = std::make_unique<Opened>();
-  opened->c->setUse8BitDisplayBitmaps(eightBitWindows ? 1 : 0);
-  opened->c->openTiffFile(path.c_str(), flag);
-  return opened;
-}
-
 TiffSpec with(TiffSpec s, int rowsPerStrip, bool bigEndian) {
   s.rowsPerStrip = rowsPerStrip;
   s.bigEndian = bigEndian;
   return s;
-}
-
-std::string describe(const TiffSpec& s) {
-  return std::string(s.bigEndian ? "MM" : "II") + " rows per strip " + std::to_string(s.rowsPerStrip) +
-         " samples " + std::to_string(s.samples) + " planar " + std::to_string(s.planar);
 }
 
 }  // namespace

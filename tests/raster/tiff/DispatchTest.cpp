@@ -88,10 +88,14 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
       {"16-bit gray", lib(make([](TiffSpec& s) { s.bits = 16; })), 1, 8, {},
        {" MaxSampleValue is: " + std::to_string(samplePattern16(4, 6, 0))}},
       {"32-bit gray", lib(make([](TiffSpec& s) { s.bits = 32; })), 1, 8, {}, {"32-bit elevation file"}},
-      {"MM tiled RGB read", lib(make([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.width = 16; s.height = 16; s.tileWidth = 16; s.tileLength = 16;
-         s.bigEndian = true;
-       })), 1, 8, {notAcceptable}, {"Tiled colour files of this layout cannot be read."}},
+      {"MM tiled planar RGB 16-bit read", lib(make([](TiffSpec& s) {
+         s.samples = 3; s.photometric = 2; s.planar = 2; s.bits = 16; s.width = 16; s.height = 16;
+         s.tileWidth = 16; s.tileLength = 16; s.bigEndian = true;
+       })), 1, 8, {notAcceptable}, {}},
+      {"MM chunky RGB of 2 samples read", lib(make([](TiffSpec& s) {
+         s.samples = 2; s.photometric = 2; s.bigEndian = true;
+       })), 1, 8, {notAcceptable},
+       {"A colour file of fewer than three samples per pixel cannot be read into bands.", notSupported}},
       {"II planar RGB 16-bit read", lib(make([](TiffSpec& s) {
          s.samples = 3; s.photometric = 2; s.planar = 2; s.bits = 16;
        })), 1, 8, {}, {"Reading red band.", "Reading blue band."}},

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "DecodedSamples.h"
 #include "ReaderSteps.h"
 #include "TiffFixtures.h"
 #include "app/AllocationManager.h"
@@ -17,109 +18,6 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/SampleConversion.h"
 #include "support/Harness.h"
-
-namespace {
-
-// Samples as libtiff reads them (any width up to 32 bits), tiles whole.
-struct Samples {
-  int width = 0, height = 0, samples = 0, paddedWidth = 0, paddedHeight = 0;
-  std::vector<uint32_t> v;  // [row][column][sample] over the padded size
-  uint32_t at(int r, int c, int s) const {
-    return v[(size_t(r) * paddedWidth + c) * samples + s];
-  }
-};
-
-Samples readSamples(const std::string& path) {
-  TIFF* t = TIFFOpen(path.c_str(), "r");
-  EXPECT_NE(t, nullptr);
-  uint32_t w = 0, h = 0, tw = 0, tl = 0;
-  uint16_t spp = 1, bits = 8, planar = 1;
-  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-  Samples s;
-  s.width = int(w), s.height = int(h), s.samples = spp;
-  const bool tiled = TIFFIsTiled(t);
-  if (tiled) {
-    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
-    TIFFGetField(t, TIFFTAG_TILELENGTH, &tl);
-  }
-  s.paddedWidth = tiled ? int((w + tw - 1) / tw * tw) : int(w);
-  s.paddedHeight = tiled ? int((h + tl - 1) / tl * tl) : int(h);
-  s.v.assign(size_t(s.paddedWidth) * s.paddedHeight * spp, 0);
-  const int bytes = bits / 8;
-  auto value = [&](const uint8_t* p) -> uint32_t {
-    if (bytes == 1) return *p;
-    if (bytes == 2) { uint16_t x; std::memcpy(&x, p, 2); return x; }
-    uint32_t x; std::memcpy(&x, p, 4); return x;
-  };
-  if (tiled) {
-    std::vector<uint8_t> tile(TIFFTileSize(t));
-    for (uint32_t y0 = 0; y0 < h; y0 += tl)
-      for (uint32_t x0 = 0; x0 < w; x0 += tw) {
-        TIFFReadTile(t, tile.data(), x0, y0, 0, 0);
-        for (uint32_t y = 0; y < tl; ++y)
-          for (uint32_t x = 0; x < tw; ++x)
-            for (int k = 0; k < spp; ++k)
-              s.v[((size_t(y0 + y) * s.paddedWidth) + x0 + x) * spp + k] =
-                  value(tile.data() + ((size_t(y) * tw + x) * spp + k) * bytes);
-      }
-  } else {
-    std::vector<uint8_t> line(TIFFScanlineSize(t));
-    for (int k = 0; k < (planar == 2 ? spp : 1); ++k)
-      for (uint32_t y = 0; y < h; ++y) {
-        TIFFReadScanline(t, line.data(), y, uint16_t(k));
-        for (uint32_t x = 0; x < w; ++x)
-          for (int j = 0; j < (planar == 2 ? 1 : spp); ++j)
-            s.v[(size_t(y) * w + x) * spp + (planar == 2 ? k : j)] =
-                value(line.data() + (size_t(x) * (planar == 2 ? 1 : spp) + j) * bytes);
-      }
-  }
-  TIFFClose(t);
-  return s;
-}
-
-uint8_t scaled(uint32_t s, uint32_t m) { return uint8_t(std::min<uint32_t>(s * 255 / m, 255)); }
-
-struct Opened {
-  std::unique_ptr<GEOTIFF_FILE_CONTROLLER> c = std::make_unique<GEOTIFF_FILE_CONTROLLER>();
-  ~Opened() {
-    AllocationManager m;
-    const int arrayRows = c->tileWidth > 0 ? c->tiledRows : c->rows;
-    for (unsigned char** a : {c->imageArray, c->band1Array, c->band2Array, c->band3Array, c->band5Array})
-      if (a) m.freeByteRows(a, arrayRows);
-    for (uint16_t** a : {c->band1Array16, c->band2Array16, c->band3Array16, c->band4Array16, c->band5Array16})
-      if (a) m.freeUInt16Rows(a, c->rows);
-    if (c->elevationArray) m.freeFloatRows(c->elevationArray, c->rows);
-  }
-};
-
-std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool eightBitWindows = false) {
-  auto o = std::make_unique<Opened>();
-  o->c->setUse8BitDisplayBitmaps(eightBitWindows ? 1 : 0);
-  o->c->openTiffFile(path.c_str(), flag);
-  return o;
-}
-
-std::string describe(const TiffSpec& s) {
-  return std::string(s.bigEndian ? "MM" : "II") + " bits " + std::to_string(s.bits) + " samples " +
-         std::to_string(s.samples) + " planar " + std::to_string(s.planar) + " rps " +
-         std::to_string(s.rowsPerStrip) + " tile " + std::to_string(s.tileWidth) + " max " +
-         std::to_string(s.maxSampleValue);
-}
-
-// The gray pixel of window bitmap at (r, c), whatever its format.
-uint8_t windowPixel(const TBitmap* b, int r, int c) {
-  const unsigned char* scan = const_cast<TBitmap*>(b)->ScanLine(r);
-  if (b->PixelFormat() == pf8bit) return scan[c];
-  EXPECT_EQ(scan[3 * c], scan[3 * c + 1]);
-  EXPECT_EQ(scan[3 * c], scan[3 * c + 2]);
-  return scan[3 * c];
-}
-
-}  // namespace
 
 TEST(SampleConversion, DivisorsAndClamp) {
   using namespace tiff_samples;
@@ -137,6 +35,20 @@ TEST(SampleConversion, DivisorsAndClamp) {
                         {65535, divisorOf(100), 255},       {40000, cappedDivisorOf(0, 65535), 155},
                         {257, cappedDivisorOf(0, 65535), 1}, {256, cappedDivisorOf(0, 65535), 0}};
   for (const Case& c : cases) EXPECT_EQ(scaleTo8(c.s, c.divisor), c.v) << c.s << "/" << c.divisor;
+  // The readers' table agrees with the division for every sample, also
+  // when one table serves several divisors in turn.
+  ScaleTable table;
+  for (uint32_t d : {1u, 2u, 3u, 7u, 100u, 255u, 256u, 1023u, 2047u, 2048u, 4095u, 4097u, 40000u,
+                     65521u, 65535u, 2u}) {
+    const uint8_t* scale = table.forDivisor(d);
+    for (uint32_t s = 0; s <= 65535; ++s)
+      ASSERT_EQ(scale[s], std::min<uint32_t>(s * 255 / d, 255)) << s << "/" << d;
+  }
+  const uint8_t samples[] = {0x3E, 0x80, 0x03, 0x84, 0x80, 0x00, 0x3E, 0x80};  // MM 16000 900 32768 16000
+  EXPECT_EQ(largestSample16(samples, 4, true, 0, kIgnoredByMaximum), 32768);
+  EXPECT_EQ(largestSample16(samples, 2, true, 500, kIgnoredByMaximum), 900);
+  EXPECT_EQ(largestSample16(samples, 2, true, 0, kNoSampleIgnored), 16000);
+  EXPECT_EQ(largestSample16(samples, 2, false, 0, kNoSampleIgnored), 0x8403);
 }
 
 // Gray 16-bit strips in both byte orders, every strip height, with and
@@ -347,7 +259,9 @@ TEST(TiledFiles, GrayTilesWithEdgeTiles) {
         auto o = open(path, 1);
         ASSERT_NE(o->c->imageArray, nullptr);
         ASSERT_EQ(o->c->getTiledRows(), 512);
-        if (bits == 16 && maxTag < 0) EXPECT_TRUE(h.logContains("Max Value is:  " + std::to_string(m)));
+        if (bits == 16 && maxTag < 0) {
+          EXPECT_TRUE(h.logContains("Max Value is:  " + std::to_string(m)));
+        }
         for (int r = 0; r < 512; ++r)
           for (int c = 0; c < 512; ++c) ASSERT_EQ(o->c->imageArray[r][c], want(r, c)) << r << "," << c;
         for (bool eightBit : {true, false}) {
@@ -400,7 +314,9 @@ TEST(TiledFiles, InterleavedTileReaders) {
           for (int c = 0; c < 512; ++c) {
             const uint32_t v = lib.at(r, c, b - 1);
             ASSERT_EQ(band[r][c], k.bits == 8 ? v : scaled(v, 3000)) << b << " " << r << "," << c;
-            if (k.samples == 8) ASSERT_EQ(band16[r][c], v);
+            if (k.samples == 8) {
+              ASSERT_EQ(band16[r][c], v);
+            }
           }
       }
       m.freeByteRows(band, 32);
@@ -488,7 +404,9 @@ TEST(MultiBandStrips, PlanarAndInterleavedReaders) {
             for (int col = 0; col < 7; ++col) {
               const uint32_t v = lib.at(r, col, b - 1);
               ASSERT_EQ(band[r][col], k.bits == 8 ? v : scaled(v, divisor)) << b << " " << r << "," << col;
-              if ((k.bits == 16 && k.samples == 8) || k.samples == 5) ASSERT_EQ(band16[r][col], v);
+              if ((k.bits == 16 && k.samples == 8) || k.samples == 5) {
+                ASSERT_EQ(band16[r][col], v);
+              }
             }
         }
         mgr.freeByteRows(band, 9);

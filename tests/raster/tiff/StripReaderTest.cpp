@@ -167,7 +167,7 @@ TEST(StripReaders, ChunkyStripsPlaceSamplesAndStopAtTheLastRow) {
     auto read = i < strips - 1 ? &GET_GEOTIF_I8_DATA::readChunkyRgb8Strip
                                : &GET_GEOTIF_I8_DATA::readChunkyRgb8LastStrip;
     (reader.*read)(i, b1.band, b2.band, b3.band, rgbOffsets.data(), rgbCounts.data(), rows, columns,
-                   rowsPerStrip, path.c_str());
+                   rowsPerStrip, path.c_str(), 3);
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
@@ -277,6 +277,14 @@ TEST(StripReaders, BytesTheFileDoesNotHoldReadAsZero) {
                              h.tempPath("missing.bin").c_str());
   EXPECT_TRUE(h.logContains("Unable to open file"));
   EXPECT_EQ(band.band[0][0], 0);
+  // The row-by-row reader reports nothing, and its rows read as 0 too.
+  GuardedBand rowByRow(4, 5, 0xEE);
+  reader.resetRowCounter();
+  reader.readGray8Strip(0, rowByRow.band, offsets, counts, 4, 5, 2, h.tempPath("missing.bin").c_str());
+  EXPECT_EQ(rowByRow.band[0][0], 0);
+  EXPECT_EQ(rowByRow.band[1][4], 0);
+  EXPECT_EQ(rowByRow.band[2][0], 0xEE);
+  EXPECT_EQ(reader.rowCounter, 2);
 }
 
 TEST(StripReaders, PlanarStripsOfEachBand) {
@@ -348,4 +356,7 @@ TEST(StripReaders, TilesLandInTheirRectangleOfThePaddedDestination) {
   reader.readTile8(0, 0, 0, band.band, offsets, counts, 7, 10, 4, 4, h.tempPath("missing.bin").c_str());
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0].text, "Could not open data file");
+  EXPECT_EQ(band.band[0][0], 0);  // not what the array held before
+  EXPECT_EQ(band.band[3][3], 0);
+  EXPECT_EQ(band.band[0][4], 0xEE);
 }

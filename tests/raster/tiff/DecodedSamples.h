@@ -1,0 +1,39 @@
+#pragma once
+// What the decoder tests compare with: libtiff's samples of a file (any
+// width up to 32 bits, tiles whole with their padding), the 16-to-8 scaling
+// written out, and a controller that frees what it filled.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TiffFixtures.h"
+#include "raster/tiff/GeotiffFileController.h"
+
+class TBitmap;
+
+struct Samples {
+  int width = 0, height = 0, samples = 0, paddedWidth = 0, paddedHeight = 0;
+  std::vector<uint32_t> v;  // [row][column][sample] over the padded size
+  uint32_t at(int r, int c, int s) const { return v[(size_t(r) * paddedWidth + c) * samples + s]; }
+};
+Samples readSamples(const std::string& path);
+
+// floor(s x 255 / m), at most 255.
+inline uint8_t scaled(uint32_t s, uint32_t m) {
+  const uint32_t v = s * 255 / m;
+  return uint8_t(v > 255 ? 255 : v);
+}
+
+// A controller whose arrays are freed with it, as a command frees them.
+struct Opened {
+  std::unique_ptr<GEOTIFF_FILE_CONTROLLER> c = std::make_unique<GEOTIFF_FILE_CONTROLLER>();
+  ~Opened();
+};
+std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool eightBitWindows = false);
+
+std::string describe(const TiffSpec& s);
+
+// The gray pixel of a window bitmap at (r, c), whatever its format (the
+// three bytes of a 24-bit pixel are checked to be equal).
+uint8_t windowPixel(const TBitmap* b, int r, int c);
