@@ -129,11 +129,7 @@ void CREATE_BMP_IMAGE::saveColorBalanceBaseImage() {
 
 void CREATE_BMP_IMAGE::freeColorBalanceBuffer() {
   if (!colorBalanceRows) return;
-  allocationManager = new AllocationManager;
-  allocationManager->freeByteRows(colorBalanceRows, colorBalanceBufferRows);
-  delete allocationManager;
-  allocationManager = nullptr;
-  colorBalanceRows = nullptr;
+  releaseRows(colorBalanceRows, colorBalanceBufferRows, allocationManager);  // the drawer's own
   colorBalanceBufferRows = colorBalanceBufferColumns = 0;
 }
 

@@ -144,28 +144,16 @@ void TImageForm::setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_
 
 // ---- 16-bit subset copies ------------------------------------------------------------------
 
-namespace {
-
-void freeSubsetCopy(AllocationManager*& manager, uint16_t**& copy, int rows) {
-  manager = new AllocationManager;
-  manager->freeUInt16Rows(copy, rows);
-  delete manager;
-  manager = nullptr;
-  copy = nullptr;
-}
-
-}  // namespace
-
 void TImageForm::freeSubset16Band1() {
-  if (subsetRows > 0) freeSubsetCopy(allocationManager, subsetResultWords1, subsetRows);
+  if (subsetRows > 0) releaseRows(subsetResultWords1, subsetRows, allocationManager);
 }
 
 void TImageForm::freeSubset16Band2() {
-  freeSubsetCopy(allocationManager, subsetResultWords2, subsetRows);
+  releaseRows(subsetResultWords2, subsetRows, allocationManager);
 }
 
 void TImageForm::freeSubset16Band3() {
-  freeSubsetCopy(allocationManager, subsetResultWords3, subsetRows);
+  releaseRows(subsetResultWords3, subsetRows, allocationManager);
 }
 
 // ---- Picks and readouts ----------------------------------------------------------------------

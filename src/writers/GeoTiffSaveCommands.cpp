@@ -9,18 +9,6 @@
 #include "writers/SaveFeedback.h"
 #include "writers/SaveFileNames.h"
 
-namespace {
-
-void freeBytes(unsigned char**& rows, int rowCount) {
-  allocationManager = new AllocationManager;
-  allocationManager->freeByteRows(rows, rowCount);
-  delete allocationManager;
-  allocationManager = nullptr;
-  rows = nullptr;
-}
-
-}  // namespace
-
 void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "TIFF|*.tif";
   if (SaveDialog1->Execute()) {
@@ -51,7 +39,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
         // The bands of a large colour file, kept in the session for this save.
         const std::string name = bandFileName(chosen, band.suffix);
         if (saveRowsGeoTiff8(this->*band.rows, "", band.band, name)) saveLog(name);
-        if (this->*band.rows) freeBytes(this->*band.rows, currentRows);
+        if (this->*band.rows) releaseRows(this->*band.rows, currentRows);
       }
       photometric = savedPhotometric;
     } else if (registrationResultShown) {

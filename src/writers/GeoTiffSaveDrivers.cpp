@@ -58,16 +58,6 @@ bool writeFile(GeoTiffWriter& writer, const std::string& fileName, int photometr
          writer.writeDirectory(fileName) && writer.writeTagData() && pixels(writer);
 }
 
-// A 16-bit band array the save frees once it is written; the caller's
-// pointer is cleared with it, so nothing frees it twice.
-void releaseWords(uint16_t**& words, int rows) {
-  allocationManager = new AllocationManager;
-  allocationManager->freeUInt16Rows(words, rows);
-  delete allocationManager;
-  allocationManager = nullptr;
-  words = nullptr;
-}
-
 }  // namespace
 
 bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std::string& fileName,
@@ -122,14 +112,14 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     } else if (source == 1 && ownsSlot1Words && bandSlot1Words) {
       words = bandSlot1Words;
       releaseAfterWrite = [this] {
-        releaseWords(bandSlot1Words, bandSlot1Rows);
+        releaseRows(bandSlot1Words, bandSlot1Rows);
         ownsSlot1Words = false;
       };
     } else if (source == 2 || source == 3) {
       uint16_t**& held = source == 2 ? bandSlot2Words : bandSlot3Words;
       if (held) {
         words = held;
-        releaseAfterWrite = [this, &held] { releaseWords(held, bandSlot1Rows); };
+        releaseAfterWrite = [this, &held] { releaseRows(held, bandSlot1Rows); };
       } else if (subsetCopies[source]) {
         words = subsetCopies[source];
         releaseAfterWrite = [source] {
