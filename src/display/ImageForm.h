@@ -196,6 +196,8 @@ class TImageForm : public TForm, public MapCorners {
  private:
   void buildMenu();
   void setPenWidth(int width);
+  // The subset inputs' size, also the size the readout scales by.
+  void setSubsetSize(int rows, int columns);
 };
 
 extern TImageForm* ImageForm;
