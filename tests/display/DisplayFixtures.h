@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LibjpegDecode.h"
 #include "support/LibtiffFiles.h"
 
 // Sample (row, column, channel) of a fixture.
@@ -137,26 +138,14 @@ inline void writeJpeg(const std::string& path, int width, int height, int compon
 }
 
 inline std::vector<std::vector<uint8_t>> decodeJpeg(const std::string& path, int components) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw std::runtime_error("cannot read " + path);
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_start_decompress(&info);
+  const LibjpegImage image = decodeWithLibjpeg(path, components);
+  if (!image.ok) throw std::runtime_error("cannot read " + path);
+  const size_t stride = size_t(image.width) * size_t(image.channels);
   std::vector<std::vector<uint8_t>> rows;
-  std::vector<uint8_t> line(size_t(info.output_width * info.output_components));
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = line.data();
-    jpeg_read_scanlines(&info, &row, 1);
-    rows.push_back(line);
+  for (int r = 0; r < image.height; ++r) {
+    const auto first = image.pixels.begin() + long(size_t(r) * stride);
+    rows.emplace_back(first, first + long(stride));
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
   return rows;
 }
 
