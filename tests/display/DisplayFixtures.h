@@ -29,6 +29,17 @@ struct TiffSpec {
   double upperLeftX = 500000.0, upperLeftY = 4200000.0, pixelSize = 30.0;
 };
 
+// Values held row after row, `length` to a row, as one vector a row.
+template <class T>
+std::vector<std::vector<T>> splitRows(const std::vector<T>& values, int rows, size_t length) {
+  std::vector<std::vector<T>> split;
+  for (int r = 0; r < rows; ++r) {
+    const auto first = values.begin() + long(size_t(r) * length);
+    split.emplace_back(first, first + long(length));
+  }
+  return split;
+}
+
 // Strips of about 64 KiB; the georeference is UTM zone 33N.
 inline void writeTiff(const std::string& path, const TiffSpec& spec, const SampleFn& sample) {
   const LibtiffLayout layout{.width = spec.width,
@@ -47,13 +58,7 @@ inline void writeTiff(const std::string& path, const TiffSpec& spec, const Sampl
 // Samples as libtiff reads them back: [row][column * samples + channel].
 inline std::vector<std::vector<unsigned>> readTiff(const std::string& path) {
   const LibtiffSamples read = readLibtiffFile(path);
-  const size_t rowValues = size_t(read.width) * size_t(read.samples);
-  std::vector<std::vector<unsigned>> rows;
-  for (int r = 0; r < read.height; ++r) {
-    const auto first = read.values.begin() + long(size_t(r) * rowValues);
-    rows.emplace_back(first, first + long(rowValues));
-  }
-  return rows;
+  return splitRows(read.values, read.height, size_t(read.width) * size_t(read.samples));
 }
 
 struct PngSpec {
@@ -140,13 +145,7 @@ inline void writeJpeg(const std::string& path, int width, int height, int compon
 inline std::vector<std::vector<uint8_t>> decodeJpeg(const std::string& path, int components) {
   const LibjpegImage image = decodeWithLibjpeg(path, components);
   if (!image.ok) throw std::runtime_error("cannot read " + path);
-  const size_t stride = size_t(image.width) * size_t(image.channels);
-  std::vector<std::vector<uint8_t>> rows;
-  for (int r = 0; r < image.height; ++r) {
-    const auto first = image.pixels.begin() + long(size_t(r) * stride);
-    rows.emplace_back(first, first + long(stride));
-  }
-  return rows;
+  return splitRows(image.pixels, image.height, size_t(image.width) * size_t(image.channels));
 }
 
 // A 24-bit bottom-up BMP written byte by byte; sample channel 0 red, 1 green, 2 blue.

@@ -291,7 +291,7 @@ TEST(GeoTiffSaveCommands, BandDriversWriteGrayFiles) {
   EXPECT_EQ(tiff.sample<uint8_t>(5, 6), uint8_t(sampleValue(5, 6)));
   EXPECT_EQ(gdalInfo(h.tempPath("band1.tif")).epsg, 32617);
 
-  TestBand<float> reflectance(rows, columns, [](int y, int x) { return float(x + y) / 64.0f; });
+  BandArray<float> reflectance(rows, columns, [](int y, int x) { return float(x + y) / 64.0f; });
   ASSERT_TRUE(w->saveFloatGeoTiff16(reflectance.rowsPointer(), h.tempPath("float.tif"), true));
   tiff = readTiff(h.tempPath("float.tif"));
   ASSERT_TRUE(tiff.ok);
