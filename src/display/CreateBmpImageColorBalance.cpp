@@ -129,7 +129,8 @@ void CREATE_BMP_IMAGE::saveColorBalanceBaseImage() {
 
 void CREATE_BMP_IMAGE::freeColorBalanceBuffer() {
   if (!colorBalanceRows) return;
-  releaseRows(colorBalanceRows, colorBalanceBufferRows, allocationManager);  // the drawer's own
+  // The manager is held in the drawer's own member while it works.
+  releaseRows(colorBalanceRows, colorBalanceBufferRows, allocationManager);
   colorBalanceBufferRows = colorBalanceBufferColumns = 0;
 }
 
