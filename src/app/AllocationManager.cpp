@@ -150,3 +150,29 @@ int8_t* AllocationManager::allocateByteBuffer(int rows, int columns, int extra) 
   byteBuffer_ = allocateFlat<int8_t>(rows, columns, extra);
   return byteBuffer_;
 }
+
+namespace {
+
+template <class T>
+void releaseThrough(T**& rows, int count, AllocationManager*& holder,
+                    void (AllocationManager::*release)(T**, int)) {
+  holder = new AllocationManager;
+  (holder->*release)(rows, count);
+  delete holder;
+  holder = nullptr;
+  rows = nullptr;
+}
+
+}  // namespace
+
+void releaseRows(unsigned char**& rows, int count, AllocationManager*& holder) {
+  releaseThrough(rows, count, holder, &AllocationManager::freeByteRows);
+}
+
+void releaseRows(uint16_t**& rows, int count, AllocationManager*& holder) {
+  releaseThrough(rows, count, holder, &AllocationManager::freeUInt16Rows);
+}
+
+void releaseRows(float**& rows, int count, AllocationManager*& holder) {
+  releaseThrough(rows, count, holder, &AllocationManager::freeFloatRows);
+}

@@ -70,3 +70,10 @@ class AllocationManager {
 // The manager of the call in progress: created just before one allocate or
 // free call and deleted right after.
 extern AllocationManager* allocationManager;
+
+// Frees a band array through a manager made for this one call, kept in
+// `holder` while it works, and clears the caller's pointer so that nothing
+// frees it twice.
+void releaseRows(unsigned char**& rows, int count, AllocationManager*& holder = allocationManager);
+void releaseRows(uint16_t**& rows, int count, AllocationManager*& holder = allocationManager);
+void releaseRows(float**& rows, int count, AllocationManager*& holder = allocationManager);

@@ -52,17 +52,7 @@ namespace {
 // free, so a flag that names an array already freed frees nothing.
 template <class Element>
 void freeHeld(Element**& rows, int rowCount) {
-  if (!rows) return;
-  allocationManager = new AllocationManager;
-  if constexpr (sizeof(Element) == 1)
-    allocationManager->freeByteRows(rows, rowCount);
-  else if constexpr (sizeof(Element) == 2)
-    allocationManager->freeUInt16Rows(rows, rowCount);
-  else
-    allocationManager->freeFloatRows(rows, rowCount);
-  delete allocationManager;
-  allocationManager = nullptr;
-  rows = nullptr;
+  if (rows) releaseRows(rows, rowCount);
 }
 
 // What Close resets in each form besides emptying the image windows. A form

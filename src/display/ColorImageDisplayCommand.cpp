@@ -7,13 +7,12 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "display/BandPlanes.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
-#include "display/ImageWindow.h"
-#include "display/PngRowReader.h"
 #include "display/RGBForm.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
@@ -49,6 +48,16 @@ void showBandWindows(TMainWindow& w) {
   w.imageFormShown[TMainWindow::imageFormIndex] = true;
   w.imageFormShown[TMainWindow::imageForm2Index] = true;
   w.imageFormShown[TMainWindow::imageForm3Index] = true;
+}
+
+// The common end of every path: the options reset, the file closed to new
+// opens and offered for Close.
+void endColorDisplay(TMainWindow& w) {
+  imageProcessingInputBox->resetAllDefaults();
+  enableMenuItems(w, {"Open1"}, false);
+  w.resamplingCheckBox->setEnabled(false);
+  enableMenuItems(w, {"Close1"});
+  w.setCursor(crDefault);
 }
 
 // ---- TIFF --------------------------------------------------------------------------------
@@ -175,12 +184,10 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
     resampleDisplayedBands(w, controller, loaded ? std::span(all) : std::span<const BandArray>());
 
   bool release = true;
-  if (read) {
-    displayBmpImage = new CREATE_BMP_IMAGE;
-    release = showColorTiff(w, controller, request, all, loaded, resampling);
-    delete displayBmpImage;
-    displayBmpImage = nullptr;
-  }
+  if (read)
+    release = withDisplayDrawer([&](CREATE_BMP_IMAGE&) {
+      return showColorTiff(w, controller, request, all, loaded, resampling);
+    });
   for (BandArray array : all) {
     unsigned char**& band = controller.*array;
     if (band && release) controller.releaseBandArray8(band, w.currentRows);
@@ -188,11 +195,7 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
   }
 
   w.fileCounter = 0;
-  imageProcessingInputBox->resetAllDefaults();
-  enableMenuItems(w, {"Open1"}, false);
-  w.resamplingCheckBox->setEnabled(false);
-  enableMenuItems(w, {"Close1"});
-  w.setCursor(crDefault);
+  endColorDisplay(w);
   if (read) {
     w.showCoordinateReadouts();
     enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1",
@@ -207,70 +210,25 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
 
 // ---- PNG ---------------------------------------------------------------------------------
 
-void showRowProgress(TMainWindow& w, int height) {
-  w.ProgressBar1->Show();
-  log(w, "  ");
-  w.ProgressBar1->setMin(0);
-  w.ProgressBar1->setMax(height);
-  w.ProgressBar1->setPosition(0);
-}
-
-bool preparePlaneWindows(int width, int height, TBitmap* (&planes)[3]) {
-  TForm* const windows[3] = {ImageForm, ImageForm2, ImageForm3};
-  TImage* const images[3] = {ImageForm->Image1, ImageForm2->Image1, ImageForm3->Image1};
-  for (int i = 0; i < 3; ++i) {
-    TBitmap* bitmap = planes[i] = pictureOf(images[i]);
-    bitmap->setSize(0, 0);
-    bitmap->setPixelFormat(pf8bit);
-    bitmap->setGrayPalette();
-    bitmap->setSize(width, height);
-    if (bitmap->allocationFailed()) {
-      ShowMessage("Processing error.  Memory resources may have been exceeded.");
-      return false;
-    }
-    sizeImageWindow(windows[i], height, width);
-    windows[i]->BringToFront();
-  }
-  return true;
-}
-
 void displayColorPng(TMainWindow& w, const Request& request) {
   PngRowReader png;
-  switch (png.start(w.fileNameSlots[0], PngRowReader::Conversion::rgb)) {
-    case PngRowReader::Start::cannotOpen:
-      ShowMessage("Incorrect PNG file type or PNG file read error.");
-      return;
-    case PngRowReader::Start::abandoned:
-      return;
-    case PngRowReader::Start::ready:
-      break;
-  }
+  if (!startPngPicture(png, w.fileNameSlots[0], PngRowReader::Conversion::rgb)) return;
   const int width = png.width(), height = png.height();
   w.bandSlot1Rows = height;
   w.bandSlot1Columns = width;
   TBitmap* rgb = pictureOf(RGBForm->Image1);
-  if (request.rgbWindow()) {
-    displayBmpImage = new CREATE_BMP_IMAGE;
-    const bool prepared = displayBmpImage->prepareRGBFormBitmap(rgb, width, height);
-    delete displayBmpImage;
-    displayBmpImage = nullptr;
-    if (!prepared) return;
-  }
-  showRowProgress(w, height);
-  log(w, "Reading .png file");
-  log(w, "  ");
+  if (request.rgbWindow() && !withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
+        return drawer.prepareRGBFormBitmap(rgb, width, height);
+      }))
+    return;
+  showPngReadingProgress(w, height);
   auto step = [&w] {
     w.ProgressBar1->StepBy(1);
     w.processMessages();
   };
   if (request.rgbWindow()) {
     const bool read = png.readRows([&](int row, const uint8_t* data) {
-      uint8_t* line = rgb->ScanLine(row);
-      for (int p = 0; p < width; ++p) {
-        line[3 * p] = data[3 * p + 2];
-        line[3 * p + 1] = data[3 * p + 1];
-        line[3 * p + 2] = data[3 * p];
-      }
+      rgbRowToPicture(data, rgb->ScanLine(row), width);
       step();
     });
     rgb->Modified();
@@ -281,19 +239,14 @@ void displayColorPng(TMainWindow& w, const Request& request) {
   }
   if (request.bands) {
     TBitmap* planes[3];
-    if (!preparePlaneWindows(width, height, planes)) return;
+    if (!prepareBandPlanes(width, height,
+                           "Processing error.  Memory resources may have been exceeded.", planes))
+      return;
     w.use8BitDisplayBitmaps = true;
     showRowProgress(w, height);
     // The planes come from the RGB picture when it was drawn, else from the file.
     auto split = [&](int row, const uint8_t* bgr) {
-      uint8_t* blue = planes[0]->ScanLine(row);
-      uint8_t* green = planes[1]->ScanLine(row);
-      uint8_t* red = planes[2]->ScanLine(row);
-      for (int p = 0; p < width; ++p) {
-        blue[p] = bgr[3 * p];
-        green[p] = bgr[3 * p + 1];
-        red[p] = bgr[3 * p + 2];
-      }
+      splitIntoPlanes(bgr, planes, row, width);
       step();
     };
     bool read = true;
@@ -302,11 +255,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
     } else {
       std::vector<uint8_t> bgr(size_t(width) * 3);
       read = png.readRows([&](int row, const uint8_t* data) {
-        for (int p = 0; p < width; ++p) {
-          bgr[3 * size_t(p)] = data[3 * p + 2];
-          bgr[3 * size_t(p) + 1] = data[3 * p + 1];
-          bgr[3 * size_t(p) + 2] = data[3 * p];
-        }
+        rgbRowToPicture(data, bgr.data(), width);
         split(row, bgr.data());
       });
     }
@@ -324,11 +273,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
     w.showRgbThumbnail();
     enableMenuItems(w, {"ColorAdjust1"});
   }
-  imageProcessingInputBox->resetAllDefaults();
-  enableMenuItems(w, {"Open1"}, false);
-  w.resamplingCheckBox->setEnabled(false);
-  enableMenuItems(w, {"Close1"});
-  w.setCursor(crDefault);
+  endColorDisplay(w);
   showReadoutLabels(w);
   enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1", "ZoomOut"});
   w.photometric = 2;
@@ -364,11 +309,7 @@ void displayColorBmpJpeg(TMainWindow& w, const Request& request) {
   delete colorBmpImage;
   colorBmpImage = nullptr;
 
-  imageProcessingInputBox->resetAllDefaults();
-  enableMenuItems(w, {"Open1"}, false);
-  w.resamplingCheckBox->setEnabled(false);
-  enableMenuItems(w, {"Close1"});
-  w.setCursor(crDefault);
+  endColorDisplay(w);
   // A picture that could not be loaded has had its box: nothing is offered.
   if (loaded) {
     enableMenuItems(w, {"Classify1"});

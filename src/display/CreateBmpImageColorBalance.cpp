@@ -129,11 +129,8 @@ void CREATE_BMP_IMAGE::saveColorBalanceBaseImage() {
 
 void CREATE_BMP_IMAGE::freeColorBalanceBuffer() {
   if (!colorBalanceRows) return;
-  allocationManager = new AllocationManager;
-  allocationManager->freeByteRows(colorBalanceRows, colorBalanceBufferRows);
-  delete allocationManager;
-  allocationManager = nullptr;
-  colorBalanceRows = nullptr;
+  // The manager is held in the drawer's own member while it works.
+  releaseRows(colorBalanceRows, colorBalanceBufferRows, allocationManager);
   colorBalanceBufferRows = colorBalanceBufferColumns = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
+#include "display/BandPlanes.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
@@ -177,39 +178,9 @@ int CREATE_BMP_IMAGE::loadColorBmpJpegIntoRGBForm(const std::string& path,
   picture->Modified();
   if (!split) return 1;
 
-  struct Plane {
-    TForm* window;
-    TImage* image;
-  };
-  const Plane planes[3] = {{ImageForm, ImageForm->Image1},
-                           {ImageForm2, ImageForm2->Image1},
-                           {ImageForm3, ImageForm3->Image1}};
   TBitmap* targets[3];
-  for (int i = 0; i < 3; ++i) {
-    TBitmap* bitmap = targets[i] = pictureOf(planes[i].image);
-    bitmap->setSize(0, 0);
-    bitmap->setPixelFormat(pf8bit);
-    bitmap->setGrayPalette();
-    bitmap->setSize(width, height);
-    if (bitmap->allocationFailed()) {
-      ShowMessage(loadProblem);
-      return 0;
-    }
-    sizeImageWindow(planes[i].window, height, width);
-    planes[i].image->pictureChanged();
-    planes[i].window->BringToFront();
-  }
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* line = picture->ScanLine(y);
-    uint8_t* blue = targets[0]->ScanLine(y);
-    uint8_t* green = targets[1]->ScanLine(y);
-    uint8_t* red = targets[2]->ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      blue[x] = line[3 * x];
-      green[x] = line[3 * x + 1];
-      red[x] = line[3 * x + 2];
-    }
-  }
+  if (!prepareBandPlanes(width, height, loadProblem, targets)) return 0;
+  for (int y = 0; y < height; ++y) splitIntoPlanes(picture->ScanLine(y), targets, y, width);
   for (TBitmap* bitmap : targets) bitmap->Modified();
   return 1;
 }

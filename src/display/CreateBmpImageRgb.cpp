@@ -157,6 +157,18 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
   return true;
 }
 
+// The three files of paths (blue, green, red) opened, `lines` logged, and
+// the pixels drawn by `draw`; the RGB window then shows only when asked.
+bool drawFromFiles(const std::string (&paths)[3], std::initializer_list<const char*> lines,
+                   const std::function<bool(const BandFiles&)>& draw) {
+  const BandFiles files(paths, {"band1File", "band2File", "band3File"});
+  if (!files.opened) return false;
+  for (const char* line : lines) log(line);
+  const bool drawn = draw(files);
+  showRgbFormIfAsked();
+  return drawn;
+}
+
 void copyPixel(int first, int second, int third, uint8_t* bgr) {
   bgr[0] = uint8_t(first);
   bgr[1] = uint8_t(second);
@@ -270,17 +282,15 @@ bool CREATE_BMP_IMAGE::writeBandType4CompositeFromFiles(const std::string& first
                                                         const std::string& secondPath,
                                                         const std::string& thirdPath, int rows,
                                                         int cols) {
-  const Target target = rgbForm(LogLines::none);
-  const BandFiles files({firstPath, secondPath, thirdPath}, {"band1File", "band2File", "band3File"});
-  if (!files.opened) return false;
-  log("  ");
-  log("Transforming and writing image data to the bitmap display object");
-  log("  ");
-  const GeoCoverTransform transform{.oceanTest = imageProcessingInputBox->redCheckBox->Checked()};
-  const bool drawn = writeFromFiles(target, files, rows, cols, 1, 1, rows,
-                                    [&](int p, int q, int r, uint8_t* bgr) { transform(p, q, r, bgr); });
-  showRgbFormIfAsked();
-  return drawn;
+  return drawFromFiles(
+      {firstPath, secondPath, thirdPath},
+      {"  ", "Transforming and writing image data to the bitmap display object", "  "},
+      [&](const BandFiles& files) {
+        const GeoCoverTransform transform{
+            .oceanTest = imageProcessingInputBox->redCheckBox->Checked()};
+        return writeFromFiles(rgbForm(LogLines::none), files, rows, cols, 1, 1, rows,
+                              [&](int p, int q, int r, uint8_t* bgr) { transform(p, q, r, bgr); });
+      });
 }
 
 // ---- Masks and gray pictures -------------------------------------------------------------------
@@ -343,27 +353,20 @@ bool CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBForm(const std::string& bluePath,
                                                     const std::string& greenPath,
                                                     const std::string& redPath, int rows,
                                                     int cols) {
-  const BandFiles files({bluePath, greenPath, redPath}, {"band1File", "band2File", "band3File"});
-  if (!files.opened) return false;
-  log("  ");
-  // Two rows per read; an odd last row is read and drawn alone.
-  const bool drawn =
-      writeFromFiles(rgbForm(LogLines::standard), files, rows, cols, 2, 1, (rows + 1) / 2, copyPixel);
-  showRgbFormIfAsked();
-  return drawn;
+  return drawFromFiles({bluePath, greenPath, redPath}, {"  "}, [&](const BandFiles& files) {
+    // Two rows per read; an odd last row is read and drawn alone.
+    return writeFromFiles(rgbForm(LogLines::standard), files, rows, cols, 2, 1, (rows + 1) / 2,
+                          copyPixel);
+  });
 }
 
 bool CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBFormByRow(const std::string& bluePath,
                                                          const std::string& greenPath,
                                                          const std::string& redPath, int rows,
                                                          int cols) {
-  const BandFiles files({bluePath, greenPath, redPath}, {"band1File", "band2File", "band3File"});
-  if (!files.opened) return false;
-  log("  ");
-  const bool drawn =
-      writeFromFiles(rgbForm(LogLines::standard), files, rows, cols, 1, 2, rows, copyPixel);
-  showRgbFormIfAsked();
-  return drawn;
+  return drawFromFiles({bluePath, greenPath, redPath}, {"  "}, [&](const BandFiles& files) {
+    return writeFromFiles(rgbForm(LogLines::standard), files, rows, cols, 1, 2, rows, copyPixel);
+  });
 }
 
 bool CREATE_BMP_IMAGE::writeGray24FromFileToImageForm(const std::string& path, int rows,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
 #include "display/Resample.h"
 #include "display/ResampleInputBox.h"
 #include "platform/Clock.h"
@@ -50,4 +51,40 @@ int resampleDisplayedBands(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller,
   w.bandSlot1Rows = w.currentRows /= factor;
   w.bandSlot1Columns = w.currentColumns /= factor;
   return factor;
+}
+
+bool withDisplayDrawer(const std::function<bool(CREATE_BMP_IMAGE&)>& draw) {
+  displayBmpImage = new CREATE_BMP_IMAGE;
+  const bool result = draw(*displayBmpImage);
+  delete displayBmpImage;
+  displayBmpImage = nullptr;
+  return result;
+}
+
+bool startPngPicture(PngRowReader& png, const std::string& path,
+                     PngRowReader::Conversion conversion) {
+  switch (png.start(path, conversion)) {
+    case PngRowReader::Start::cannotOpen:
+      ShowMessage("Incorrect PNG file type or PNG file read error.");
+      return false;
+    case PngRowReader::Start::abandoned:
+      return false;
+    case PngRowReader::Start::ready:
+      break;
+  }
+  return true;
+}
+
+void showRowProgress(TMainWindow& w, int rows) {
+  w.ProgressBar1->Show();
+  w.Memo1->Lines->Add("  ");
+  w.ProgressBar1->setMin(0);
+  w.ProgressBar1->setMax(rows);
+  w.ProgressBar1->setPosition(0);
+}
+
+void showPngReadingProgress(TMainWindow& w, int rows) {
+  showRowProgress(w, rows);
+  w.Memo1->Lines->Add("Reading .png file");
+  w.Memo1->Lines->Add("  ");
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Steps the two single-file display commands share.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
 
+#include "display/PngRowReader.h"
+
+class CREATE_BMP_IMAGE;
 class GEOTIFF_FILE_CONTROLLER;
 class TMainWindow;
 
@@ -24,3 +28,16 @@ using ControllerBand = unsigned char** GEOTIFF_FILE_CONTROLLER::*;
 // sizes are divided by the factor. Returns the factor.
 int resampleDisplayedBands(TMainWindow& window, GEOTIFF_FILE_CONTROLLER& controller,
                            std::span<const ControllerBand> bands);
+
+// Runs one piece of drawing with displayBmpImage made for it and deleted
+// after; returns what the drawing returned.
+bool withDisplayDrawer(const std::function<bool(CREATE_BMP_IMAGE&)>& draw);
+
+// Opens a PNG file and reads its header. False when the picture is not to
+// be read: a file that cannot be opened gets its box, the others their memo line.
+bool startPngPicture(PngRowReader& png, const std::string& path,
+                     PngRowReader::Conversion conversion);
+// A "  " memo line, then the progress bar shown from 0 to rows.
+void showRowProgress(TMainWindow& window, int rows);
+// The row progress of reading a PNG file, with its memo lines.
+void showPngReadingProgress(TMainWindow& window, int rows);

@@ -9,7 +9,6 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
-#include "display/PngRowReader.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -93,12 +92,11 @@ void displayTiffBand(TMainWindow& w) {
     // shown, so the window and the save items are not offered.
     bool drawn = !processing && !resampling && pictureHolds(w.currentRows, w.currentColumns);
     if (band) {
-      displayBmpImage = new CREATE_BMP_IMAGE;
-      drawn = displayBmpImage->writeGray24ToImageForm(band, w.currentRows, w.currentColumns);
+      drawn = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
+        return drawer.writeGray24ToImageForm(band, w.currentRows, w.currentColumns);
+      });
       // The flag tells the flip and rotation which picture the window holds.
       if (drawn) w.use8BitDisplayBitmaps = false;
-      delete displayBmpImage;
-      displayBmpImage = nullptr;
       controller.releaseBandArray8(band, w.currentRows);
       band = nullptr;
     }
@@ -138,41 +136,22 @@ void displayBmpJpegBand(TMainWindow& w) {
   inputBmpImage = nullptr;
 }
 
-void showPngRowProgress(TMainWindow& w, int height) {
-  w.ProgressBar1->Show();
-  log(w, "  ");
-  w.ProgressBar1->setMin(0);
-  w.ProgressBar1->setMax(height);
-  w.ProgressBar1->setPosition(0);
-  log(w, "Reading .png file");
-  log(w, "  ");
-}
-
 // Gray files go into an 8-bit gray-palette picture, RGB files into the
 // 24-bit one; other colour types are refused and no row is read.
 void displayPngPicture(TMainWindow& w) {
   PngRowReader png;
-  switch (png.start(w.fileNameSlots[0], PngRowReader::Conversion::grayOrRgb)) {
-    case PngRowReader::Start::cannotOpen:
-      ShowMessage("Incorrect PNG file type or PNG file read error.");
-      return;
-    case PngRowReader::Start::abandoned:
-      return;
-    case PngRowReader::Start::ready:
-      break;
-  }
+  if (!startPngPicture(png, w.fileNameSlots[0], PngRowReader::Conversion::grayOrRgb)) return;
   const int width = png.width(), height = png.height();
   w.bandSlot1Rows = height;
   w.bandSlot1Columns = width;
   TBitmap* picture = bandPicture();
-  displayBmpImage = new CREATE_BMP_IMAGE;
-  const bool prepared = displayBmpImage->prepareImageFormBitmap(picture, width, height);
-  delete displayBmpImage;
-  displayBmpImage = nullptr;
-  if (!prepared) return;
+  if (!withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
+        return drawer.prepareImageFormBitmap(picture, width, height);
+      }))
+    return;
   w.use8BitDisplayBitmaps = false;
 
-  showPngRowProgress(w, height);
+  showPngReadingProgress(w, height);
   bool read = true;
   if (!png.readable()) {
     ShowMessage("Incompatible PNG file type.");
@@ -187,15 +166,10 @@ void displayPngPicture(TMainWindow& w) {
     }
     read = png.readRows([&](int row, const uint8_t* data) {
       uint8_t* line = picture->ScanLine(row);
-      if (gray) {
+      if (gray)
         std::copy(data, data + width, line);
-      } else {
-        for (int p = 0; p < width; ++p) {
-          line[3 * p] = data[3 * p + 2];
-          line[3 * p + 1] = data[3 * p + 1];
-          line[3 * p + 2] = data[3 * p];
-        }
-      }
+      else
+        rgbRowToPicture(data, line, width);
       w.ProgressBar1->StepBy(1);
       w.processMessages();
     });

@@ -18,12 +18,7 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "ImageForm") {
 
 void TImageForm::buildMenu() {
   MainMenu1 = new TMainMenu(this, "MainMenu1");
-  const struct {
-    TMenuItem** item;
-    const char* name;
-    const char* caption;
-    TMenuItem** parent;  // null for a header
-  } items[] = {
+  addMenuTable(MainMenu1, {
       {&File1, "File1", "File", nullptr},
       {&Exit1, "Exit1", "Process", &File1},
       {&Graphics1, "Graphics1", "Mask Tools", nullptr},
@@ -43,11 +38,7 @@ void TImageForm::buildMenu() {
       {&Circle1, "Circle1", "Closed Circle", &Drae1},
       {&OpenCircle1, "OpenCircle1", "Open Circle", &Drae1},
       {&Rectangle1, "Rectangle1", "Rectangle", &Drae1},
-  };
-  for (const auto& entry : items) {
-    *entry.item = new TMenuItem(MainMenu1, entry.name, entry.caption);
-    (entry.parent ? *entry.parent : MainMenu1->Items())->Add(*entry.item);
-  }
+  });
   PenWidth1->setSubmenu(true);
   Drae1->setSubmenu(true);
   // Only the mask drawing of the Fourier filter opens both menus.
@@ -74,6 +65,13 @@ void TImageForm::buildMenu() {
 
 // ---- Subset inputs -------------------------------------------------------------------
 
+void TImageForm::setSubsetSize(int rows, int columns) {
+  bandRows = rows;
+  bandColumns = columns;
+  imageRows = rows;
+  imageColumns = columns;
+}
+
 void TImageForm::setFiveBandSubsetInputs(unsigned char** band2, unsigned char** band3,
                                          unsigned char** band5, unsigned char** band4, int rows,
                                          int columns, int panRowCount) {
@@ -81,13 +79,11 @@ void TImageForm::setFiveBandSubsetInputs(unsigned char** band2, unsigned char** 
   subsetBand3 = band3;
   subsetBand5 = band5;
   subsetBand4 = band4;
-  bandRows = rows;
-  bandColumns = columns;
   panRows = panRowCount;
-  imageRows = rows;
-  imageColumns = columns;
+  setSubsetSize(rows, columns);
 }
 
+// The only one that leaves the readout's image size as it is.
 void TImageForm::setSixBandSubsetInputs(unsigned char** band1, unsigned char** band2,
                                         unsigned char** band3, unsigned char** band4,
                                         unsigned char** band5, unsigned char** band6, int rows,
@@ -107,10 +103,7 @@ void TImageForm::setFourBandSubsetInputs(unsigned char** band2, unsigned char** 
   subsetBand2 = band2;
   subsetBand3 = band3;
   subsetBand5 = band5;
-  bandRows = rows;
-  bandColumns = columns;
-  imageRows = rows;
-  imageColumns = columns;
+  setSubsetSize(rows, columns);
 }
 
 void TImageForm::setPanSubsetInputs(unsigned char** band2, unsigned char** band3,
@@ -119,21 +112,15 @@ void TImageForm::setPanSubsetInputs(unsigned char** band2, unsigned char** band3
   subsetBand2 = band2;
   subsetBand3 = band3;
   subsetBand4 = band4;
-  bandRows = rows;
-  bandColumns = columns;
   panRows = panRowCount;
-  imageRows = rows;
-  imageColumns = columns;
+  setSubsetSize(rows, columns);
 }
 
 void TImageForm::setThreeBandSubsetInputs(unsigned char** band2, unsigned char** band3, int rows,
                                           int columns) {
   subsetBand2 = band2;
   subsetBand3 = band3;
-  bandRows = rows;
-  bandColumns = columns;
-  imageRows = rows;
-  imageColumns = columns;
+  setSubsetSize(rows, columns);
 }
 
 void TImageForm::setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_t** words3) {
@@ -144,28 +131,16 @@ void TImageForm::setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_
 
 // ---- 16-bit subset copies ------------------------------------------------------------------
 
-namespace {
-
-void freeSubsetCopy(AllocationManager*& manager, uint16_t**& copy, int rows) {
-  manager = new AllocationManager;
-  manager->freeUInt16Rows(copy, rows);
-  delete manager;
-  manager = nullptr;
-  copy = nullptr;
-}
-
-}  // namespace
-
 void TImageForm::freeSubset16Band1() {
-  if (subsetRows > 0) freeSubsetCopy(allocationManager, subsetResultWords1, subsetRows);
+  if (subsetRows > 0) releaseRows(subsetResultWords1, subsetRows, allocationManager);
 }
 
 void TImageForm::freeSubset16Band2() {
-  freeSubsetCopy(allocationManager, subsetResultWords2, subsetRows);
+  releaseRows(subsetResultWords2, subsetRows, allocationManager);
 }
 
 void TImageForm::freeSubset16Band3() {
-  freeSubsetCopy(allocationManager, subsetResultWords3, subsetRows);
+  releaseRows(subsetResultWords3, subsetRows, allocationManager);
 }
 
 // ---- Picks and readouts ----------------------------------------------------------------------

@@ -65,10 +65,6 @@ class TImageForm : public TForm, public MapCorners {
   uint16_t** subsetResultWords1 = nullptr;
   uint16_t** subsetResultWords2 = nullptr;
   uint16_t** subsetResultWords3 = nullptr;
-  // Former names of the three copies, still read by the GeoTIFF save drivers.
-  uint16_t**& subset16Band1 = subsetResultWords1;
-  uint16_t**& subset16Band2 = subsetResultWords2;
-  uint16_t**& subset16Band3 = subsetResultWords3;
   int bandRows = 0, bandColumns = 0, panRows = 0;
   bool nextPickIsUpperLeft = true;
   unsigned char** subsetOutput = nullptr;
@@ -200,6 +196,8 @@ class TImageForm : public TForm, public MapCorners {
  private:
   void buildMenu();
   void setPenWidth(int width);
+  // The subset inputs' size, also the size the readout scales by.
+  void setSubsetSize(int rows, int columns);
 };
 
 extern TImageForm* ImageForm;

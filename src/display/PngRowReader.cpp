@@ -122,3 +122,11 @@ bool PngRowReader::readPasses(const std::function<void(int, const uint8_t*)>& on
   for (int r = 0; r < height_; ++r) onRow(r, data + size_t(r) * rowBytes_);
   return true;
 }
+
+void rgbRowToPicture(const uint8_t* rgb, uint8_t* line, int width) {
+  for (int p = 0; p < width; ++p) {
+    line[3 * p] = rgb[3 * p + 2];
+    line[3 * p + 1] = rgb[3 * p + 1];
+    line[3 * p + 2] = rgb[3 * p];
+  }
+}

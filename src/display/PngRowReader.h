@@ -55,3 +55,6 @@ class PngRowReader {
   size_t rowBytes_ = 0;
   std::vector<uint8_t> rows_;  // one row, or the whole image for an interlaced file
 };
+
+// An RGB row of width pixels in the 24-bit picture's byte order (blue first).
+void rgbRowToPicture(const uint8_t* rgb, uint8_t* line, int width);

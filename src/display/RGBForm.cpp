@@ -9,13 +9,7 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
   Image1->AutoSize = true;
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
-  const struct {
-    TMenuItem** item;
-    const char* name;
-    const char* caption;
-    TMenuItem** parent;  // null for a header
-    bool enabled;
-  } items[] = {
+  addMenuTable(MainMenu1, {
       {&Highlight1, "Highlight1", "Highlight", nullptr, true},
       {&HighlightSelectedPixels1, "HighlightSelectedPixels1", "Highlight Selected Pixels",
        &Highlight1, false},
@@ -25,12 +19,7 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
       {&Outline2, "Outline2", "Outline", &OutlineSelectedRegion1, false},
       {&UnOutline1, "UnOutline1", "Un-Outline", &OutlineSelectedRegion1, false},
       {&OutlineAllRegions1, "OutlineAllRegions1", "Outline All Regions", &Outline1, false},
-  };
-  for (const auto& entry : items) {
-    *entry.item = new TMenuItem(MainMenu1, entry.name, entry.caption);
-    (entry.parent ? *entry.parent : MainMenu1->Items())->Add(*entry.item);
-    if (!entry.enabled) (*entry.item)->setEnabled(false);
-  }
+  });
   setMenu(MainMenu1);
 
   colorBar = new TImage(this, "colorBar");

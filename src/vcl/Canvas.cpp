@@ -46,6 +46,13 @@ void bresenham(int x0, int y0, int x1, int y1, Visit visit) {
 
 bool textPossible() { return QGuiApplication::instance() != nullptr; }
 
+// Orders a box's corners; false when the box holds no pixel.
+bool orderedBox(int& x1, int& y1, int& x2, int& y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  return x2 - x1 >= 1 && y2 - y1 >= 1;
+}
+
 }  // namespace
 
 TCanvas::TCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
@@ -167,9 +174,7 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1) return;
+  if (!orderedBox(x1, y1, x2, y2)) return;
   begin();
   int w = std::max(1, pen_.Width);
   if (brush_.Style != bsClear)
@@ -190,9 +195,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1) return;
+  if (!orderedBox(x1, y1, x2, y2)) return;
   begin();
   // Each row's span of pixel centres inside the ellipse that fills the box.
   const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;

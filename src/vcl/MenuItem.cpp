@@ -176,3 +176,12 @@ TMenuItem* TMainMenu::findItem(const std::string& name) {
   };
   return name.empty() ? nullptr : search(&root_);
 }
+
+void addMenuTable(TMainMenu* menu, std::initializer_list<MenuTableRow> rows) {
+  for (const MenuTableRow& row : rows) {
+    *row.item = new TMenuItem(menu, row.name, row.caption);
+    (row.parent ? *row.parent : menu->Items())->Add(*row.item);
+    // Items start enabled; enabling one again would also enable the submenus above it.
+    if (!row.enabled) (*row.item)->setEnabled(false);
+  }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,19 @@ class TMainMenu : public TComponent {
  private:
   TMenuItem root_;
 };
+
+// One row of a form's menu table: the member that keeps the item, its name
+// and caption, the member of the item it goes under (null: a header of the
+// bar) and whether it starts enabled.
+struct MenuTableRow {
+  MenuTableRow(TMenuItem** item, const char* name, const char* caption, TMenuItem** parent,
+               bool enabled = true)
+      : item(item), name(name), caption(caption), parent(parent), enabled(enabled) {}
+  TMenuItem** item;
+  const char* name;
+  const char* caption;
+  TMenuItem** parent;
+  bool enabled;
+};
+// Makes the rows' items in the menu, in order; each parent comes before its items.
+void addMenuTable(TMainMenu* menu, std::initializer_list<MenuTableRow> rows);

@@ -1,5 +1,6 @@
 // File | Save Grayscale Image | GeoTiff and | Save fp32 as 8Bit GeoTiff, and
 // File | Save RGB Image | GeoTiff.
+#include <functional>
 #include <string>
 
 #include "app/AllocationManager.h"
@@ -8,18 +9,6 @@
 #include "gapfill/Form31.h"
 #include "writers/SaveFeedback.h"
 #include "writers/SaveFileNames.h"
-
-namespace {
-
-void freeBytes(unsigned char**& rows, int rowCount) {
-  allocationManager = new AllocationManager;
-  allocationManager->freeByteRows(rows, rowCount);
-  delete allocationManager;
-  allocationManager = nullptr;
-  rows = nullptr;
-}
-
-}  // namespace
 
 void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "TIFF|*.tif";
@@ -32,60 +21,60 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
       const std::string name = bandFileName(chosen, suffix);
       if (saveBandGeoTiff("", name, source)) saveLog(name);
     };
+    // A save of several gray files, logged as a group, under the hourglass.
+    auto several = [&](const char* count, const std::function<void()>& files) {
+      photometric = 1;
+      saveLog(count);
+      Application->setCursor(crHourGlass);
+      files();
+      photometric = savedPhotometric;
+    };
     if (grayscaleCheck->Checked()) {
-      photometric = 1;
-      saveLog("three files");
-      Application->setCursor(crHourGlass);
-      const struct {
-        const char* suffix;
-        int band;
-        unsigned char** TMainWindow::*rows;
-      } bands[] = {{"2.tif", 2, &TMainWindow::bandSlot2Bytes},
-                   {"3.tif", 3, &TMainWindow::bandSlot3Bytes},
-                   {"1.tif", 1, &TMainWindow::bandSlot1Bytes}};
-      for (const auto& band : bands) {
-        if (!largeFileOpened) {
-          save(band.suffix, band.band);
-          continue;
+      several("three files", [&] {
+        const struct {
+          const char* suffix;
+          int band;
+          unsigned char** TMainWindow::*rows;
+        } bands[] = {{"2.tif", 2, &TMainWindow::bandSlot2Bytes},
+                     {"3.tif", 3, &TMainWindow::bandSlot3Bytes},
+                     {"1.tif", 1, &TMainWindow::bandSlot1Bytes}};
+        for (const auto& band : bands) {
+          if (!largeFileOpened) {
+            save(band.suffix, band.band);
+            continue;
+          }
+          // The bands of a large colour file, kept in the session for this save.
+          const std::string name = bandFileName(chosen, band.suffix);
+          if (saveRowsGeoTiff8(this->*band.rows, "", band.band, name)) saveLog(name);
+          if (this->*band.rows) releaseRows(this->*band.rows, currentRows);
         }
-        // The bands of a large colour file, kept in the session for this save.
-        const std::string name = bandFileName(chosen, band.suffix);
-        if (saveRowsGeoTiff8(this->*band.rows, "", band.band, name)) saveLog(name);
-        if (this->*band.rows) freeBytes(this->*band.rows, currentRows);
-      }
-      photometric = savedPhotometric;
+      });
     } else if (registrationResultShown) {
-      photometric = 1;
-      saveLog("two files");
-      Application->setCursor(crHourGlass);
-      const int slot1Rows = bandSlot1Rows, slot1Columns = bandSlot1Columns;
-      bandSlot1Rows = bandSlot2Rows;
-      bandSlot1Columns = bandSlot2Columns;
-      save("2.tif", 2);
-      bandSlot1Rows = slot1Rows;
-      bandSlot1Columns = slot1Columns;
-      save("1.tif", 1);
-      photometric = savedPhotometric;
+      several("two files", [&] {
+        const int slot1Rows = bandSlot1Rows, slot1Columns = bandSlot1Columns;
+        bandSlot1Rows = bandSlot2Rows;
+        bandSlot1Columns = bandSlot2Columns;
+        save("2.tif", 2);
+        bandSlot1Rows = slot1Rows;
+        bandSlot1Columns = slot1Columns;
+        save("1.tif", 1);
+      });
     } else if (gcpRegistrationResultShown) {
-      photometric = 1;
-      saveLog("two files");
-      Application->setCursor(crHourGlass);
-      // Both files at the pair's common size, which the session keeps.
-      dataBitDepth = 16;
-      bandSlot1Rows = Form31->getCommonRows();
-      bandSlot1Columns = Form31->getCommonColumns();
-      save("2.tif", 2);
-      save("1.tif", 1);
-      photometric = savedPhotometric;
+      several("two files", [&] {
+        // Both files at the pair's common size, which the session keeps.
+        dataBitDepth = 16;
+        bandSlot1Rows = Form31->getCommonRows();
+        bandSlot1Columns = Form31->getCommonColumns();
+        save("2.tif", 2);
+        save("1.tif", 1);
+      });
     } else if (geocoverDecomposed) {
-      photometric = 1;
-      saveLog("three files");
-      Application->setCursor(crHourGlass);
-      save("4.tif", 8);
-      save("7.tif", 9);
-      save("2.tif", 7);
-      Application->setCursor(crDefault);
-      photometric = savedPhotometric;
+      several("three files", [&] {
+        save("4.tif", 8);
+        save("7.tif", 9);
+        save("2.tif", 7);
+        Application->setCursor(crDefault);
+      });
     } else {
       saveLog(chosen);
       photometric = 1;

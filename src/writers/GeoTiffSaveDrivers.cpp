@@ -58,14 +58,60 @@ bool writeFile(GeoTiffWriter& writer, const std::string& fileName, int photometr
          writer.writeDirectory(fileName) && writer.writeTagData() && pixels(writer);
 }
 
-// A 16-bit band array the save frees once it is written; the caller's
-// pointer is cleared with it, so nothing frees it twice.
-void releaseWords(uint16_t**& words, int rows) {
-  allocationManager = new AllocationManager;
-  allocationManager->freeUInt16Rows(words, rows);
-  delete allocationManager;
-  allocationManager = nullptr;
-  words = nullptr;
+// What one driver writes besides its pixels.
+struct FileLayout {
+  int rows = 0, columns = 0;
+  int samples = 1;
+  double scaleX = 0, scaleY = 0, scaleZ = 1.0;
+  bool withMatrix = true, matrixCorners = true;
+  bool floatSamples = false;
+  bool pendingSize = false;  // takes the vegetation index's pending file size
+  int photometric = 1, bits = 8;
+};
+
+// The session's writer, made for this file and deleted after it.
+bool writeGeoTiff(TMainWindow& w, const FileLayout& layout, const std::string& fileName,
+                  const std::function<bool(GeoTiffWriter&)>& pixels) {
+  geoTiffWriter = new GeoTiffWriter;
+  geoTiffWriter->setFloatFlag(layout.floatSamples);
+  geoTiffWriter->setRows(layout.rows);
+  geoTiffWriter->setColumns(layout.columns);
+  geoTiffWriter->setPixelCount(layout.rows * layout.columns * layout.samples);
+  if (layout.pendingSize && w.vegetationIndexSizePending) {
+    geoTiffWriter->setTargetFileSize(w.vegetationIndexFileSize);
+    w.vegetationIndexSizePending = false;
+  }
+  giveGeoreference(*geoTiffWriter, w, layout.scaleX, layout.scaleY, layout.scaleZ,
+                   layout.withMatrix, layout.matrixCorners);
+  const bool written =
+      writeFile(*geoTiffWriter, fileName, layout.photometric, layout.bits, pixels);
+  delete geoTiffWriter;
+  geoTiffWriter = nullptr;
+  return written;
+}
+
+// Slot 1's size, or the pan slot's for band 4 and for pan-sized results;
+// band 4 also divides the pixel scale by the pan ratio.
+FileLayout bandLayout(const TMainWindow& w, int band) {
+  FileLayout layout;
+  layout.rows = w.bandSlot1Rows, layout.columns = w.bandSlot1Columns;
+  if (band == 4 || w.panSizedResultShown)
+    layout.rows = w.bandSlot4Rows, layout.columns = w.bandSlot4Columns;
+  layout.scaleX = w.pixelScaleX, layout.scaleY = w.pixelScaleY;
+  if (band == 4 && panRatioFactor(w) > 0) {
+    layout.scaleX *= panRatioFactor(w);
+    layout.scaleY *= panRatioFactor(w);
+  }
+  layout.pendingSize = true;
+  return layout;
+}
+
+// Band 1's file may be the last to need the session's GeoKeys.
+void freeGeoKeysAfterBand1(TMainWindow& w, bool written, int band) {
+  if (!written || band != 1 || !w.freeGeoKeysAfterWrite) return;
+  delete[] w.geoKeyBuffer;
+  w.geoKeyBuffer = nullptr;
+  w.geoKeyBufferSize = 0;
 }
 
 }  // namespace
@@ -74,27 +120,28 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
                                   int source) {
   if (!floatElevationShown && dataBitDepth <= 8) bitsPerSample = 8;
 
-  // What the pixels are, and so the file's size and sample size.
-  int rows = bandSlot1Rows, columns = bandSlot1Columns, bits = 8;
-  if (source == 4 || panSizedResultShown) rows = bandSlot4Rows, columns = bandSlot4Columns;
-  // A band array is one band, whatever colour result the session showed last.
-  int filePhotometric = 1;
+  // What the pixels are, and so the file's size and sample size. A band
+  // array is one band, whatever colour result the session showed last.
+  FileLayout layout = bandLayout(*this, source);
+  int& rows = layout.rows;
+  int& columns = layout.columns;
   uint16_t** words = nullptr;
   std::function<void()> releaseAfterWrite;
   std::function<bool(GeoTiffWriter&)> pixels;
   if (floatElevationShown) {
-    rows = currentRows, columns = currentColumns, bits = 32;
+    rows = currentRows, columns = currentColumns, layout.bits = 32;
+    layout.floatSamples = true;
     pixels = [&](GeoTiffWriter& w) {
       return w.writeIntRows32(fileName, elevationValues, rows, columns);
     };
   } else if (panSizedResultShown) {
-    bits = 16;
+    layout.bits = 16;
     pixels = [&](GeoTiffWriter& w) {
       return w.copyScratchFile16(scratchFileName, fileName, rows, columns);
     };
   } else if (gcpRegistrationResultShown) {
     // The registered pair, on the common grid the save has given slot 1.
-    rows = bandSlot1Rows, columns = bandSlot1Columns, bits = 16;
+    rows = bandSlot1Rows, columns = bandSlot1Columns, layout.bits = 16;
     words = source == 1   ? Form31->getFirstBand16()
             : source == 2 ? Form31->getSecondBand16()
                           : nullptr;
@@ -104,13 +151,13 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     }
     pixels = [&](GeoTiffWriter& w) { return w.writeRows16(words, fileName); };
   } else if (dataBitDepth <= 8) {
-    filePhotometric = photometric == 0 ? 1 : photometric;
+    layout.photometric = photometric == 0 ? 1 : photometric;
     pixels = [&](GeoTiffWriter& w) {
-      return w.writeDisplayedImage(fileName, filePhotometric, source);
+      return w.writeDisplayedImage(fileName, layout.photometric, source);
     };
   } else {
     // Each held array or subset copy is written once and then released.
-    bits = 16;
+    layout.bits = 16;
     uint16_t** const subsetCopies[4] = {nullptr, ImageForm->getSubset16Band1(),
                                         ImageForm->getSubset16Band2(),
                                         ImageForm->getSubset16Band3()};
@@ -122,14 +169,14 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     } else if (source == 1 && ownsSlot1Words && bandSlot1Words) {
       words = bandSlot1Words;
       releaseAfterWrite = [this] {
-        releaseWords(bandSlot1Words, bandSlot1Rows);
+        releaseRows(bandSlot1Words, bandSlot1Rows);
         ownsSlot1Words = false;
       };
     } else if (source == 2 || source == 3) {
       uint16_t**& held = source == 2 ? bandSlot2Words : bandSlot3Words;
       if (held) {
         words = held;
-        releaseAfterWrite = [this, &held] { releaseWords(held, bandSlot1Rows); };
+        releaseAfterWrite = [this, &held] { releaseRows(held, bandSlot1Rows); };
       } else if (subsetCopies[source]) {
         words = subsetCopies[source];
         releaseAfterWrite = [source] {
@@ -147,119 +194,59 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     pixels = [&](GeoTiffWriter& w) { return w.writeRows16(words, fileName); };
   }
 
-  double scaleX = pixelScaleX, scaleY = pixelScaleY;
-  if (source == 4 && panRatioFactor(*this) > 0) {
-    scaleX *= panRatioFactor(*this);
-    scaleY *= panRatioFactor(*this);
-  }
-
-  geoTiffWriter = new GeoTiffWriter;
-  geoTiffWriter->setFloatFlag(floatElevationShown);
-  geoTiffWriter->setRows(rows);
-  geoTiffWriter->setColumns(columns);
-  geoTiffWriter->setPixelCount(rows * columns);
-  if (vegetationIndexSizePending) {
-    geoTiffWriter->setTargetFileSize(vegetationIndexFileSize);
-    vegetationIndexSizePending = false;
-  }
-  giveGeoreference(*geoTiffWriter, *this, scaleX, scaleY, 1.0, true, true);
-  const bool written = writeFile(*geoTiffWriter, fileName, filePhotometric, bits, pixels);
+  const bool written = writeGeoTiff(*this, layout, fileName, pixels);
   if (dataBitDepth <= 8) bitsPerSample = 8;
-  delete geoTiffWriter;
-  geoTiffWriter = nullptr;
   if (written && releaseAfterWrite) releaseAfterWrite();
-
-  if (written && source == 1 && freeGeoKeysAfterWrite) {
-    delete[] geoKeyBuffer;
-    geoKeyBuffer = nullptr;
-    geoKeyBufferSize = 0;
-  }
+  freeGeoKeysAfterBand1(*this, written, source);
   return written;
 }
 
 bool TMainWindow::saveRowsGeoTiff8(unsigned char** rowArray, const std::string& /*scratchFileName*/,
                                    int band, const std::string& fileName) {
   if (!floatElevationShown && dataBitDepth <= 8) bitsPerSample = 8;
-  int rows = bandSlot1Rows, columns = bandSlot1Columns;
-  if (band == 4 || panSizedResultShown) rows = bandSlot4Rows, columns = bandSlot4Columns;
-  double scaleX = pixelScaleX, scaleY = pixelScaleY;
-  if (band == 4 && panRatioFactor(*this) > 0) {
-    scaleX *= panRatioFactor(*this);
-    scaleY *= panRatioFactor(*this);
-  }
-
-  geoTiffWriter = new GeoTiffWriter;
-  geoTiffWriter->setRows(rows);
-  geoTiffWriter->setColumns(columns);
-  geoTiffWriter->setPixelCount(rows * columns);
-  if (vegetationIndexSizePending) {
-    geoTiffWriter->setTargetFileSize(vegetationIndexFileSize);
-    vegetationIndexSizePending = false;
-  }
-  giveGeoreference(*geoTiffWriter, *this, scaleX, scaleY, 1.0, true, false);
-  const bool written = writeFile(*geoTiffWriter, fileName, 1, 8, [&](GeoTiffWriter& w) {
+  FileLayout layout = bandLayout(*this, band);
+  layout.matrixCorners = false;
+  const bool written = writeGeoTiff(*this, layout, fileName, [&](GeoTiffWriter& w) {
     return w.writeRows8(rowArray, fileName);
   });
   if (dataBitDepth <= 8) bitsPerSample = 8;
-  delete geoTiffWriter;
-  geoTiffWriter = nullptr;
-  if (written && band == 1 && freeGeoKeysAfterWrite) {
-    delete[] geoKeyBuffer;
-    geoKeyBuffer = nullptr;
-    geoKeyBufferSize = 0;
-  }
+  freeGeoKeysAfterBand1(*this, written, band);
   return written;
 }
 
 bool TMainWindow::saveBand1GeoTiff8(const std::string& fileName) {
   bitsPerSample = 8;
-  geoTiffWriter = new GeoTiffWriter;
-  geoTiffWriter->setRows(bandSlot1Rows);
-  geoTiffWriter->setColumns(bandSlot1Columns);
-  geoTiffWriter->setPixelCount(bandSlot1Rows * bandSlot1Columns);
-  giveGeoreference(*geoTiffWriter, *this, pixelScaleX, pixelScaleY, 1.0, true, true);
-  const bool written = writeFile(*geoTiffWriter, fileName, 1, 8, [&](GeoTiffWriter& w) {
+  const FileLayout layout{.rows = bandSlot1Rows, .columns = bandSlot1Columns,
+                          .scaleX = pixelScaleX, .scaleY = pixelScaleY};
+  return writeGeoTiff(*this, layout, fileName, [&](GeoTiffWriter& w) {
     return w.writeRows8(bandSlot1Bytes, fileName);
   });
-  delete geoTiffWriter;
-  geoTiffWriter = nullptr;
-  return written;
 }
 
 bool TMainWindow::saveFloatGeoTiff16(float** rowArray, const std::string& fileName, bool scale) {
   bitsPerSample = 16;
-  geoTiffWriter = new GeoTiffWriter;
-  geoTiffWriter->setRows(bandSlot1Rows);
-  geoTiffWriter->setColumns(bandSlot1Columns);
-  geoTiffWriter->setPixelCount(bandSlot1Rows * bandSlot1Columns);
-  giveGeoreference(*geoTiffWriter, *this, pixelScaleX, pixelScaleY, 0.0, false, false);
-  const bool written = writeFile(*geoTiffWriter, fileName, 1, 16, [&](GeoTiffWriter& w) {
+  const FileLayout layout{.rows = bandSlot1Rows, .columns = bandSlot1Columns,
+                          .scaleX = pixelScaleX, .scaleY = pixelScaleY, .scaleZ = 0.0,
+                          .withMatrix = false, .matrixCorners = false, .bits = 16};
+  return writeGeoTiff(*this, layout, fileName, [&](GeoTiffWriter& w) {
     return w.writeFloatRowsAs16(rowArray, fileName, scale);
   });
-  delete geoTiffWriter;
-  geoTiffWriter = nullptr;
-  return written;
 }
 
 bool TMainWindow::saveRgbGeoTiff(const std::string& fileName) {
   photometric = 2;
   const double factor = panRatioFactor(*this);
-  const int rows = factor > 0 ? bandSlot4Rows : bandSlot1Rows;
-  const int columns = factor > 0 ? bandSlot4Columns : bandSlot1Columns;
-  const double scaleX = factor > 0 ? pixelScaleX * factor : pixelScaleX;
-  const double scaleY = factor > 0 ? pixelScaleY * factor : pixelScaleY;
-
-  geoTiffWriter = new GeoTiffWriter;
-  geoTiffWriter->setRows(rows);
-  geoTiffWriter->setColumns(columns);
-  geoTiffWriter->setPixelCount(rows * columns * 3);
-  giveGeoreference(*geoTiffWriter, *this, scaleX, scaleY, 0.0, true, true);
+  const FileLayout layout{.rows = factor > 0 ? bandSlot4Rows : bandSlot1Rows,
+                          .columns = factor > 0 ? bandSlot4Columns : bandSlot1Columns,
+                          .samples = 3,
+                          .scaleX = factor > 0 ? pixelScaleX * factor : pixelScaleX,
+                          .scaleY = factor > 0 ? pixelScaleY * factor : pixelScaleY,
+                          .scaleZ = 0.0,
+                          .photometric = 2};
   const int source = spectralResultShown ? 44 : 1;
-  const bool written = writeFile(*geoTiffWriter, fileName, 2, 8, [&](GeoTiffWriter& w) {
+  const bool written = writeGeoTiff(*this, layout, fileName, [&](GeoTiffWriter& w) {
     return w.writeDisplayedImage(fileName, 2, source);
   });
-  delete geoTiffWriter;
-  geoTiffWriter = nullptr;
   rgbGeoTiffSaved = true;
   return written;
 }

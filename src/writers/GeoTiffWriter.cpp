@@ -42,6 +42,20 @@ void putLittleEndian32(uint8_t* out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
 }
 
+// Row converters of the row-array writers: one row of the array into the
+// file's little-endian bytes.
+void copyByteRow(const unsigned char* row, uint8_t* out, int columns) {
+  std::memcpy(out, row, size_t(columns));
+}
+
+void putWordRow(const uint16_t* row, uint8_t* out, int columns) {
+  for (int x = 0; x < columns; ++x) putLittleEndian16(out + 2 * x, row[x]);
+}
+
+void putIntRow(const int32_t* row, uint8_t* out, int columns) {
+  for (int x = 0; x < columns; ++x) putLittleEndian32(out + 4 * x, uint32_t(row[x]));
+}
+
 }  // namespace
 
 GeoTiffWriter::GeoTiffWriter() = default;
@@ -318,68 +332,50 @@ bool GeoTiffWriter::writeScratchPlanesRgb() {
       {"Done writing .tif file"});
 }
 
-bool GeoTiffWriter::writeRows8(unsigned char** rowArray, const std::string& /*fileName*/) {
+template <class T, class PutRow>
+bool GeoTiffWriter::writeArrayRows(T** rowArray, int rowCount, int columnCount, int bytesPerPixel,
+                                   PutRow putRow, bool pump,
+                                   std::initializer_list<const char*> linesBefore,
+                                   std::initializer_list<const char*> linesAfter) {
   if (failed_) return false;
   if (!rowArray) return fail(reportNothingToSave);
   return writePixelRows(
-      rows, columns, 1,
+      rowCount, columnCount, bytesPerPixel,
       [&](int r, uint8_t* out) {
-        std::memcpy(out, rowArray[r], size_t(columns));
+        putRow(rowArray[r], out, columnCount);
         return true;
       },
-      false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file", "  "});
+      pump, linesBefore, linesAfter);
+}
+
+bool GeoTiffWriter::writeRows8(unsigned char** rowArray, const std::string& /*fileName*/) {
+  return writeArrayRows(rowArray, rows, columns, 1, copyByteRow, false,
+                        {"  ", "Writing TIF file", "  "}, {"Done writing TIF file", "  "});
 }
 
 bool GeoTiffWriter::writeRows16(uint16_t** rowArray, const std::string& /*fileName*/) {
-  if (failed_) return false;
-  if (!rowArray) return fail(reportNothingToSave);
-  return writePixelRows(
-      rows, columns, 2,
-      [&](int r, uint8_t* out) {
-        for (int x = 0; x < columns; ++x) putLittleEndian16(out + 2 * x, rowArray[r][x]);
-        return true;
-      },
-      false, {"  ", "Writing TIF file", "  "}, {});
+  return writeArrayRows(rowArray, rows, columns, 2, putWordRow, false,
+                        {"  ", "Writing TIF file", "  "}, {});
 }
 
 bool GeoTiffWriter::writeFloatRowsAs16(float** rowArray, const std::string& /*fileName*/,
                                        bool scale) {
-  if (failed_) return false;
-  if (!rowArray) return fail(reportNothingToSave);
-  return writePixelRows(
-      rows, columns, 2,
-      [&](int r, uint8_t* out) {
-        for (int x = 0; x < columns; ++x)
-          putLittleEndian16(out + 2 * x, floatSampleAs16(rowArray[r][x], scale));
-        return true;
-      },
-      false, {"  ", "Writing TIF file", "  "}, {});
+  auto putRow = [scale](const float* row, uint8_t* out, int count) {
+    for (int x = 0; x < count; ++x)
+      putLittleEndian16(out + 2 * x, floatSampleAs16(row[x], scale));
+  };
+  return writeArrayRows(rowArray, rows, columns, 2, putRow, false,
+                        {"  ", "Writing TIF file", "  "}, {});
 }
 
 bool GeoTiffWriter::writeRowArray8(const std::string& /*fileName*/, unsigned char** rowArray,
                                    int rowCount, int columnCount) {
-  if (failed_) return false;
-  if (!rowArray) return fail(reportNothingToSave);
-  return writePixelRows(
-      rowCount, columnCount, 1,
-      [&](int r, uint8_t* out) {
-        std::memcpy(out, rowArray[r], size_t(columnCount));
-        return true;
-      },
-      true, {"  "}, {});
+  return writeArrayRows(rowArray, rowCount, columnCount, 1, copyByteRow, true, {"  "}, {});
 }
 
 bool GeoTiffWriter::writeRowArray16(const std::string& /*fileName*/, uint16_t** rowArray,
                                     int rowCount, int columnCount) {
-  if (failed_) return false;
-  if (!rowArray) return fail(reportNothingToSave);
-  return writePixelRows(
-      rowCount, columnCount, 2,
-      [&](int r, uint8_t* out) {
-        for (int x = 0; x < columnCount; ++x) putLittleEndian16(out + 2 * x, rowArray[r][x]);
-        return true;
-      },
-      true, {"  "}, {});
+  return writeArrayRows(rowArray, rowCount, columnCount, 2, putWordRow, true, {"  "}, {});
 }
 
 bool GeoTiffWriter::copyScratchFile16(const std::string& scratchFileName,
@@ -408,14 +404,5 @@ bool GeoTiffWriter::copyScratchFile16(const std::string& scratchFileName,
 
 bool GeoTiffWriter::writeIntRows32(const std::string& /*fileName*/, int32_t** rowArray,
                                    int rowCount, int columnCount) {
-  if (failed_) return false;
-  if (!rowArray) return fail(reportNothingToSave);
-  return writePixelRows(
-      rowCount, columnCount, 4,
-      [&](int r, uint8_t* out) {
-        for (int x = 0; x < columnCount; ++x)
-          putLittleEndian32(out + 4 * x, uint32_t(rowArray[r][x]));
-        return true;
-      },
-      true, {"  "}, {});
+  return writeArrayRows(rowArray, rowCount, columnCount, 4, putIntRow, true, {"  "}, {});
 }

@@ -139,6 +139,12 @@ class GeoTiffWriter {
                       const std::function<bool(int row, uint8_t* buffer)>& fillRow, bool pump,
                       std::initializer_list<const char*> linesBefore,
                       std::initializer_list<const char*> linesAfter, bool padToTarget = false);
+  // The row-array writers' shared body: a null array is nothing to save;
+  // putRow turns one row of the array into the file's bytes.
+  template <class T, class PutRow>
+  bool writeArrayRows(T** rowArray, int rowCount, int columnCount, int bytesPerPixel,
+                      PutRow putRow, bool pump, std::initializer_list<const char*> linesBefore,
+                      std::initializer_list<const char*> linesAfter);
 
   int64_t rowBytes_ = 0;  // bytes of one row of the layout
   bool failed_ = false;

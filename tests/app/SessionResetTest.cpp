@@ -181,9 +181,9 @@ TEST(SessionReset, FreesHeldArraysOnceEach) {
   w->bandSlot1Words = rowsOf<uint16_t>(9, 3);
   w->ownsSlot1Words = w->demWordsHeld = true;
   ImageForm->subsetRows = 4;
-  ImageForm->subset16Band1 = rowsOf<uint16_t>(4, 4);
-  ImageForm->subset16Band2 = rowsOf<uint16_t>(4, 4);
-  ImageForm->subset16Band3 = rowsOf<uint16_t>(4, 4);
+  ImageForm->subsetResultWords1 = rowsOf<uint16_t>(4, 4);
+  ImageForm->subsetResultWords2 = rowsOf<uint16_t>(4, 4);
+  ImageForm->subsetResultWords3 = rowsOf<uint16_t>(4, 4);
   w->threeBandSubsetShown = true;
 
   w->copyTiePoints(std::vector<double>(6, 1.0).data(), 6);
@@ -207,8 +207,8 @@ TEST(SessionReset, FreesHeldArraysOnceEach) {
     EXPECT_EQ(bytes, nullptr);
   EXPECT_EQ(w->bandSlot1Words, nullptr);
   EXPECT_EQ(w->bandSlot1Rows, 0);
-  EXPECT_EQ(ImageForm->subset16Band1, nullptr);
-  EXPECT_EQ(ImageForm->subset16Band3, nullptr);
+  EXPECT_EQ(ImageForm->getSubset16Band1(), nullptr);
+  EXPECT_EQ(ImageForm->getSubset16Band3(), nullptr);
   EXPECT_EQ(w->tiePoints, nullptr);
   EXPECT_EQ(w->modelTransformation, nullptr);
   EXPECT_EQ(w->geoKeyBuffer, nullptr);

@@ -20,24 +20,10 @@
 #include "display/ImageForm6.h"
 #include "display/RGBForm.h"
 #include "geometry/Form10.h"
+#include "support/BandArray.h"
 #include "support/Harness.h"
 
 namespace {
-
-// A band of rows x columns with sample(r, c) = value(r, c).
-template <class T>
-struct Band {
-  std::vector<T> samples;
-  std::vector<T*> rows;
-  Band(int rowCount, int columnCount, const std::function<T(int, int)>& value)
-      : samples(size_t(rowCount) * size_t(columnCount)), rows(size_t(rowCount)) {
-    for (int r = 0; r < rowCount; ++r) {
-      rows[size_t(r)] = samples.data() + size_t(r) * size_t(columnCount);
-      for (int c = 0; c < columnCount; ++c) rows[size_t(r)][c] = value(r, c);
-    }
-  }
-  T** table() { return rows.data(); }
-};
 
 uint8_t pattern(int r, int c) { return uint8_t((r * 31 + c * 7) % 256); }
 
@@ -125,14 +111,14 @@ TEST(BandDrawer, WindowWritersDrawTheBandIntoTheirWindow) {
   Harness h;
   Form10->imageDisplayCheckBox->setChecked(false);
   const int rows = 37, columns = 41;
-  Band<unsigned char> band(rows, columns, pattern);
+  BandArray<unsigned char> band(rows, columns, pattern);
   for (const WindowWriter& writer : windowWriters()) {
     SCOPED_TRACE(writer.name);
     TForm* window = writer.window();
     window->Hide();
     const size_t before = h.log().size();
     CREATE_BMP_IMAGE drawer;
-    ASSERT_TRUE(writer.write(drawer, band.table(), rows, columns));
+    ASSERT_TRUE(writer.write(drawer, band.rowsPointer(), rows, columns));
 
     const TBitmap* picture = pictureOf(writer.picture());
     ASSERT_EQ(picture->Width(), columns);
@@ -160,14 +146,14 @@ TEST(BandDrawer, WindowWritersDrawTheBandIntoTheirWindow) {
 // The subset re-show: checked, a hidden window comes up; clear, it stays hidden.
 TEST(BandDrawer, SubsetReshowFollowsDisplaySubsetImages) {
   Harness h;
-  Band<unsigned char> band(3, 4, pattern);
+  BandArray<unsigned char> band(3, 4, pattern);
   for (const WindowWriter& writer : windowWriters()) {
     for (bool displayed : {false, true}) {
       SCOPED_TRACE(std::string(writer.name) + (displayed ? " checked" : " clear"));
       Form10->imageDisplayCheckBox->setChecked(displayed);
       writer.window()->Hide();
       CREATE_BMP_IMAGE drawer;
-      writer.write(drawer, band.table(), 3, 4);
+      writer.write(drawer, band.rowsPointer(), 3, 4);
       EXPECT_EQ(writer.window()->Visible(), displayed && writer.reshown);
     }
   }
@@ -182,9 +168,9 @@ TEST(BandDrawer, ClientAreaIsCappedAt500) {
   for (Case rowCase : {Case{499, 499}, Case{500, 500}, Case{501, 500}, Case{0, 0}}) {
     for (Case columnCase : {Case{499, 499}, Case{500, 500}, Case{501, 500}, Case{1, 1}}) {
       SCOPED_TRACE(std::to_string(rowCase.size) + " x " + std::to_string(columnCase.size));
-      Band<unsigned char> band(rowCase.size, columnCase.size, pattern);
+      BandArray<unsigned char> band(rowCase.size, columnCase.size, pattern);
       CREATE_BMP_IMAGE drawer;
-      ASSERT_TRUE(drawer.writeGray24ToImageForm(band.table(), rowCase.size, columnCase.size));
+      ASSERT_TRUE(drawer.writeGray24ToImageForm(band.rowsPointer(), rowCase.size, columnCase.size));
       EXPECT_EQ(ImageForm->ClientWidth(), columnCase.client);
       EXPECT_EQ(ImageForm->ClientHeight(), rowCase.client);
       EXPECT_EQ(ImageForm->HorzScrollBar()->Range(), columnCase.size);
@@ -196,11 +182,11 @@ TEST(BandDrawer, ClientAreaIsCappedAt500) {
 
 TEST(BandDrawer, BlackAndWhiteInBothKinds) {
   Harness h;
-  Band<unsigned char> band(1, 2, [](int, int c) { return uint8_t(c ? 255 : 0); });
+  BandArray<unsigned char> band(1, 2, [](int, int c) { return uint8_t(c ? 255 : 0); });
   CREATE_BMP_IMAGE drawer;
   for (auto write : {&CREATE_BMP_IMAGE::writeGray24ToImageForm,
                      &CREATE_BMP_IMAGE::writeGray8ToImageForm}) {
-    (drawer.*write)(band.table(), 1, 2);
+    (drawer.*write)(band.rowsPointer(), 1, 2);
     const TBitmap* picture = pictureOf(ImageForm->Image1);
     EXPECT_EQ(picture->pixel(0, 0), clBlack);
     EXPECT_EQ(picture->pixel(1, 0), clWhite);
@@ -212,7 +198,7 @@ TEST(BandDrawer, BlackAndWhiteInBothKinds) {
 TEST(BandDrawer, CallersBitmapWriters) {
   Harness h;
   const int rows = 12, columns = 9;
-  Band<unsigned char> band(rows, columns, pattern);
+  BandArray<unsigned char> band(rows, columns, pattern);
   using Write = TBitmap* (CREATE_BMP_IMAGE::*)(unsigned char**, int, int, TBitmap*);
   struct Case {
     const char* name;
@@ -239,7 +225,7 @@ TEST(BandDrawer, CallersBitmapWriters) {
     bitmap.setSize(3, 3);  // an old 24-bit picture
     const size_t before = h.log().size();
     CREATE_BMP_IMAGE drawer;
-    EXPECT_EQ((drawer.*test.write)(band.table(), rows, columns, &bitmap), &bitmap);
+    EXPECT_EQ((drawer.*test.write)(band.rowsPointer(), rows, columns, &bitmap), &bitmap);
     EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
     ASSERT_EQ(bitmap.Width(), columns);
     ASSERT_EQ(bitmap.Height(), rows);
@@ -275,17 +261,17 @@ TEST(BandDrawer, FloatWriterScalesBySampleOverRange) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const int columns = int(test.samples.size());
-    Band<float> band(1, columns, [&](int, int c) { return test.samples[size_t(c)]; });
+    BandArray<float> band(1, columns, [&](int, int c) { return test.samples[size_t(c)]; });
     CREATE_BMP_IMAGE drawer;
-    ASSERT_TRUE(drawer.writeFloatGray24ToImageForm(band.table(), 1, columns));
+    ASSERT_TRUE(drawer.writeFloatGray24ToImageForm(band.rowsPointer(), 1, columns));
     const TBitmap* picture = pictureOf(ImageForm->Image1);
     EXPECT_EQ(picture->PixelFormat(), pf24bit);
     for (int c = 0; c < columns; ++c) EXPECT_EQ(grayAt(picture, c, 0), test.grays[size_t(c)]) << c;
     EXPECT_EQ(ImageForm->valueScale, test.scale);
   }
   // A gray picture afterwards reads back unscaled again.
-  Band<unsigned char> gray(1, 1, pattern);
-  CREATE_BMP_IMAGE().writeGray24ToImageForm(gray.table(), 1, 1);
+  BandArray<unsigned char> gray(1, 1, pattern);
+  CREATE_BMP_IMAGE().writeGray24ToImageForm(gray.rowsPointer(), 1, 1);
   EXPECT_EQ(ImageForm->valueScale, 1.0f);
 }
 
@@ -293,23 +279,23 @@ TEST(BandDrawer, MaskWriters) {
   Harness h;
   const std::vector<uint8_t> samples = {0, 10, 0, 200};
   const std::vector<uint8_t> mask = {0, 0, 1, 1};
-  Band<unsigned char> band(1, 4, [&](int, int c) { return samples[size_t(c)]; });
-  Band<unsigned char> marks(1, 4, [&](int, int c) { return mask[size_t(c)]; });
+  BandArray<unsigned char> band(1, 4, [&](int, int c) { return samples[size_t(c)]; });
+  BandArray<unsigned char> marks(1, 4, [&](int, int c) { return mask[size_t(c)]; });
   struct Case {
     const char* name;
     std::function<TBitmap*(CREATE_BMP_IMAGE&)> write;
     std::vector<int> grays;
   };
   const Case cases[] = {
-      {"or-clear, flag set", [&](CREATE_BMP_IMAGE& d) { return d.writeGray8ToImageFormOrClear(band.table(), 1, 4, 1); },
+      {"or-clear, flag set", [&](CREATE_BMP_IMAGE& d) { return d.writeGray8ToImageFormOrClear(band.rowsPointer(), 1, 4, 1); },
        {0, 10, 0, 200}},
-      {"or-clear, negative", [&](CREATE_BMP_IMAGE& d) { return d.writeGray8ToImageFormOrClear(band.table(), 1, 4, 0); },
+      {"or-clear, negative", [&](CREATE_BMP_IMAGE& d) { return d.writeGray8ToImageFormOrClear(band.rowsPointer(), 1, 4, 0); },
        {255, 0, 255, 0}},
       {"masked, flag set",
-       [&](CREATE_BMP_IMAGE& d) { return d.writeMaskedGray8ToImageForm(marks.table(), band.table(), 1, 4, 1); },
+       [&](CREATE_BMP_IMAGE& d) { return d.writeMaskedGray8ToImageForm(marks.rowsPointer(), band.rowsPointer(), 1, 4, 1); },
        {0, 10, 0, 0}},
       {"masked, negative",
-       [&](CREATE_BMP_IMAGE& d) { return d.writeMaskedGray8ToImageForm(marks.table(), band.table(), 1, 4, 0); },
+       [&](CREATE_BMP_IMAGE& d) { return d.writeMaskedGray8ToImageForm(marks.rowsPointer(), band.rowsPointer(), 1, 4, 0); },
        {0, 0, 0, 200}},
   };
   for (const Case& test : cases) {

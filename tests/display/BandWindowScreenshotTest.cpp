@@ -8,6 +8,7 @@
 
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
+#include "support/BandArray.h"
 #include "support/Harness.h"
 
 namespace {
@@ -19,14 +20,9 @@ uint8_t level(int r, int c) { return uint8_t(((r / 40 + c / 40) % 2) * 120 + (r 
 TEST(BandWindowScreenshot, ShowsTheBandAndScrollsOverIt) {
   Harness h;
   const int rows = 700, columns = 900;
-  std::vector<unsigned char> samples(size_t(rows) * columns);
-  std::vector<unsigned char*> band(rows);
-  for (int r = 0; r < rows; ++r) {
-    band[size_t(r)] = samples.data() + size_t(r) * columns;
-    for (int c = 0; c < columns; ++c) band[size_t(r)][c] = level(r, c);
-  }
+  BandArray<unsigned char> band(rows, columns, level);
   CREATE_BMP_IMAGE drawer;
-  ASSERT_TRUE(drawer.writeGray24ToImageForm(band.data(), rows, columns));
+  ASSERT_TRUE(drawer.writeGray24ToImageForm(band.rowsPointer(), rows, columns));
   ImageForm->Show();
   Application->ProcessMessages();
 

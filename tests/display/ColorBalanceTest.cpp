@@ -11,6 +11,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/RGBForm.h"
 #include "enhance/ColorBalanceForm.h"
+#include "support/BandArray.h"
 #include "support/Harness.h"
 
 namespace {
@@ -172,14 +173,10 @@ TEST(ColorBalance, CloseDropsTheAdjustment) {
 TEST(ColorBalance, GrayPalettePicture) {
   Harness h;
   const int rows = 280, columns = 300;
-  std::vector<unsigned char> levels(size_t(rows) * columns);
-  std::vector<unsigned char*> band(rows);
-  for (int r = 0; r < rows; ++r) {
-    band[size_t(r)] = levels.data() + size_t(r) * columns;
-    for (int c = 0; c < columns; ++c) band[size_t(r)][c] = uint8_t((r + c) % 256);
-  }
+  BandArray<unsigned char> band(rows, columns, [](int r, int c) { return uint8_t((r + c) % 256); });
   CREATE_BMP_IMAGE drawer;
-  drawer.writeGray8ToBitmapForRGBForm(band.data(), rows, columns, pictureOf(RGBForm->Image1));
+  TBitmap* rgb = pictureOf(RGBForm->Image1);
+  drawer.writeGray8ToBitmapForRGBForm(band.rowsPointer(), rows, columns, rgb);
   ASSERT_EQ(pictureOf(RGBForm->Image1)->PixelFormat(), pf8bit);
   h.menuItem("ColorAdjust1")->setEnabled(true);
   ASSERT_TRUE(h.click("ColorAdjust1"));

@@ -51,11 +51,7 @@ int planeMismatches(int width, int height, bool reversed = false) {
 
 void writeColourFile(const std::string& path, int width, int height) {
   if (path.ends_with(".tif")) {
-    TiffSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.samples = 3;
-    writeTiff(path, spec, rgbSample);
+    writeTiff(path, {.width = width, .height = height, .samples = 3}, rgbSample);
   } else if (path.ends_with(".png")) {
     writePng(path, {width, height, PNG_COLOR_TYPE_RGB, 8, false}, rgbSample);
   } else {
@@ -159,12 +155,9 @@ TEST(DisplayColorImageFile, LargeFileKeepsItsBandsForTheGeoTiffSave) {
 TEST(ComputeColorCoverage, FractionOfFourPixels) {
   Harness h;
   const std::string path = h.tempPath("four.tif");
-  TiffSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.samples = 3;
   const unsigned pixels[4][3] = {{0, 0, 0}, {50, 50, 50}, {10, 20, 30}, {255, 255, 255}};
-  writeTiff(path, spec, [&](int r, int c, int k) { return pixels[r * 2 + c][k]; });
+  writeTiff(path, {.width = 2, .height = 2, .samples = 3},
+            [&](int r, int c, int k) { return pixels[r * 2 + c][k]; });
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("ComputeColorCoverage"));
   EXPECT_TRUE(h.logContains("Total colored area fraction is:  0.333333343267441"));
@@ -182,10 +175,8 @@ TEST(ComputeColorCoverage, FractionOfFourPixels) {
 TEST(DisplayColorImageFile, CompressedTiffIsRefused) {
   Harness h;
   const std::string path = h.tempPath("packed.tif");
-  TiffSpec spec;
-  spec.samples = 3;
-  spec.compression = COMPRESSION_PACKBITS;
-  writeTiff(path, spec, [](int, int, int) { return 3u; });
+  writeTiff(path, {.samples = 3, .compression = COMPRESSION_PACKBITS},
+            [](int, int, int) { return 3u; });
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
   EXPECT_EQ(h.messages.back().text,
@@ -199,10 +190,8 @@ TEST(DisplayColorImageFile, CompressedTiffIsRefused) {
 TEST(DisplayScreenshots, BandWindowAndRgbWindow) {
   Harness h;
   const std::string gray = h.tempPath("gray.tif");
-  TiffSpec spec;
-  spec.width = 300;
-  spec.height = 200;
-  writeTiff(gray, spec, [](int r, int c, int) { return unsigned((r + c) % 256); });
+  writeTiff(gray, {.width = 300, .height = 200},
+            [](int r, int c, int) { return unsigned((r + c) % 256); });
   ASSERT_TRUE(h.open({gray}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
   TBitmap shot;

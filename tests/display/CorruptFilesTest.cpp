@@ -81,11 +81,8 @@ TEST_P(CorruptFile, MessageAndTheSessionGoesOn) {
   const std::string name = test.file;
   const std::string path = h.tempPath(name);
   if (name.ends_with(".tif")) {
-    TiffSpec spec;
-    spec.width = 300;
-    spec.height = 200;
-    spec.samples = name.starts_with("rgb") ? 3 : 1;
-    writeTiff(path, spec, sample);
+    writeTiff(path, {.width = 300, .height = 200, .samples = name.starts_with("rgb") ? 3 : 1},
+              sample);
     moveStripPastTheEnd(path);
   } else {
     if (name.ends_with(".jpg")) writeJpeg(path, 300, 200, 3, sample);

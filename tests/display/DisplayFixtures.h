@@ -3,15 +3,18 @@
 // byte by byte (BMP), for the display command tests.
 #include <jpeglib.h>
 #include <png.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/LibjpegDecode.h"
+#include "support/LibtiffFiles.h"
 
 // Sample (row, column, channel) of a fixture.
 using SampleFn = std::function<unsigned(int row, int column, int channel)>;
@@ -26,75 +29,36 @@ struct TiffSpec {
   double upperLeftX = 500000.0, upperLeftY = 4200000.0, pixelSize = 30.0;
 };
 
+// Values held row after row, `length` to a row, as one vector a row.
+template <class T>
+std::vector<std::vector<T>> splitRows(const std::vector<T>& values, int rows, size_t length) {
+  std::vector<std::vector<T>> split;
+  for (int r = 0; r < rows; ++r) {
+    const auto first = values.begin() + long(size_t(r) * length);
+    split.emplace_back(first, first + long(length));
+  }
+  return split;
+}
+
+// Strips of about 64 KiB; the georeference is UTM zone 33N.
 inline void writeTiff(const std::string& path, const TiffSpec& spec, const SampleFn& sample) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  if (!tiff) throw std::runtime_error("cannot write " + path);
-  static char scaleName[] = "ModelPixelScaleTag";
-  static char tiepointName[] = "ModelTiepointTag";
-  static char keysName[] = "GeoKeyDirectoryTag";
-  static const TIFFFieldInfo geoFields[] = {
-      {33550, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, scaleName},
-      {33922, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, tiepointName},
-      {34735, -1, -1, TIFF_SHORT, FIELD_CUSTOM, 1, 1, keysName},
-  };
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(spec.width));
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(spec.height));
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bits));
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spec.samples));
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
-               uint16_t(spec.samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK));
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(spec.compression));
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(std::max(1, 65536 / std::max(1, spec.width))));
-  if (spec.maxSampleValue >= 0)
-    TIFFSetField(tiff, TIFFTAG_MAXSAMPLEVALUE, uint16_t(spec.maxSampleValue));
-  if (spec.georeferenced) {
-    if (TIFFMergeFieldInfo(tiff, geoFields, 3) != 0) throw std::runtime_error("geo tags");
-    const double scale[] = {spec.pixelSize, spec.pixelSize, 0.0};
-    const double tiepoint[] = {0.0, 0.0, 0.0, spec.upperLeftX, spec.upperLeftY, 0.0};
-    const uint16_t keys[] = {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 32633};
-    TIFFSetField(tiff, 33550, 3, scale);
-    TIFFSetField(tiff, 33922, 6, tiepoint);
-    TIFFSetField(tiff, 34735, 16, keys);
-  }
-  const size_t perPixel = size_t(spec.samples) * size_t(spec.bits / 8);
-  std::vector<uint8_t> line(size_t(spec.width) * perPixel);
-  for (int r = 0; r < spec.height; ++r) {
-    for (int c = 0; c < spec.width; ++c)
-      for (int k = 0; k < spec.samples; ++k) {
-        const unsigned v = sample(r, c, k);
-        const size_t at = size_t(c) * size_t(spec.samples) + size_t(k);
-        if (spec.bits == 8) {
-          line[at] = uint8_t(v);
-        } else {
-          reinterpret_cast<uint16_t*>(line.data())[at] = uint16_t(v);
-        }
-      }
-    if (TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0) < 0)
-      throw std::runtime_error("cannot write a row of " + path);
-  }
-  TIFFClose(tiff);
+  const LibtiffLayout layout{.width = spec.width,
+                             .height = spec.height,
+                             .samples = spec.samples,
+                             .bits = spec.bits,
+                             .rowsPerStrip = std::max(1, 65536 / std::max(1, spec.width)),
+                             .compression = spec.compression,
+                             .maxSampleValue = spec.maxSampleValue};
+  std::optional<LibtiffGeoreference> georeference;
+  if (spec.georeferenced)
+    georeference = LibtiffGeoreference{spec.upperLeftX, spec.upperLeftY, spec.pixelSize, 32633};
+  writeLibtiffFile(path, layout, georeference, sample);
 }
 
 // Samples as libtiff reads them back: [row][column * samples + channel].
 inline std::vector<std::vector<unsigned>> readTiff(const std::string& path) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (!tiff) throw std::runtime_error("libtiff cannot read " + path);
-  uint32_t width = 0, height = 0;
-  uint16_t bits = 8, samples = 1;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  std::vector<std::vector<unsigned>> rows(height);
-  std::vector<uint8_t> line(size_t(TIFFScanlineSize(tiff)));
-  for (uint32_t r = 0; r < height; ++r) {
-    if (TIFFReadScanline(tiff, line.data(), r, 0) < 0) throw std::runtime_error("read error");
-    for (uint32_t i = 0; i < width * samples; ++i)
-      rows[r].push_back(bits == 8 ? line[i] : reinterpret_cast<uint16_t*>(line.data())[i]);
-  }
-  TIFFClose(tiff);
-  return rows;
+  const LibtiffSamples read = readLibtiffFile(path);
+  return splitRows(read.values, read.height, size_t(read.width) * size_t(read.samples));
 }
 
 struct PngSpec {
@@ -179,27 +143,9 @@ inline void writeJpeg(const std::string& path, int width, int height, int compon
 }
 
 inline std::vector<std::vector<uint8_t>> decodeJpeg(const std::string& path, int components) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw std::runtime_error("cannot read " + path);
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_start_decompress(&info);
-  std::vector<std::vector<uint8_t>> rows;
-  std::vector<uint8_t> line(size_t(info.output_width * info.output_components));
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = line.data();
-    jpeg_read_scanlines(&info, &row, 1);
-    rows.push_back(line);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return rows;
+  const LibjpegImage image = decodeWithLibjpeg(path, components);
+  if (!image.ok) throw std::runtime_error("cannot read " + path);
+  return splitRows(image.pixels, image.height, size_t(image.width) * size_t(image.channels));
 }
 
 // A 24-bit bottom-up BMP written byte by byte; sample channel 0 red, 1 green, 2 blue.

@@ -44,10 +44,8 @@ void expectCommonEnd(const Harness& h) {
 TEST(DisplayOneFile, EightBitGeoTiffShownAsGrayPaletteBand) {
   Harness h;
   const std::string path = h.tempPath("band.tif");
-  TiffSpec spec;
-  spec.width = 700;
-  spec.height = 600;
-  writeTiff(path, spec, [](int r, int c, int) { return unsigned((r + c) % 256); });
+  writeTiff(path, {.width = 700, .height = 600},
+            [](int r, int c, int) { return unsigned((r + c) % 256); });
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
 
@@ -97,10 +95,8 @@ TEST(DisplayOneFile, EightBitGeoTiffShownAsGrayPaletteBand) {
 TEST(DisplayOneFile, ResamplingByFourKeepsEveryFourthPixel) {
   Harness h;
   const std::string path = h.tempPath("big.tif");
-  TiffSpec spec;
-  spec.width = 999;
-  spec.height = 1000;
-  writeTiff(path, spec, [](int r, int c, int) { return unsigned((r * 3 + c) % 256); });
+  writeTiff(path, {.width = 999, .height = 1000},
+            [](int r, int c, int) { return unsigned((r * 3 + c) % 256); });
   ASSERT_TRUE(h.open({path}));
   h.main()->resamplingCheckBox->setChecked(true);
   h.onModal("ResampleInputBox", [](TForm* form) {
@@ -141,15 +137,12 @@ TEST(DisplayOneFile, ResamplingByFourKeepsEveryFourthPixel) {
 TEST(DisplayOneFile, ProcessingRunsBeforeResampling) {
   Harness h;
   const std::string path = h.tempPath("band.tif");
-  TiffSpec spec;
-  spec.width = 30;
-  spec.height = 20;
   auto level = [](int r, int c) -> unsigned {
     if (r == 1 && c == 1) return 10;
     if (r == 1 && c == 3) return 110;
     return unsigned(40 + (r + c) % 41);
   };
-  writeTiff(path, spec, [&](int r, int c, int) { return level(r, c); });
+  writeTiff(path, {.width = 30, .height = 20}, [&](int r, int c, int) { return level(r, c); });
   ASSERT_TRUE(h.open({path}));
   TMainWindow* w = h.main();
   w->imageProcessingCheck->setChecked(true);
@@ -192,12 +185,8 @@ TEST_P(DisplayOneFileSixteenBit, SamplesScaledByMaximum) {
   const SixteenBitCase test = GetParam();
   Harness h;
   const std::string path = h.tempPath("words.tif");
-  TiffSpec spec;
-  spec.width = 40;
-  spec.height = 30;
-  spec.bits = 16;
-  spec.maxSampleValue = test.maxSampleValue;
-  writeTiff(path, spec, [](int r, int c, int) { return unsigned((r * 40 + c) * 4000 / 1199); });
+  writeTiff(path, {.width = 40, .height = 30, .bits = 16, .maxSampleValue = test.maxSampleValue},
+            [](int r, int c, int) { return unsigned((r * 40 + c) * 4000 / 1199); });
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
   const auto samples = readTiff(path);
@@ -233,9 +222,7 @@ TEST_P(DisplayOneFileRefusal, StillEndsTheCommand) {
   Harness h;
   const std::string path = h.tempPath(test.file);
   if (std::string(test.file).ends_with(".tif")) {
-    TiffSpec spec;
-    spec.compression = COMPRESSION_PACKBITS;
-    writeTiff(path, spec, [](int, int, int) { return 7u; });
+    writeTiff(path, {.compression = COMPRESSION_PACKBITS}, [](int, int, int) { return 7u; });
   } else {
     writeJpeg(path, 8, 8, 1, [](int, int, int) { return 9u; });
   }

@@ -40,7 +40,7 @@ TEST(GeoTiffFailures, UnwritableFolderIsReported) {
 TEST(GeoTiffFailures, FullDiskLeavesNoPartialFile) {
   Harness h;
   const int rows = 400, columns = 500;
-  TestBand<unsigned char> band(rows, columns, [](int y, int x) { return uint8_t(x ^ y); });
+  BandArray<unsigned char> band(rows, columns, [](int y, int x) { return uint8_t(x ^ y); });
   limitFileSize(64 * 1024);
   const std::string path = h.tempPath("full.tif");
   GeoTiffSetup s;
@@ -76,7 +76,7 @@ TEST(GeoTiffFailures, FullDiskKeepsTheScratchPlanes) {
 // logs no success.
 TEST(GeoTiffFailures, NothingToWriteIsRefused) {
   Harness h;
-  TestBand<unsigned char> band(4, 4, [](int, int) { return uint8_t(1); });
+  BandArray<unsigned char> band(4, 4, [](int, int) { return uint8_t(1); });
   pictureBitmap(ImageForm)->setSize(0, 0);
   struct Case {
     const char* name;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReadBack.h"
+#include "support/BandArray.h"
 #include "writers/GeoTiffWriter.h"
 
 struct GeoTiffSetup {
@@ -28,22 +29,6 @@ struct GeoTiffSetup {
 bool writeGeoTiff(GeoTiffSetup& setup, const std::string& path,
                   const std::function<bool(GeoTiffWriter&)>& pixels,
                   GeoTiffWriter** kept = nullptr);
-
-// Band arrays (row tables) made and owned by the test.
-template <class T>
-struct TestBand {
-  std::vector<T> samples;
-  std::vector<T*> rowTable;
-  int rows = 0, columns = 0;
-  TestBand(int r, int c, const std::function<T(int, int)>& value) : rows(r), columns(c) {
-    samples.resize(size_t(r) * size_t(c));
-    for (int y = 0; y < r; ++y)
-      for (int x = 0; x < c; ++x) samples[size_t(y) * size_t(c) + size_t(x)] = value(y, x);
-    for (int y = 0; y < r; ++y) rowTable.push_back(samples.data() + size_t(y) * size_t(c));
-  }
-  T** rowsPointer() { return rowTable.data(); }
-  T at(int y, int x) const { return samples[size_t(y) * size_t(columns) + size_t(x)]; }
-};
 
 // Writes the three RGB scratch planes (rows x columns bytes each) into the
 // scratch folder, with red(y, x), green and blue of the given functions.

@@ -42,7 +42,7 @@ const Entry* findEntry(const std::vector<Entry>& entries, uint16_t tag) {
   return nullptr;
 }
 
-bool gray8Pixels(GeoTiffWriter& w, TestBand<unsigned char>& band) {
+bool gray8Pixels(GeoTiffWriter& w, BandArray<unsigned char>& band) {
   return w.writeRows8(band.rowsPointer(), "");
 }
 
@@ -54,7 +54,7 @@ TEST(GeoTiffLayout, SevenByHundredGrayIsLaidOutToTheByte) {
   GeoTiffSetup s;
   s.rows = 7;
   s.columns = 100;
-  TestBand<unsigned char> band(7, 100, [](int y, int x) { return uint8_t(y * 31 + x); });
+  BandArray<unsigned char> band(7, 100, [](int y, int x) { return uint8_t(y * 31 + x); });
   ASSERT_TRUE(writeGeoTiff(s, path, [&](GeoTiffWriter& w) { return gray8Pixels(w, band); }));
 
   const std::vector<uint8_t> b = fileBytes(path);
@@ -135,9 +135,9 @@ TEST(GeoTiffLayout, DirectoryVariantsPointAtTheirData) {
     for (int i = 0; i < c.matrixValues; ++i) s.transformation.push_back(i == 15 ? 1.0 : 0.5 * i);
     if (!c.geoKeys) s.geoKeys.clear();
     auto value = [](int y, int x) { return (y * 7 + x * 3) % 251; };
-    TestBand<unsigned char> bytes(c.rows, c.columns, [&](int y, int x) { return uint8_t(value(y, x)); });
-    TestBand<uint16_t> words(c.rows, c.columns, [&](int y, int x) { return uint16_t(value(y, x) * 200); });
-    TestBand<int32_t> ints(c.rows, c.columns, [&](int y, int x) {
+    BandArray<unsigned char> bytes(c.rows, c.columns, [&](int y, int x) { return uint8_t(value(y, x)); });
+    BandArray<uint16_t> words(c.rows, c.columns, [&](int y, int x) { return uint16_t(value(y, x) * 200); });
+    BandArray<int32_t> ints(c.rows, c.columns, [&](int y, int x) {
       const float f = float(value(y, x)) * 0.5f;
       int32_t bits;
       std::memcpy(&bits, &f, 4);

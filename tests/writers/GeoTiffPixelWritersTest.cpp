@@ -30,10 +30,10 @@ void expectGeoreference(const GdalInfo& info, int rows, int columns) {
 // pictures and scratch planes) writes a file that reads back right.
 void checkPixelWriters(Harness& h, bool pictureGroup) {
   const int rows = 23, columns = 17;
-  TestBand<unsigned char> bytes(rows, columns, [](int y, int x) { return uint8_t(sampleValue(y, x)); });
-  TestBand<uint16_t> words(rows, columns, [](int y, int x) { return uint16_t(sampleValue(y, x) * 250 + 1); });
-  TestBand<float> floats(rows, columns, [](int y, int x) { return float(sampleValue(y, x)) / 1000.0f; });
-  TestBand<int32_t> floatBits(rows, columns, [](int y, int x) {
+  BandArray<unsigned char> bytes(rows, columns, [](int y, int x) { return uint8_t(sampleValue(y, x)); });
+  BandArray<uint16_t> words(rows, columns, [](int y, int x) { return uint16_t(sampleValue(y, x) * 250 + 1); });
+  BandArray<float> floats(rows, columns, [](int y, int x) { return float(sampleValue(y, x)) / 1000.0f; });
+  BandArray<int32_t> floatBits(rows, columns, [](int y, int x) {
     const float f = float(sampleValue(y, x)) - 100.25f;
     int32_t bits;
     std::memcpy(&bits, &f, 4);
@@ -201,7 +201,7 @@ TEST(GeoTiffPixelWriters, FloatSamplesBecomeSixteenBits) {
   };
   const int n = int(std::size(cases));
   for (bool scale : {true, false}) {
-    TestBand<float> band(1, n, [&](int, int x) { return cases[x].value; });
+    BandArray<float> band(1, n, [&](int, int x) { return cases[x].value; });
     GeoTiffSetup s;
     s.rows = 1;
     s.columns = n;
@@ -252,7 +252,7 @@ TEST(GeoTiffPixelWriters, ShortTiepointArrayFallsBackToTheSingleTiepoint) {
   s.rows = 3;
   s.columns = 4;
   s.tiepoints = {1, 2, 3};
-  TestBand<unsigned char> band(3, 4, [](int, int) { return uint8_t(7); });
+  BandArray<unsigned char> band(3, 4, [](int, int) { return uint8_t(7); });
   const std::string path = h.tempPath("short.tif");
   ASSERT_TRUE(writeGeoTiff(s, path, [&](GeoTiffWriter& w) { return w.writeRows8(band.rowsPointer(), ""); }));
   EXPECT_EQ(s.tiepoints, (std::vector<double>{1, 2, 3}));

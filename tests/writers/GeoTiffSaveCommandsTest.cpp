@@ -17,17 +17,6 @@
 #include "support/Harness.h"
 #include "writers/ShownImages.h"
 
-namespace {
-
-// Clicks a save item after enabling it, as the command that showed the result would.
-bool save(Harness& h, const std::string& item, const std::string& file) {
-  h.menuItem(item)->setEnabled(true);
-  h.nextSaveDialog(file);
-  return h.click(item);
-}
-
-}  // namespace
-
 TEST(GeoTiffSaveCommands, GrayResultIsSavedWithTheSessionGeoreference) {
   Harness h;
   TMainWindow* w = h.main();
@@ -83,10 +72,7 @@ TEST(GeoTiffSaveCommands, LargeFileBandsBecomeThreeFiles) {
 
   const std::vector<std::string> expected = {h.tempPath("aband2.tif"), h.tempPath("aband3.tif"),
                                              h.tempPath("aband1.tif")};
-  std::vector<std::string> logged;
-  for (const std::string& line : h.logFrom("three files"))
-    if (line.find("aband") != std::string::npos) logged.push_back(line);
-  EXPECT_EQ(logged, expected);
+  EXPECT_EQ(loggedNames(h, "three files", "aband"), expected);
   for (const std::string& file : expected) {
     const GdalInfo info = gdalInfo(file);
     EXPECT_EQ(info.epsg, 32617) << file;
@@ -305,7 +291,7 @@ TEST(GeoTiffSaveCommands, BandDriversWriteGrayFiles) {
   EXPECT_EQ(tiff.sample<uint8_t>(5, 6), uint8_t(sampleValue(5, 6)));
   EXPECT_EQ(gdalInfo(h.tempPath("band1.tif")).epsg, 32617);
 
-  TestBand<float> reflectance(rows, columns, [](int y, int x) { return float(x + y) / 64.0f; });
+  BandArray<float> reflectance(rows, columns, [](int y, int x) { return float(x + y) / 64.0f; });
   ASSERT_TRUE(w->saveFloatGeoTiff16(reflectance.rowsPointer(), h.tempPath("float.tif"), true));
   tiff = readTiff(h.tempPath("float.tif"));
   ASSERT_TRUE(tiff.ok);

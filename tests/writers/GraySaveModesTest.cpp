@@ -20,12 +20,6 @@
 
 namespace {
 
-bool save(Harness& h, const std::string& item, const std::string& file) {
-  h.menuItem(item)->setEnabled(true);
-  h.nextSaveDialog(file);
-  return h.click(item);
-}
-
 int bandValue(int band, int y, int x) { return (sampleValue(y, x) + 40 * band) % 256; }
 
 // A window shows an 8-bit picture of rows x columns holding bandValue(band, ...).
@@ -40,15 +34,6 @@ void showBand(TForm* window, int band, int rows, int columns) {
 void showThreeBands(int rows, int columns) {
   TForm* const windows[3] = {ImageForm, ImageForm2, ImageForm3};
   for (int b = 1; b <= 3; ++b) showBand(windows[b - 1], b, rows, columns);
-}
-
-// The names logged that contain `part`, in order.
-std::vector<std::string> loggedNames(const Harness& h, const std::string& from,
-                                     const std::string& part) {
-  std::vector<std::string> names;
-  for (const std::string& line : h.logFrom(from))
-    if (line.find(part) != std::string::npos) names.push_back(line);
-  return names;
 }
 
 }  // namespace

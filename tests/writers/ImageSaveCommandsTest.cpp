@@ -19,12 +19,6 @@
 
 namespace {
 
-bool save(Harness& h, const std::string& item, const std::string& file) {
-  h.menuItem(item)->setEnabled(true);
-  h.nextSaveDialog(file);
-  return h.click(item);
-}
-
 bool planesExist() {
   for (const char* plane : {"rArrayScratchFile.bin", "gArrayScratchFile.bin", "bArrayScratchFile.bin"})
     if (!fileExists(scratchPath(plane))) return false;

@@ -1,6 +1,5 @@
 #include "ReadBack.h"
 
-#include <jpeglib.h>
 #include <png.h>
 #include <sys/resource.h>
 #include <tiffio.h>
@@ -14,6 +13,8 @@
 #include <iterator>
 #include <regex>
 #include <sys/stat.h>
+
+#include "support/LibjpegDecode.h"
 
 namespace {
 
@@ -173,29 +174,13 @@ DecodedImage readPng(const std::string& path) {
 }
 
 DecodedImage readJpeg(const std::string& path) {
+  LibjpegImage jpeg = decodeWithLibjpeg(path);
   DecodedImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return image;
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  image.width = int(info.output_width);
-  image.height = int(info.output_height);
-  image.channels = info.output_components;
-  const size_t stride = size_t(image.width) * size_t(image.channels);
-  image.pixels.resize(stride * size_t(image.height));
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = image.pixels.data() + stride * info.output_scanline;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  image.ok = true;
+  image.ok = jpeg.ok;
+  image.width = jpeg.width;
+  image.height = jpeg.height;
+  image.channels = jpeg.channels;
+  image.pixels = std::move(jpeg.pixels);
   return image;
 }
 

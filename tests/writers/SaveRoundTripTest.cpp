@@ -2,7 +2,6 @@
 // read the saved file back with readers no one here wrote (and with the
 // program itself in a new session).
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "support/Harness.h"
+#include "support/LibtiffFiles.h"
 
 namespace {
 
@@ -73,43 +73,12 @@ void writeGraySource(const std::string& path) {
 
 // A chunky 8-bit RGB GeoTIFF of UTM zone 17N, written by libtiff.
 void writeRgbSource(const std::string& path) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  if (!tiff) throw std::runtime_error("cannot write " + path);
-  static char scaleName[] = "ModelPixelScaleTag";
-  static char tiepointName[] = "ModelTiepointTag";
-  static char keysName[] = "GeoKeyDirectoryTag";
-  static const TIFFFieldInfo geoFields[] = {
-      {33550, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, scaleName},
-      {33922, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, tiepointName},
-      {34735, -1, -1, TIFF_SHORT, FIELD_CUSTOM, 1, 1, keysName},
-  };
-  if (TIFFMergeFieldInfo(tiff, geoFields, 3) != 0) throw std::runtime_error("geo tags");
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgbWidth));
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgbHeight));
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rgbHeight));
-  const double scale[] = {30.0, 30.0, 0.0};
-  const double tiepoint[] = {0.0, 0.0, 0.0, 612345.0, 4401230.0, 0.0};
-  const uint16_t keys[] = {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 32617};
-  TIFFSetField(tiff, 33550, 3, scale);
-  TIFFSetField(tiff, 33922, 6, tiepoint);
-  TIFFSetField(tiff, 34735, 16, keys);
-  std::vector<uint8_t> line(size_t(rgbWidth) * 3);
-  for (int r = 0; r < rgbHeight; ++r) {
-    for (int c = 0; c < rgbWidth; ++c) {
-      const Rgb p = rgbSource(r, c);
-      line[size_t(c) * 3] = p.r;
-      line[size_t(c) * 3 + 1] = p.g;
-      line[size_t(c) * 3 + 2] = p.b;
-    }
-    if (TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0) < 0)
-      throw std::runtime_error("cannot write a row of " + path);
-  }
-  TIFFClose(tiff);
+  writeLibtiffFile(path, {.width = rgbWidth, .height = rgbHeight, .samples = 3},
+                   LibtiffGeoreference{612345.0, 4401230.0, 30.0, 32617},
+                   [](int r, int c, int k) -> unsigned {
+                     const Rgb p = rgbSource(r, c);
+                     return k == 0 ? p.r : k == 1 ? p.g : p.b;
+                   });
 }
 
 TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }

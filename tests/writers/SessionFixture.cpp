@@ -3,6 +3,7 @@
 #include "ReadBack.h"
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
+#include "support/Harness.h"
 #include "vcl/Bitmap.h"
 
 void paintPicture(TBitmap* bitmap, int rows, int columns, bool eightBit, int (*value)(int, int)) {
@@ -47,4 +48,18 @@ uint16_t** sessionWords(int rows, int columns, int scale) {
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x) band[y][x] = uint16_t(sampleValue(y, x) * scale);
   return band;
+}
+
+bool save(Harness& h, const std::string& item, const std::string& file) {
+  h.menuItem(item)->setEnabled(true);
+  h.nextSaveDialog(file);
+  return h.click(item);
+}
+
+std::vector<std::string> loggedNames(const Harness& h, const std::string& from,
+                                     const std::string& part) {
+  std::vector<std::string> names;
+  for (const std::string& line : h.logFrom(from))
+    if (line.find(part) != std::string::npos) names.push_back(line);
+  return names;
 }

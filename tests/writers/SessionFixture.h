@@ -2,8 +2,10 @@
 // What a command has left on screen and in the session before a save:
 // window pictures, a georeference, band arrays.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class Harness;
 class TBitmap;
 class TMainWindow;
 
@@ -25,3 +27,10 @@ void setUtmGeoreference(TMainWindow& w);
 // filled with the sample values (times `scale`).
 unsigned char** sessionBytes(int rows, int columns);
 uint16_t** sessionWords(int rows, int columns, int scale);
+
+// Clicks a save item after enabling it, as the command that showed the
+// result would, and answers its save dialog with `file`.
+bool save(Harness& h, const std::string& item, const std::string& file);
+// The log lines from the line `from` on that contain `part`, in order.
+std::vector<std::string> loggedNames(const Harness& h, const std::string& from,
+                                     const std::string& part);
