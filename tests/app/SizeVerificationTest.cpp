@@ -120,7 +120,9 @@ TEST(SizeVerification, RulesLinesAndResults) {
     EXPECT_EQ(result, c.passes || three);
     const bool warned = three && !c.passes;
     ASSERT_EQ(h.messages.size(), messagesBefore + (warned ? 1 : 0));
-    if (warned) EXPECT_EQ(h.messages.back().text, warning);
+    if (warned) {
+      EXPECT_EQ(h.messages.back().text, warning);
+    }
     if (c.passes && !c.landsat) kept = c.sizes.front();
     EXPECT_EQ(geotiffFileController->getBandFileSize(), kept) << "the last passing check's size";
   }

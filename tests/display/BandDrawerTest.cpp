@@ -124,8 +124,9 @@ TEST(BandDrawer, WindowWritersDrawTheBandIntoTheirWindow) {
     ASSERT_EQ(picture->Width(), columns);
     ASSERT_EQ(picture->Height(), rows);
     EXPECT_EQ(picture->PixelFormat(), writer.format);
-    if (writer.format == pf8bit)
+    if (writer.format == pf8bit) {
       for (int i : {0, 1, 128, 254, 255}) EXPECT_EQ(picture->paletteEntry(i), RGBColor(i, i, i));
+    }
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) ASSERT_EQ(grayAt(picture, c, r), pattern(r, c));
 

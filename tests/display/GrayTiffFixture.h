@@ -20,7 +20,7 @@ struct GrayTiff {
   double upperLeftX = 500000.0, upperLeftY = 4200000.0, pixelSize = 30.0;
   uint16_t epsg = 32633;
   // Row-major samples to write instead of the pattern (when not empty).
-  std::vector<uint16_t> samples;
+  std::vector<uint16_t> samples{};
 };
 
 // Sample of pixel (row, column): neighbours differ, every level occurs.

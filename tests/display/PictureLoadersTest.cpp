@@ -136,7 +136,9 @@ TEST(BitmapBandLoaders, EachSlotIntoItsOwnArray) {
     const std::string label = std::string(loader.label) + (*loader.label ? " " : "");
     EXPECT_TRUE(h.logContains(label + "band Length is: " + std::to_string(rows)));
     EXPECT_TRUE(h.logContains(label + "band Width is: " + std::to_string(columns)));
-    if (loader.shownFlag >= 0) EXPECT_TRUE(w->imageFormShown[loader.shownFlag]);
+    if (loader.shownFlag >= 0) {
+      EXPECT_TRUE(w->imageFormShown[loader.shownFlag]);
+    }
   }
   delete inputBmpImage;
   inputBmpImage = nullptr;
