@@ -101,7 +101,9 @@ TEST(ResampleInputBox, LimitsTakeOnlyValuesInsideTheirConditions) {
     box->ShowModal();
     EXPECT_EQ(closedByOk, !test.message);
     EXPECT_EQ(h.messages.size(), before + (test.message ? 1 : 0));
-    if (test.message) EXPECT_EQ(h.messages.back().text, "Please enter valid numbers only!");
+    if (test.message) {
+      EXPECT_EQ(h.messages.back().text, "Please enter valid numbers only!");
+    }
     EXPECT_EQ(box->getStartRow(), test.expected[0]);
     EXPECT_EQ(box->getEndRow(), test.expected[1]);
     EXPECT_EQ(box->getStartColumn(), test.expected[2]);
