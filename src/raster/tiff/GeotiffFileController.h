@@ -283,10 +283,11 @@ class GEOTIFF_FILE_CONTROLLER {
  private:
   void readTiff(const char* path, unsigned char arrayFlag, bool mm);
   void previewHeader(const char* path, bool mm);
-  void dispatchLittleEndian(const char* path, unsigned char arrayFlag);
-  void dispatchBigEndian(const char* path, unsigned char arrayFlag);
-  void rgbBranchLittleEndian(const char* path, unsigned char arrayFlag);
-  void rgbBranchBigEndian(const char* path, unsigned char arrayFlag);
+  // The layout dispatch: gray, colour and 32-bit files by the tables of
+  // the file's byte order.
+  void dispatchLayout(const char* path, unsigned char arrayFlag);
+  void readGrayLayout(const char* path, unsigned char arrayFlag);
+  void readColourLayout(const char* path, unsigned char arrayFlag);
   void readElevationBranch(const char* path, unsigned char arrayFlag);
   // True (with the file refused) when band arrays are asked of an 8-bit
   // colour file of fewer than three samples.
@@ -326,7 +327,6 @@ class GEOTIFF_FILE_CONTROLLER {
   // "Not an acceptable .tiff file." with the reason in the log.
   void refuseFile(const std::string& reason);
   void showNotAcceptable();
-  void showDigitalGlobeBox();
   // A layout whose decoder is still to come.
   void refusePending(const std::string& decoder);
 
