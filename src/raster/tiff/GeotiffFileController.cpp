@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
@@ -35,43 +36,50 @@ void GEOTIFF_FILE_CONTROLLER::deleteHeader() {
 // ---- Entry points -------------------------------------------------------------
 
 void GEOTIFF_FILE_CONTROLLER::openTiffFile(const char* path, unsigned char arrayFlag) {
-  deleteHeader();
-  tiffHeader = new TIFF_HEADER;
-  switch (checkByteOrder(path)) {
-    case 73:
-    case 77:
-      if (byteOrder == 73) {
-        readTiffII(path, arrayFlag);
-      } else {
-        readTiffMM(path, arrayFlag);
-      }
-      if (tileWidth > 0) tiffHeader->releaseTileArrays();
-      break;
-    default:
-      tiffLog(notATiff);
-      break;
-  }
-  deleteHeader();
+  readWithNewHeader(path, false, [&](bool mm) {
+    if (mm) {
+      readTiffMM(path, arrayFlag);
+    } else {
+      readTiffII(path, arrayFlag);
+    }
+    if (tileWidth > 0) tiffHeader->releaseTileArrays();
+  });
 }
 
 void GEOTIFF_FILE_CONTROLLER::previewTiffHeader(const char* path, int flag) {
-  deleteHeader();
-  tiffHeader = new TIFF_HEADER;
-  switch (checkByteOrder(path)) {
-    case 73:
-      previewHeaderII(path, flag);
-      tiffHeader->releaseAll(transformationPresent);
-      break;
-    case 77:
+  const bool read = readWithNewHeader(path, false, [&](bool mm) {
+    if (mm) {
       previewHeaderMM(path, flag);
       if (tileWidth == 0 && tileLength == 0) tiffHeader->releaseAll(transformationPresent);
-      break;
-    default:
-      tiffLog(notATiff);
-      ShowMessage("Failed to handle TIFF file successfully.");
-      break;
+    } else {
+      previewHeaderII(path, flag);
+      tiffHeader->releaseAll(transformationPresent);
+    }
+  });
+  if (!read) ShowMessage("Failed to handle TIFF file successfully.");
+}
+
+bool GEOTIFF_FILE_CONTROLLER::readWithNewHeader(const char* path, bool pan,
+                                                const std::function<void(bool mm)>& read) {
+  auto dropHeader = [&] {
+    if (pan) {
+      delete panTiffHeader;
+      panTiffHeader = nullptr;
+    } else {
+      deleteHeader();
+    }
+  };
+  dropHeader();
+  (pan ? panTiffHeader : tiffHeader) = new TIFF_HEADER;
+  const int order = pan ? checkPanByteOrder(path) : checkByteOrder(path);
+  const bool tiff = order == 73 || order == 77;
+  if (tiff) {
+    read(order == 77);
+  } else {
+    tiffLog(notATiff);
   }
-  deleteHeader();
+  dropHeader();
+  return tiff;
 }
 
 int GEOTIFF_FILE_CONTROLLER::checkByteOrder(const char* path) {
@@ -98,10 +106,22 @@ void GEOTIFF_FILE_CONTROLLER::readTiffMM(const char* path, unsigned char arrayFl
 
 void GEOTIFF_FILE_CONTROLLER::readTiff(const char* path, unsigned char arrayFlag, bool mm) {
   if (!mm) maxSampleValue = 0;
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
+  newStripReader();
   stripReader->setUse8BitDisplayBitmaps(use8BitDisplayBitmaps);
   TIFF_HEADER& h = *tiffHeader;
+  readDirectory(h, path, mm);
+  if (h.refused()) {
+    refuseFile(h.refusal());
+  } else {
+    takeLayout(path, mm);
+    dispatchLayout(path, arrayFlag);
+    columns = h.imageWidth;
+    rows = h.imageLength;
+  }
+  deleteStripReader();
+}
+
+void GEOTIFF_FILE_CONTROLLER::readDirectory(TIFF_HEADER& h, const char* path, bool mm) {
   if (mm) {
     ifdOffset = h.readIdfOffsetMM(path);
     h.readIdfEntriesMM(path, ifdOffset);
@@ -111,27 +131,36 @@ void GEOTIFF_FILE_CONTROLLER::readTiff(const char* path, unsigned char arrayFlag
     h.readIdfEntriesII(path, ifdOffset);
     h.interpretTagsII(path);
   }
-  if (h.refused()) {
-    refuseFile(h.refusal());
-  } else {
-    compression = h.compression;
-    photometric = h.photometricInterpretation;
-    bitsPerSample = h.bitsPerSample;
-    bitsPerSampleCount = h.bitsPerSampleCount;
-    planarConfiguration = h.planarConfiguration;
-    maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
-    columns = h.imageWidth;
-    rows = h.imageLength;
-    tileWidth = h.tileWidth;
-    tileLength = h.tileLength;
-    Form10->setImageHeight(rows);
-    Form10->setImageWidth(columns);
-    bigEndian = mm ? 1 : 0;
-    if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
-    dispatchLayout(path, arrayFlag);
-    columns = h.imageWidth;
-    rows = h.imageLength;
-  }
+}
+
+void GEOTIFF_FILE_CONTROLLER::copyLayout(const TIFF_HEADER& h) {
+  compression = h.compression;
+  photometric = h.photometricInterpretation;
+  bitsPerSample = h.bitsPerSample;
+  bitsPerSampleCount = h.bitsPerSampleCount;
+  planarConfiguration = h.planarConfiguration;
+  columns = h.imageWidth;
+  rows = h.imageLength;
+  tileWidth = h.tileWidth;
+  tileLength = h.tileLength;
+}
+
+void GEOTIFF_FILE_CONTROLLER::takeLayout(const char* path, bool mm) {
+  const TIFF_HEADER& h = *tiffHeader;
+  copyLayout(h);
+  maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
+  Form10->setImageHeight(rows);
+  Form10->setImageWidth(columns);
+  bigEndian = mm ? 1 : 0;
+  if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
+}
+
+void GEOTIFF_FILE_CONTROLLER::newStripReader() {
+  delete stripReader;
+  stripReader = new GET_GEOTIF_I8_DATA;
+}
+
+void GEOTIFF_FILE_CONTROLLER::deleteStripReader() {
   delete stripReader;
   stripReader = nullptr;
 }
@@ -162,36 +191,18 @@ void GEOTIFF_FILE_CONTROLLER::previewHeader(const char* path, bool mm) {
   tiffLog("Previewing the TIFF header data to enable menu the proper menu selections");
   tiffLog(" ");
   bigEndian = mm ? 1 : 0;
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
+  newStripReader();
   TIFF_HEADER& h = *tiffHeader;
-  if (mm) {
-    ifdOffset = h.readIdfOffsetMM(path);
-    h.readIdfEntriesMM(path, ifdOffset);
-    h.interpretTagsMM(path);
-  } else {
-    ifdOffset = h.readIdfOffsetII(path);
-    h.readIdfEntriesII(path, ifdOffset);
-    h.interpretTagsII(path);
-  }
+  readDirectory(h, path, mm);
   if (h.refused()) {
     tiffLog(h.refusal());
     ShowMessage("Failed to handle TIFF file successfully.");
   } else {
-    planarConfiguration = h.planarConfiguration;
-    compression = h.compression;
-    photometric = h.photometricInterpretation;
-    bitsPerSample = h.bitsPerSample;
-    bitsPerSampleCount = h.bitsPerSampleCount;
-    columns = h.imageWidth;
-    rows = h.imageLength;
-    tileWidth = h.tileWidth;
-    tileLength = h.tileLength;
+    copyLayout(h);
     samplesPerPixel = h.samplesPerPixel;
     if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, true);
   }
-  delete stripReader;
-  stripReader = nullptr;
+  deleteStripReader();
   tiffLog("End TIFF header preview");
   tiffLog(" ");
 }
@@ -218,7 +229,12 @@ bool GEOTIFF_FILE_CONTROLLER::imageFitsFile() {
 }
 
 bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
-  TIFF_HEADER& h = *tiffHeader;
+  if (readStripTablesOf(*tiffHeader, path)) return true;
+  showNotAcceptable();
+  return false;
+}
+
+bool GEOTIFF_FILE_CONTROLLER::readStripTablesOf(TIFF_HEADER& h, const char* path) {
   if (bigEndian) {
     stripReader->readStripOffsetsMM(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
                                     h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
@@ -232,7 +248,7 @@ bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
   }
   for (int i = 0; i < h.stripOffsetsCount; ++i) {
     if (int64_t(h.stripOffsets[i]) + h.stripByteCounts[i] > h.fileSize) {
-      refuseFile("Strip data lies beyond the end of the file.");
+      tiffLog("Strip data lies beyond the end of the file.");
       return false;
     }
   }

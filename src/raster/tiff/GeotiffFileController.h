@@ -6,6 +6,7 @@
 // never frees the band arrays it fills: the command or the session owns them.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AllocationManager;
@@ -281,6 +282,18 @@ class GEOTIFF_FILE_CONTROLLER {
   void setDisplayBits(int bits) { displayBits = bits; }
 
  private:
+  // A new header for the file (panTiffHeader for the pan slot, else
+  // tiffHeader): read(mm) runs for a II or MM file, any other is logged as
+  // no TIFF. The header is deleted afterwards. False for no TIFF.
+  bool readWithNewHeader(const char* path, bool pan, const std::function<void(bool mm)>& read);
+  // Header offset, directory and tags, in the byte order (ifdOffset set).
+  void readDirectory(TIFF_HEADER& h, const char* path, bool mm);
+  // The layout members every read takes from the header.
+  void copyLayout(const TIFF_HEADER& h);
+  // The full read's layout, subset-form size, byte order and georeference.
+  void takeLayout(const char* path, bool mm);
+  void newStripReader();
+  void deleteStripReader();
   void readTiff(const char* path, unsigned char arrayFlag, bool mm);
   void previewHeader(const char* path, bool mm);
   // The layout dispatch: gray, colour and 32-bit files by the tables of
@@ -311,6 +324,9 @@ class GEOTIFF_FILE_CONTROLLER {
   // the file refused) when they point beyond its end or, for tiles, hold
   // fewer than planes planes of tiles.
   bool readStripTables(const char* path);
+  // The strip tables of a header's file, in the byte order; false (with the
+  // reason logged) when a strip lies beyond the end of the file.
+  bool readStripTablesOf(TIFF_HEADER& h, const char* path);
   bool readTileTables(const char* path, int planes = 1);
   // False (with the file refused) when the pixels the layout needs are more
   // than the file holds.
