@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 
@@ -38,6 +39,13 @@ void GEOTIFF_FILE_CONTROLLER::walkStrips(int firstStrip, int endStrip, ReadStrip
   }
   stripIndex = endStrip - 1;
   read(stripIndex, true);
+}
+
+template <class Reader, class... Args>
+void GEOTIFF_FILE_CONTROLLER::walkStripReaders(int firstStrip, int endStrip, Reader full,
+                                               Reader last, Args... args) {
+  walkStrips(firstStrip, endStrip,
+             [&](int i, bool isLast) { (stripReader->*(isLast ? last : full))(i, args...); });
 }
 
 // The tiles of one plane from firstTile on, tile row by tile row, after the

@@ -51,17 +51,10 @@ void GEOTIFF_FILE_CONTROLLER::readFiveBandStrips16(const char* path, int samples
     for (int r = 0; r < h.imageLength; ++r)
       std::memset(band[r], 0, size_t(std::max(h.imageWidth, 0)) * sizeof(uint16_t));
     *bands[k - 1] = band;
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->loadChunky5Band16LastStrip(i, band, h.stripOffsets, h.stripByteCounts,
-                                                h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                                bigEndian, maxSampleValue, k, samples);
-      } else {
-        stripReader->loadChunky5Band16Strip(i, band, h.stripOffsets, h.stripByteCounts,
-                                            h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                            bigEndian, maxSampleValue, k, samples);
-      }
-    });
+    walkStripReaders(0, n, &GET_GEOTIF_I8_DATA::loadChunky5Band16Strip,
+                     &GET_GEOTIF_I8_DATA::loadChunky5Band16LastStrip, band, h.stripOffsets,
+                     h.stripByteCounts, h.imageLength, h.imageWidth, h.rowsPerStrip, path,
+                     bigEndian, maxSampleValue, k, samples);
   }
   tiff_progress::endProgress();
   delete allocator;

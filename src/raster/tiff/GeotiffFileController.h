@@ -349,6 +349,10 @@ class GEOTIFF_FILE_CONTROLLER {
   // Gray readers of one strip walk, in strip order, with progress and pump.
   template <class ReadStrip>
   void walkStrips(int firstStrip, int endStrip, ReadStrip read);
+  // walkStrips with a strip reader of stripReader and its last-strip twin,
+  // both given the strip index and then the same arguments.
+  template <class Reader, class... Args>
+  void walkStripReaders(int firstStrip, int endStrip, Reader full, Reader last, Args... args);
   // The tiles of one plane, read(index, tileRow, tileColumn), with progress and pump.
   template <class ReadTile>
   void walkTiles(int firstTile, ReadTile read);
@@ -362,8 +366,11 @@ class GEOTIFF_FILE_CONTROLLER {
   // The 16-bit halves of decodeGrayStrips: maximum pass when the file has no
   // maximum, then scaling into the array or the band window.
   void decodeGray16To8Strips(unsigned char** array, const char* path, bool display);
-  // The 16-bit half of decodePanStrips.
-  void decodePanStrips16(unsigned char** array, const char* path);
+  // The progress and row counter of the 16-bit copy and float decoders;
+  // read(strip count) walks the strips when readStrips is set and the file
+  // is 16-bit.
+  template <class Read>
+  void walkStrips16(bool readStrips, Read read);
 
   // The last georeference step placed the image; the lower-right corner
   // came from a tie point rather than from the pixel scale.

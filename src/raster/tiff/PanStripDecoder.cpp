@@ -24,14 +24,9 @@ void GEOTIFF_FILE_CONTROLLER::decodePanStrips(unsigned char** array, const char*
     tiffLog("  ");
     startProgress(n - 1);
     stripReader->resetRowCounter();
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->readGray8LastStrip(i, array, offsets, counts, length, width, rowsPerStrip,
-                                        path);
-      } else {
-        stripReader->readGray8Strip(i, array, offsets, counts, length, width, rowsPerStrip, path);
-      }
-    });
+    walkStripReaders(0, n, &GET_GEOTIF_I8_DATA::readGray8Strip,
+                     &GET_GEOTIF_I8_DATA::readGray8LastStrip, array, offsets, counts, length,
+                     width, rowsPerStrip, path);
     endProgress();
     return;
   }
