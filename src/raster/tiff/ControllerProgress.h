@@ -1,7 +1,7 @@
 #pragma once
-// The progress bar and the strip and tile walks shared by the controller's
-// decoders: the bar counts strips (or tile rows), and the pump runs after
-// every full strip (or tile row).
+// The progress bar, the decoding lines and the strip and tile walks shared
+// by the controller's decoders: the bar counts strips (or tile rows), and the
+// pump runs after every full strip (or tile row).
 #include <string>
 
 #include "app/MainWindow.h"
@@ -25,7 +25,30 @@ inline void endProgress() {
   MainWindow->ProgressBar1->Hide();
 }
 
+inline void logDecoding(bool tiled = false) {
+  tiffLog(" ");
+  tiffLog(tiled ? "Reading tile data and decoding." : "Reading strip data and decoding.");
+  tiffLog("  ");
+}
+
 }  // namespace tiff_progress
+
+// The pan header stands in for the file's header while a slot-4 decoder
+// runs the decoders of the other slots.
+class PanHeaderInPlace {
+ public:
+  explicit PanHeaderInPlace(GEOTIFF_FILE_CONTROLLER& controller)
+      : controller_(controller), own_(controller.tiffHeader) {
+    controller.tiffHeader = controller.panTiffHeader;
+  }
+  ~PanHeaderInPlace() { controller_.tiffHeader = own_; }
+  PanHeaderInPlace(const PanHeaderInPlace&) = delete;
+  PanHeaderInPlace& operator=(const PanHeaderInPlace&) = delete;
+
+ private:
+  GEOTIFF_FILE_CONTROLLER& controller_;
+  TIFF_HEADER* own_;
+};
 
 // Strips firstStrip..endStrip-2 with read(i, false), each followed by a
 // progress step and the pump, then endStrip-1 with read(i, true).

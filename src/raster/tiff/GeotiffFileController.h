@@ -366,6 +366,8 @@ class GEOTIFF_FILE_CONTROLLER {
   // The 16-bit halves of decodeGrayStrips: maximum pass when the file has no
   // maximum, then scaling into the array or the band window.
   void decodeGray16To8Strips(unsigned char** array, const char* path, bool display);
+  // The maximum pass (when maxSampleValue is 0) and its log lines.
+  void findGray16StripsMaximum(unsigned char** array, const char* path, bool display);
   // The progress and row counter of the 16-bit copy and float decoders;
   // read(strip count) walks the strips when readStrips is set and the file
   // is 16-bit.

@@ -19,6 +19,7 @@
 namespace {
 
 using tiff_progress::endProgress;
+using tiff_progress::logDecoding;
 using tiff_progress::startProgress;
 using Reader = GET_GEOTIF_I8_DATA;
 
@@ -57,9 +58,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
   const int n = h.stripOffsetsCount;
   const int length = h.imageLength, width = h.imageWidth, rowsPerStrip = h.rowsPerStrip;
   if (arrayFlag != 0) {
-    tiffLog(" ");
-    tiffLog("Reading strip data and decoding.");
-    tiffLog("  ");
+    logDecoding(false);
     startProgress(n);
     stripReader->resetRowCounter();
     if (bitsPerSample == 8) {
@@ -121,9 +120,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
   };
 
   if (arrayFlag != 0) {
-    tiffLog(" ");
-    tiffLog("Reading tile data and decoding.");
-    tiffLog("  ");
+    logDecoding(true);
     if (bitsPerSample == 8) {
       walkTiles(0, [&](int index, int tileRow, int tileColumn) {
         stripReader->readTile8(index, tileRow, tileColumn, array, h.tileOffsets, h.tileByteCounts,
@@ -176,16 +173,6 @@ void GEOTIFF_FILE_CONTROLLER::setUpRgbWindow() {
   sizeWindowBitmap(RGBForm, RGBForm->Image1, bitmap, int(std::min<int64_t>(width, INT32_MAX)),
                    int(std::min<int64_t>(height, INT32_MAX)), h.imageWidth, h.imageLength);
 }
-
-namespace {
-
-void logDecoding(bool tiled) {
-  tiffLog(" ");
-  tiffLog(tiled ? "Reading tile data and decoding." : "Reading strip data and decoding.");
-  tiffLog("  ");
-}
-
-}  // namespace
 
 void GEOTIFF_FILE_CONTROLLER::showChunkyRgb8(const char* path) {
   TIFF_HEADER& h = *tiffHeader;

@@ -10,58 +10,46 @@
 #include "raster/tiff/TiffLog.h"
 
 using tiff_progress::endProgress;
+using tiff_progress::logDecoding;
 using tiff_progress::startProgress;
 using Reader = GET_GEOTIF_I8_DATA;
 
-namespace {
-
-void logDecoding() {
-  tiffLog(" ");
-  tiffLog("Reading strip data and decoding.");
-  tiffLog("  ");
-}
-
-}  // namespace
-
-void GEOTIFF_FILE_CONTROLLER::decodeGray16To8Strips(unsigned char** array, const char* path,
-                                                    bool display) {
-  TIFF_HEADER& h = *tiffHeader;
+void GEOTIFF_FILE_CONTROLLER::findGray16StripsMaximum(unsigned char** array, const char* path,
+                                                      bool display) {
+  const TIFF_HEADER& h = *tiffHeader;
   const int n = h.stripOffsetsCount;
-  const int length = h.imageLength, width = h.imageWidth, rowsPerStrip = h.rowsPerStrip;
-  const uint32_t* offsets = h.stripOffsets;
-  const uint32_t* counts = h.stripByteCounts;
   if (maxSampleValue == 0) {
     if (!display) startProgress(n);
+    // The window's and the array's last-strip passes are one.
     walkStrips(0, n, [&](int i, bool last) {
-      if (!last) {
-        maxSampleValue = stripReader->findGray16StripMax(i, array, offsets, counts, length, width,
-                                                         rowsPerStrip, path, ImageForm, bigEndian,
-                                                         maxSampleValue);
-      } else if (display) {
-        maxSampleValue = stripReader->findGray16LastStripMax(i, array, offsets, counts, length,
-                                                             width, rowsPerStrip, path, ImageForm,
-                                                             bigEndian, maxSampleValue);
-      } else {
-        maxSampleValue = stripReader->findGray16LastStripMaxForArray(
-            i, array, offsets, counts, length, width, rowsPerStrip, path, bigEndian,
-            maxSampleValue);
-      }
+      maxSampleValue =
+          (stripReader->*(last ? &Reader::findGray16LastStripMax : &Reader::findGray16StripMax))(
+              i, array, h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+              h.rowsPerStrip, path, ImageForm, bigEndian, maxSampleValue);
     });
   }
   tiffLog(" MaxSampleValue is: " + std::to_string(maxSampleValue));
   tiffLog(" ");
+}
+
+void GEOTIFF_FILE_CONTROLLER::decodeGray16To8Strips(unsigned char** array, const char* path,
+                                                    bool display) {
+  const TIFF_HEADER& h = *tiffHeader;
+  const int n = h.stripOffsetsCount;
+  findGray16StripsMaximum(array, path, display);
   if (display) {
     MainWindow->ProgressBar1->setPosition(0);
     tiffLog(" Writing image data to the bitmap display object");
     tiffLog("  ");
-    walkStripReaders(0, n, &Reader::showGray16Strip, &Reader::showGray16LastStrip, array, offsets,
-                     counts, length, width, rowsPerStrip, path, ImageForm, bigEndian,
-                     maxSampleValue);
+    walkStripReaders(0, n, &Reader::showGray16Strip, &Reader::showGray16LastStrip, array,
+                     h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path, ImageForm, bigEndian, maxSampleValue);
     return;
   }
   startProgress(n);
   walkStripReaders(0, n, &Reader::readGray16To8Strip, &Reader::readGray16To8LastStrip, array,
-                   offsets, counts, length, width, rowsPerStrip, path, bigEndian, maxSampleValue);
+                   h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                   h.rowsPerStrip, path, bigEndian, maxSampleValue);
 }
 
 template <class Read>
@@ -91,16 +79,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGray16Strips(uint16_t** array, const char* p
 }
 
 void GEOTIFF_FILE_CONTROLLER::decodePanGray16Strips(uint16_t** array, const char* path) {
-  // The same decode through the pan header.
-  struct UsePanHeader {
-    GEOTIFF_FILE_CONTROLLER& c;
-    TIFF_HEADER* own;
-    explicit UsePanHeader(GEOTIFF_FILE_CONTROLLER& controller)
-        : c(controller), own(controller.tiffHeader) {
-      c.tiffHeader = c.panTiffHeader;
-    }
-    ~UsePanHeader() { c.tiffHeader = own; }
-  } usePanHeader(*this);
+  const PanHeaderInPlace panHeader(*this);
   decodeGray16Strips(array, path);
 }
 
