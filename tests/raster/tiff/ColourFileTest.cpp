@@ -52,7 +52,7 @@ TEST(ColourFiles, ColourOrderInStripsAndTiles) {
   for (const ColourCase& k : cases) {
     const TiffSpec s = specOf(k);
     writeWithLibTiff(path, s);
-    const Samples lib = readSamples(path);
+    const LibTiffSamples lib = readLibTiffSamples(path);
     const uint32_t divisor = tiff_samples::cappedDivisorOf(k.maxSampleValue < 0 ? 0 : k.maxSampleValue);
     // Sample k (0 first) of pixel (r, c) as the 8-bit value the reader stores.
     auto want = [&](int r, int c, int sample) {

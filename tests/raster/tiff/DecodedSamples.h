@@ -1,7 +1,7 @@
 #pragma once
-// What the decoder tests compare with: libtiff's samples of a file (any
-// width up to 32 bits, tiles whole with their padding), the 16-to-8 scaling
-// written out, and a controller that frees what it filled.
+// What the decoder tests compare with: libtiff's samples of a file
+// (LibTiffRead.h), the 16-to-8 scaling written out, and a controller that
+// frees what it filled.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,13 +11,6 @@
 #include "raster/tiff/GeotiffFileController.h"
 
 class TBitmap;
-
-struct Samples {
-  int width = 0, height = 0, samples = 0, paddedWidth = 0, paddedHeight = 0;
-  std::vector<uint32_t> v;  // [row][column][sample] over the padded size
-  uint32_t at(int r, int c, int s) const { return v[(size_t(r) * paddedWidth + c) * samples + s]; }
-};
-Samples readSamples(const std::string& path);
 
 // floor(s x 255 / m), at most 255.
 inline uint8_t scaled(uint32_t s, uint32_t m) {

@@ -64,7 +64,7 @@ TEST(SixteenBitGray, StripsMatchLibTiffScaled) {
         s.maxSampleValue = maxTag;
         SCOPED_TRACE(describe(s));
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         uint32_t m = maxTag > 0 ? uint32_t(maxTag) : 0;
         if (m == 0)
           for (uint32_t v : lib.v)
@@ -128,7 +128,7 @@ TEST(SixteenBitGray, FeedReadersMatchLibTiff) {
     s.width = 6, s.height = 5, s.bits = 16, s.bigEndian = mm, s.rowsPerStrip = 2;
     SCOPED_TRACE(describe(s));
     writeWithLibTiff(path, s);
-    const Samples lib = readSamples(path);
+    const LibTiffSamples lib = readLibTiffSamples(path);
     AllocationManager m;
     uint16_t** rows16 = m.allocateUInt16Rows(nullptr, s.height, s.width);
     float** floats = m.allocateFloatRowsWithProgress(nullptr, s.height, s.width);
@@ -183,7 +183,7 @@ TEST(ElevationReaders, ThirtyTwoBitStripsKeepTheirBits) {
       s.width = 4, s.height = 5, s.bits = 32, s.bigEndian = mm, s.rowsPerStrip = rps;
       SCOPED_TRACE(describe(s));
       writeWithLibTiff(path, s);
-      const Samples lib = readSamples(path);
+      const LibTiffSamples lib = readLibTiffSamples(path);
       auto o = open(path, 1);
       ASSERT_NE(o->c->elevationArray, nullptr);
       for (int r = 0; r < s.height; ++r)
@@ -210,7 +210,7 @@ TEST(ColourFiles, PlanarRgb16IntoBandsAndWindow) {
         SCOPED_TRACE(describe(s) + (reverse ? " reversed" : ""));
         MainWindow->reverseBandOrder->setChecked(reverse);
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         const uint32_t m = tiff_samples::cappedDivisorOf(maxTag < 0 ? 0 : uint32_t(maxTag));
         auto o = open(path, 1);
         EXPECT_EQ(o->c->getBitsPerSample(), 8);
@@ -248,7 +248,7 @@ TEST(TiledFiles, GrayTilesWithEdgeTiles) {
         s.tileWidth = s.tileLength = 256, s.maxSampleValue = maxTag;
         SCOPED_TRACE(describe(s));
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         uint32_t m = maxTag > 0 ? uint32_t(maxTag) : 0;
         if (m == 0)
           for (uint32_t v : lib.v) m = std::max(m, v);
@@ -286,7 +286,7 @@ TEST(TiledFiles, InterleavedTileReaders) {
       s.bigEndian = mm, s.tileWidth = 256, s.tileLength = 16, s.maxSampleValue = 3000;
       SCOPED_TRACE(describe(s));
       writeWithLibTiff(path, s);
-      const Samples lib = readSamples(path);
+      const LibTiffSamples lib = readLibTiffSamples(path);
       auto header = readDirectory(path);
       GET_GEOTIF_I8_DATA reader;
       readTables(*header, reader, path, mm);
@@ -340,7 +340,7 @@ TEST(MultiBandStrips, PlanarAndInterleavedReaders) {
         s.planar = k.planar, s.bigEndian = mm, s.rowsPerStrip = 4, s.maxSampleValue = maxTag;
         SCOPED_TRACE(describe(s));
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         auto header = readDirectory(path);
         GET_GEOTIF_I8_DATA reader;
         readTables(*header, reader, path, mm);
@@ -422,7 +422,7 @@ TEST(FiveBandFiles, LoadIntoSixteenBitSlotsAndStretch) {
     s.width = 6, s.height = 7, s.bits = 16, s.samples = 5, s.bigEndian = mm, s.rowsPerStrip = 2;
     SCOPED_TRACE(describe(s));
     writeWithLibTiff(path, s);
-    const Samples lib = readSamples(path);
+    const LibTiffSamples lib = readLibTiffSamples(path);
     Opened o;
     MainWindow->Memo1->Clear();
     o.c->loadFiveBandFile16(path.c_str());

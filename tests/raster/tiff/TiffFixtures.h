@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/FilesAndCommands.h"
+#include "support/LibTiffRead.h"
+
 // GeoTIFF tags, written only when not empty.
 struct GeoTags {
   std::vector<double> pixelScale;
@@ -49,17 +52,11 @@ uint16_t samplePattern16(int row, int column, int sample);
 // filled whole, padding included).
 void writeWithLibTiff(const std::string& path, const TiffSpec& spec);
 
-// What libtiff reads from a file.
-struct LibTiffImage {
-  uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
-  uint16_t samples = 0, bits = 0, planar = 0, photometric = 0, compression = 0;
-  bool bigEndian = false;
-  uint32_t stripCount = 0;
-  std::vector<uint64_t> stripOffsets, stripByteCounts;
-  // 8-bit samples: value(row, column, sample).
-  std::vector<uint8_t> pixels;
+// What libtiff reads from a file: its tags, and value() the 8-bit samples.
+struct LibTiffImage : LibTiffTags {
+  LibTiffSamples pixels;
   uint8_t value(int row, int column, int sample) const {
-    return pixels[(size_t(row) * width + size_t(column)) * samples + size_t(sample)];
+    return uint8_t(pixels.at(row, column, sample));
   }
 };
 LibTiffImage readWithLibTiff(const std::string& path);
@@ -107,8 +104,3 @@ RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip);
 
 // A log line of the TIFF reader: the label padded with blanks to width, then the number.
 std::string tagLine(const std::string& label, long long value, size_t width = 47);
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> readBytes(const std::string& path);
-// Runs a shell command and returns its standard output.
-std::string runCommand(const std::string& command);

@@ -57,22 +57,22 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
     const bool mm = lib.bigEndian;
     EXPECT_EQ(header->imageWidth, int(lib.width));
     EXPECT_EQ(header->imageLength, int(lib.height));
-    EXPECT_EQ(header->bitsPerSample, lib.bits);
-    EXPECT_EQ(header->bitsPerSampleCount, lib.samples);
-    EXPECT_EQ(header->samplesPerPixel, lib.samples);
-    EXPECT_EQ(header->planarConfiguration, lib.planar);
+    EXPECT_EQ(header->bitsPerSample, lib.bitsPerSample);
+    EXPECT_EQ(header->bitsPerSampleCount, lib.samplesPerPixel);
+    EXPECT_EQ(header->samplesPerPixel, lib.samplesPerPixel);
+    EXPECT_EQ(header->planarConfiguration, lib.planarConfiguration);
     EXPECT_EQ(header->photometricInterpretation, lib.photometric);
     EXPECT_EQ(header->compression, lib.compression);
     EXPECT_EQ(header->maxSampleValue, std::max(c.spec.maxSampleValue, 0));
 
     EXPECT_TRUE(h.logContains(tagLine(" ImageWidth is:", lib.width)));
     EXPECT_TRUE(h.logContains(tagLine(" ImageLength is:", lib.height)));
-    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSampleDataCount is:", lib.samples)));
-    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSample is:", lib.bits)));
+    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSampleDataCount is:", lib.samplesPerPixel)));
+    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSample is:", lib.bitsPerSample)));
     EXPECT_TRUE(h.logContains(tagLine(" Compression is:", lib.compression)));
     EXPECT_TRUE(h.logContains(tagLine(" PhotometricInterpretation is:", lib.photometric)));
-    EXPECT_TRUE(h.logContains(tagLine(" SamplesPerPixel is:", lib.samples)));
-    EXPECT_TRUE(h.logContains(tagLine(" Planar Configuration is:", lib.planar)));
+    EXPECT_TRUE(h.logContains(tagLine(" SamplesPerPixel is:", lib.samplesPerPixel)));
+    EXPECT_TRUE(h.logContains(tagLine(" Planar Configuration is:", lib.planarConfiguration)));
     EXPECT_TRUE(h.logContains(mm ? " Valid Big Endian TIF file" : " Valid Little Endian TIF file"));
     if (c.spec.maxSampleValue >= 0) {
       EXPECT_TRUE(h.logContains(tagLine(" MaxSampleValue is:", c.spec.maxSampleValue)));
@@ -89,10 +89,10 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
     }
     EXPECT_EQ(header->rowsPerStrip, int(lib.rowsPerStrip));
     EXPECT_TRUE(h.logContains(tagLine(" RowsPerStrip is:", lib.rowsPerStrip)));
-    ASSERT_EQ(header->stripOffsetsCount, int(lib.stripCount));
-    EXPECT_TRUE(h.logContains(tagLine(" NumberStripOffsets is:", lib.stripCount)));
-    EXPECT_TRUE(h.logContains(" NumberStripOffsets Check                      OK") || lib.planar == 2);
-    for (uint32_t i = 0; i < lib.stripCount; ++i) {
+    ASSERT_EQ(header->stripOffsetsCount, int(lib.strips));
+    EXPECT_TRUE(h.logContains(tagLine(" NumberStripOffsets is:", lib.strips)));
+    EXPECT_TRUE(h.logContains(" NumberStripOffsets Check                      OK") || lib.planarConfiguration == 2);
+    for (uint32_t i = 0; i < lib.strips; ++i) {
       EXPECT_EQ(header->stripOffsets[i], lib.stripOffsets[i]) << "strip " << i;
       EXPECT_EQ(header->stripByteCounts[i], lib.stripByteCounts[i]) << "strip " << i;
     }
