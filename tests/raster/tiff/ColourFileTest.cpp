@@ -67,7 +67,9 @@ TEST(ColourFiles, ColourOrderInStripsAndTiles) {
         auto o = open(path, 1);
         GEOTIFF_FILE_CONTROLLER& c = *o->c;
         ASSERT_NE(c.band1Array, nullptr);
-        if (k.tiled) EXPECT_EQ(c.getTiledRows(), lib.paddedHeight);
+        if (k.tiled) {
+          EXPECT_EQ(c.getTiledRows(), lib.paddedHeight);
+        }
         // Tiled arrays hold whole tiles, padding included.
         for (int r = 0; r < lib.paddedHeight; ++r)
           for (int col = 0; col < lib.paddedWidth; ++col) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReaderSteps.h"
 #include "app/AllocationManager.h"
 #include "vcl/Vcl.h"
 
@@ -20,6 +21,24 @@ std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool e
   o->c->setUse8BitDisplayBitmaps(eightBitWindows ? 1 : 0);
   o->c->openTiffFile(path.c_str(), flag);
   return o;
+}
+
+ReaderOnFile::ReaderOnFile(const std::string& path, const TiffSpec& spec) {
+  writeWithLibTiff(path, spec);
+  lib = readLibTiffSamples(path);
+  header = readDirectory(path);
+  readTables(*header, reader, path, spec.bigEndian);
+}
+
+BandArrays::BandArrays(int bandRows, int columns)
+    : rows(bandRows),
+      bytes(AllocationManager().allocateByteRows(nullptr, bandRows, columns)),
+      words(AllocationManager().allocateUInt16Rows(nullptr, bandRows, columns)) {}
+
+BandArrays::~BandArrays() {
+  AllocationManager m;
+  m.freeByteRows(bytes, rows);
+  m.freeUInt16Rows(words, rows);
 }
 
 std::string describe(const TiffSpec& s) {

@@ -9,6 +9,8 @@
 
 #include "TiffFixtures.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "raster/tiff/GetGeotifI8Data.h"
+#include "raster/tiff/TiffHeader.h"
 
 class TBitmap;
 
@@ -24,6 +26,26 @@ struct Opened {
   ~Opened();
 };
 std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool eightBitWindows = false);
+
+// A file libtiff wrote from spec, libtiff's samples of it, and our reader
+// over the file's own location tables, as the splitters call the readers.
+struct ReaderOnFile {
+  ReaderOnFile(const std::string& path, const TiffSpec& spec);
+  LibTiffSamples lib;
+  std::unique_ptr<TIFF_HEADER> header;
+  GET_GEOTIF_I8_DATA reader;
+};
+
+// An 8-bit and a 16-bit band array of rows x columns, freed with the object.
+struct BandArrays {
+  BandArrays(int rows, int columns);
+  ~BandArrays();
+  BandArrays(const BandArrays&) = delete;
+  BandArrays& operator=(const BandArrays&) = delete;
+  int rows;
+  unsigned char** bytes;
+  uint16_t** words;
+};
 
 std::string describe(const TiffSpec& s);
 

@@ -265,6 +265,12 @@ std::vector<uint8_t> RawTiff::bytes() const {
 
 void RawTiff::write(const std::string& path) const { writeBytes(path, bytes()); }
 
+RawTiff rawWithShorts(bool bigEndian, std::initializer_list<std::pair<uint16_t, uint16_t>> entries) {
+  RawTiff raw(bigEndian);
+  for (const auto& [tag, value] : entries) raw.addShort(tag, value);
+  return raw;
+}
+
 RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip) {
   RawTiff raw(bigEndian);
   std::vector<uint32_t> offsets, counts;

@@ -3,7 +3,9 @@
 // libtiff (the independent writer), raw directories for damaged and unusual
 // files, and libtiff's own reading of a file to compare against.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/FilesAndCommands.h"
@@ -11,12 +13,12 @@
 
 // GeoTIFF tags, written only when not empty.
 struct GeoTags {
-  std::vector<double> pixelScale;
-  std::vector<double> tiepoints;
-  std::vector<double> transformation;
-  std::vector<uint16_t> keyDirectory;  // the whole GeoKeyDirectoryTag, header included
-  std::vector<double> doubleParams;
-  std::string asciiParams;
+  std::vector<double> pixelScale = {};
+  std::vector<double> tiepoints = {};
+  std::vector<double> transformation = {};
+  std::vector<uint16_t> keyDirectory = {};  // the whole GeoKeyDirectoryTag, header included
+  std::vector<double> doubleParams = {};
+  std::string asciiParams = {};
   bool empty() const {
     return pixelScale.empty() && tiepoints.empty() && transformation.empty() && keyDirectory.empty();
   }
@@ -29,6 +31,7 @@ std::vector<uint16_t> projectedKeys(uint16_t epsg);
 // Geographic (model type 2), WGS 84.
 std::vector<uint16_t> geographicKeys();
 
+// A test names only what differs: TiffSpec{.bits = 16, .bigEndian = true}.
 struct TiffSpec {
   int width = 7, height = 5;
   int samples = 1;
@@ -41,7 +44,7 @@ struct TiffSpec {
   bool bigTiff = false;
   int compression = 1;
   int maxSampleValue = -1;  // -1: no MaxSampleValue tag
-  GeoTags geo;
+  GeoTags geo = {};
 };
 
 // Sample s of pixel (row, column): neighbours and bands all differ.
@@ -98,6 +101,9 @@ class RawTiff {
   std::vector<Entry> entries_;
   int64_t entryCountField_ = -1;
 };
+
+// A raw directory that starts with these entries of one SHORT (tag, value).
+RawTiff rawWithShorts(bool bigEndian, std::initializer_list<std::pair<uint16_t, uint16_t>> entries);
 
 // An 8-bit gray raw TIFF of the pattern in strips, with the usual tags.
 RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip);

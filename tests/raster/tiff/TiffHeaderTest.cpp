@@ -21,28 +21,18 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
     const char* name;
     TiffSpec spec;
   };
-  auto spec = [](auto change) {
-    TiffSpec s;
-    change(s);
-    return s;
-  };
   const Case cases[] = {
-      {"gray rows 1 II", spec([](TiffSpec& s) { s.rowsPerStrip = 1; })},
-      {"gray rows 2 MM", spec([](TiffSpec& s) { s.rowsPerStrip = 2; s.bigEndian = true; })},
-      {"gray one strip, max 200", spec([](TiffSpec& s) { s.maxSampleValue = 200; })},
-      {"rgb chunky MM, max 250", spec([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.rowsPerStrip = 3; s.bigEndian = true; s.maxSampleValue = 250;
-       })},
-      {"rgb planar II", spec([](TiffSpec& s) { s.samples = 3; s.photometric = 2; s.planar = 2; s.rowsPerStrip = 1; })},
-      {"rgb planar MM", spec([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.planar = 2; s.rowsPerStrip = 2; s.bigEndian = true;
-       })},
-      {"four bands II", spec([](TiffSpec& s) { s.samples = 4; s.photometric = 2; s.rowsPerStrip = 2; })},
-      {"16-bit gray II", spec([](TiffSpec& s) { s.bits = 16; s.rowsPerStrip = 2; })},
-      {"tiled II", spec([](TiffSpec& s) { s.width = 40; s.height = 20; s.tileWidth = 16; s.tileLength = 16; })},
-      {"tiled MM", spec([](TiffSpec& s) {
-         s.width = 40; s.height = 20; s.tileWidth = 16; s.tileLength = 32; s.bigEndian = true;
-       })},
+      {"gray rows 1 II", {.rowsPerStrip = 1}},
+      {"gray rows 2 MM", {.rowsPerStrip = 2, .bigEndian = true}},
+      {"gray one strip, max 200", {.maxSampleValue = 200}},
+      {"rgb chunky MM, max 250",
+       {.samples = 3, .photometric = 2, .rowsPerStrip = 3, .bigEndian = true, .maxSampleValue = 250}},
+      {"rgb planar II", {.samples = 3, .photometric = 2, .planar = 2, .rowsPerStrip = 1}},
+      {"rgb planar MM", {.samples = 3, .photometric = 2, .planar = 2, .rowsPerStrip = 2, .bigEndian = true}},
+      {"four bands II", {.samples = 4, .photometric = 2, .rowsPerStrip = 2}},
+      {"16-bit gray II", {.bits = 16, .rowsPerStrip = 2}},
+      {"tiled II", {.width = 40, .height = 20, .tileWidth = 16, .tileLength = 16}},
+      {"tiled MM", {.width = 40, .height = 20, .tileWidth = 16, .tileLength = 32, .bigEndian = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,12 +92,8 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
 TEST(TiffHeader, LongValuesAndCountsKeepAllTheirBits) {
   Harness h;
   // 70000 strips of one row: more than 16 bits of strip count.
-  TiffSpec tall;
-  tall.width = 1;
-  tall.height = 70000;
-  tall.rowsPerStrip = 1;
   const std::string path = h.tempPath("tall.tif");
-  writeWithLibTiff(path, tall);
+  writeWithLibTiff(path, {.width = 1, .height = 70000, .rowsPerStrip = 1});
   auto header = readDirectory(path);
   ASSERT_FALSE(header->refused()) << header->refusal();
   EXPECT_EQ(header->imageLength, 70000);
@@ -163,9 +149,7 @@ TEST(TiffHeader, UnusualDirectories) {
   const Case cases[] = {
       {"no RowsPerStrip: one strip of the whole image",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 100);
-         r.addShort(257, 200);
+         RawTiff r = rawWithShorts(false, {{256, 100}, {257, 200}});
          r.addShorts(258, {8, 8, 8});
          r.addShort(262, 2);
          r.addLong(273, 8);
@@ -181,10 +165,8 @@ TEST(TiffHeader, UnusualDirectories) {
        {}},
       {"BitsPerSample list of three SHORTs",
        [] {
-         RawTiff r(false);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          r.addData({0, 0});
-         r.addShort(256, 4);
-         r.addShort(257, 4);
          r.addShorts(258, {8, 16, 16});  // at offset 10
          return r;
        },
@@ -198,9 +180,7 @@ TEST(TiffHeader, UnusualDirectories) {
         tagLine(" BitsPerSampleDataOffset is:", 10), tagLine(" BitsPerSample is:", 8)}},
       {"BitsPerSample pair held in the entry (MM)",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addShorts(258, {16, 8});
          return r;
        },
@@ -211,9 +191,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {}},
       {"MaxSampleValue list II",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          r.addShorts(281, {1000, 2000, 3000});
          return r;
        },
@@ -224,9 +202,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {tagLine(" MaxSampleValue is:", 1000)}},
       {"MaxSampleValue list MM",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addShorts(281, {0x0102, 2000, 3000});
          return r;
        },
@@ -234,9 +210,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {}},
       {"pixel scale then transformation: the transformation wins",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          r.addDoubles(33550, {2, 2, 0});
          r.addDoubles(34264, std::vector<double>(16, 1.0));
          return r;
@@ -250,9 +224,7 @@ TEST(TiffHeader, UnusualDirectories) {
         tagLine(" Data type of GeoTiff Tags is:", 12)}},
       {"GeoKey directory of 300 values, MM labels",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addDoubles(33550, {2, 2, 0});
          r.addShorts(34735, std::vector<uint16_t>(300, 0));
          r.addEntry(34737, 2, 7, 8);
@@ -268,9 +240,7 @@ TEST(TiffHeader, UnusualDirectories) {
         tagLine(" GeoTiffDataOffset  is:", 8)}},
       {"SampleFormat logged for MM only",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addShort(339, 3);
          return r;
        },
@@ -278,9 +248,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {tagLine(" Sample Format is:", 3, 50)}},
       {"exactly 100 entries are read whole",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          for (int i = 0; i < 98; ++i) r.addShort(uint16_t(40000 + i), 1);
          return r;
        },
