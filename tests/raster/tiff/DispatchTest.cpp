@@ -169,18 +169,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        },
        "The StripOffsets list lies beyond the end of the file."},
       {"image larger than the file",
-       [] {
-         RawTiff r(false);
-         const uint32_t strip = r.addData(std::vector<uint8_t>(64, 1));
-         r.addLong(256, 60000);
-         r.addLong(257, 60000);
-         r.addShort(258, 8);
-         r.addShort(259, 1);
-         r.addShort(262, 1);
-         r.addLong(273, strip);
-         r.addLong(279, 64);
-         return r.bytes();
-       },
+       [] { return rawOneStripGray(false, 60000, 60000, std::vector<uint8_t>(64, 1)).bytes(); },
        "The image needs more bytes than the file holds."},
       {"no width",
        [] {

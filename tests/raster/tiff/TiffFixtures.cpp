@@ -271,6 +271,21 @@ RawTiff rawWithShorts(bool bigEndian, std::initializer_list<std::pair<uint16_t, 
   return raw;
 }
 
+RawTiff rawOneStripGray(bool bigEndian, uint32_t width, uint32_t height,
+                        const std::vector<uint8_t>& strip, std::optional<uint32_t> rowsPerStrip) {
+  RawTiff raw(bigEndian);
+  const uint32_t offset = raw.addData(strip);
+  raw.addLong(256, width);
+  raw.addLong(257, height);
+  raw.addShort(258, 8);
+  raw.addShort(259, 1);
+  raw.addShort(262, 1);
+  raw.addLong(273, offset);
+  if (rowsPerStrip) raw.addLong(278, *rowsPerStrip);
+  raw.addLong(279, uint32_t(strip.size()));
+  return raw;
+}
+
 RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip) {
   RawTiff raw(bigEndian);
   std::vector<uint32_t> offsets, counts;

@@ -4,6 +4,7 @@
 // files, and libtiff's own reading of a file to compare against.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,11 @@ class RawTiff {
 
 // A raw directory that starts with these entries of one SHORT (tag, value).
 RawTiff rawWithShorts(bool bigEndian, std::initializer_list<std::pair<uint16_t, uint16_t>> entries);
+
+// An 8-bit gray image of one strip (first in the file, at offset 8), its
+// sizes and tables LONG; RowsPerStrip only when given.
+RawTiff rawOneStripGray(bool bigEndian, uint32_t width, uint32_t height,
+                        const std::vector<uint8_t>& strip, std::optional<uint32_t> rowsPerStrip = {});
 
 // An 8-bit gray raw TIFF of the pattern in strips, with the usual tags.
 RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip);

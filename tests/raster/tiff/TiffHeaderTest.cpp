@@ -102,23 +102,14 @@ TEST(TiffHeader, LongValuesAndCountsKeepAllTheirBits) {
 
   for (bool mm : {false, true}) {
     SCOPED_TRACE(mm ? "MM" : "II");
-    RawTiff raw(mm);
-    const uint32_t strip = raw.addData(std::vector<uint8_t>(7000, 9));
-    raw.addLong(256, 7000);
-    raw.addLong(257, 1);
-    raw.addShort(258, 8);
-    raw.addShort(259, 1);
-    raw.addShort(262, 1);
-    raw.addLong(273, strip);
-    raw.addLong(278, 0xFFFFFFFFu);  // "all rows in one strip"
-    raw.addLong(279, 7000);
-    raw.write(h.tempPath("long.tif"));
+    // RowsPerStrip 2^32 - 1: "all rows in one strip".
+    rawOneStripGray(mm, 7000, 1, std::vector<uint8_t>(7000, 9), 0xFFFFFFFFu).write(h.tempPath("long.tif"));
     clearLog();
     auto wide = readDirectory(h.tempPath("long.tif"));
     ASSERT_FALSE(wide->refused()) << wide->refusal();
     EXPECT_EQ(wide->imageWidth, 7000);
     EXPECT_EQ(wide->rowsPerStrip, 1);
-    EXPECT_EQ(wide->stripOffsetsValue, strip);
+    EXPECT_EQ(wide->stripOffsetsValue, 8u);
     EXPECT_TRUE(h.logContains(tagLine(" RowsPerStrip is:", 4294967295LL)));
 
     RawTiff tiles(mm);
