@@ -8,7 +8,6 @@
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
-#include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 

@@ -324,10 +324,10 @@ class GEOTIFF_FILE_CONTROLLER {
   // the file refused) when they point beyond its end or, for tiles, hold
   // fewer than planes planes of tiles.
   bool readStripTables(const char* path);
+  bool readTileTables(const char* path, int planes = 1);
   // The strip tables of a header's file, in the byte order; false (with the
   // reason logged) when a strip lies beyond the end of the file.
   bool readStripTablesOf(TIFF_HEADER& h, const char* path);
-  bool readTileTables(const char* path, int planes = 1);
   // False (with the file refused) when the pixels the layout needs are more
   // than the file holds.
   bool imageFitsFile();

@@ -2,7 +2,6 @@
 // band, of either byte order, into an array the caller allocated with the
 // file's size, as floats (gain x sample + offset) or as 16-bit rows.
 #include "raster/tiff/GeotiffFileController.h"
-#include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 
