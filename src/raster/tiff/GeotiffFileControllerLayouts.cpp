@@ -27,8 +27,8 @@ struct LayoutRow {
   Tiling tiling;
   int planar, bits, samples;  // any matches every value
   Action action;
-  // The gray rows whose splitters leave the image array unwritten: it is
-  // cleared so that it reads as 0.
+  // Gray rows whose splitter leaves the image array unwritten: the array
+  // is cleared so that it reads as 0.
   bool clearsImageArray = false;
 };
 
