@@ -2,7 +2,6 @@
 // files of every layout the reader tests use, GeoTIFF tags, and raw
 // directories libtiff would not write.
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "TiffFixtures.h"
@@ -15,67 +14,47 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   int count = 0;
   auto add = [&](const TiffSpec& s) { writeWithLibTiff(folder + "/seed" + std::to_string(count++) + ".tif", s); };
-  auto spec = [](std::function<void(TiffSpec&)> change) {
-    TiffSpec s;
-    s.width = 7;
-    s.height = 5;
-    change(s);
-    return s;
-  };
   for (bool mm : {false, true}) {
-    for (int rowsPerStrip : {1, 2, 5}) add(spec([&](TiffSpec& s) { s.rowsPerStrip = rowsPerStrip; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.photometric = 3; s.bigEndian = mm; }));
+    for (int rowsPerStrip : {1, 2, 5}) add({.rowsPerStrip = rowsPerStrip, .bigEndian = mm});
+    add({.photometric = 3, .bigEndian = mm});
     for (int planar : {1, 2})
-      add(spec([&](TiffSpec& s) { s.samples = 3; s.photometric = 2; s.planar = planar; s.rowsPerStrip = 2; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.samples = 4; s.photometric = 2; s.rowsPerStrip = 3; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.samples = 4; s.photometric = 2; s.planar = 2; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.samples = 5; s.bits = 16; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.bits = 16; s.maxSampleValue = 4000; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.bits = 32; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.bits = 16; s.rowsPerStrip = 2; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.bits = 32; s.rowsPerStrip = 2; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.samples = 3; s.bits = 16; s.photometric = 2; s.planar = 2; s.rowsPerStrip = 2; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) { s.samples = 5; s.bits = 16; s.rowsPerStrip = 2; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) {
-      s.bits = 16; s.width = 21; s.height = 18; s.tileWidth = 16; s.tileLength = 16; s.bigEndian = mm;
-    }));
-    add(spec([&](TiffSpec& s) { s.width = 21; s.height = 18; s.tileWidth = 16; s.tileLength = 16; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) {
-      s.samples = 4; s.bits = 16; s.photometric = 2; s.width = 16; s.height = 16; s.tileWidth = 16; s.tileLength = 16;
-      s.bigEndian = mm;
-    }));
+      add({.samples = 3, .photometric = 2, .planar = planar, .rowsPerStrip = 2, .bigEndian = mm});
+    add({.samples = 4, .photometric = 2, .rowsPerStrip = 3, .bigEndian = mm});
+    add({.samples = 4, .photometric = 2, .planar = 2, .bigEndian = mm});
+    add({.samples = 5, .bits = 16, .bigEndian = mm});
+    add({.bits = 16, .bigEndian = mm, .maxSampleValue = 4000});
+    add({.bits = 32, .bigEndian = mm});
+    add({.bits = 16, .rowsPerStrip = 2, .bigEndian = mm});
+    add({.bits = 32, .rowsPerStrip = 2, .bigEndian = mm});
+    add({.samples = 3, .bits = 16, .photometric = 2, .planar = 2, .rowsPerStrip = 2, .bigEndian = mm});
+    add({.samples = 5, .bits = 16, .rowsPerStrip = 2, .bigEndian = mm});
+    add({.width = 21, .height = 18, .bits = 16, .tileWidth = 16, .tileLength = 16, .bigEndian = mm});
+    add({.width = 21, .height = 18, .tileWidth = 16, .tileLength = 16, .bigEndian = mm});
+    add({.width = 16, .height = 16, .samples = 4, .bits = 16, .photometric = 2, .tileWidth = 16,
+         .tileLength = 16, .bigEndian = mm});
     for (int planar : {1, 2})
       for (int bits : {8, 16})
-        add(spec([&](TiffSpec& s) {
-          s.samples = 3; s.bits = bits; s.photometric = 2; s.planar = planar; s.width = 21; s.height = 18;
-          s.tileWidth = 16; s.tileLength = 16; s.bigEndian = mm;
-        }));
-    add(spec([&](TiffSpec& s) {
-      s.samples = 4; s.photometric = 2; s.width = 21; s.height = 18; s.tileWidth = 16; s.tileLength = 16;
-      s.bigEndian = mm;
-    }));
-    add(spec([&](TiffSpec& s) { s.compression = 5; s.bigEndian = mm; }));
-    add(spec([&](TiffSpec& s) {
-      s.geo.pixelScale = {30, 30, 0};
-      s.geo.tiepoints = {0, 0, 0, 500000, 4000000, 0};
-      s.geo.keyDirectory = projectedKeys(32612);
-      s.geo.asciiParams = "WGS 84|";
-      s.bigEndian = mm;
-    }));
-    add(spec([&](TiffSpec& s) {
-      s.geo.transformation = {3, 0, 0, 100, 0, -3, 0, 900, 0, 0, 0, 0, 0, 0, 0, 1};
-      s.geo.keyDirectory = projectedKeys(32733);
-      s.bigEndian = mm;
-    }));
-    add(spec([&](TiffSpec& s) {
-      s.samples = 4; s.photometric = 2;
-      s.geo.tiepoints = {0, 0, 0, 100, 900, 0, 7, 0, 0, 200, 900, 0, 7, 5, 0, 200, 820, 0};
-      s.geo.keyDirectory = geographicKeys();
-      s.bigEndian = mm;
-    }));
+        add({.width = 21, .height = 18, .samples = 3, .bits = bits, .photometric = 2, .planar = planar,
+             .tileWidth = 16, .tileLength = 16, .bigEndian = mm});
+    add({.width = 21, .height = 18, .samples = 4, .photometric = 2, .tileWidth = 16, .tileLength = 16,
+         .bigEndian = mm});
+    add({.bigEndian = mm, .compression = 5});
+    add({.bigEndian = mm,
+         .geo = {.pixelScale = {30, 30, 0},
+                 .tiepoints = {0, 0, 0, 500000, 4000000, 0},
+                 .keyDirectory = projectedKeys(32612),
+                 .asciiParams = "WGS 84|"}});
+    add({.bigEndian = mm,
+         .geo = {.transformation = {3, 0, 0, 100, 0, -3, 0, 900, 0, 0, 0, 0, 0, 0, 0, 1},
+                 .keyDirectory = projectedKeys(32733)}});
+    add({.samples = 4,
+         .photometric = 2,
+         .bigEndian = mm,
+         .geo = {.tiepoints = {0, 0, 0, 100, 900, 0, 7, 0, 0, 200, 900, 0, 7, 5, 0, 200, 820, 0},
+                 .keyDirectory = geographicKeys()}});
     rawGrayTiff(mm, 7, 5, 2).write(folder + "/seed" + std::to_string(count++) + ".tif");
   }
-  add(spec([](TiffSpec& s) { s.bigTiff = true; }));
+  add({.bigTiff = true});
   std::printf("%d seeds written to %s\n", count, folder.c_str());
   return 0;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The progress bar and the strip and tile walks shared by the controller's
-// decoders: the bar counts strips (or tile rows), and the pump runs after
-// every full strip (or tile row).
+// The progress bar, the decoding lines and the strip and tile walks shared
+// by the controller's decoders: the bar counts strips (or tile rows), and the
+// pump runs after every full strip (or tile row).
 #include <string>
 
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 
@@ -24,7 +25,30 @@ inline void endProgress() {
   MainWindow->ProgressBar1->Hide();
 }
 
+inline void logDecoding(bool tiled = false) {
+  tiffLog(" ");
+  tiffLog(tiled ? "Reading tile data and decoding." : "Reading strip data and decoding.");
+  tiffLog("  ");
+}
+
 }  // namespace tiff_progress
+
+// The pan header stands in for the file's header while a slot-4 decoder
+// runs the decoders of the other slots.
+class PanHeaderInPlace {
+ public:
+  explicit PanHeaderInPlace(GEOTIFF_FILE_CONTROLLER& controller)
+      : controller_(controller), own_(controller.tiffHeader) {
+    controller.tiffHeader = controller.panTiffHeader;
+  }
+  ~PanHeaderInPlace() { controller_.tiffHeader = own_; }
+  PanHeaderInPlace(const PanHeaderInPlace&) = delete;
+  PanHeaderInPlace& operator=(const PanHeaderInPlace&) = delete;
+
+ private:
+  GEOTIFF_FILE_CONTROLLER& controller_;
+  TIFF_HEADER* own_;
+};
 
 // Strips firstStrip..endStrip-2 with read(i, false), each followed by a
 // progress step and the pump, then endStrip-1 with read(i, true).
@@ -38,6 +62,13 @@ void GEOTIFF_FILE_CONTROLLER::walkStrips(int firstStrip, int endStrip, ReadStrip
   }
   stripIndex = endStrip - 1;
   read(stripIndex, true);
+}
+
+template <class Reader, class... Args>
+void GEOTIFF_FILE_CONTROLLER::walkStripReaders(int firstStrip, int endStrip, Reader full,
+                                               Reader last, Args... args) {
+  walkStrips(firstStrip, endStrip,
+             [&](int i, bool isLast) { (stripReader->*(isLast ? last : full))(i, args...); });
 }
 
 // The tiles of one plane from firstTile on, tile row by tile row, after the

@@ -8,7 +8,6 @@
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
-#include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 
@@ -61,7 +60,6 @@ const Slot slot12{12, Slot::eightBitOnly, &Controller::band12Array, nullptr,
 const Slot slot13{13, Slot::eightBitOnly, &Controller::band13Array, nullptr,
                   &Controller::loadBandSlot13II, &Controller::loadBandSlot13MM};
 
-const char* const notATiff = "File Read Error.  Not a .tif file.";
 const char* const notAcceptable = "Not an acceptabe .tiff file.";
 
 bool keepsBoth() { return MainWindow->getKeepBoth8And16Bit(); }
@@ -123,28 +121,11 @@ int Controller::loadBandSlot13MM(const char* path) { return loadSlotHalf(path, s
 
 bool Controller::loadSlotEntry(const char* path, const BandSlot& slot) {
   const bool pan = slot.kind == BandSlot::panchromatic;
-  if (pan) {
-    delete panTiffHeader;
-    panTiffHeader = new TIFF_HEADER;
-  } else {
-    deleteHeader();
-    tiffHeader = new TIFF_HEADER;
-  }
-  TIFF_HEADER* header = pan ? panTiffHeader : tiffHeader;
-  const int order = pan ? checkPanByteOrder(path) : checkByteOrder(path);
   bool filled = false;
-  if (order == 73 || order == 77) {
-    filled = (this->*(order == 73 ? slot.halfII : slot.halfMM))(path) == 1;
-    header->releaseStripArrays();
-  } else {
-    tiffLog(notATiff);
-  }
-  if (pan) {
-    delete panTiffHeader;
-    panTiffHeader = nullptr;
-  } else {
-    deleteHeader();
-  }
+  readWithNewHeader(path, pan, [&](bool mm) {
+    filled = (this->*(mm ? slot.halfMM : slot.halfII))(path) == 1;
+    (pan ? panTiffHeader : tiffHeader)->releaseStripArrays();
+  });
   return filled;
 }
 
@@ -153,18 +134,8 @@ int Controller::loadSlotHalf(const char* path, const BandSlot& slot, bool mm) {
   TIFF_HEADER& h = pan ? *panTiffHeader : *tiffHeader;
   bigEndian = mm ? 1 : 0;
   maxSampleValue = 0;
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
-  if (mm) {
-    ifdOffset = h.readIdfOffsetMM(path);
-    h.readIdfEntriesMM(path, ifdOffset);
-    h.interpretTagsMM(path);
-  } else {
-    ifdOffset = h.readIdfOffsetII(path);
-    h.readIdfEntriesII(path, ifdOffset);
-    h.interpretTagsII(path);
-  }
-
+  newStripReader();
+  readDirectory(h, path, mm);
   bool filled = false;
   if (h.refused()) {
     tiffLog(h.refusal());
@@ -206,8 +177,7 @@ int Controller::loadSlotHalf(const char* path, const BandSlot& slot, bool mm) {
   } else {
     h.releaseEntriesAndStrips();
   }
-  delete stripReader;
-  stripReader = nullptr;
+  deleteStripReader();
   return filled ? 1 : 0;
 }
 
@@ -239,25 +209,9 @@ bool Controller::slotImageUsable(const TIFF_HEADER& h) {
 }
 
 bool Controller::readSlotStripTables(TIFF_HEADER& h, const char* path) {
-  if (bigEndian) {
-    stripReader->readStripOffsetsMM(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
-                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
-    stripReader->readStripByteCountsMM(h.stripByteCountsType, h.stripByteCountsValue,
-                                       h.stripByteCountsCount, h.stripByteCounts, path);
-  } else {
-    stripReader->readStripOffsetsII(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
-                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
-    stripReader->readStripByteCountsII(h.stripByteCountsType, h.stripByteCountsValue,
-                                       h.stripByteCountsCount, h.stripByteCounts, path);
-  }
-  for (int i = 0; i < h.stripOffsetsCount; ++i) {
-    if (int64_t(h.stripOffsets[i]) + h.stripByteCounts[i] > h.fileSize) {
-      tiffLog("Strip data lies beyond the end of the file.");
-      tiffLog(notAcceptable);
-      return false;
-    }
-  }
-  return true;
+  if (readStripTablesOf(h, path)) return true;
+  tiffLog(notAcceptable);
+  return false;
 }
 
 bool Controller::allocateSlotArrays(const BandSlot& slot, int bandRows, int bandColumns) {

@@ -14,38 +14,15 @@ void GEOTIFF_FILE_CONTROLLER::loadFiveBandFile16(const char* path) {
   tiffHeader = new TIFF_HEADER;
   checkByteOrder(path);
   maxSampleValue = 0;
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
+  newStripReader();
   stripReader->setUse8BitDisplayBitmaps(use8BitDisplayBitmaps);
   TIFF_HEADER& h = *tiffHeader;
-  // A big-endian file is read in its own byte order.
+  // A big-endian file is read in its own byte order; a file of neither
+  // order is passed over without a word.
   const bool mm = byteOrder == 77;
-  if (byteOrder == 73 || mm) {
-    if (mm) {
-      ifdOffset = h.readIdfOffsetMM(path);
-      h.readIdfEntriesMM(path, ifdOffset);
-      h.interpretTagsMM(path);
-    } else {
-      ifdOffset = h.readIdfOffsetII(path);
-      h.readIdfEntriesII(path, ifdOffset);
-      h.interpretTagsII(path);
-    }
-  }
+  if (byteOrder == 73 || mm) readDirectory(h, path, mm);
   if ((byteOrder == 73 || mm) && !h.refused()) {
-    compression = h.compression;
-    photometric = h.photometricInterpretation;
-    bitsPerSample = h.bitsPerSample;
-    bitsPerSampleCount = h.bitsPerSampleCount;
-    planarConfiguration = h.planarConfiguration;
-    maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
-    columns = h.imageWidth;
-    rows = h.imageLength;
-    tileWidth = h.tileWidth;
-    tileLength = h.tileLength;
-    Form10->setImageHeight(rows);
-    Form10->setImageWidth(columns);
-    bigEndian = mm ? 1 : 0;
-    if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
+    takeLayout(path, mm);
     // Two bytes a sample: only 16-bit five-sample strips are read.
     if (compression == 1 && (photometric == 1 || photometric == 3) && bitsPerSample == 16 &&
         !h.isTiled() && bitsPerSampleCount == 5 && imageFitsFile() && readStripTables(path)) {
@@ -54,8 +31,7 @@ void GEOTIFF_FILE_CONTROLLER::loadFiveBandFile16(const char* path) {
     h.releaseAll(transformationPresent);
   }
   deleteHeader();
-  delete stripReader;
-  stripReader = nullptr;
+  deleteStripReader();
 }
 
 void GEOTIFF_FILE_CONTROLLER::readFiveBandStrips16(const char* path, int samples) {
@@ -75,17 +51,10 @@ void GEOTIFF_FILE_CONTROLLER::readFiveBandStrips16(const char* path, int samples
     for (int r = 0; r < h.imageLength; ++r)
       std::memset(band[r], 0, size_t(std::max(h.imageWidth, 0)) * sizeof(uint16_t));
     *bands[k - 1] = band;
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->loadChunky5Band16LastStrip(i, band, h.stripOffsets, h.stripByteCounts,
-                                                h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                                bigEndian, maxSampleValue, k, samples);
-      } else {
-        stripReader->loadChunky5Band16Strip(i, band, h.stripOffsets, h.stripByteCounts,
-                                            h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                            bigEndian, maxSampleValue, k, samples);
-      }
-    });
+    walkStripReaders(0, n, &GET_GEOTIF_I8_DATA::loadChunky5Band16Strip,
+                     &GET_GEOTIF_I8_DATA::loadChunky5Band16LastStrip, band, h.stripOffsets,
+                     h.stripByteCounts, h.imageLength, h.imageWidth, h.rowsPerStrip, path,
+                     bigEndian, maxSampleValue, k, samples);
   }
   tiff_progress::endProgress();
   delete allocator;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
@@ -35,43 +36,50 @@ void GEOTIFF_FILE_CONTROLLER::deleteHeader() {
 // ---- Entry points -------------------------------------------------------------
 
 void GEOTIFF_FILE_CONTROLLER::openTiffFile(const char* path, unsigned char arrayFlag) {
-  deleteHeader();
-  tiffHeader = new TIFF_HEADER;
-  switch (checkByteOrder(path)) {
-    case 73:
-    case 77:
-      if (byteOrder == 73) {
-        readTiffII(path, arrayFlag);
-      } else {
-        readTiffMM(path, arrayFlag);
-      }
-      if (tileWidth > 0) tiffHeader->releaseTileArrays();
-      break;
-    default:
-      tiffLog(notATiff);
-      break;
-  }
-  deleteHeader();
+  readWithNewHeader(path, false, [&](bool mm) {
+    if (mm) {
+      readTiffMM(path, arrayFlag);
+    } else {
+      readTiffII(path, arrayFlag);
+    }
+    if (tileWidth > 0) tiffHeader->releaseTileArrays();
+  });
 }
 
 void GEOTIFF_FILE_CONTROLLER::previewTiffHeader(const char* path, int flag) {
-  deleteHeader();
-  tiffHeader = new TIFF_HEADER;
-  switch (checkByteOrder(path)) {
-    case 73:
-      previewHeaderII(path, flag);
-      tiffHeader->releaseAll(transformationPresent);
-      break;
-    case 77:
+  const bool read = readWithNewHeader(path, false, [&](bool mm) {
+    if (mm) {
       previewHeaderMM(path, flag);
       if (tileWidth == 0 && tileLength == 0) tiffHeader->releaseAll(transformationPresent);
-      break;
-    default:
-      tiffLog(notATiff);
-      ShowMessage("Failed to handle TIFF file successfully.");
-      break;
+    } else {
+      previewHeaderII(path, flag);
+      tiffHeader->releaseAll(transformationPresent);
+    }
+  });
+  if (!read) ShowMessage("Failed to handle TIFF file successfully.");
+}
+
+bool GEOTIFF_FILE_CONTROLLER::readWithNewHeader(const char* path, bool pan,
+                                                const std::function<void(bool mm)>& read) {
+  auto dropHeader = [&] {
+    if (pan) {
+      delete panTiffHeader;
+      panTiffHeader = nullptr;
+    } else {
+      deleteHeader();
+    }
+  };
+  dropHeader();
+  (pan ? panTiffHeader : tiffHeader) = new TIFF_HEADER;
+  const int order = pan ? checkPanByteOrder(path) : checkByteOrder(path);
+  const bool tiff = order == 73 || order == 77;
+  if (tiff) {
+    read(order == 77);
+  } else {
+    tiffLog(notATiff);
   }
-  deleteHeader();
+  dropHeader();
+  return tiff;
 }
 
 int GEOTIFF_FILE_CONTROLLER::checkByteOrder(const char* path) {
@@ -98,10 +106,22 @@ void GEOTIFF_FILE_CONTROLLER::readTiffMM(const char* path, unsigned char arrayFl
 
 void GEOTIFF_FILE_CONTROLLER::readTiff(const char* path, unsigned char arrayFlag, bool mm) {
   if (!mm) maxSampleValue = 0;
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
+  newStripReader();
   stripReader->setUse8BitDisplayBitmaps(use8BitDisplayBitmaps);
   TIFF_HEADER& h = *tiffHeader;
+  readDirectory(h, path, mm);
+  if (h.refused()) {
+    refuseFile(h.refusal());
+  } else {
+    takeLayout(path, mm);
+    dispatchLayout(path, arrayFlag);
+    columns = h.imageWidth;
+    rows = h.imageLength;
+  }
+  deleteStripReader();
+}
+
+void GEOTIFF_FILE_CONTROLLER::readDirectory(TIFF_HEADER& h, const char* path, bool mm) {
   if (mm) {
     ifdOffset = h.readIdfOffsetMM(path);
     h.readIdfEntriesMM(path, ifdOffset);
@@ -111,248 +131,38 @@ void GEOTIFF_FILE_CONTROLLER::readTiff(const char* path, unsigned char arrayFlag
     h.readIdfEntriesII(path, ifdOffset);
     h.interpretTagsII(path);
   }
-  if (h.refused()) {
-    refuseFile(h.refusal());
-  } else {
-    compression = h.compression;
-    photometric = h.photometricInterpretation;
-    bitsPerSample = h.bitsPerSample;
-    bitsPerSampleCount = h.bitsPerSampleCount;
-    planarConfiguration = h.planarConfiguration;
-    maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
-    columns = h.imageWidth;
-    rows = h.imageLength;
-    tileWidth = h.tileWidth;
-    tileLength = h.tileLength;
-    Form10->setImageHeight(rows);
-    Form10->setImageWidth(columns);
-    bigEndian = mm ? 1 : 0;
-    if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
-    if (mm) {
-      dispatchBigEndian(path, arrayFlag);
-    } else {
-      dispatchLittleEndian(path, arrayFlag);
-    }
-    columns = h.imageWidth;
-    rows = h.imageLength;
-  }
+}
+
+void GEOTIFF_FILE_CONTROLLER::copyLayout(const TIFF_HEADER& h) {
+  compression = h.compression;
+  photometric = h.photometricInterpretation;
+  bitsPerSample = h.bitsPerSample;
+  bitsPerSampleCount = h.bitsPerSampleCount;
+  planarConfiguration = h.planarConfiguration;
+  columns = h.imageWidth;
+  rows = h.imageLength;
+  tileWidth = h.tileWidth;
+  tileLength = h.tileLength;
+}
+
+void GEOTIFF_FILE_CONTROLLER::takeLayout(const char* path, bool mm) {
+  const TIFF_HEADER& h = *tiffHeader;
+  copyLayout(h);
+  maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
+  Form10->setImageHeight(rows);
+  Form10->setImageWidth(columns);
+  bigEndian = mm ? 1 : 0;
+  if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
+}
+
+void GEOTIFF_FILE_CONTROLLER::newStripReader() {
+  delete stripReader;
+  stripReader = new GET_GEOTIF_I8_DATA;
+}
+
+void GEOTIFF_FILE_CONTROLLER::deleteStripReader() {
   delete stripReader;
   stripReader = nullptr;
-}
-
-void GEOTIFF_FILE_CONTROLLER::dispatchLittleEndian(const char* path, unsigned char arrayFlag) {
-  const int n = bitsPerSampleCount;
-  const bool tiled = tiffHeader->isTiled();
-  if (compression == 1 && (photometric == 1 || photometric == 3) &&
-      (bitsPerSample == 8 || bitsPerSample == 16)) {
-    // A stripped gray file of other sample counts has no tile tables to
-    // read; it is refused rather than read as tiles.
-    if (!tiled && n != 1 && n != 5) {
-      refuseFile("A stripped gray file of " + std::to_string(n) + " samples per pixel cannot be read.");
-      return;
-    }
-    if (!imageFitsFile()) return;
-    if (tiled) {
-      tiffLog("Executing tile code");
-      if (!readTileTables(path)) return;
-      int paddedRows = 0, paddedColumns = 0;
-      paddedTileSize(paddedRows, paddedColumns);
-      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns, false);
-      if (planarConfiguration == 1 && bitsPerSample == 16 && n == 8) {
-        splitTiled8Band16(imageArray, path);
-      } else if (planarConfiguration == 1 && bitsPerSample == 8 && n == 3) {
-        splitTiled3Band8(imageArray, path);
-      } else {
-        decodeGrayTiles(imageArray, path, arrayFlag);
-      }
-      return;
-    }
-    if (!readStripTables(path)) return;
-    if (arrayFlag != 0) imageArray = allocateBand(rows, columns, n != 1);
-    if (n == 1) {
-      decodeGrayStrips(imageArray, path, arrayFlag);
-    } else if (bitsPerSample == 8) {
-      splitChunky5Band8(band1Array, path, 5);
-    } else if (displayBits == 16) {
-      splitChunky5Band16Keep16(band1Array, path, 5);
-    } else if (displayBits == 8) {
-      splitChunky5Band16To8(band1Array, path, 5);
-    } else {
-      ShowMessage("Illegal bit count");
-    }
-    return;
-  }
-  if (compression == 1 && photometric == 2 && tileWidth == 0) {
-    rgbBranchLittleEndian(path, arrayFlag);
-    return;
-  }
-  if (compression == 1 && photometric == 1 && bitsPerSample == 32 && !tiled) {
-    readElevationBranch(path, arrayFlag);
-    return;
-  }
-  showNotAcceptable();
-}
-
-void GEOTIFF_FILE_CONTROLLER::rgbBranchLittleEndian(const char* path, unsigned char arrayFlag) {
-  const int n = bitsPerSampleCount;
-  const int bits = bitsPerSample;
-  tiffLog("  ");
-  tiffLog("Generating RGB image.");
-  if (tooFewColourSamples(arrayFlag) || !imageFitsFile() || !readStripTables(path)) return;
-  if (arrayFlag != 0) {
-    band1Array = allocateBand(rows, columns);
-    band2Array = allocateBand(rows, columns);
-    band3Array = allocateBand(rows, columns);
-    if (n == 4) band5Array = allocateBand(rows, columns);  // the fourth band goes to slot 5
-  }
-  if (arrayFlag == 0) {
-    if (planarConfiguration == 1) {
-      if (bits == 8 && n == 3) {
-        showChunkyRgb8(path);
-      } else if (bits == 16 && n == 8) {
-        splitChunky8Band16(band1Array, path, 8);
-      } else {
-        showDigitalGlobeBox();
-      }
-    } else if (planarConfiguration == 2) {
-      if (bits == 8 && n == 3) {
-        showPlanarRgb8(path);
-      } else if (bits == 8 && n == 4) {
-        splitPlanar4Band8(band1Array, path);
-      } else if (bits == 8 && n == 6) {
-        splitPlanar6Band8(band1Array, path);
-      } else if (bits == 8 && n == 8) {
-        splitPlanar8Band8(band1Array, path);
-      } else if (bits == 16 && n == 3) {
-        showPlanarRgb16(path);
-      } else if (bits == 16 && n == 4) {
-        splitPlanar4Band16(band1Array, path);
-      } else if (bits == 16 && n == 8) {
-        splitPlanar8Band16(band1Array, path);
-      } else {
-        showDigitalGlobeBox();
-      }
-    } else {
-      showDigitalGlobeBox();
-    }
-    return;
-  }
-  if (planarConfiguration == 1) {
-    if (bits == 8 && n == 3) {
-      loadChunkyRgb8(band1Array, band2Array, band3Array, path);
-    } else if (bits == 8 && n == 4) {
-      splitChunky4Band8(band1Array, band2Array, band3Array, band5Array, path);
-    }
-  } else if (planarConfiguration == 2) {
-    if (bits == 8) {
-      loadPlanarRgb8(band1Array, band2Array, band3Array, path);
-    } else if (bits == 16) {
-      loadPlanarRgb16(band1Array, band2Array, band3Array, path);
-    } else {
-      ShowMessage("Not an acceptable .tiff file.");
-    }
-  }
-}
-
-void GEOTIFF_FILE_CONTROLLER::dispatchBigEndian(const char* path, unsigned char arrayFlag) {
-  const bool tiled = tiffHeader->isTiled();
-  if (compression == 1 && photometric == 1 && (bitsPerSample == 8 || bitsPerSample == 16)) {
-    if (!imageFitsFile()) return;
-    if (tiled) {
-      tiffLog("Executing tile code");
-      if (!readTileTables(path)) return;
-      int paddedRows = 0, paddedColumns = 0;
-      paddedTileSize(paddedRows, paddedColumns);
-      if (arrayFlag != 0) imageArray = allocateBand(paddedRows, paddedColumns, false);
-      decodeGrayTiles(imageArray, path, arrayFlag);
-    } else {
-      if (!readStripTables(path)) return;
-      if (arrayFlag != 0) imageArray = allocateBand(rows, columns, false);
-      decodeGrayStrips(imageArray, path, arrayFlag);
-    }
-    tiffLog("  ");
-    tiffLog("Generating grayscale  image.");
-    return;
-  }
-  if (compression == 1 && photometric == 2) {
-    rgbBranchBigEndian(path, arrayFlag);
-    return;
-  }
-  if (compression == 1 && photometric == 1 && bitsPerSample == 32 && !tiled) {
-    readElevationBranch(path, arrayFlag);
-    return;
-  }
-  showNotAcceptable();
-}
-
-void GEOTIFF_FILE_CONTROLLER::rgbBranchBigEndian(const char* path, unsigned char arrayFlag) {
-  const int n = bitsPerSampleCount;
-  const int bits = bitsPerSample;
-  const bool tiled = tiffHeader->isTiled();
-  if (tooFewColourSamples(arrayFlag) || !imageFitsFile()) return;
-  // A planar tiled file holds the tiles of its planes one plane after another.
-  const int planes = planarConfiguration == 2 ? std::clamp(n, 1, 3) : 1;
-  if (tiled ? !readTileTables(path, planes) : !readStripTables(path)) return;
-  if (arrayFlag != 0 && tiled) {
-    int paddedRows = 0, paddedColumns = 0;
-    paddedTileSize(paddedRows, paddedColumns);
-    // The 8-bit tile readers write every tile whole (zeros where the file
-    // holds none); arrays no decoder fills read as 0.
-    const bool cleared = bits != 8;
-    band1Array = allocateBand(paddedRows, paddedColumns, cleared);
-    band2Array = allocateBand(paddedRows, paddedColumns, cleared);
-    band3Array = allocateBand(paddedRows, paddedColumns, cleared);
-  } else if (arrayFlag != 0) {
-    imageArray = allocateBand(rows, columns);
-    band1Array = allocateBand(rows, columns);
-    band2Array = allocateBand(rows, columns);
-    band3Array = allocateBand(rows, columns);
-  }
-  if (arrayFlag == 0) {
-    if (planarConfiguration == 1) {
-      if (bits == 8 && n == 3) {
-        showChunkyRgb8(path);
-      } else if (bits == 16 && n == 4) {
-        if (tiled) {
-          splitTiledMM4Band16(band1Array, path);
-        } else {
-          splitStripsMM4Band16(band1Array, path);
-        }
-      } else {
-        showDigitalGlobeBox();
-      }
-    } else if (planarConfiguration == 2) {
-      if (bits == 8 && n == 3) {
-        showPlanarRgb8(path);
-      } else if (bits == 8 && n == 4) {
-        splitPlanar4Band8(band1Array, path);
-      } else if (bits == 8 && n == 6) {
-        splitPlanar6Band8(band1Array, path);
-      } else if (bits == 8 && n == 8) {
-        splitPlanar8Band8(band1Array, path);
-      } else if (bits == 16 && n == 3) {
-        showPlanarRgb16(path);
-      } else if (bits == 16 && n == 8) {
-        splitPlanar8Band16(band1Array, path);
-      } else {
-        showDigitalGlobeBox();
-      }
-    } else {
-      showDigitalGlobeBox();
-    }
-    return;
-  }
-  if (planarConfiguration == 1) {
-    if (bits == 8) loadChunkyRgb8(band1Array, band2Array, band3Array, path);
-  } else if (planarConfiguration == 2) {
-    if (bits == 8) {
-      loadPlanarRgb8(band1Array, band2Array, band3Array, path);
-    } else if (bits == 16 && !tiled) {
-      loadPlanarRgb16(band1Array, band2Array, band3Array, path);
-    } else {
-      ShowMessage("Not an acceptable .tiff file.");
-    }
-  }
 }
 
 bool GEOTIFF_FILE_CONTROLLER::tooFewColourSamples(unsigned char arrayFlag) {
@@ -381,36 +191,18 @@ void GEOTIFF_FILE_CONTROLLER::previewHeader(const char* path, bool mm) {
   tiffLog("Previewing the TIFF header data to enable menu the proper menu selections");
   tiffLog(" ");
   bigEndian = mm ? 1 : 0;
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
+  newStripReader();
   TIFF_HEADER& h = *tiffHeader;
-  if (mm) {
-    ifdOffset = h.readIdfOffsetMM(path);
-    h.readIdfEntriesMM(path, ifdOffset);
-    h.interpretTagsMM(path);
-  } else {
-    ifdOffset = h.readIdfOffsetII(path);
-    h.readIdfEntriesII(path, ifdOffset);
-    h.interpretTagsII(path);
-  }
+  readDirectory(h, path, mm);
   if (h.refused()) {
     tiffLog(h.refusal());
     ShowMessage("Failed to handle TIFF file successfully.");
   } else {
-    planarConfiguration = h.planarConfiguration;
-    compression = h.compression;
-    photometric = h.photometricInterpretation;
-    bitsPerSample = h.bitsPerSample;
-    bitsPerSampleCount = h.bitsPerSampleCount;
-    columns = h.imageWidth;
-    rows = h.imageLength;
-    tileWidth = h.tileWidth;
-    tileLength = h.tileLength;
+    copyLayout(h);
     samplesPerPixel = h.samplesPerPixel;
     if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, true);
   }
-  delete stripReader;
-  stripReader = nullptr;
+  deleteStripReader();
   tiffLog("End TIFF header preview");
   tiffLog(" ");
 }
@@ -437,7 +229,12 @@ bool GEOTIFF_FILE_CONTROLLER::imageFitsFile() {
 }
 
 bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
-  TIFF_HEADER& h = *tiffHeader;
+  if (readStripTablesOf(*tiffHeader, path)) return true;
+  showNotAcceptable();
+  return false;
+}
+
+bool GEOTIFF_FILE_CONTROLLER::readStripTablesOf(TIFF_HEADER& h, const char* path) {
   if (bigEndian) {
     stripReader->readStripOffsetsMM(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
                                     h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
@@ -451,7 +248,7 @@ bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
   }
   for (int i = 0; i < h.stripOffsetsCount; ++i) {
     if (int64_t(h.stripOffsets[i]) + h.stripByteCounts[i] > h.fileSize) {
-      refuseFile("Strip data lies beyond the end of the file.");
+      tiffLog("Strip data lies beyond the end of the file.");
       return false;
     }
   }
@@ -515,10 +312,6 @@ void GEOTIFF_FILE_CONTROLLER::showNotAcceptable() {
 void GEOTIFF_FILE_CONTROLLER::refuseFile(const std::string& reason) {
   tiffLog(reason);
   showNotAcceptable();
-}
-
-void GEOTIFF_FILE_CONTROLLER::showDigitalGlobeBox() {
-  ShowMessage("This Digital Globe file format and band combination not currently supported.");
 }
 
 void GEOTIFF_FILE_CONTROLLER::refusePending(const std::string& decoder) {

@@ -6,6 +6,7 @@
 // never frees the band arrays it fills: the command or the session owns them.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AllocationManager;
@@ -281,12 +282,25 @@ class GEOTIFF_FILE_CONTROLLER {
   void setDisplayBits(int bits) { displayBits = bits; }
 
  private:
+  // A new header for the file (panTiffHeader for the pan slot, else
+  // tiffHeader): read(mm) runs for a II or MM file, any other is logged as
+  // no TIFF. The header is deleted afterwards. False for no TIFF.
+  bool readWithNewHeader(const char* path, bool pan, const std::function<void(bool mm)>& read);
+  // Header offset, directory and tags, in the byte order (ifdOffset set).
+  void readDirectory(TIFF_HEADER& h, const char* path, bool mm);
+  // The layout members every read takes from the header.
+  void copyLayout(const TIFF_HEADER& h);
+  // The full read's layout, subset-form size, byte order and georeference.
+  void takeLayout(const char* path, bool mm);
+  void newStripReader();
+  void deleteStripReader();
   void readTiff(const char* path, unsigned char arrayFlag, bool mm);
   void previewHeader(const char* path, bool mm);
-  void dispatchLittleEndian(const char* path, unsigned char arrayFlag);
-  void dispatchBigEndian(const char* path, unsigned char arrayFlag);
-  void rgbBranchLittleEndian(const char* path, unsigned char arrayFlag);
-  void rgbBranchBigEndian(const char* path, unsigned char arrayFlag);
+  // The layout dispatch: gray, colour and 32-bit files by the tables of
+  // the file's byte order.
+  void dispatchLayout(const char* path, unsigned char arrayFlag);
+  void readGrayLayout(const char* path, unsigned char arrayFlag);
+  void readColourLayout(const char* path, unsigned char arrayFlag);
   void readElevationBranch(const char* path, unsigned char arrayFlag);
   // True (with the file refused) when band arrays are asked of an 8-bit
   // colour file of fewer than three samples.
@@ -311,6 +325,9 @@ class GEOTIFF_FILE_CONTROLLER {
   // fewer than planes planes of tiles.
   bool readStripTables(const char* path);
   bool readTileTables(const char* path, int planes = 1);
+  // The strip tables of a header's file, in the byte order; false (with the
+  // reason logged) when a strip lies beyond the end of the file.
+  bool readStripTablesOf(TIFF_HEADER& h, const char* path);
   // False (with the file refused) when the pixels the layout needs are more
   // than the file holds.
   bool imageFitsFile();
@@ -326,13 +343,16 @@ class GEOTIFF_FILE_CONTROLLER {
   // "Not an acceptable .tiff file." with the reason in the log.
   void refuseFile(const std::string& reason);
   void showNotAcceptable();
-  void showDigitalGlobeBox();
   // A layout whose decoder is still to come.
   void refusePending(const std::string& decoder);
 
   // Gray readers of one strip walk, in strip order, with progress and pump.
   template <class ReadStrip>
   void walkStrips(int firstStrip, int endStrip, ReadStrip read);
+  // walkStrips with a strip reader of stripReader and its last-strip twin,
+  // both given the strip index and then the same arguments.
+  template <class Reader, class... Args>
+  void walkStripReaders(int firstStrip, int endStrip, Reader full, Reader last, Args... args);
   // The tiles of one plane, read(index, tileRow, tileColumn), with progress and pump.
   template <class ReadTile>
   void walkTiles(int firstTile, ReadTile read);
@@ -346,8 +366,13 @@ class GEOTIFF_FILE_CONTROLLER {
   // The 16-bit halves of decodeGrayStrips: maximum pass when the file has no
   // maximum, then scaling into the array or the band window.
   void decodeGray16To8Strips(unsigned char** array, const char* path, bool display);
-  // The 16-bit half of decodePanStrips.
-  void decodePanStrips16(unsigned char** array, const char* path);
+  // The maximum pass (when maxSampleValue is 0) and its log lines.
+  void findGray16StripsMaximum(unsigned char** array, const char* path, bool display);
+  // The progress and row counter of the 16-bit copy and float decoders;
+  // read(strip count) walks the strips when readStrips is set and the file
+  // is 16-bit.
+  template <class Read>
+  void walkStrips16(bool readStrips, Read read);
 
   // The last georeference step placed the image; the lower-right corner
   // came from a tie point rather than from the pixel scale.

@@ -19,7 +19,9 @@
 namespace {
 
 using tiff_progress::endProgress;
+using tiff_progress::logDecoding;
 using tiff_progress::startProgress;
+using Reader = GET_GEOTIF_I8_DATA;
 
 // A new, empty bitmap: 8-bit with the gray palette, or 24-bit.
 TBitmap* emptyWindowBitmap(TImage* image, bool eightBit) {
@@ -56,21 +58,12 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
   const int n = h.stripOffsetsCount;
   const int length = h.imageLength, width = h.imageWidth, rowsPerStrip = h.rowsPerStrip;
   if (arrayFlag != 0) {
-    tiffLog(" ");
-    tiffLog("Reading strip data and decoding.");
-    tiffLog("  ");
+    logDecoding(false);
     startProgress(n);
     stripReader->resetRowCounter();
     if (bitsPerSample == 8) {
-      walkStrips(0, n, [&](int i, bool last) {
-        if (last) {
-          stripReader->readGray8LastStrip(i, array, h.stripOffsets, h.stripByteCounts, length,
-                                          width, rowsPerStrip, path);
-        } else {
-          stripReader->readGray8Strip(i, array, h.stripOffsets, h.stripByteCounts, length, width,
-                                      rowsPerStrip, path);
-        }
-      });
+      walkStripReaders(0, n, &Reader::readGray8Strip, &Reader::readGray8LastStrip, array,
+                       h.stripOffsets, h.stripByteCounts, length, width, rowsPerStrip, path);
     } else if (bitsPerSample == 16) {
       decodeGray16To8Strips(array, path, false);
     } else {
@@ -95,15 +88,9 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
   MainWindow->ProgressBar1->setPosition(0);
   tiffLog("  ");
   if (bitsPerSample == 8) {
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->showGray8LastStrip(i, array, h.stripOffsets, h.stripByteCounts, length, width,
-                                        rowsPerStrip, path, ImageForm);
-      } else {
-        stripReader->showGray8Strip(i, array, h.stripOffsets, h.stripByteCounts, length, width,
-                                    rowsPerStrip, path, ImageForm);
-      }
-    });
+    walkStripReaders(0, n, &Reader::showGray8Strip, &Reader::showGray8LastStrip, array,
+                     h.stripOffsets, h.stripByteCounts, length, width, rowsPerStrip, path,
+                     ImageForm);
   } else {
     decodeGray16To8Strips(array, path, true);
   }
@@ -133,9 +120,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
   };
 
   if (arrayFlag != 0) {
-    tiffLog(" ");
-    tiffLog("Reading tile data and decoding.");
-    tiffLog("  ");
+    logDecoding(true);
     if (bitsPerSample == 8) {
       walkTiles(0, [&](int index, int tileRow, int tileColumn) {
         stripReader->readTile8(index, tileRow, tileColumn, array, h.tileOffsets, h.tileByteCounts,
@@ -189,16 +174,6 @@ void GEOTIFF_FILE_CONTROLLER::setUpRgbWindow() {
                    int(std::min<int64_t>(height, INT32_MAX)), h.imageWidth, h.imageLength);
 }
 
-namespace {
-
-void logDecoding(bool tiled) {
-  tiffLog(" ");
-  tiffLog(tiled ? "Reading tile data and decoding." : "Reading strip data and decoding.");
-  tiffLog("  ");
-}
-
-}  // namespace
-
 void GEOTIFF_FILE_CONTROLLER::showChunkyRgb8(const char* path) {
   TIFF_HEADER& h = *tiffHeader;
   const bool tiled = h.isTiled();
@@ -217,17 +192,9 @@ void GEOTIFF_FILE_CONTROLLER::showChunkyRgb8(const char* path) {
                                        bitsPerSampleCount);
     });
   } else {
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->showChunkyRgb8LastStrip(i, band1Array, band2Array, band3Array,
-                                             h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                             h.imageWidth, h.rowsPerStrip, path, RGBForm);
-      } else {
-        stripReader->showChunkyRgb8Strip(i, band1Array, band2Array, band3Array, h.stripOffsets,
-                                         h.stripByteCounts, h.imageLength, h.imageWidth,
-                                         h.rowsPerStrip, path, RGBForm);
-      }
-    });
+    walkStripReaders(0, n, &Reader::showChunkyRgb8Strip, &Reader::showChunkyRgb8LastStrip,
+                     band1Array, band2Array, band3Array, h.stripOffsets, h.stripByteCounts,
+                     h.imageLength, h.imageWidth, h.rowsPerStrip, path, RGBForm);
   }
   endProgress();
 }
@@ -248,17 +215,9 @@ void GEOTIFF_FILE_CONTROLLER::loadChunkyRgb8(unsigned char** blue, unsigned char
                                        h.imageWidth, h.tileLength, h.tileWidth, path, samples);
     });
   } else {
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->readChunkyRgb8LastStrip(i, blue, green, red, h.stripOffsets,
-                                             h.stripByteCounts, h.imageLength, h.imageWidth,
-                                             h.rowsPerStrip, path, samples);
-      } else {
-        stripReader->readChunkyRgb8Strip(i, blue, green, red, h.stripOffsets, h.stripByteCounts,
-                                         h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                         samples);
-      }
-    });
+    walkStripReaders(0, n, &Reader::readChunkyRgb8Strip, &Reader::readChunkyRgb8LastStrip, blue,
+                     green, red, h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path, samples);
   }
   endProgress();
 }
@@ -269,17 +228,9 @@ void GEOTIFF_FILE_CONTROLLER::splitChunky4Band8(unsigned char** first, unsigned 
   TIFF_HEADER& h = *tiffHeader;
   const int n = h.stripOffsetsCount;
   startProgress(n - 1);
-  walkStrips(0, n, [&](int i, bool last) {
-    if (last) {
-      stripReader->readChunky4Band8LastStrip(i, first, second, third, fourth, h.stripOffsets,
-                                             h.stripByteCounts, h.imageLength, h.imageWidth,
-                                             h.rowsPerStrip, path);
-    } else {
-      stripReader->readChunky4Band8Strip(i, first, second, third, fourth, h.stripOffsets,
-                                         h.stripByteCounts, h.imageLength, h.imageWidth,
-                                         h.rowsPerStrip, path);
-    }
-  });
+  walkStripReaders(0, n, &Reader::readChunky4Band8Strip, &Reader::readChunky4Band8LastStrip,
+                   first, second, third, fourth, h.stripOffsets, h.stripByteCounts, h.imageLength,
+                   h.imageWidth, h.rowsPerStrip, path);
   endProgress();
   refusePending("Writing the four band files");
 }
@@ -323,7 +274,7 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
   setUpRgbWindow();
   // The strip readers place a strip by its plane's share of the strips.
   const int n = h.stripOffsetsCount;
-  const int readerStripCount = bands > 3 ? n / bands * 3 : n;
+  const int count = bands > 3 ? n / bands * 3 : n;
   const int tilesPerPlane =
       tiled ? int((int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth *
                   ((int64_t(h.imageLength) + h.tileLength - 1) / h.tileLength))
@@ -345,42 +296,24 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
     }
     startProgress(n / 3);
     const auto [first, end] = planeStrips(plane, n, bands);
-    walkStrips(first, end, [&](int i, bool last) {
-      const int count = readerStripCount;
-      if (sixteenBit && show && last) {
-        stripReader->showPlanarRgb16LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                              h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                              count, bigEndian, maxSampleValue);
-      } else if (sixteenBit && show) {
-        stripReader->showPlanarRgb16Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                          count, bigEndian, maxSampleValue);
-      } else if (sixteenBit && last) {
-        stripReader->loadPlanarRgb16LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                              h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                              count, bigEndian, target, maxSampleValue);
-      } else if (sixteenBit) {
-        stripReader->loadPlanarRgb16Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                          h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                          count, bigEndian, target, maxSampleValue);
-      } else if (show && last) {
-        stripReader->showPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                             h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                             count);
-      } else if (show) {
-        stripReader->showPlanarRgb8Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                         h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                         count);
-      } else if (last) {
-        stripReader->loadPlanarRgb8LastStrip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                             h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                             count, target);
-      } else {
-        stripReader->loadPlanarRgb8Strip(i, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                         h.imageWidth, h.rowsPerStrip, path, RGBForm, plane,
-                                         count, target);
-      }
-    });
+    if (sixteenBit && show) {
+      walkStripReaders(first, end, &Reader::showPlanarRgb16Strip, &Reader::showPlanarRgb16LastStrip,
+                       h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                       h.rowsPerStrip, path, RGBForm, plane, count, bigEndian, maxSampleValue);
+    } else if (sixteenBit) {
+      walkStripReaders(first, end, &Reader::loadPlanarRgb16Strip, &Reader::loadPlanarRgb16LastStrip,
+                       h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                       h.rowsPerStrip, path, RGBForm, plane, count, bigEndian, target,
+                       maxSampleValue);
+    } else if (show) {
+      walkStripReaders(first, end, &Reader::showPlanarRgb8Strip, &Reader::showPlanarRgb8LastStrip,
+                       h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                       h.rowsPerStrip, path, RGBForm, plane, count);
+    } else {
+      walkStripReaders(first, end, &Reader::loadPlanarRgb8Strip, &Reader::loadPlanarRgb8LastStrip,
+                       h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                       h.rowsPerStrip, path, RGBForm, plane, count, target);
+    }
   }
   endProgress();
 }

@@ -25,6 +25,21 @@ double scaleFromExtent(double extent, int size) {
   return std::fabs(whole != 0.0 ? whole : extent) / size;
 }
 
+// The corners handed to each window given.
+template <class... Forms>
+void handCornersTo(const GEOTIFF_FILE_CONTROLLER& c, Forms*... forms) {
+  ((forms->setUpperLeftX(c.upperLeftX), forms->setUpperLeftY(c.upperLeftY),
+    forms->setLowerRightX(c.lowerRightX), forms->setLowerRightY(c.lowerRightY)),
+   ...);
+}
+
+void logCorners(const GEOTIFF_FILE_CONTROLLER& c) {
+  tiffLog(" ULX is: " + FloatToStr(c.upperLeftX));
+  tiffLog(" ULY is: " + FloatToStr(c.upperLeftY));
+  tiffLog(" LRX is: " + FloatToStr(c.lowerRightX));
+  tiffLog(" LRY is: " + FloatToStr(c.lowerRightY));
+}
+
 // Zero and non-finite georeference values cannot place an image.
 double usable(double value, double replacement) {
   return std::isfinite(value) && value != 0.0 ? value : replacement;
@@ -142,22 +157,12 @@ void GEOTIFF_FILE_CONTROLLER::computeCornerCoordinates(const double* tiepointArr
 void GEOTIFF_FILE_CONTROLLER::handOverCorners() {
   MainWindow->setPixelScaleY(pixelScaleY);
   MainWindow->setPixelScaleX(pixelScaleX);
-  ImageForm->setUpperLeftX(upperLeftX);
-  ImageForm->setUpperLeftY(upperLeftY);
-  ImageForm->setLowerRightX(lowerRightX);
-  ImageForm->setLowerRightY(lowerRightY);
-  RGBForm->setUpperLeftX(upperLeftX);
-  RGBForm->setUpperLeftY(upperLeftY);
-  RGBForm->setLowerRightX(lowerRightX);
-  RGBForm->setLowerRightY(lowerRightY);
+  handCornersTo(*this, ImageForm, RGBForm);
   MainWindow->setUpperLeftX(upperLeftX);
   MainWindow->setUpperLeftY(upperLeftY);
   MainWindow->setTiePointI(tiepointI);
   MainWindow->setTiePointJ(tiepointJ);
-  tiffLog(" ULX is: " + FloatToStr(upperLeftX));
-  tiffLog(" ULY is: " + FloatToStr(upperLeftY));
-  tiffLog(" LRX is: " + FloatToStr(lowerRightX));
-  tiffLog(" LRY is: " + FloatToStr(lowerRightY));
+  logCorners(*this);
   tiffLog(" xScale is: " + FloatToStr(pixelScaleX));
   tiffLog(" yScale is: " + FloatToStr(pixelScaleY));
   tiffLog(" ");
@@ -180,22 +185,10 @@ void GEOTIFF_FILE_CONTROLLER::propagateCornerCoordinates(double scaleX, double s
   RGBForm->setNorthernHemisphere(northernHemisphere);
   RGBComparisonForm->setNorthernHemisphere(northernHemisphere);
   ImageForm5->setNorthernHemisphere(northernHemisphere);
-  ImageForm2->setUpperLeftX(upperLeftX);
-  ImageForm2->setUpperLeftY(upperLeftY);
-  ImageForm2->setLowerRightX(lowerRightX);
-  ImageForm2->setLowerRightY(lowerRightY);
+  handCornersTo(*this, ImageForm2);
   ImageForm2->setPixelScaleX(float(sx));
   ImageForm2->setPixelScaleY(float(sy));
-  auto corners = [this](auto* form) {
-    form->setUpperLeftX(upperLeftX);
-    form->setUpperLeftY(upperLeftY);
-    form->setLowerRightX(lowerRightX);
-    form->setLowerRightY(lowerRightY);
-  };
-  corners(ImageForm);
-  corners(RGBForm);
-  corners(RGBComparisonForm);
-  corners(ImageForm5);
+  handCornersTo(*this, ImageForm, RGBForm, RGBComparisonForm, ImageForm5);
   Form11->setPixelScaleX(sx);
   Form11->setPixelScaleY(sy);
   Form11->setUpperLeftX(upperLeftX);
@@ -203,10 +196,7 @@ void GEOTIFF_FILE_CONTROLLER::propagateCornerCoordinates(double scaleX, double s
   MainWindow->setUpperLeftX(upperLeftX);
   MainWindow->setUpperLeftY(upperLeftY);
 
-  tiffLog(" ULX is: " + FloatToStr(upperLeftX));
-  tiffLog(" ULY is: " + FloatToStr(upperLeftY));
-  tiffLog(" LRX is: " + FloatToStr(lowerRightX));
-  tiffLog(" LRY is: " + FloatToStr(lowerRightY));
+  logCorners(*this);
   tiffLog(" ");
 }
 

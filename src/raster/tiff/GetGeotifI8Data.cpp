@@ -285,10 +285,6 @@ auto splitRgb(unsigned char** first, unsigned char** second, unsigned char** thi
   };
 }
 
-auto copyRow(unsigned char** target, int columns) {
-  return [=](int r, const unsigned char* s) { std::memcpy(target[r], s, size_t(columns)); };
-}
-
 auto splitFour(unsigned char** first, unsigned char** second, unsigned char** third,
                unsigned char** fourth, int columns) {
   return [=](int r, const unsigned char* s) {
@@ -405,73 +401,4 @@ void GET_GEOTIF_I8_DATA::readGray8LastStrip(int stripIndex, unsigned char** band
                                             const uint32_t* offsets, const uint32_t*, int rows,
                                             int columns, int rowsPerStrip, const char* path) {
   readGray8Rows(stripIndex, true, offsets, band, rows, columns, rowsPerStrip, path);
-}
-
-// ---- Planar three-band strips ----------------------------------------------------------
-
-template <class Put>
-void GET_GEOTIF_I8_DATA::readPlanar8Strip(int stripIndex, bool last, const uint32_t* offsets,
-                                          const uint32_t* byteCounts, int rows, int columns,
-                                          int rowsPerStrip, const char* path, int band,
-                                          int stripCount, Put put) {
-  constexpr int bands = 3;
-  fetchStrip(stripIndex, offsets, byteCounts, path);
-  if (band < 1 || band > bands) {
-    tiffLog("Band error");
-    releaseStripBuffer();
-    return;
-  }
-  const RowSpan span =
-      planarStripRows(stripIndex, band, bands, stripCount, last, rows, rowsPerStrip);
-  forEachBufferedRow(span, std::max(columns, 0), put);
-}
-
-void GET_GEOTIF_I8_DATA::showPlanarRgb8(int stripIndex, bool last, const uint32_t* offsets,
-                                        const uint32_t* byteCounts, int rows, int columns,
-                                        int rowsPerStrip, const char* path, TRGBForm* form,
-                                        int band, int stripCount) {
-  TBitmap* bitmap = windowBitmap(form != nullptr ? form->Image1 : nullptr);
-  const bool drawable = bitmap != nullptr && bitmap->PixelFormat() == pf24bit;
-  const int64_t drawnColumns = drawable ? std::min(columns, bitmap->Width()) : 0;
-  const int byteInPixel = 3 - std::clamp(band, 1, 3);  // band 1 red, band 3 blue
-  readPlanar8Strip(stripIndex, last, offsets, byteCounts, rows, columns, rowsPerStrip, path, band,
-                   stripCount, [&](int r, const unsigned char* s) {
-                     if (!drawable || r >= bitmap->Height()) return;
-                     unsigned char* scan = bitmap->ScanLine(r) + byteInPixel;
-                     for (int64_t c = 0; c < drawnColumns; ++c, scan += 3) *scan = s[c];
-                   });
-  if (drawable) bitmap->Modified();
-}
-
-void GET_GEOTIF_I8_DATA::showPlanarRgb8Strip(int stripIndex, const uint32_t* offsets,
-                                             const uint32_t* byteCounts, int rows, int columns,
-                                             int rowsPerStrip, const char* path, TRGBForm* form,
-                                             int band, int stripCount) {
-  showPlanarRgb8(stripIndex, false, offsets, byteCounts, rows, columns, rowsPerStrip, path, form,
-                 band, stripCount);
-}
-
-void GET_GEOTIF_I8_DATA::showPlanarRgb8LastStrip(int stripIndex, const uint32_t* offsets,
-                                                 const uint32_t* byteCounts, int rows,
-                                                 int columns, int rowsPerStrip, const char* path,
-                                                 TRGBForm* form, int band, int stripCount) {
-  showPlanarRgb8(stripIndex, true, offsets, byteCounts, rows, columns, rowsPerStrip, path, form,
-                 band, stripCount);
-}
-
-void GET_GEOTIF_I8_DATA::loadPlanarRgb8Strip(int stripIndex, const uint32_t* offsets,
-                                             const uint32_t* byteCounts, int rows, int columns,
-                                             int rowsPerStrip, const char* path, TRGBForm*,
-                                             int band, int stripCount, unsigned char** target) {
-  readPlanar8Strip(stripIndex, false, offsets, byteCounts, rows, columns, rowsPerStrip, path,
-                   band, stripCount, copyRow(target, columns));
-}
-
-void GET_GEOTIF_I8_DATA::loadPlanarRgb8LastStrip(int stripIndex, const uint32_t* offsets,
-                                                 const uint32_t* byteCounts, int rows,
-                                                 int columns, int rowsPerStrip, const char* path,
-                                                 TRGBForm*, int band, int stripCount,
-                                                 unsigned char** target) {
-  readPlanar8Strip(stripIndex, true, offsets, byteCounts, rows, columns, rowsPerStrip, path, band,
-                   stripCount, copyRow(target, columns));
 }

@@ -451,13 +451,6 @@ class GET_GEOTIF_I8_DATA {
                  int rows, int columns, int rowsPerStrip, const char* path, TImageForm* form);
   void readGray8Rows(int stripIndex, bool last, const uint32_t* offsets, unsigned char** band,
                      int rows, int columns, int rowsPerStrip, const char* path);
-  void showPlanarRgb8(int stripIndex, bool last, const uint32_t* offsets,
-                      const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
-                      const char* path, TRGBForm* form, int band, int stripCount);
-  template <class Put>
-  void readPlanar8Strip(int stripIndex, bool last, const uint32_t* offsets,
-                        const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,
-                        const char* path, int band, int stripCount, Put put);
   // Writes the 8-bit gray row into the scan line: one palette byte or three
   // equal bytes per pixel, by the bitmap's format.
   static void putGrayPixels(TBitmap* bitmap, int row, int firstColumn, const unsigned char* source,
@@ -497,4 +490,19 @@ class GET_GEOTIF_I8_DATA {
                       const uint32_t* byteCounts, int64_t paddedRows, int64_t paddedColumns,
                       int tileLength, int tileWidth, const char* path, int bytesPerPixel,
                       Put put);
+  // forEachTileRow into a destination of the image padded to whole tiles (no
+  // rows when the band is out of range), "Could not open data file" shown
+  // when the file cannot be opened.
+  template <class Put>
+  void forEachPaddedTileRow(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                            const uint32_t* byteCounts, int rows, int columns, int tileLength,
+                            int tileWidth, const char* path, int bytesPerPixel, bool bandInRange,
+                            Put put);
+  // Band bandNumber of a tile of samples interleaved 16-bit samples, each
+  // handed to store(row, column, sample).
+  template <class Store>
+  void readInterleavedTile16(int tileIndex, int tileRow, int tileColumn, const uint32_t* offsets,
+                             const uint32_t* byteCounts, int rows, int columns, int tileLength,
+                             int tileWidth, const char* path, int samples, int bandNumber,
+                             unsigned char bigEndian, Store store);
 };

@@ -167,14 +167,15 @@ void GET_GEOTIF_I8_DATA::readChunky5Band16LastStrip(int stripIndex, uint16_t** t
                 bigEndian, band, samples, 5, 1, nullptr, target);
 }
 
+// The five-band load reads as the five-band copy does.
 void GET_GEOTIF_I8_DATA::loadChunky5Band16Strip(int stripIndex, uint16_t** target,
                                                 const uint32_t* offsets,
                                                 const uint32_t* byteCounts, int rows,
                                                 int columns, int rowsPerStrip, const char* path,
-                                                unsigned char bigEndian, uint16_t, int band,
-                                                int samples) {
-  chunky16Strip(stripIndex, kFull, offsets, byteCounts, rows, columns, rowsPerStrip, path,
-                bigEndian, band, samples, 5, 1, nullptr, target);
+                                                unsigned char bigEndian, uint16_t maximum,
+                                                int band, int samples) {
+  readChunky5Band16Strip(stripIndex, target, offsets, byteCounts, rows, columns, rowsPerStrip,
+                         path, bigEndian, maximum, band, samples);
 }
 
 void GET_GEOTIF_I8_DATA::loadChunky5Band16LastStrip(int stripIndex, uint16_t** target,
@@ -182,7 +183,7 @@ void GET_GEOTIF_I8_DATA::loadChunky5Band16LastStrip(int stripIndex, uint16_t** t
                                                     const uint32_t* byteCounts, int rows,
                                                     int columns, int rowsPerStrip,
                                                     const char* path, unsigned char bigEndian,
-                                                    uint16_t, int band, int samples) {
-  chunky16Strip(stripIndex, kLast, offsets, byteCounts, rows, columns, rowsPerStrip, path,
-                bigEndian, band, samples, 5, 1, nullptr, target);
+                                                    uint16_t maximum, int band, int samples) {
+  readChunky5Band16LastStrip(stripIndex, target, offsets, byteCounts, rows, columns,
+                             rowsPerStrip, path, bigEndian, maximum, band, samples);
 }

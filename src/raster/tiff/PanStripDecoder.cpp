@@ -3,7 +3,6 @@
 // against the file's maximum, found first when the controller has none.
 #include <string>
 
-#include "display/ImageForm.h"
 #include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
@@ -11,27 +10,18 @@
 
 using tiff_progress::endProgress;
 using tiff_progress::startProgress;
+using Reader = GET_GEOTIF_I8_DATA;
 
 void GEOTIFF_FILE_CONTROLLER::decodePanStrips(unsigned char** array, const char* path) {
-  TIFF_HEADER& h = *panTiffHeader;
+  const TIFF_HEADER& h = *panTiffHeader;
   const int n = h.stripOffsetsCount;
-  const int length = h.imageLength, width = h.imageWidth, rowsPerStrip = h.rowsPerStrip;
-  const uint32_t* offsets = h.stripOffsets;
-  const uint32_t* counts = h.stripByteCounts;
   if (bitsPerSample == 8) {
-    tiffLog(" ");
-    tiffLog("Reading strip data and decoding.");
-    tiffLog("  ");
+    tiff_progress::logDecoding();
     startProgress(n - 1);
     stripReader->resetRowCounter();
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->readGray8LastStrip(i, array, offsets, counts, length, width, rowsPerStrip,
-                                        path);
-      } else {
-        stripReader->readGray8Strip(i, array, offsets, counts, length, width, rowsPerStrip, path);
-      }
-    });
+    walkStripReaders(0, n, &Reader::readGray8Strip, &Reader::readGray8LastStrip, array,
+                     h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path);
     endProgress();
     return;
   }
@@ -39,30 +29,14 @@ void GEOTIFF_FILE_CONTROLLER::decodePanStrips(unsigned char** array, const char*
     tiffLog("bitsPerSample error.");
     return;
   }
-  if (maxSampleValue == 0) {
-    startProgress(n);
-    walkStrips(0, n, [&](int i, bool last) {
-      maxSampleValue =
-          last ? stripReader->findGray16LastStripMaxForArray(i, array, offsets, counts, length,
-                                                             width, rowsPerStrip, path, bigEndian,
-                                                             maxSampleValue)
-               : stripReader->findGray16StripMax(i, array, offsets, counts, length, width,
-                                                 rowsPerStrip, path, ImageForm, bigEndian,
-                                                 maxSampleValue);
-    });
-  }
-  tiffLog(" MaxSampleValue is: " + std::to_string(maxSampleValue));
-  tiffLog(" ");
+  const PanHeaderInPlace panHeader(*this);
+  findGray16StripsMaximum(array, path, false);
   startProgress(n);
-  for (stripIndex = 0; stripIndex < n - 1; ++stripIndex) {
-    stripReader->readGray16To8Strip(stripIndex, array, offsets, counts, length, width,
-                                    rowsPerStrip, path, bigEndian, maxSampleValue);
-    MainWindow->ProgressBar1->StepBy(1);
-    processMessages();
-  }
-  // The bar goes before the last strip.
-  endProgress();
-  stripIndex = n - 1;
-  stripReader->readGray16To8LastStrip(stripIndex, array, offsets, counts, length, width,
-                                      rowsPerStrip, path, bigEndian, maxSampleValue);
+  walkStrips(0, n, [&](int i, bool last) {
+    // The bar goes before the last strip.
+    if (last) endProgress();
+    (stripReader->*(last ? &Reader::readGray16To8LastStrip : &Reader::readGray16To8Strip))(
+        i, array, h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth, h.rowsPerStrip,
+        path, bigEndian, maxSampleValue);
+  });
 }

@@ -60,6 +60,39 @@ namespace {
 constexpr bool kFull = false, kLast = true;
 }
 
+void GET_GEOTIF_I8_DATA::showPlanarRgb8Strip(int stripIndex, const uint32_t* offsets,
+                                             const uint32_t* byteCounts, int rows, int columns,
+                                             int rowsPerStrip, const char* path, TRGBForm* form,
+                                             int band, int stripCount) {
+  planarStrip(stripIndex, kFull, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
+              stripCount, 1, 0, 1, form, nullptr, nullptr);
+}
+
+void GET_GEOTIF_I8_DATA::showPlanarRgb8LastStrip(int stripIndex, const uint32_t* offsets,
+                                                 const uint32_t* byteCounts, int rows,
+                                                 int columns, int rowsPerStrip, const char* path,
+                                                 TRGBForm* form, int band, int stripCount) {
+  planarStrip(stripIndex, kLast, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
+              stripCount, 1, 0, 1, form, nullptr, nullptr);
+}
+
+void GET_GEOTIF_I8_DATA::loadPlanarRgb8Strip(int stripIndex, const uint32_t* offsets,
+                                             const uint32_t* byteCounts, int rows, int columns,
+                                             int rowsPerStrip, const char* path, TRGBForm*,
+                                             int band, int stripCount, unsigned char** target) {
+  planarStrip(stripIndex, kFull, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
+              stripCount, 1, 0, 1, nullptr, target, nullptr);
+}
+
+void GET_GEOTIF_I8_DATA::loadPlanarRgb8LastStrip(int stripIndex, const uint32_t* offsets,
+                                                 const uint32_t* byteCounts, int rows,
+                                                 int columns, int rowsPerStrip, const char* path,
+                                                 TRGBForm*, int band, int stripCount,
+                                                 unsigned char** target) {
+  planarStrip(stripIndex, kLast, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
+              stripCount, 1, 0, 1, nullptr, target, nullptr);
+}
+
 void GET_GEOTIF_I8_DATA::showPlanarRgb16Strip(int stripIndex, const uint32_t* offsets,
                                               const uint32_t* byteCounts, int rows, int columns,
                                               int rowsPerStrip, const char* path, TRGBForm* form,

@@ -2,49 +2,15 @@
 // band, of either byte order, into an array the caller allocated with the
 // file's size, as floats (gain x sample + offset) or as 16-bit rows.
 #include "raster/tiff/GeotiffFileController.h"
-#include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 
-namespace {
-
-const char* const notATiff = "File Read Error.  Not a .tif file.";
-
-// Opens the header and runs the body for a II or MM file.
-template <class Body>
-void readEitherByteOrder(GEOTIFF_FILE_CONTROLLER& controller, const char* path, Body body) {
-  delete controller.tiffHeader;
-  controller.tiffHeader = new TIFF_HEADER;
-  const int order = controller.checkByteOrder(path);
-  if (order == 73 || order == 77) {
-    controller.bigEndian = order == 77 ? 1 : 0;
-    body();
-  } else {
-    tiffLog(notATiff);
-  }
-  delete controller.tiffHeader;
-  controller.tiffHeader = nullptr;
-  controller.tiepoints = nullptr;
-  controller.transformation = nullptr;
-}
-
-}  // namespace
-
 template <class ReadStrips>
 void GEOTIFF_FILE_CONTROLLER::readBand16(const char* path, ReadStrips readStrips) {
-  delete stripReader;
-  stripReader = new GET_GEOTIF_I8_DATA;
+  newStripReader();
   maxSampleValue = 0;
   TIFF_HEADER& h = *tiffHeader;
-  if (bigEndian) {
-    ifdOffset = h.readIdfOffsetMM(path);
-    h.readIdfEntriesMM(path, ifdOffset);
-    h.interpretTagsMM(path);
-  } else {
-    ifdOffset = h.readIdfOffsetII(path);
-    h.readIdfEntriesII(path, ifdOffset);
-    h.interpretTagsII(path);
-  }
+  readDirectory(h, path, bigEndian != 0);
   if (h.refused()) {
     tiffLog(h.refusal());
     tiffLog("Not an acceptabe .tiff file.");
@@ -59,14 +25,15 @@ void GEOTIFF_FILE_CONTROLLER::readBand16(const char* path, ReadStrips readStrips
     rows = h.imageLength;
   }
   h.releaseAll(transformationPresent);
-  delete stripReader;
-  stripReader = nullptr;
+  deleteStripReader();
 }
 
 float** GEOTIFF_FILE_CONTROLLER::readBand16AsFloat(const char* path, float** band, float gain,
                                                    float offset, int mode) {
-  readEitherByteOrder(*this, path,
-                      [&] { band = readBand16AsFloatBody(path, band, gain, offset, mode); });
+  readWithNewHeader(path, false, [&](bool mm) {
+    bigEndian = mm ? 1 : 0;
+    band = readBand16AsFloatBody(path, band, gain, offset, mode);
+  });
   return band;
 }
 
@@ -78,8 +45,10 @@ float** GEOTIFF_FILE_CONTROLLER::readBand16AsFloatBody(const char* path, float**
 
 uint16_t** GEOTIFF_FILE_CONTROLLER::readBand16IntoRows(const char* path, uint16_t** band,
                                                        float gain, float offset, int mode) {
-  readEitherByteOrder(*this, path,
-                      [&] { band = readBand16IntoRowsBody(path, band, gain, offset, mode); });
+  readWithNewHeader(path, false, [&](bool mm) {
+    bigEndian = mm ? 1 : 0;
+    band = readBand16IntoRowsBody(path, band, gain, offset, mode);
+  });
   return band;
 }
 

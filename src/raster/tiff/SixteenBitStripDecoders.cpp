@@ -10,99 +10,58 @@
 #include "raster/tiff/TiffLog.h"
 
 using tiff_progress::endProgress;
+using tiff_progress::logDecoding;
 using tiff_progress::startProgress;
+using Reader = GET_GEOTIF_I8_DATA;
 
-namespace {
-
-void logDecoding() {
-  tiffLog(" ");
-  tiffLog("Reading strip data and decoding.");
-  tiffLog("  ");
-}
-
-}  // namespace
-
-void GEOTIFF_FILE_CONTROLLER::decodeGray16To8Strips(unsigned char** array, const char* path,
-                                                    bool display) {
-  TIFF_HEADER& h = *tiffHeader;
+void GEOTIFF_FILE_CONTROLLER::findGray16StripsMaximum(unsigned char** array, const char* path,
+                                                      bool display) {
+  const TIFF_HEADER& h = *tiffHeader;
   const int n = h.stripOffsetsCount;
-  const int length = h.imageLength, width = h.imageWidth, rowsPerStrip = h.rowsPerStrip;
-  const uint32_t* offsets = h.stripOffsets;
-  const uint32_t* counts = h.stripByteCounts;
   if (maxSampleValue == 0) {
     if (!display) startProgress(n);
+    // The window's and the array's last-strip passes are one.
     walkStrips(0, n, [&](int i, bool last) {
-      if (!last) {
-        maxSampleValue = stripReader->findGray16StripMax(i, array, offsets, counts, length, width,
-                                                         rowsPerStrip, path, ImageForm, bigEndian,
-                                                         maxSampleValue);
-      } else if (display) {
-        maxSampleValue = stripReader->findGray16LastStripMax(i, array, offsets, counts, length,
-                                                             width, rowsPerStrip, path, ImageForm,
-                                                             bigEndian, maxSampleValue);
-      } else {
-        maxSampleValue = stripReader->findGray16LastStripMaxForArray(
-            i, array, offsets, counts, length, width, rowsPerStrip, path, bigEndian,
-            maxSampleValue);
-      }
+      maxSampleValue =
+          (stripReader->*(last ? &Reader::findGray16LastStripMax : &Reader::findGray16StripMax))(
+              i, array, h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+              h.rowsPerStrip, path, ImageForm, bigEndian, maxSampleValue);
     });
   }
   tiffLog(" MaxSampleValue is: " + std::to_string(maxSampleValue));
   tiffLog(" ");
+}
+
+void GEOTIFF_FILE_CONTROLLER::decodeGray16To8Strips(unsigned char** array, const char* path,
+                                                    bool display) {
+  const TIFF_HEADER& h = *tiffHeader;
+  const int n = h.stripOffsetsCount;
+  findGray16StripsMaximum(array, path, display);
   if (display) {
     MainWindow->ProgressBar1->setPosition(0);
     tiffLog(" Writing image data to the bitmap display object");
     tiffLog("  ");
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->showGray16LastStrip(i, array, offsets, counts, length, width, rowsPerStrip,
-                                         path, ImageForm, bigEndian, maxSampleValue);
-      } else {
-        stripReader->showGray16Strip(i, array, offsets, counts, length, width, rowsPerStrip, path,
-                                     ImageForm, bigEndian, maxSampleValue);
-      }
-    });
+    walkStripReaders(0, n, &Reader::showGray16Strip, &Reader::showGray16LastStrip, array,
+                     h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path, ImageForm, bigEndian, maxSampleValue);
     return;
   }
   startProgress(n);
-  walkStrips(0, n, [&](int i, bool last) {
-    if (last) {
-      stripReader->readGray16To8LastStrip(i, array, offsets, counts, length, width, rowsPerStrip,
-                                          path, bigEndian, maxSampleValue);
-    } else {
-      stripReader->readGray16To8Strip(i, array, offsets, counts, length, width, rowsPerStrip,
-                                      path, bigEndian, maxSampleValue);
-    }
-  });
+  walkStripReaders(0, n, &Reader::readGray16To8Strip, &Reader::readGray16To8LastStrip, array,
+                   h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                   h.rowsPerStrip, path, bigEndian, maxSampleValue);
 }
 
-namespace {
-
-// Reads strip i of the header's file into 16-bit rows.
-auto copyStrip16(GET_GEOTIF_I8_DATA& reader, TIFF_HEADER& h, uint16_t** array, const char* path,
-                 unsigned char bigEndian) {
-  return [&reader, &h, array, path, bigEndian](int i, bool last) {
-    if (last) {
-      reader.readGray16LastStrip(i, array, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                 h.imageWidth, h.rowsPerStrip, path, bigEndian);
-    } else {
-      reader.readGray16Strip(i, array, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                             h.imageWidth, h.rowsPerStrip, path, bigEndian);
-    }
-  };
-}
-
-}  // namespace
-
-void GEOTIFF_FILE_CONTROLLER::decodeGray16Strips(uint16_t** array, const char* path) {
-  TIFF_HEADER& h = *tiffHeader;
+template <class Read>
+void GEOTIFF_FILE_CONTROLLER::walkStrips16(bool readStrips, Read read) {
+  const int n = tiffHeader->stripOffsetsCount;
   logDecoding();
-  startProgress(h.stripOffsetsCount);
+  startProgress(n);
   stripReader->resetRowCounter();
-  if (MainWindow->getDataBitDepth() > 8) {
+  if (readStrips) {
     if (bitsPerSample == 16) {
-      startProgress(h.stripOffsetsCount);
-      walkStrips(0, h.stripOffsetsCount, copyStrip16(*stripReader, h, array, path, bigEndian));
+      startProgress(n);
+      read(n);
     } else {
       tiffLog("bitsPerSample error.");
     }
@@ -110,17 +69,17 @@ void GEOTIFF_FILE_CONTROLLER::decodeGray16Strips(uint16_t** array, const char* p
   endProgress();
 }
 
+void GEOTIFF_FILE_CONTROLLER::decodeGray16Strips(uint16_t** array, const char* path) {
+  const TIFF_HEADER& h = *tiffHeader;
+  walkStrips16(MainWindow->getDataBitDepth() > 8, [&](int n) {
+    walkStripReaders(0, n, &Reader::readGray16Strip, &Reader::readGray16LastStrip, array,
+                     h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path, bigEndian);
+  });
+}
+
 void GEOTIFF_FILE_CONTROLLER::decodePanGray16Strips(uint16_t** array, const char* path) {
-  // The same decode through the pan header.
-  struct UsePanHeader {
-    GEOTIFF_FILE_CONTROLLER& c;
-    TIFF_HEADER* own;
-    explicit UsePanHeader(GEOTIFF_FILE_CONTROLLER& controller)
-        : c(controller), own(controller.tiffHeader) {
-      c.tiffHeader = c.panTiffHeader;
-    }
-    ~UsePanHeader() { c.tiffHeader = own; }
-  } usePanHeader(*this);
+  const PanHeaderInPlace panHeader(*this);
   decodeGray16Strips(array, path);
 }
 
@@ -128,67 +87,38 @@ float** GEOTIFF_FILE_CONTROLLER::readStrips16AsFloat(float** array, const char* 
                                                      unsigned char readFlag, float gain,
                                                      float offset, int mode) {
   if (readFlag == 0) return array;
-  TIFF_HEADER& h = *tiffHeader;
-  const int n = h.stripOffsetsCount;
-  logDecoding();
-  startProgress(n);
-  stripReader->resetRowCounter();
-  if (bitsPerSample == 16) {
-    startProgress(n);
-    walkStrips(0, n, [&](int i, bool last) {
-      if (last) {
-        stripReader->readLastStrip16AsFloat(i, array, h.stripOffsets, h.stripByteCounts,
-                                            h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                            bigEndian, gain, offset, mode);
-      } else {
-        stripReader->readStrip16AsFloat(i, array, h.stripOffsets, h.stripByteCounts,
-                                        h.imageLength, h.imageWidth, h.rowsPerStrip, path,
-                                        bigEndian, gain, offset, mode);
-      }
-    });
-  } else {
-    tiffLog("bitsPerSample error.");
-  }
-  endProgress();
+  const TIFF_HEADER& h = *tiffHeader;
+  walkStrips16(true, [&](int n) {
+    walkStripReaders(0, n, &Reader::readStrip16AsFloat, &Reader::readLastStrip16AsFloat, array,
+                     h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path, bigEndian, gain, offset, mode);
+  });
   return array;
 }
 
 uint16_t** GEOTIFF_FILE_CONTROLLER::readStrips16IntoRows(uint16_t** array, const char* path,
                                                          unsigned char readFlag, int, int, int) {
   if (readFlag == 0) return array;
-  TIFF_HEADER& h = *tiffHeader;
-  logDecoding();
-  startProgress(h.stripOffsetsCount);
-  stripReader->resetRowCounter();
-  if (bitsPerSample == 16) {
-    startProgress(h.stripOffsetsCount);
-    walkStrips(0, h.stripOffsetsCount, copyStrip16(*stripReader, h, array, path, bigEndian));
-  } else {
-    tiffLog("bitsPerSample error.");
-  }
-  endProgress();
+  const TIFF_HEADER& h = *tiffHeader;
+  walkStrips16(true, [&](int n) {
+    walkStripReaders(0, n, &Reader::readGray16Strip, &Reader::readGray16LastStrip, array,
+                     h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
+                     h.rowsPerStrip, path, bigEndian);
+  });
   return array;
 }
 
 void GEOTIFF_FILE_CONTROLLER::readElevation32(float** array, const char* path, unsigned char) {
   TIFF_HEADER& h = *tiffHeader;
   startProgress(h.stripOffsetsCount);
-  if (bitsPerSample == 32) {
-    walkStrips(0, h.stripOffsetsCount, [&](int i, bool last) {
-      if (bigEndian && last) {
-        stripReader->readInt32LastStripMM(i, array, h.stripOffsets, h.stripByteCounts,
-                                          h.imageLength, h.imageWidth, h.rowsPerStrip, path);
-      } else if (bigEndian) {
-        stripReader->readInt32StripMM(i, array, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                      h.imageWidth, h.rowsPerStrip, path);
-      } else if (last) {
-        stripReader->readInt32LastStripII(i, array, h.stripOffsets, h.stripByteCounts,
-                                          h.imageLength, h.imageWidth, h.rowsPerStrip, path);
-      } else {
-        stripReader->readInt32StripII(i, array, h.stripOffsets, h.stripByteCounts, h.imageLength,
-                                      h.imageWidth, h.rowsPerStrip, path);
-      }
-    });
+  if (bitsPerSample == 32 && bigEndian) {
+    walkStripReaders(0, h.stripOffsetsCount, &Reader::readInt32StripMM,
+                     &Reader::readInt32LastStripMM, array, h.stripOffsets, h.stripByteCounts,
+                     h.imageLength, h.imageWidth, h.rowsPerStrip, path);
+  } else if (bitsPerSample == 32) {
+    walkStripReaders(0, h.stripOffsetsCount, &Reader::readInt32StripII,
+                     &Reader::readInt32LastStripII, array, h.stripOffsets, h.stripByteCounts,
+                     h.imageLength, h.imageWidth, h.rowsPerStrip, path);
   }
   MainWindow->ProgressBar1->Hide();
 }

@@ -91,12 +91,13 @@ uint16_t GET_GEOTIF_I8_DATA::findGray16LastStripMax(int stripIndex, unsigned cha
                      rows, columns, rowsPerStrip, path, nullptr, bigEndian, runningMaximum);
 }
 
+// The maximum pass of the array decoders: the same as of the window's.
 uint16_t GET_GEOTIF_I8_DATA::findGray16LastStripMaxForArray(
-    int stripIndex, unsigned char**, const uint32_t* offsets, const uint32_t* byteCounts,
+    int stripIndex, unsigned char** band, const uint32_t* offsets, const uint32_t* byteCounts,
     int rows, int columns, int rowsPerStrip, const char* path, unsigned char bigEndian,
     uint16_t runningMaximum) {
-  return gray16Strip(Gray16Use::Maximum, stripIndex, true, nullptr, nullptr, offsets, byteCounts,
-                     rows, columns, rowsPerStrip, path, nullptr, bigEndian, runningMaximum);
+  return findGray16LastStripMax(stripIndex, band, offsets, byteCounts, rows, columns,
+                                rowsPerStrip, path, nullptr, bigEndian, runningMaximum);
 }
 
 void GET_GEOTIF_I8_DATA::readGray16To8Strip(int stripIndex, unsigned char** band,

@@ -181,11 +181,16 @@ void TIFF_HEADER::interpretTags(const char* path, bool bigEndian) {
   auto log = [&](const char* label, int64_t value, size_t width = 47) {
     utilities.logValue(padLabel(label, width), value);
   };
-  auto geoTiffLines = [&](int tag, uint32_t count, int type, uint32_t offset) {
+  // A GeoTIFF tag's count, type and offset, kept and logged.
+  auto geoTiffTag = [&](const Entry& e, int& count, int& type, uint32_t& offset) {
+    count = clampToInt(e.count());
+    type = e.type();
+    offset = e.field();
+    const int tag = e.tag();
     tiffLog(" ");
     size_t tagWidth = (bigEndian && (tag == 34737 || tag == 34736)) ? 46 : 47;
     log(bigEndian && tag == 33550 ? " GeoTiff tag 0x830e is:" : " GeoTiff tag is:", tag, tagWidth);
-    log(bigEndian ? " Number of GeoTiff Tags  is:" : " Number of GeoTiff Tags is:", count);
+    log(bigEndian ? " Number of GeoTiff Tags  is:" : " Number of GeoTiff Tags is:", e.count());
     log(bigEndian ? " Data type of GeoTiff Tags  is:" : " Data type of GeoTiff Tags is:", type);
     log(bigEndian ? " GeoTiffDataOffset  is:" : " GeoTiffDataOffset is:", offset);
   };
@@ -301,43 +306,25 @@ void TIFF_HEADER::interpretTags(const char* path, bool bigEndian) {
         break;
       case 33550:
         transformationPresent = 0;
-        pixelScaleCount = clampToInt(e.count());
-        pixelScaleType = e.type();
-        pixelScaleOffset = e.field();
-        geoTiffLines(33550, e.count(), pixelScaleType, pixelScaleOffset);
+        geoTiffTag(e, pixelScaleCount, pixelScaleType, pixelScaleOffset);
         break;
       case 33922:
-        tiepointCount = clampToInt(e.count());
-        tiepointType = e.type();
-        tiepointOffset = e.field();
-        geoTiffLines(33922, e.count(), tiepointType, tiepointOffset);
+        geoTiffTag(e, tiepointCount, tiepointType, tiepointOffset);
         break;
       case 34264:
         transformationPresent = 1;
         pixelScaleCount = 0;
-        transformationCount = clampToInt(e.count());
-        transformationType = e.type();
-        transformationOffset = e.field();
-        geoTiffLines(34264, e.count(), transformationType, transformationOffset);
+        geoTiffTag(e, transformationCount, transformationType, transformationOffset);
         break;
       case 34735:
         geoKeyDirectoryPresent = 1;
-        geoKeyDirectoryCount = clampToInt(e.count());
-        geoKeyDirectoryType = e.type();
-        geoKeyDirectoryOffset = e.field();
-        geoTiffLines(34735, e.count(), geoKeyDirectoryType, geoKeyDirectoryOffset);
+        geoTiffTag(e, geoKeyDirectoryCount, geoKeyDirectoryType, geoKeyDirectoryOffset);
         break;
       case 34736:
-        geoDoubleParamsCount = clampToInt(e.count());
-        geoDoubleParamsType = e.type();
-        geoDoubleParamsOffset = e.field();
-        geoTiffLines(34736, e.count(), geoDoubleParamsType, geoDoubleParamsOffset);
+        geoTiffTag(e, geoDoubleParamsCount, geoDoubleParamsType, geoDoubleParamsOffset);
         break;
       case 34737:
-        geoAsciiParamsCount = clampToInt(e.count());
-        geoAsciiParamsType = e.type();
-        geoAsciiParamsOffset = e.field();
-        geoTiffLines(34737, e.count(), geoAsciiParamsType, geoAsciiParamsOffset);
+        geoTiffTag(e, geoAsciiParamsCount, geoAsciiParamsType, geoAsciiParamsOffset);
         break;
       default:
         break;

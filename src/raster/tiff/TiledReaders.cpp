@@ -41,17 +41,28 @@ bool GET_GEOTIF_I8_DATA::forEachTileRow(int tileIndex, int tileRow, int tileColu
   return opened;
 }
 
+template <class Put>
+void GET_GEOTIF_I8_DATA::forEachPaddedTileRow(int tileIndex, int tileRow, int tileColumn,
+                                              const uint32_t* offsets,
+                                              const uint32_t* byteCounts, int rows, int columns,
+                                              int tileLength, int tileWidth, const char* path,
+                                              int bytesPerPixel, bool bandInRange, Put put) {
+  const bool read = forEachTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts,
+                                   bandInRange ? wholeTiles(rows, tileLength) : 0,
+                                   wholeTiles(columns, tileWidth), tileLength, tileWidth, path,
+                                   bytesPerPixel, put);
+  if (!read) ShowMessage("Could not open data file");
+}
+
 void GET_GEOTIF_I8_DATA::readTile8(int tileIndex, int tileRow, int tileColumn,
                                    unsigned char** band, const uint32_t* offsets,
                                    const uint32_t* byteCounts, int rows, int columns,
                                    int tileLength, int tileWidth, const char* path) {
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
-      wholeTiles(columns, tileWidth), tileLength, tileWidth, path, 1,
-      [&](int r, int64_t first, int width, const unsigned char* s) {
-        std::memcpy(band[r] + first, s, size_t(width));
-      });
-  if (!read) ShowMessage("Could not open data file");
+  forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                       tileLength, tileWidth, path, 1, true,
+                       [&](int r, int64_t first, int width, const unsigned char* s) {
+                         std::memcpy(band[r] + first, s, size_t(width));
+                       });
 }
 
 void GET_GEOTIF_I8_DATA::showTile8(int tileIndex, int tileRow, int tileColumn,
@@ -76,13 +87,12 @@ uint16_t GET_GEOTIF_I8_DATA::findTile16MaxMM(int tileIndex, int tileRow, int til
                                              const char* path, uint16_t runningMaximum,
                                              unsigned char bigEndian) {
   uint16_t maximum = runningMaximum;
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
-      wholeTiles(columns, tileWidth), tileLength, tileWidth, path, 2,
-      [&](int, int64_t, int width, const unsigned char* s) {
-        maximum = largestSample16(s, width, bigEndian != 0, maximum, kNoSampleIgnored);
-      });
-  if (!read) ShowMessage("Could not open data file");
+  forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                       tileLength, tileWidth, path, 2, true,
+                       [&](int, int64_t, int width, const unsigned char* s) {
+                         maximum = largestSample16(s, width, bigEndian != 0, maximum,
+                                                   kNoSampleIgnored);
+                       });
   return maximum;
 }
 
@@ -93,14 +103,13 @@ unsigned char** GET_GEOTIF_I8_DATA::readTile16To8(int tileIndex, int tileRow, in
                                                   const char* path, uint16_t maximum,
                                                   unsigned char bigEndian) {
   const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
-      wholeTiles(columns, tileWidth), tileLength, tileWidth, path, 2,
-      [&](int r, int64_t first, int width, const unsigned char* s) {
-        unsigned char* row = band[r] + first;
-        forEachSample16(s, 2, width, bigEndian != 0, [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
-      });
-  if (!read) ShowMessage("Could not open data file");
+  forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                       tileLength, tileWidth, path, 2, true,
+                       [&](int r, int64_t first, int width, const unsigned char* s) {
+                         unsigned char* row = band[r] + first;
+                         forEachSample16(s, 2, width, bigEndian != 0,
+                                         [&](int64_t c, uint16_t v) { row[c] = scale[v]; });
+                       });
   return band;
 }
 
@@ -131,30 +140,31 @@ void GET_GEOTIF_I8_DATA::readTiledChunky3Band8(int tileIndex, int tileRow, int t
                                                int tileLength, int tileWidth, const char* path,
                                                int bandNumber) {
   const int k = std::clamp(bandNumber, 1, 3) - 1;
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts,
-      bandNumber == k + 1 ? wholeTiles(rows, tileLength) : 0, wholeTiles(columns, tileWidth),
-      tileLength, tileWidth, path, 3, [&](int r, int64_t first, int width, const unsigned char* s) {
-        unsigned char* row = band[r] + first;
-        for (int c = 0; c < width; ++c) row[c] = s[3 * c + k];
-      });
-  if (!read) ShowMessage("Could not open data file");
+  forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                       tileLength, tileWidth, path, 3, bandNumber == k + 1,
+                       [&](int r, int64_t first, int width, const unsigned char* s) {
+                         unsigned char* row = band[r] + first;
+                         for (int c = 0; c < width; ++c) row[c] = s[3 * c + k];
+                       });
 }
 
-namespace {
-
-// Band k of a tile of samples interleaved 16-bit samples, scaled or copied.
 template <class Store>
-auto interleavedTileRow(int samples, int bandNumber, bool bigEndian, Store store) {
+void GET_GEOTIF_I8_DATA::readInterleavedTile16(int tileIndex, int tileRow, int tileColumn,
+                                               const uint32_t* offsets,
+                                               const uint32_t* byteCounts, int rows,
+                                               int columns, int tileLength, int tileWidth,
+                                               const char* path, int samples, int bandNumber,
+                                               unsigned char bigEndian, Store store) {
   const int64_t pixelBytes = int64_t(samples) * 2;
   const int64_t first = int64_t(bandNumber - 1) * 2;
-  return [=](int r, int64_t column, int width, const unsigned char* s) {
-    forEachSample16(s + first, pixelBytes, width, bigEndian,
-                    [&](int64_t c, uint16_t v) { store(r, column + c, v); });
-  };
+  forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                       tileLength, tileWidth, path, int(pixelBytes),
+                       bandNumber >= 1 && bandNumber <= samples,
+                       [&](int r, int64_t column, int width, const unsigned char* s) {
+                         forEachSample16(s + first, pixelBytes, width, bigEndian != 0,
+                                         [&](int64_t c, uint16_t v) { store(r, column + c, v); });
+                       });
 }
-
-}  // namespace
 
 void GET_GEOTIF_I8_DATA::readTiledChunky4Band16To8(int tileIndex, int tileRow, int tileColumn,
                                                    unsigned char** band, const uint32_t* offsets,
@@ -163,15 +173,9 @@ void GET_GEOTIF_I8_DATA::readTiledChunky4Band16To8(int tileIndex, int tileRow, i
                                                    const char* path, uint16_t maximum,
                                                    int bandNumber, unsigned char bigEndian) {
   const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
-  const bool inRange = bandNumber >= 1 && bandNumber <= 4;
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts,
-      inRange ? wholeTiles(rows, tileLength) : 0, wholeTiles(columns, tileWidth), tileLength,
-      tileWidth, path, 8,
-      interleavedTileRow(4, bandNumber, bigEndian != 0, [&](int r, int64_t c, uint16_t v) {
-        band[r][c] = scale[v];
-      }));
-  if (!read) ShowMessage("Could not open data file");
+  readInterleavedTile16(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                        tileLength, tileWidth, path, 4, bandNumber, bigEndian,
+                        [&](int r, int64_t c, uint16_t v) { band[r][c] = scale[v]; });
 }
 
 void GET_GEOTIF_I8_DATA::readTiledChunky8Band16To8(int tileIndex, int tileRow, int tileColumn,
@@ -181,15 +185,9 @@ void GET_GEOTIF_I8_DATA::readTiledChunky8Band16To8(int tileIndex, int tileRow, i
                                                    const char* path, uint16_t maximum,
                                                    int bandNumber, unsigned char bigEndian) {
   const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
-  const bool inRange = bandNumber >= 1 && bandNumber <= 8;
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts,
-      inRange ? wholeTiles(rows, tileLength) : 0, wholeTiles(columns, tileWidth), tileLength,
-      tileWidth, path, 16,
-      interleavedTileRow(8, bandNumber, bigEndian != 0, [&](int r, int64_t c, uint16_t v) {
-        band[r][c] = scale[v];
-      }));
-  if (!read) ShowMessage("Could not open data file");
+  readInterleavedTile16(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                        tileLength, tileWidth, path, 8, bandNumber, bigEndian,
+                        [&](int r, int64_t c, uint16_t v) { band[r][c] = scale[v]; });
 }
 
 void GET_GEOTIF_I8_DATA::readTiledChunky8Band16(int tileIndex, int tileRow, int tileColumn,
@@ -198,14 +196,9 @@ void GET_GEOTIF_I8_DATA::readTiledChunky8Band16(int tileIndex, int tileRow, int 
                                                 int columns, int tileLength, int tileWidth,
                                                 const char* path, unsigned char bigEndian,
                                                 int bandNumber, int) {
-  const bool inRange = bandNumber >= 1 && bandNumber <= 8;
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts,
-      inRange ? wholeTiles(rows, tileLength) : 0, wholeTiles(columns, tileWidth), tileLength,
-      tileWidth, path, 16,
-      interleavedTileRow(8, bandNumber, bigEndian != 0,
-                         [&](int r, int64_t c, uint16_t v) { band[r][c] = v; }));
-  if (!read) ShowMessage("Could not open data file");
+  readInterleavedTile16(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                        tileLength, tileWidth, path, 8, bandNumber, bigEndian,
+                        [&](int r, int64_t c, uint16_t v) { band[r][c] = v; });
 }
 
 // ---- Colour tiles ---------------------------------------------------------------------
@@ -227,20 +220,18 @@ void GET_GEOTIF_I8_DATA::readTiledChunkyRgb8(int tileIndex, int tileRow, int til
                                              int tileLength, int tileWidth, const char* path,
                                              int samples) {
   if (samples < 3) return;
-  const bool read = forEachTileRow(
-      tileIndex, tileRow, tileColumn, offsets, byteCounts, wholeTiles(rows, tileLength),
-      wholeTiles(columns, tileWidth), tileLength, tileWidth, path, samples,
-      [&](int r, int64_t column, int width, const unsigned char* s) {
-        unsigned char* red = third[r] + column;
-        unsigned char* green = second[r] + column;
-        unsigned char* blue = first[r] + column;
-        for (int c = 0; c < width; ++c, s += samples) {
-          red[c] = s[0];
-          green[c] = s[1];
-          blue[c] = s[2];
-        }
-      });
-  if (!read) ShowMessage("Could not open data file");
+  forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
+                       tileLength, tileWidth, path, samples, true,
+                       [&](int r, int64_t column, int width, const unsigned char* s) {
+                         unsigned char* red = third[r] + column;
+                         unsigned char* green = second[r] + column;
+                         unsigned char* blue = first[r] + column;
+                         for (int c = 0; c < width; ++c, s += samples) {
+                           red[c] = s[0];
+                           green[c] = s[1];
+                           blue[c] = s[2];
+                         }
+                       });
 }
 
 void GET_GEOTIF_I8_DATA::showTiledChunkyRgb8(int tileIndex, int tileRow, int tileColumn,

@@ -52,7 +52,7 @@ TEST(ColourFiles, ColourOrderInStripsAndTiles) {
   for (const ColourCase& k : cases) {
     const TiffSpec s = specOf(k);
     writeWithLibTiff(path, s);
-    const Samples lib = readSamples(path);
+    const LibTiffSamples lib = readLibTiffSamples(path);
     const uint32_t divisor = tiff_samples::cappedDivisorOf(k.maxSampleValue < 0 ? 0 : k.maxSampleValue);
     // Sample k (0 first) of pixel (r, c) as the 8-bit value the reader stores.
     auto want = [&](int r, int c, int sample) {
@@ -67,7 +67,9 @@ TEST(ColourFiles, ColourOrderInStripsAndTiles) {
         auto o = open(path, 1);
         GEOTIFF_FILE_CONTROLLER& c = *o->c;
         ASSERT_NE(c.band1Array, nullptr);
-        if (k.tiled) EXPECT_EQ(c.getTiledRows(), lib.paddedHeight);
+        if (k.tiled) {
+          EXPECT_EQ(c.getTiledRows(), lib.paddedHeight);
+        }
         // Tiled arrays hold whole tiles, padding included.
         for (int r = 0; r < lib.paddedHeight; ++r)
           for (int col = 0; col < lib.paddedWidth; ++col) {

@@ -13,27 +13,13 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
 
-namespace {
-
-TiffSpec with(TiffSpec s, int rowsPerStrip, bool bigEndian) {
-  s.rowsPerStrip = rowsPerStrip;
-  s.bigEndian = bigEndian;
-  return s;
-}
-
-}  // namespace
-
 TEST(ControllerRead, GrayStripsInEveryByteOrderAndStripHeight) {
   Harness h;
-  TiffSpec gray;
-  gray.width = 9;
-  gray.height = 7;
-  TiffSpec palette = gray;
-  palette.photometric = 3;
   std::vector<TiffSpec> specs;
   for (bool mm : {false, true})
-    for (int rowsPerStrip : {1, 2, 3, 7}) specs.push_back(with(gray, rowsPerStrip, mm));
-  specs.push_back(with(palette, 2, false));
+    for (int rowsPerStrip : {1, 2, 3, 7})
+      specs.push_back({.width = 9, .height = 7, .rowsPerStrip = rowsPerStrip, .bigEndian = mm});
+  specs.push_back({.width = 9, .height = 7, .photometric = 3, .rowsPerStrip = 2});
   const std::string path = h.tempPath("gray.tif");
   for (const TiffSpec& s : specs) {
     SCOPED_TRACE(describe(s) + " photometric " + std::to_string(s.photometric));
@@ -70,21 +56,13 @@ TEST(ControllerRead, GrayStripsInEveryByteOrderAndStripHeight) {
 
 TEST(ControllerRead, ManyStripsAndTheWindowGeometry) {
   Harness h;
-  TiffSpec tall;
-  tall.width = 3;
-  tall.height = 70000;
-  tall.rowsPerStrip = 1;
-  writeWithLibTiff(h.tempPath("tall.tif"), tall);
+  writeWithLibTiff(h.tempPath("tall.tif"), {.width = 3, .height = 70000, .rowsPerStrip = 1});
   auto arrays = open(h.tempPath("tall.tif"), 1);
   ASSERT_NE(arrays->c->imageArray, nullptr);
   EXPECT_EQ(arrays->c->imageArray[69999][2], samplePattern(69999, 2, 0));
   EXPECT_EQ(arrays->c->imageArray[65536][1], samplePattern(65536, 1, 0));
 
-  TiffSpec wide;
-  wide.width = 4000;
-  wide.height = 300;
-  wide.rowsPerStrip = 64;
-  writeWithLibTiff(h.tempPath("wide.tif"), wide);
+  writeWithLibTiff(h.tempPath("wide.tif"), {.width = 4000, .height = 300, .rowsPerStrip = 64});
   auto shown = open(h.tempPath("wide.tif"), 0, true);
   EXPECT_EQ(ImageForm->ClientWidth(), 500);
   EXPECT_EQ(ImageForm->ClientHeight(), 300);
@@ -97,19 +75,12 @@ TEST(ControllerRead, ManyStripsAndTheWindowGeometry) {
 TEST(ControllerRead, ChunkyAndPlanarRgb) {
   Harness h;
   MainWindow->reverseBandOrder->setChecked(false);
-  TiffSpec rgb;
-  rgb.width = 6;
-  rgb.height = 5;
-  rgb.samples = 3;
-  rgb.photometric = 2;
   std::vector<TiffSpec> specs;
   for (int planar : {1, 2})
     for (bool mm : {false, true})
-      for (int rowsPerStrip : {1, 2, 5}) {
-        TiffSpec s = with(rgb, rowsPerStrip, mm);
-        s.planar = planar;
-        specs.push_back(s);
-      }
+      for (int rowsPerStrip : {1, 2, 5})
+        specs.push_back({.width = 6, .height = 5, .samples = 3, .photometric = 2, .planar = planar,
+                         .rowsPerStrip = rowsPerStrip, .bigEndian = mm});
   const std::string path = h.tempPath("rgb.tif");
   for (const TiffSpec& s : specs) {
     SCOPED_TRACE(describe(s));
@@ -141,12 +112,7 @@ TEST(ControllerRead, ChunkyAndPlanarRgb) {
 
 TEST(ControllerRead, FourBandChunkyFillsSlotsOneTwoThreeAndFive) {
   Harness h;
-  TiffSpec four;
-  four.width = 5;
-  four.height = 4;
-  four.samples = 4;
-  four.photometric = 2;
-  four.rowsPerStrip = 3;
+  const TiffSpec four{.width = 5, .height = 4, .samples = 4, .photometric = 2, .rowsPerStrip = 3};
   const std::string path = h.tempPath("four.tif");
   writeWithLibTiff(path, four);
   const LibTiffImage lib = readWithLibTiff(path);
@@ -164,11 +130,7 @@ TEST(ControllerRead, FourBandChunkyFillsSlotsOneTwoThreeAndFive) {
 
 TEST(ControllerRead, GrayTilesPaddedToWholeTiles) {
   Harness h;
-  TiffSpec tiled;
-  tiled.width = 40;
-  tiled.height = 21;
-  tiled.tileWidth = 16;
-  tiled.tileLength = 16;
+  TiffSpec tiled{.width = 40, .height = 21, .tileWidth = 16, .tileLength = 16};
   const std::string path = h.tempPath("tiled.tif");
   for (bool mm : {false, true}) {
     SCOPED_TRACE(mm ? "MM" : "II");

@@ -1,7 +1,7 @@
 #pragma once
-// What the decoder tests compare with: libtiff's samples of a file (any
-// width up to 32 bits, tiles whole with their padding), the 16-to-8 scaling
-// written out, and a controller that frees what it filled.
+// What the decoder tests compare with: libtiff's samples of a file
+// (LibTiffRead.h), the 16-to-8 scaling written out, and a controller that
+// frees what it filled.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,15 +9,10 @@
 
 #include "TiffFixtures.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "raster/tiff/GetGeotifI8Data.h"
+#include "raster/tiff/TiffHeader.h"
 
 class TBitmap;
-
-struct Samples {
-  int width = 0, height = 0, samples = 0, paddedWidth = 0, paddedHeight = 0;
-  std::vector<uint32_t> v;  // [row][column][sample] over the padded size
-  uint32_t at(int r, int c, int s) const { return v[(size_t(r) * paddedWidth + c) * samples + s]; }
-};
-Samples readSamples(const std::string& path);
 
 // floor(s x 255 / m), at most 255.
 inline uint8_t scaled(uint32_t s, uint32_t m) {
@@ -31,6 +26,26 @@ struct Opened {
   ~Opened();
 };
 std::unique_ptr<Opened> open(const std::string& path, unsigned char flag, bool eightBitWindows = false);
+
+// A file libtiff wrote from spec, libtiff's samples of it, and our reader
+// over the file's own location tables, as the splitters call the readers.
+struct ReaderOnFile {
+  ReaderOnFile(const std::string& path, const TiffSpec& spec);
+  LibTiffSamples lib;
+  std::unique_ptr<TIFF_HEADER> header;
+  GET_GEOTIF_I8_DATA reader;
+};
+
+// An 8-bit and a 16-bit band array of rows x columns, freed with the object.
+struct BandArrays {
+  BandArrays(int rows, int columns);
+  ~BandArrays();
+  BandArrays(const BandArrays&) = delete;
+  BandArrays& operator=(const BandArrays&) = delete;
+  int rows;
+  unsigned char** bytes;
+  uint16_t** words;
+};
 
 std::string describe(const TiffSpec& s);
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "DecodedSamples.h"
 #include "TiffFixtures.h"
-#include "app/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
@@ -31,14 +31,6 @@ std::string tail(const Harness& h) {
   return out;
 }
 
-void freeArrays(GEOTIFF_FILE_CONTROLLER& c) {
-  AllocationManager m;
-  const int rows = c.tileWidth > 0 ? c.tiledRows : c.rows;
-  for (unsigned char** a : {c.imageArray, c.band1Array, c.band2Array, c.band3Array, c.band5Array})
-    if (a) m.freeByteRows(a, rows);
-  if (c.elevationArray) m.freeFloatRows(c.elevationArray, c.rows);
-}
-
 // The first directory's offset, from the header bytes libtiff wrote.
 uint32_t readWithLibTiffOffset(const std::string& path) {
   const auto b = readBytes(path);
@@ -46,10 +38,12 @@ uint32_t readWithLibTiffOffset(const std::string& path) {
                      : uint32_t(b[7]) << 24 | uint32_t(b[6]) << 16 | uint32_t(b[5]) << 8 | b[4];
 }
 
-TiffSpec make(std::function<void(TiffSpec&)> change) {
-  TiffSpec s;
-  change(s);
-  return s;
+// The one-SHORT entries of a 7 x 5 8-bit gray image, Compression 1 when asked.
+RawTiff gray7x5(bool bigEndian, bool compression = false) {
+  RawTiff r = rawWithShorts(bigEndian, {{256, 7}, {257, 5}, {258, 8}});
+  if (compression) r.addShort(259, 1);
+  r.addShort(262, 1);
+  return r;
 }
 
 }  // namespace
@@ -66,45 +60,36 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
   };
   auto lib = [](TiffSpec s) { return [s](const std::string& p) { writeWithLibTiff(p, s); }; };
   const Case cases[] = {
-      {"LZW", lib(make([](TiffSpec& s) { s.compression = 5; })), 1, 8, {notAcceptable},
-       {notSupported, tagLine(" Compression is:", 5)}},
-      {"BigTIFF", lib(make([](TiffSpec& s) { s.bigTiff = true; })), 1, 8, {},
-       {"File Read Error.  Not a .tif file."}},
+      {"LZW", lib({.compression = 5}), 1, 8, {notAcceptable}, {notSupported, tagLine(" Compression is:", 5)}},
+      {"BigTIFF", lib({.bigTiff = true}), 1, 8, {}, {"File Read Error.  Not a .tif file."}},
       {"BMP", [](const std::string& p) { writeBytes(p, {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0}); }, 0, 8, {},
        {"File Read Error.  Not a .tif file."}},
-      {"II chunky RGB of 4 samples shown", lib(make([](TiffSpec& s) { s.samples = 4; s.photometric = 2; })), 0,
-       8, {digitalGlobe}, {"Generating RGB image."}},
-      {"II tiled RGB", lib(make([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.width = 16; s.height = 16; s.tileWidth = 16; s.tileLength = 16;
-       })), 1, 8, {notAcceptable}, {notSupported}},
-      {"MM palette", lib(make([](TiffSpec& s) { s.photometric = 3; s.bigEndian = true; })), 1, 8,
+      {"II chunky RGB of 4 samples shown", lib({.samples = 4, .photometric = 2}), 0, 8, {digitalGlobe},
+       {"Generating RGB image."}},
+      {"II tiled RGB",
+       lib({.width = 16, .height = 16, .samples = 3, .photometric = 2, .tileWidth = 16, .tileLength = 16}), 1, 8,
        {notAcceptable}, {notSupported}},
-      {"II five samples 16-bit, 12 display bits", lib(make([](TiffSpec& s) { s.samples = 5; s.bits = 16; })), 1,
-       12, {"Illegal bit count"}, {}},
-      {"II five samples 16-bit to 8 bits", lib(make([](TiffSpec& s) { s.samples = 5; s.bits = 16; })), 1, 8,
-       {pending}, {"Splitting a 5-band 16-bit file into 8-bit bands is not available yet; nothing was read."}},
-      {"II gray of 3 samples in strips", lib(make([](TiffSpec& s) { s.samples = 3; })), 1, 8, {notAcceptable},
+      {"MM palette", lib({.photometric = 3, .bigEndian = true}), 1, 8, {notAcceptable}, {notSupported}},
+      {"II five samples 16-bit, 12 display bits", lib({.samples = 5, .bits = 16}), 1, 12, {"Illegal bit count"}, {}},
+      {"II five samples 16-bit to 8 bits", lib({.samples = 5, .bits = 16}), 1, 8, {pending},
+       {"Splitting a 5-band 16-bit file into 8-bit bands is not available yet; nothing was read."}},
+      {"II gray of 3 samples in strips", lib({.samples = 3}), 1, 8, {notAcceptable},
        {"A stripped gray file of 3 samples per pixel cannot be read.", notSupported}},
-      {"16-bit gray", lib(make([](TiffSpec& s) { s.bits = 16; })), 1, 8, {},
-       {" MaxSampleValue is: " + std::to_string(samplePattern16(4, 6, 0))}},
-      {"32-bit gray", lib(make([](TiffSpec& s) { s.bits = 32; })), 1, 8, {}, {"32-bit elevation file"}},
-      {"MM tiled planar RGB 16-bit read", lib(make([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.planar = 2; s.bits = 16; s.width = 16; s.height = 16;
-         s.tileWidth = 16; s.tileLength = 16; s.bigEndian = true;
-       })), 1, 8, {notAcceptable}, {}},
-      {"MM chunky RGB of 2 samples read", lib(make([](TiffSpec& s) {
-         s.samples = 2; s.photometric = 2; s.bigEndian = true;
-       })), 1, 8, {notAcceptable},
+      {"16-bit gray", lib({.bits = 16}), 1, 8, {}, {" MaxSampleValue is: " + std::to_string(samplePattern16(4, 6, 0))}},
+      {"32-bit gray", lib({.bits = 32}), 1, 8, {}, {"32-bit elevation file"}},
+      {"MM tiled planar RGB 16-bit read",
+       lib({.width = 16, .height = 16, .samples = 3, .bits = 16, .photometric = 2, .planar = 2, .tileWidth = 16,
+            .tileLength = 16, .bigEndian = true}),
+       1, 8, {notAcceptable}, {}},
+      {"MM chunky RGB of 2 samples read", lib({.samples = 2, .photometric = 2, .bigEndian = true}), 1, 8,
+       {notAcceptable},
        {"A colour file of fewer than three samples per pixel cannot be read into bands.", notSupported}},
-      {"II planar RGB 16-bit read", lib(make([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.planar = 2; s.bits = 16;
-       })), 1, 8, {}, {"Reading red band.", "Reading blue band."}},
-      {"MM planar 8-band shown", lib(make([](TiffSpec& s) {
-         s.samples = 8; s.photometric = 2; s.planar = 2; s.bigEndian = true;
-       })), 0, 8, {pending}, {"Splitting a planar 8-band 8-bit file is not available yet; nothing was read."}},
-      {"II chunky 16-bit RGB of 3 samples shown", lib(make([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.bits = 16;
-       })), 0, 8, {digitalGlobe}, {}},
+      {"II planar RGB 16-bit read", lib({.samples = 3, .bits = 16, .photometric = 2, .planar = 2}), 1, 8, {},
+       {"Reading red band.", "Reading blue band."}},
+      {"MM planar 8-band shown", lib({.samples = 8, .photometric = 2, .planar = 2, .bigEndian = true}), 0, 8,
+       {pending}, {"Splitting a planar 8-band 8-bit file is not available yet; nothing was read."}},
+      {"II chunky 16-bit RGB of 3 samples shown", lib({.samples = 3, .bits = 16, .photometric = 2}), 0, 8,
+       {digitalGlobe}, {}},
   };
   const std::string path = h.tempPath("layout.tif");
   for (const Case& c : cases) {
@@ -112,14 +97,13 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
     c.write(path);
     MainWindow->Memo1->Clear();
     h.messages.clear();
-    GEOTIFF_FILE_CONTROLLER controller;
-    controller.setDisplayBits(c.displayBits);
-    controller.openTiffFile(path.c_str(), c.flag);
+    Opened o;
+    o.c->setDisplayBits(c.displayBits);
+    o.c->openTiffFile(path.c_str(), c.flag);
     EXPECT_EQ(texts(h.messages), c.messages);
     for (const std::string& line : c.lines) EXPECT_TRUE(h.logContains(line)) << "[" << line << "]";
-    EXPECT_EQ(controller.tiffHeader, nullptr);
-    EXPECT_EQ(controller.stripReader, nullptr);
-    freeArrays(controller);
+    EXPECT_EQ(o.c->tiffHeader, nullptr);
+    EXPECT_EQ(o.c->stripReader, nullptr);
   }
 }
 
@@ -133,10 +117,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
   const Case cases[] = {
       {"truncated file",
        [&] {
-         TiffSpec s;
-         s.width = 64;
-         s.height = 64;
-         writeWithLibTiff(h.tempPath("whole.tif"), s);
+         writeWithLibTiff(h.tempPath("whole.tif"), {.width = 64, .height = 64});
          auto b = readBytes(h.tempPath("whole.tif"));
          b.resize(b.size() / 2);
          return b;
@@ -144,12 +125,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The directory lies beyond the end of the file."},
       {"strip beyond the end",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(259, 1);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(false, true);
          r.addLong(273, 8);
          r.addShort(278, 5);
          r.addLong(279, 35000);
@@ -158,11 +134,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "Strip data lies beyond the end of the file."},
       {"fewer byte counts than offsets",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(true);
          r.addLongs(273, {8, 8, 8});
          r.addShort(278, 2);
          r.addLongs(279, {14, 14});
@@ -171,11 +143,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The file has fewer StripByteCounts than StripOffsets."},
       {"TileWidth without TileLength",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(false);
          r.addShort(322, 16);
          r.addLong(324, 8);
          r.addLong(325, 16);
@@ -184,11 +152,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The file has TileWidth without TileLength."},
       {"offsets list beyond the end",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(false);
          r.addEntry(273, 4, 5, 1000000);
          r.addShort(278, 1);
          r.addEntry(279, 4, 5, 8);
@@ -197,11 +161,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The StripOffsets list lies beyond the end of the file."},
       {"huge counts",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(false);
          r.addEntry(273, 4, 0x40000000u, 8);
          r.addShort(278, 1);
          r.addEntry(279, 4, 0x40000000u, 8);
@@ -209,25 +169,11 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        },
        "The StripOffsets list lies beyond the end of the file."},
       {"image larger than the file",
-       [] {
-         RawTiff r(false);
-         const uint32_t strip = r.addData(std::vector<uint8_t>(64, 1));
-         r.addLong(256, 60000);
-         r.addLong(257, 60000);
-         r.addShort(258, 8);
-         r.addShort(259, 1);
-         r.addShort(262, 1);
-         r.addLong(273, strip);
-         r.addLong(279, 64);
-         return r.bytes();
-       },
+       [] { return rawOneStripGray(false, 60000, 60000, std::vector<uint8_t>(64, 1)).bytes(); },
        "The image needs more bytes than the file holds."},
       {"no width",
        [] {
-         RawTiff r(false);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = rawWithShorts(false, {{257, 5}, {258, 8}, {262, 1}});
          r.addLong(273, 8);
          r.addLong(279, 1);
          return r.bytes();
@@ -235,25 +181,15 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The image has no width or no length."},
       {"fewer tiles than the image needs",
        [] {
-         RawTiff r(true);
-         const uint32_t tile = r.addData(std::vector<uint8_t>(2048, 3));
-         r.addShort(256, 40);
-         r.addShort(257, 20);
-         r.addShort(258, 8);
-         r.addShort(259, 1);
-         r.addShort(262, 1);
-         r.addShort(322, 16);
-         r.addShort(323, 16);
-         r.addLong(324, tile);
+         RawTiff r = rawWithShorts(true, {{256, 40}, {257, 20}, {258, 8}, {259, 1}, {262, 1}, {322, 16}, {323, 16}});
+         r.addLong(324, r.addData(std::vector<uint8_t>(2048, 3)));
          r.addLong(325, 256);
          return r.bytes();
        },
        "The file has fewer tiles than its size needs."},
       {"BitsPerSample list beyond the end",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
+         RawTiff r = rawWithShorts(false, {{256, 7}, {257, 5}});
          r.addEntry(258, 3, 3, 5000);
          r.addShort(262, 1);
          return r.bytes();
@@ -261,11 +197,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The BitsPerSample list lies beyond the end of the file."},
       {"GeoKey directory of 101 keys",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(false);
          r.addLong(273, 8);
          r.addLong(279, 35);
          r.addShorts(34735, std::vector<uint16_t>(4 * 102, 0));
@@ -274,11 +206,7 @@ TEST(Dispatch, DamagedFilesAreRefused) {
        "The GeoKey directory holds more than 100 keys."},
       {"no strips",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 7);
-         r.addShort(257, 5);
-         r.addShort(258, 8);
-         r.addShort(262, 1);
+         RawTiff r = gray7x5(false);
          r.addShort(278, 2);
          r.addLongs(279, {14, 14, 7});
          return r.bytes();
@@ -305,18 +233,16 @@ TEST(Dispatch, DamagedFilesAreRefused) {
 
 TEST(Dispatch, HeaderPreview) {
   Harness h;
-  TiffSpec s;
-  s.bigEndian = true;
-  s.samples = 3;
-  s.photometric = 2;
-  s.planar = 2;
-  s.width = 11;
-  s.height = 6;
-  s.geo.pixelScale = {30, 30, 0};
-  s.geo.tiepoints = {0, 0, 0, 500000, 4000000, 0};
-  s.geo.keyDirectory = projectedKeys(32633);
   const std::string path = h.tempPath("preview.tif");
-  writeWithLibTiff(path, s);
+  writeWithLibTiff(path, {.width = 11,
+                          .height = 6,
+                          .samples = 3,
+                          .photometric = 2,
+                          .planar = 2,
+                          .bigEndian = true,
+                          .geo = {.pixelScale = {30, 30, 0},
+                                  .tiepoints = {0, 0, 0, 500000, 4000000, 0},
+                                  .keyDirectory = projectedKeys(32633)}});
   MainWindow->Memo1->Clear();
   h.messages.clear();
   GEOTIFF_FILE_CONTROLLER c;

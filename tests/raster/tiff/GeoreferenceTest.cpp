@@ -52,14 +52,12 @@ void expectCorners(const Corners& actual, const Corners& expected, double tolera
 Corners windowCorners(const TImageForm* f) { return {f->upperLeftX, f->upperLeftY, f->lowerRightX, f->lowerRightY}; }
 
 TiffSpec geoSpec(int width, int height, const GeoTags& geo, bool mm, int samples = 1) {
-  TiffSpec s;
-  s.width = width;
-  s.height = height;
-  s.samples = samples;
-  s.photometric = samples == 1 ? 1 : 2;
-  s.bigEndian = mm;
-  s.geo = geo;
-  return s;
+  return {.width = width,
+          .height = height,
+          .samples = samples,
+          .photometric = samples == 1 ? 1 : 2,
+          .bigEndian = mm,
+          .geo = geo};
 }
 
 // The log lines after the line equal to marker, up to the next " ".
@@ -94,10 +92,9 @@ TEST(Georeference, ProjectionLinesAndCornersInBothByteOrders) {
   for (bool mm : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.epsg) + (mm ? " MM" : " II"));
-      GeoTags geo;
-      geo.pixelScale = {2, 2, 0};
-      geo.tiepoints = {0, 0, 0, 100, c.tieY, 0};
-      geo.keyDirectory = c.epsg ? projectedKeys(c.epsg) : geoKeyDirectory({{1024, 0, 1, 1}});
+      const GeoTags geo{.pixelScale = {2, 2, 0},
+                        .tiepoints = {0, 0, 0, 100, c.tieY, 0},
+                        .keyDirectory = c.epsg ? projectedKeys(c.epsg) : geoKeyDirectory({{1024, 0, 1, 1}})};
       writeWithLibTiff(path, geoSpec(50, 40, geo, mm));
       MainWindow->Memo1->Clear();
       GEOTIFF_FILE_CONTROLLER controller;
@@ -122,10 +119,8 @@ TEST(Georeference, ProjectionLinesAndCornersInBothByteOrders) {
 
 TEST(Georeference, HandOverToSessionWindowsAndBatchForm) {
   Harness h;
-  GeoTags geo;
-  geo.pixelScale = {2, 2, 0};
-  geo.tiepoints = {0, 0, 0, 100, 900, 0};
-  geo.keyDirectory = projectedKeys(32612);
+  const GeoTags geo{
+      .pixelScale = {2, 2, 0}, .tiepoints = {0, 0, 0, 100, 900, 0}, .keyDirectory = projectedKeys(32612)};
   const std::string path = h.tempPath("handover.tif");
   writeWithLibTiff(path, geoSpec(50, 40, geo, false));
   MainWindow->Memo1->Clear();
@@ -173,10 +168,9 @@ TEST(Georeference, HandOverToSessionWindowsAndBatchForm) {
 
 TEST(Georeference, GeographicPixelSizesAreKept) {
   Harness h;
-  GeoTags geo;
-  geo.pixelScale = {0.00027, 0.00027, 0};
-  geo.tiepoints = {0, 0, 0, -120.5, 45.5, 0};
-  geo.keyDirectory = geographicKeys();
+  const GeoTags geo{.pixelScale = {0.00027, 0.00027, 0},
+                    .tiepoints = {0, 0, 0, -120.5, 45.5, 0},
+                    .keyDirectory = geographicKeys()};
   const std::string path = h.tempPath("geographic.tif");
   for (bool mm : {false, true}) {
     writeWithLibTiff(path, geoSpec(50, 40, geo, mm));
@@ -214,9 +208,7 @@ TEST(Georeference, Transformation) {
   for (bool mm : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (mm ? " MM" : " II"));
-      GeoTags geo;
-      geo.transformation = c.matrix;
-      geo.keyDirectory = projectedKeys(32612);
+      const GeoTags geo{.transformation = c.matrix, .keyDirectory = projectedKeys(32612)};
       writeWithLibTiff(path, geoSpec(c.width, c.height, geo, mm));
       ImageForm2->setUpperLeftX(-7);
       MainWindow->Memo1->Clear();
@@ -258,9 +250,7 @@ TEST(Georeference, SeveralTiePoints) {
   for (bool mm : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (mm ? " MM" : " II"));
-      GeoTags geo;
-      geo.tiepoints = c.tiepoints;
-      geo.keyDirectory = projectedKeys(32612);
+      const GeoTags geo{.tiepoints = c.tiepoints, .keyDirectory = projectedKeys(32612)};
       writeWithLibTiff(path, geoSpec(50, 40, geo, mm, c.samples));
       GEOTIFF_FILE_CONTROLLER controller;
       controller.previewTiffHeader(path.c_str(), 1);
@@ -288,12 +278,11 @@ TEST(Georeference, GeoKeysPointingIntoParameterTagsAreLeftOut) {
   for (bool mm : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (mm ? " MM" : " II"));
-      GeoTags geo;
-      geo.pixelScale = {2, 2, 0};
-      geo.tiepoints = {0, 0, 0, 100, 900, 0};
-      geo.keyDirectory = geoKeyDirectory(c.keys);
-      geo.asciiParams = "WGS 84|";
-      geo.doubleParams = {6378137.0};
+      const GeoTags geo{.pixelScale = {2, 2, 0},
+                        .tiepoints = {0, 0, 0, 100, 900, 0},
+                        .keyDirectory = geoKeyDirectory(c.keys),
+                        .doubleParams = {6378137.0},
+                        .asciiParams = "WGS 84|"};
       writeWithLibTiff(path, geoSpec(50, 40, geo, mm));
       GEOTIFF_FILE_CONTROLLER controller;
       controller.previewTiffHeader(path.c_str(), 1);
@@ -317,33 +306,19 @@ TEST(Georeference, UnusableValues) {
     GEOTIFF_FILE_CONTROLLER controller;
     controller.previewTiffHeader(path.c_str(), 1);
   };
-  GeoTags shortTiepoint;
-  shortTiepoint.pixelScale = {2, 2, 0};
-  shortTiepoint.tiepoints = {0, 0, 0};
-  shortTiepoint.keyDirectory = projectedKeys(32612);
-  open(shortTiepoint);
+  open({.pixelScale = {2, 2, 0}, .tiepoints = {0, 0, 0}, .keyDirectory = projectedKeys(32612)});
   EXPECT_TRUE(h.logContains("No complete tie point: the corners are not computed."));
   EXPECT_EQ(MainWindow->upperLeftX, -7);
   EXPECT_EQ(ImageForm->lowerRightX, -7);
 
-  GeoTags zeroScale;
-  zeroScale.pixelScale = {0, 0, 0};
-  zeroScale.tiepoints = {0, 0, 0, 100, 900, 0};
-  zeroScale.keyDirectory = projectedKeys(32612);
-  open(zeroScale);
+  open({.pixelScale = {0, 0, 0}, .tiepoints = {0, 0, 0, 100, 900, 0}, .keyDirectory = projectedKeys(32612)});
   EXPECT_EQ(MainWindow->pixelScaleX, 0.0);  // as the file gives it
   EXPECT_EQ(ImageForm->lowerRightX, 100 + 50 * 10.0);
 
-  GeoTags noKeys;
-  noKeys.pixelScale = {2, 2, 0};
-  noKeys.tiepoints = {0, 0, 0, 100, 900, 0};
-  open(noKeys);
+  open({.pixelScale = {2, 2, 0}, .tiepoints = {0, 0, 0, 100, 900, 0}});  // no GeoKeys
   EXPECT_EQ(MainWindow->upperLeftX, -7);
   EXPECT_FALSE(h.logContains(" ULX is: 100"));
 
-  GeoTags scaleOnly;
-  scaleOnly.pixelScale = {2, 2, 0};
-  scaleOnly.keyDirectory = projectedKeys(32612);
-  open(scaleOnly);
+  open({.pixelScale = {2, 2, 0}, .keyDirectory = projectedKeys(32612)});  // no tie point
   EXPECT_EQ(MainWindow->upperLeftX, -7);
 }

@@ -2,14 +2,12 @@
 // libtiff's own reading of the same files: each decoded band equals
 // libtiff's samples passed through the scaling rule, computed here.
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "DecodedSamples.h"
-#include "ReaderSteps.h"
 #include "TiffFixtures.h"
 #include "app/AllocationManager.h"
 #include "app/MainWindow.h"
@@ -59,12 +57,11 @@ TEST(SixteenBitGray, StripsMatchLibTiffScaled) {
   for (bool mm : {false, true})
     for (int rps : {1, 3, 7})
       for (int maxTag : {-1, 4095, 0}) {
-        TiffSpec s;
-        s.width = 9, s.height = 7, s.bits = 16, s.bigEndian = mm, s.rowsPerStrip = rps;
-        s.maxSampleValue = maxTag;
+        const TiffSpec s{.width = 9, .height = 7, .bits = 16, .rowsPerStrip = rps, .bigEndian = mm,
+                         .maxSampleValue = maxTag};
         SCOPED_TRACE(describe(s));
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         uint32_t m = maxTag > 0 ? uint32_t(maxTag) : 0;
         if (m == 0)
           for (uint32_t v : lib.v)
@@ -124,11 +121,10 @@ TEST(SixteenBitGray, FeedReadersMatchLibTiff) {
   Harness h;
   const std::string path = h.tempPath("feed.tif");
   for (bool mm : {false, true}) {
-    TiffSpec s;
-    s.width = 6, s.height = 5, s.bits = 16, s.bigEndian = mm, s.rowsPerStrip = 2;
+    const TiffSpec s{.width = 6, .height = 5, .bits = 16, .rowsPerStrip = 2, .bigEndian = mm};
     SCOPED_TRACE(describe(s));
     writeWithLibTiff(path, s);
-    const Samples lib = readSamples(path);
+    const LibTiffSamples lib = readLibTiffSamples(path);
     AllocationManager m;
     uint16_t** rows16 = m.allocateUInt16Rows(nullptr, s.height, s.width);
     float** floats = m.allocateFloatRowsWithProgress(nullptr, s.height, s.width);
@@ -179,11 +175,10 @@ TEST(ElevationReaders, ThirtyTwoBitStripsKeepTheirBits) {
   const std::string path = h.tempPath("elev.tif");
   for (bool mm : {false, true})
     for (int rps : {2, 5}) {
-      TiffSpec s;
-      s.width = 4, s.height = 5, s.bits = 32, s.bigEndian = mm, s.rowsPerStrip = rps;
+      const TiffSpec s{.width = 4, .height = 5, .bits = 32, .rowsPerStrip = rps, .bigEndian = mm};
       SCOPED_TRACE(describe(s));
       writeWithLibTiff(path, s);
-      const Samples lib = readSamples(path);
+      const LibTiffSamples lib = readLibTiffSamples(path);
       auto o = open(path, 1);
       ASSERT_NE(o->c->elevationArray, nullptr);
       for (int r = 0; r < s.height; ++r)
@@ -204,13 +199,12 @@ TEST(ColourFiles, PlanarRgb16IntoBandsAndWindow) {
   for (bool mm : {false, true})
     for (int maxTag : {-1, 1500, 65535})
       for (bool reverse : {false, true}) {
-        TiffSpec s;
-        s.width = 5, s.height = 7, s.bits = 16, s.samples = 3, s.photometric = 2, s.planar = 2;
-        s.bigEndian = mm, s.rowsPerStrip = 2, s.maxSampleValue = maxTag;
+        const TiffSpec s{.width = 5, .height = 7, .samples = 3, .bits = 16, .photometric = 2, .planar = 2,
+                         .rowsPerStrip = 2, .bigEndian = mm, .maxSampleValue = maxTag};
         SCOPED_TRACE(describe(s) + (reverse ? " reversed" : ""));
         MainWindow->reverseBandOrder->setChecked(reverse);
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         const uint32_t m = tiff_samples::cappedDivisorOf(maxTag < 0 ? 0 : uint32_t(maxTag));
         auto o = open(path, 1);
         EXPECT_EQ(o->c->getBitsPerSample(), 8);
@@ -243,12 +237,11 @@ TEST(TiledFiles, GrayTilesWithEdgeTiles) {
     for (bool mm : {false, true})
       for (int maxTag : {-1, 3000}) {
         if (bits == 8 && maxTag > 0) continue;
-        TiffSpec s;
-        s.width = 300, s.height = 270, s.bits = bits, s.bigEndian = mm;
-        s.tileWidth = s.tileLength = 256, s.maxSampleValue = maxTag;
+        const TiffSpec s{.width = 300, .height = 270, .bits = bits, .tileWidth = 256, .tileLength = 256,
+                         .bigEndian = mm, .maxSampleValue = maxTag};
         SCOPED_TRACE(describe(s));
         writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
+        const LibTiffSamples lib = readLibTiffSamples(path);
         uint32_t m = maxTag > 0 ? uint32_t(maxTag) : 0;
         if (m == 0)
           for (uint32_t v : lib.v) m = std::max(m, v);
@@ -278,21 +271,17 @@ TEST(TiledFiles, GrayTilesWithEdgeTiles) {
 TEST(TiledFiles, InterleavedTileReaders) {
   Harness h;
   const std::string path = h.tempPath("tiledbands.tif");
-  struct Case { int samples, bits, photometric; };
-  for (const Case k : {Case{3, 8, 2}, Case{4, 16, 2}, Case{8, 16, 2}})
+  struct Case { int samples, bits; };
+  for (const Case k : {Case{3, 8}, Case{4, 16}, Case{8, 16}})
     for (bool mm : {false, true}) {
-      TiffSpec s;
-      s.width = 300, s.height = 20, s.bits = k.bits, s.samples = k.samples, s.photometric = k.photometric;
-      s.bigEndian = mm, s.tileWidth = 256, s.tileLength = 16, s.maxSampleValue = 3000;
+      const TiffSpec s{.width = 300, .height = 20, .samples = k.samples, .bits = k.bits, .photometric = 2,
+                       .tileWidth = 256, .tileLength = 16, .bigEndian = mm, .maxSampleValue = 3000};
       SCOPED_TRACE(describe(s));
-      writeWithLibTiff(path, s);
-      const Samples lib = readSamples(path);
-      auto header = readDirectory(path);
-      GET_GEOTIF_I8_DATA reader;
-      readTables(*header, reader, path, mm);
-      AllocationManager m;
-      unsigned char** band = m.allocateByteRows(nullptr, 32, 512);
-      uint16_t** band16 = m.allocateUInt16Rows(nullptr, 32, 512);
+      ReaderOnFile file(path, s);
+      auto& [lib, header, reader] = file;
+      const BandArrays arrays(32, 512);
+      unsigned char** band = arrays.bytes;
+      uint16_t** band16 = arrays.words;
       for (int b = 1; b <= k.samples; ++b) {
         for (int tr = 0, index = 0; tr < 2; ++tr)
           for (int tc = 0; tc < 2; ++tc, ++index) {
@@ -319,8 +308,6 @@ TEST(TiledFiles, InterleavedTileReaders) {
             }
           }
       }
-      m.freeByteRows(band, 32);
-      m.freeUInt16Rows(band16, 32);
     }
 }
 
@@ -335,21 +322,17 @@ TEST(MultiBandStrips, PlanarAndInterleavedReaders) {
   for (const Case k : cases)
     for (bool mm : {false, true})
       for (int maxTag : {-1, 1800}) {
-        TiffSpec s;
-        s.width = 7, s.height = 9, s.bits = k.bits, s.samples = k.samples, s.photometric = 2;
-        s.planar = k.planar, s.bigEndian = mm, s.rowsPerStrip = 4, s.maxSampleValue = maxTag;
+        const TiffSpec s{.width = 7, .height = 9, .samples = k.samples, .bits = k.bits, .photometric = 2,
+                         .planar = k.planar, .rowsPerStrip = 4, .bigEndian = mm, .maxSampleValue = maxTag};
         SCOPED_TRACE(describe(s));
-        writeWithLibTiff(path, s);
-        const Samples lib = readSamples(path);
-        auto header = readDirectory(path);
-        GET_GEOTIF_I8_DATA reader;
-        readTables(*header, reader, path, mm);
+        ReaderOnFile file(path, s);
+        auto& [lib, header, reader] = file;
         const TIFF_HEADER& H = *header;
         const int n = H.stripOffsetsCount;
         const uint16_t m0 = uint16_t(maxTag < 0 ? 0 : maxTag);
-        AllocationManager mgr;
-        unsigned char** band = mgr.allocateByteRows(nullptr, 9, 7);
-        uint16_t** band16 = mgr.allocateUInt16Rows(nullptr, 9, 7);
+        const BandArrays arrays(9, 7);
+        unsigned char** band = arrays.bytes;
+        uint16_t** band16 = arrays.words;
         const char* p = path.c_str();
         for (int b = 1; b <= k.samples; ++b) {
           const int first = k.planar == 2 ? (b - 1) * n / k.samples : 0;
@@ -409,8 +392,6 @@ TEST(MultiBandStrips, PlanarAndInterleavedReaders) {
               }
             }
         }
-        mgr.freeByteRows(band, 9);
-        mgr.freeUInt16Rows(band16, 9);
       }
 }
 
@@ -418,11 +399,10 @@ TEST(FiveBandFiles, LoadIntoSixteenBitSlotsAndStretch) {
   Harness h;
   const std::string path = h.tempPath("five.tif");
   for (bool mm : {false, true}) {
-    TiffSpec s;
-    s.width = 6, s.height = 7, s.bits = 16, s.samples = 5, s.bigEndian = mm, s.rowsPerStrip = 2;
+    const TiffSpec s{.width = 6, .height = 7, .samples = 5, .bits = 16, .rowsPerStrip = 2, .bigEndian = mm};
     SCOPED_TRACE(describe(s));
     writeWithLibTiff(path, s);
-    const Samples lib = readSamples(path);
+    const LibTiffSamples lib = readLibTiffSamples(path);
     Opened o;
     MainWindow->Memo1->Clear();
     o.c->loadFiveBandFile16(path.c_str());

@@ -3,11 +3,8 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -152,58 +149,9 @@ LibTiffImage readWithLibTiff(const std::string& path) {
   TIFF* tiff = TIFFOpen(path.c_str(), "r");
   if (!tiff) throw std::runtime_error("libtiff cannot read " + path);
   LibTiffImage image;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &image.width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &image.height);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &image.samples);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &image.bits);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &image.planar);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &image.compression);
-  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &image.photometric);
-  image.bigEndian = TIFFIsBigEndian(tiff) != 0;
-  const bool tiled = TIFFIsTiled(tiff) != 0;
-  if (tiled) {
-    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &image.tileWidth);
-    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &image.tileLength);
-  } else {
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &image.rowsPerStrip);
-    image.stripCount = TIFFNumberOfStrips(tiff);
-    uint64_t* offsets = nullptr;
-    uint64_t* counts = nullptr;
-    TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets);
-    TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts);
-    if (offsets) image.stripOffsets.assign(offsets, offsets + image.stripCount);
-    if (counts) image.stripByteCounts.assign(counts, counts + image.stripCount);
-  }
-  if (image.bits == 8) {
-    image.pixels.resize(size_t(image.width) * image.height * image.samples);
-    const int planes = image.planar == 2 ? image.samples : 1;
-    const int perPixel = image.planar == 2 ? 1 : image.samples;
-    if (tiled) {
-      std::vector<uint8_t> tile(size_t(TIFFTileSize(tiff)));
-      for (int plane = 0; plane < planes; ++plane)
-        for (uint32_t y0 = 0; y0 < image.height; y0 += image.tileLength)
-          for (uint32_t x0 = 0; x0 < image.width; x0 += image.tileWidth) {
-            TIFFReadTile(tiff, tile.data(), x0, y0, 0, uint16_t(plane));
-            for (uint32_t y = 0; y < image.tileLength && y0 + y < image.height; ++y)
-              for (uint32_t x = 0; x < image.tileWidth && x0 + x < image.width; ++x)
-                for (int k = 0; k < perPixel; ++k)
-                  image.pixels[(size_t(y0 + y) * image.width + x0 + x) * image.samples +
-                               size_t(planes > 1 ? plane : k)] =
-                      tile[(size_t(y) * image.tileWidth + x) * perPixel + size_t(k)];
-          }
-    } else {
-      std::vector<uint8_t> row(size_t(TIFFScanlineSize(tiff)));
-      for (int plane = 0; plane < planes; ++plane)
-        for (uint32_t y = 0; y < image.height; ++y) {
-          TIFFReadScanline(tiff, row.data(), y, uint16_t(plane));
-          for (uint32_t x = 0; x < image.width; ++x)
-            for (int k = 0; k < perPixel; ++k)
-              image.pixels[(size_t(y) * image.width + x) * image.samples +
-                           size_t(planes > 1 ? plane : k)] = row[size_t(x) * perPixel + size_t(k)];
-        }
-    }
-  }
+  static_cast<LibTiffTags&>(image) = readLibTiffTags(tiff);
   TIFFClose(tiff);
+  image.pixels = readLibTiffSamples(path);
   return image;
 }
 
@@ -317,6 +265,27 @@ std::vector<uint8_t> RawTiff::bytes() const {
 
 void RawTiff::write(const std::string& path) const { writeBytes(path, bytes()); }
 
+RawTiff rawWithShorts(bool bigEndian, std::initializer_list<std::pair<uint16_t, uint16_t>> entries) {
+  RawTiff raw(bigEndian);
+  for (const auto& [tag, value] : entries) raw.addShort(tag, value);
+  return raw;
+}
+
+RawTiff rawOneStripGray(bool bigEndian, uint32_t width, uint32_t height,
+                        const std::vector<uint8_t>& strip, std::optional<uint32_t> rowsPerStrip) {
+  RawTiff raw(bigEndian);
+  const uint32_t offset = raw.addData(strip);
+  raw.addLong(256, width);
+  raw.addLong(257, height);
+  raw.addShort(258, 8);
+  raw.addShort(259, 1);
+  raw.addShort(262, 1);
+  raw.addLong(273, offset);
+  if (rowsPerStrip) raw.addLong(278, *rowsPerStrip);
+  raw.addLong(279, uint32_t(strip.size()));
+  return raw;
+}
+
 RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip) {
   RawTiff raw(bigEndian);
   std::vector<uint32_t> offsets, counts;
@@ -344,25 +313,4 @@ std::string tagLine(const std::string& label, long long value, size_t width) {
   std::string line = label;
   if (line.size() < width) line.append(width - line.size(), ' ');
   return line + std::to_string(value);
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string runCommand(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-  return output;
 }

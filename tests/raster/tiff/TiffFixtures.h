@@ -3,17 +3,23 @@
 // libtiff (the independent writer), raw directories for damaged and unusual
 // files, and libtiff's own reading of a file to compare against.
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/FilesAndCommands.h"
+#include "support/LibTiffRead.h"
 
 // GeoTIFF tags, written only when not empty.
 struct GeoTags {
-  std::vector<double> pixelScale;
-  std::vector<double> tiepoints;
-  std::vector<double> transformation;
-  std::vector<uint16_t> keyDirectory;  // the whole GeoKeyDirectoryTag, header included
-  std::vector<double> doubleParams;
-  std::string asciiParams;
+  std::vector<double> pixelScale = {};
+  std::vector<double> tiepoints = {};
+  std::vector<double> transformation = {};
+  std::vector<uint16_t> keyDirectory = {};  // the whole GeoKeyDirectoryTag, header included
+  std::vector<double> doubleParams = {};
+  std::string asciiParams = {};
   bool empty() const {
     return pixelScale.empty() && tiepoints.empty() && transformation.empty() && keyDirectory.empty();
   }
@@ -26,6 +32,7 @@ std::vector<uint16_t> projectedKeys(uint16_t epsg);
 // Geographic (model type 2), WGS 84.
 std::vector<uint16_t> geographicKeys();
 
+// A test names only what differs: TiffSpec{.bits = 16, .bigEndian = true}.
 struct TiffSpec {
   int width = 7, height = 5;
   int samples = 1;
@@ -38,7 +45,7 @@ struct TiffSpec {
   bool bigTiff = false;
   int compression = 1;
   int maxSampleValue = -1;  // -1: no MaxSampleValue tag
-  GeoTags geo;
+  GeoTags geo = {};
 };
 
 // Sample s of pixel (row, column): neighbours and bands all differ.
@@ -49,17 +56,11 @@ uint16_t samplePattern16(int row, int column, int sample);
 // filled whole, padding included).
 void writeWithLibTiff(const std::string& path, const TiffSpec& spec);
 
-// What libtiff reads from a file.
-struct LibTiffImage {
-  uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
-  uint16_t samples = 0, bits = 0, planar = 0, photometric = 0, compression = 0;
-  bool bigEndian = false;
-  uint32_t stripCount = 0;
-  std::vector<uint64_t> stripOffsets, stripByteCounts;
-  // 8-bit samples: value(row, column, sample).
-  std::vector<uint8_t> pixels;
+// What libtiff reads from a file: its tags, and value() the 8-bit samples.
+struct LibTiffImage : LibTiffTags {
+  LibTiffSamples pixels;
   uint8_t value(int row, int column, int sample) const {
-    return pixels[(size_t(row) * width + size_t(column)) * samples + size_t(sample)];
+    return uint8_t(pixels.at(row, column, sample));
   }
 };
 LibTiffImage readWithLibTiff(const std::string& path);
@@ -102,13 +103,16 @@ class RawTiff {
   int64_t entryCountField_ = -1;
 };
 
+// A raw directory that starts with these entries of one SHORT (tag, value).
+RawTiff rawWithShorts(bool bigEndian, std::initializer_list<std::pair<uint16_t, uint16_t>> entries);
+
+// An 8-bit gray image of one strip (first in the file, at offset 8), its
+// sizes and tables LONG; RowsPerStrip only when given.
+RawTiff rawOneStripGray(bool bigEndian, uint32_t width, uint32_t height,
+                        const std::vector<uint8_t>& strip, std::optional<uint32_t> rowsPerStrip = {});
+
 // An 8-bit gray raw TIFF of the pattern in strips, with the usual tags.
 RawTiff rawGrayTiff(bool bigEndian, int width, int height, int rowsPerStrip);
 
 // A log line of the TIFF reader: the label padded with blanks to width, then the number.
 std::string tagLine(const std::string& label, long long value, size_t width = 47);
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> readBytes(const std::string& path);
-// Runs a shell command and returns its standard output.
-std::string runCommand(const std::string& command);

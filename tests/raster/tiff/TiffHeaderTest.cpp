@@ -21,28 +21,18 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
     const char* name;
     TiffSpec spec;
   };
-  auto spec = [](auto change) {
-    TiffSpec s;
-    change(s);
-    return s;
-  };
   const Case cases[] = {
-      {"gray rows 1 II", spec([](TiffSpec& s) { s.rowsPerStrip = 1; })},
-      {"gray rows 2 MM", spec([](TiffSpec& s) { s.rowsPerStrip = 2; s.bigEndian = true; })},
-      {"gray one strip, max 200", spec([](TiffSpec& s) { s.maxSampleValue = 200; })},
-      {"rgb chunky MM, max 250", spec([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.rowsPerStrip = 3; s.bigEndian = true; s.maxSampleValue = 250;
-       })},
-      {"rgb planar II", spec([](TiffSpec& s) { s.samples = 3; s.photometric = 2; s.planar = 2; s.rowsPerStrip = 1; })},
-      {"rgb planar MM", spec([](TiffSpec& s) {
-         s.samples = 3; s.photometric = 2; s.planar = 2; s.rowsPerStrip = 2; s.bigEndian = true;
-       })},
-      {"four bands II", spec([](TiffSpec& s) { s.samples = 4; s.photometric = 2; s.rowsPerStrip = 2; })},
-      {"16-bit gray II", spec([](TiffSpec& s) { s.bits = 16; s.rowsPerStrip = 2; })},
-      {"tiled II", spec([](TiffSpec& s) { s.width = 40; s.height = 20; s.tileWidth = 16; s.tileLength = 16; })},
-      {"tiled MM", spec([](TiffSpec& s) {
-         s.width = 40; s.height = 20; s.tileWidth = 16; s.tileLength = 32; s.bigEndian = true;
-       })},
+      {"gray rows 1 II", {.rowsPerStrip = 1}},
+      {"gray rows 2 MM", {.rowsPerStrip = 2, .bigEndian = true}},
+      {"gray one strip, max 200", {.maxSampleValue = 200}},
+      {"rgb chunky MM, max 250",
+       {.samples = 3, .photometric = 2, .rowsPerStrip = 3, .bigEndian = true, .maxSampleValue = 250}},
+      {"rgb planar II", {.samples = 3, .photometric = 2, .planar = 2, .rowsPerStrip = 1}},
+      {"rgb planar MM", {.samples = 3, .photometric = 2, .planar = 2, .rowsPerStrip = 2, .bigEndian = true}},
+      {"four bands II", {.samples = 4, .photometric = 2, .rowsPerStrip = 2}},
+      {"16-bit gray II", {.bits = 16, .rowsPerStrip = 2}},
+      {"tiled II", {.width = 40, .height = 20, .tileWidth = 16, .tileLength = 16}},
+      {"tiled MM", {.width = 40, .height = 20, .tileWidth = 16, .tileLength = 32, .bigEndian = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,22 +47,22 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
     const bool mm = lib.bigEndian;
     EXPECT_EQ(header->imageWidth, int(lib.width));
     EXPECT_EQ(header->imageLength, int(lib.height));
-    EXPECT_EQ(header->bitsPerSample, lib.bits);
-    EXPECT_EQ(header->bitsPerSampleCount, lib.samples);
-    EXPECT_EQ(header->samplesPerPixel, lib.samples);
-    EXPECT_EQ(header->planarConfiguration, lib.planar);
+    EXPECT_EQ(header->bitsPerSample, lib.bitsPerSample);
+    EXPECT_EQ(header->bitsPerSampleCount, lib.samplesPerPixel);
+    EXPECT_EQ(header->samplesPerPixel, lib.samplesPerPixel);
+    EXPECT_EQ(header->planarConfiguration, lib.planarConfiguration);
     EXPECT_EQ(header->photometricInterpretation, lib.photometric);
     EXPECT_EQ(header->compression, lib.compression);
     EXPECT_EQ(header->maxSampleValue, std::max(c.spec.maxSampleValue, 0));
 
     EXPECT_TRUE(h.logContains(tagLine(" ImageWidth is:", lib.width)));
     EXPECT_TRUE(h.logContains(tagLine(" ImageLength is:", lib.height)));
-    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSampleDataCount is:", lib.samples)));
-    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSample is:", lib.bits)));
+    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSampleDataCount is:", lib.samplesPerPixel)));
+    EXPECT_TRUE(h.logContains(tagLine(" BitsPerSample is:", lib.bitsPerSample)));
     EXPECT_TRUE(h.logContains(tagLine(" Compression is:", lib.compression)));
     EXPECT_TRUE(h.logContains(tagLine(" PhotometricInterpretation is:", lib.photometric)));
-    EXPECT_TRUE(h.logContains(tagLine(" SamplesPerPixel is:", lib.samples)));
-    EXPECT_TRUE(h.logContains(tagLine(" Planar Configuration is:", lib.planar)));
+    EXPECT_TRUE(h.logContains(tagLine(" SamplesPerPixel is:", lib.samplesPerPixel)));
+    EXPECT_TRUE(h.logContains(tagLine(" Planar Configuration is:", lib.planarConfiguration)));
     EXPECT_TRUE(h.logContains(mm ? " Valid Big Endian TIF file" : " Valid Little Endian TIF file"));
     if (c.spec.maxSampleValue >= 0) {
       EXPECT_TRUE(h.logContains(tagLine(" MaxSampleValue is:", c.spec.maxSampleValue)));
@@ -89,10 +79,10 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
     }
     EXPECT_EQ(header->rowsPerStrip, int(lib.rowsPerStrip));
     EXPECT_TRUE(h.logContains(tagLine(" RowsPerStrip is:", lib.rowsPerStrip)));
-    ASSERT_EQ(header->stripOffsetsCount, int(lib.stripCount));
-    EXPECT_TRUE(h.logContains(tagLine(" NumberStripOffsets is:", lib.stripCount)));
-    EXPECT_TRUE(h.logContains(" NumberStripOffsets Check                      OK") || lib.planar == 2);
-    for (uint32_t i = 0; i < lib.stripCount; ++i) {
+    ASSERT_EQ(header->stripOffsetsCount, int(lib.strips));
+    EXPECT_TRUE(h.logContains(tagLine(" NumberStripOffsets is:", lib.strips)));
+    EXPECT_TRUE(h.logContains(" NumberStripOffsets Check                      OK") || lib.planarConfiguration == 2);
+    for (uint32_t i = 0; i < lib.strips; ++i) {
       EXPECT_EQ(header->stripOffsets[i], lib.stripOffsets[i]) << "strip " << i;
       EXPECT_EQ(header->stripByteCounts[i], lib.stripByteCounts[i]) << "strip " << i;
     }
@@ -102,12 +92,8 @@ TEST(TiffHeader, DirectoryAndLogMatchLibTiff) {
 TEST(TiffHeader, LongValuesAndCountsKeepAllTheirBits) {
   Harness h;
   // 70000 strips of one row: more than 16 bits of strip count.
-  TiffSpec tall;
-  tall.width = 1;
-  tall.height = 70000;
-  tall.rowsPerStrip = 1;
   const std::string path = h.tempPath("tall.tif");
-  writeWithLibTiff(path, tall);
+  writeWithLibTiff(path, {.width = 1, .height = 70000, .rowsPerStrip = 1});
   auto header = readDirectory(path);
   ASSERT_FALSE(header->refused()) << header->refusal();
   EXPECT_EQ(header->imageLength, 70000);
@@ -116,23 +102,14 @@ TEST(TiffHeader, LongValuesAndCountsKeepAllTheirBits) {
 
   for (bool mm : {false, true}) {
     SCOPED_TRACE(mm ? "MM" : "II");
-    RawTiff raw(mm);
-    const uint32_t strip = raw.addData(std::vector<uint8_t>(7000, 9));
-    raw.addLong(256, 7000);
-    raw.addLong(257, 1);
-    raw.addShort(258, 8);
-    raw.addShort(259, 1);
-    raw.addShort(262, 1);
-    raw.addLong(273, strip);
-    raw.addLong(278, 0xFFFFFFFFu);  // "all rows in one strip"
-    raw.addLong(279, 7000);
-    raw.write(h.tempPath("long.tif"));
+    // RowsPerStrip 2^32 - 1: "all rows in one strip".
+    rawOneStripGray(mm, 7000, 1, std::vector<uint8_t>(7000, 9), 0xFFFFFFFFu).write(h.tempPath("long.tif"));
     clearLog();
     auto wide = readDirectory(h.tempPath("long.tif"));
     ASSERT_FALSE(wide->refused()) << wide->refusal();
     EXPECT_EQ(wide->imageWidth, 7000);
     EXPECT_EQ(wide->rowsPerStrip, 1);
-    EXPECT_EQ(wide->stripOffsetsValue, strip);
+    EXPECT_EQ(wide->stripOffsetsValue, 8u);
     EXPECT_TRUE(h.logContains(tagLine(" RowsPerStrip is:", 4294967295LL)));
 
     RawTiff tiles(mm);
@@ -163,9 +140,7 @@ TEST(TiffHeader, UnusualDirectories) {
   const Case cases[] = {
       {"no RowsPerStrip: one strip of the whole image",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 100);
-         r.addShort(257, 200);
+         RawTiff r = rawWithShorts(false, {{256, 100}, {257, 200}});
          r.addShorts(258, {8, 8, 8});
          r.addShort(262, 2);
          r.addLong(273, 8);
@@ -181,10 +156,8 @@ TEST(TiffHeader, UnusualDirectories) {
        {}},
       {"BitsPerSample list of three SHORTs",
        [] {
-         RawTiff r(false);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          r.addData({0, 0});
-         r.addShort(256, 4);
-         r.addShort(257, 4);
          r.addShorts(258, {8, 16, 16});  // at offset 10
          return r;
        },
@@ -198,9 +171,7 @@ TEST(TiffHeader, UnusualDirectories) {
         tagLine(" BitsPerSampleDataOffset is:", 10), tagLine(" BitsPerSample is:", 8)}},
       {"BitsPerSample pair held in the entry (MM)",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addShorts(258, {16, 8});
          return r;
        },
@@ -211,9 +182,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {}},
       {"MaxSampleValue list II",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          r.addShorts(281, {1000, 2000, 3000});
          return r;
        },
@@ -224,9 +193,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {tagLine(" MaxSampleValue is:", 1000)}},
       {"MaxSampleValue list MM",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addShorts(281, {0x0102, 2000, 3000});
          return r;
        },
@@ -234,9 +201,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {}},
       {"pixel scale then transformation: the transformation wins",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          r.addDoubles(33550, {2, 2, 0});
          r.addDoubles(34264, std::vector<double>(16, 1.0));
          return r;
@@ -250,9 +215,7 @@ TEST(TiffHeader, UnusualDirectories) {
         tagLine(" Data type of GeoTiff Tags is:", 12)}},
       {"GeoKey directory of 300 values, MM labels",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addDoubles(33550, {2, 2, 0});
          r.addShorts(34735, std::vector<uint16_t>(300, 0));
          r.addEntry(34737, 2, 7, 8);
@@ -268,9 +231,7 @@ TEST(TiffHeader, UnusualDirectories) {
         tagLine(" GeoTiffDataOffset  is:", 8)}},
       {"SampleFormat logged for MM only",
        [] {
-         RawTiff r(true);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(true, {{256, 4}, {257, 4}});
          r.addShort(339, 3);
          return r;
        },
@@ -278,9 +239,7 @@ TEST(TiffHeader, UnusualDirectories) {
        {tagLine(" Sample Format is:", 3, 50)}},
       {"exactly 100 entries are read whole",
        [] {
-         RawTiff r(false);
-         r.addShort(256, 4);
-         r.addShort(257, 4);
+         RawTiff r = rawWithShorts(false, {{256, 4}, {257, 4}});
          for (int i = 0; i < 98; ++i) r.addShort(uint16_t(40000 + i), 1);
          return r;
        },

@@ -1,0 +1,12 @@
+#pragma once
+// A test's files byte by byte, and the output of the command-line tools it
+// checks against.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// The whole file; empty when it cannot be read.
+std::vector<uint8_t> readBytes(const std::string& path);
+// Runs a shell command and returns its standard output.
+std::string runCommand(const std::string& command);
