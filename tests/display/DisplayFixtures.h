@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "support/LibjpegDecode.h"
-#include "support/LibtiffFiles.h"
+#include "support/LibTiffRead.h"
+#include "support/LibTiffWrite.h"
 
 // Sample (row, column, channel) of a fixture.
 using SampleFn = std::function<unsigned(int row, int column, int channel)>;
@@ -57,8 +58,8 @@ inline void writeTiff(const std::string& path, const TiffSpec& spec, const Sampl
 
 // Samples as libtiff reads them back: [row][column * samples + channel].
 inline std::vector<std::vector<unsigned>> readTiff(const std::string& path) {
-  const LibtiffSamples read = readLibtiffFile(path);
-  return splitRows(read.values, read.height, size_t(read.width) * size_t(read.samples));
+  const LibTiffSamples read = readLibTiffSamples(path);
+  return splitRows(read.v, read.height, size_t(read.width) * size_t(read.samples));
 }
 
 struct PngSpec {

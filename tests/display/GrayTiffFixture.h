@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LibtiffFiles.h"
+#include "support/LibTiffRead.h"
+#include "support/LibTiffWrite.h"
 
 struct GrayTiff {
   int width = 7, height = 5;
@@ -54,12 +55,12 @@ struct GraySamples {
 };
 
 inline GraySamples readGrayTiff(const std::string& path) {
-  const LibtiffSamples read = readLibtiffFile(path);
+  const LibTiffSamples read = readLibTiffSamples(path);
   GraySamples samples{read.width, read.height, {}};
   samples.values.reserve(size_t(read.width) * size_t(read.height));
   for (int r = 0; r < read.height; ++r) {
     const size_t row = size_t(r) * size_t(read.width) * size_t(read.samples);
-    for (int c = 0; c < read.width; ++c) samples.values.push_back(uint16_t(read.values[row + size_t(c)]));
+    for (int c = 0; c < read.width; ++c) samples.values.push_back(uint16_t(read.v[row + size_t(c)]));
   }
   return samples;
 }

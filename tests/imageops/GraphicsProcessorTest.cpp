@@ -9,6 +9,7 @@
 
 #include "imageops/GraphicsProcessor.h"
 #include "platform/TempFolder.h"
+#include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 
 namespace {
@@ -25,11 +26,6 @@ struct Rows {
   std::vector<std::vector<T>> values;
   std::vector<T*> pointers;
 };
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 
@@ -120,7 +116,7 @@ TEST(FloatBandFile, SizeHeaderThenRows) {
     for (const auto& row : rows) processor.writeFloatBandRow(row, 3);
     processor.endFloatBandFile();
   }
-  const std::vector<unsigned char> bytes = fileBytes(path);
+  const std::vector<unsigned char> bytes = readBytes(path);
   ASSERT_EQ(bytes.size(), 32u);
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8),
             (std::vector<unsigned char>{2, 0, 0, 0, 3, 0, 0, 0}));
@@ -141,7 +137,7 @@ TEST(FloatBandFile, ObjectDeletedWithTheFileOpenLeavesItComplete) {
   ASSERT_TRUE(processor->beginFloatBandFile(path, 1, 4));
   processor->writeFloatBandRow(row, 4);
   delete processor;
-  EXPECT_EQ(fileBytes(path).size(), 24u);
+  EXPECT_EQ(readBytes(path).size(), 24u);
 }
 
 TEST(FloatBandFile, UnopenableFileIsReportedAndNothingIsWritten) {
@@ -167,6 +163,6 @@ TEST(WriteInt32, LittleEndianBytes) {
   processor.writeInt32(0x01020304);
   processor.writeInt32(-2);
   processor.binStream.close();
-  EXPECT_EQ(fileBytes(path),
+  EXPECT_EQ(readBytes(path),
             (std::vector<unsigned char>{4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
 }

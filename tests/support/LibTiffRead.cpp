@@ -73,7 +73,10 @@ LibTiffSamples readLibTiffSamples(const std::string& path) {
     std::vector<uint8_t> line(TIFFScanlineSize(t));
     for (int k = 0; k < planes; ++k)
       for (uint32_t y = 0; y < h; ++y) {
-        TIFFReadScanline(t, line.data(), y, uint16_t(k));
+        if (TIFFReadScanline(t, line.data(), y, uint16_t(k)) < 0) {
+          TIFFClose(t);
+          throw std::runtime_error("libtiff cannot read a row of " + path);
+        }
         for (uint32_t x = 0; x < w; ++x)
           for (int j = 0; j < perPixel; ++j)
             s.v[(size_t(y) * w + x) * spp + k + j] = value(line.data() + (size_t(x) * perPixel + j) * bytes);

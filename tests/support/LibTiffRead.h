@@ -28,5 +28,5 @@ struct LibTiffSamples {
   std::vector<uint32_t> v;
   uint32_t at(int r, int c, int s) const { return v[(size_t(r) * paddedWidth + c) * samples + s]; }
 };
-// Throws when libtiff cannot open the file.
+// Throws when libtiff cannot open the file or read one of its rows.
 LibTiffSamples readLibTiffSamples(const std::string& path);

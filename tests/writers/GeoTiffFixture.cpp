@@ -52,6 +52,6 @@ void writeScratchPlanes(int rows, int columns,
     std::vector<uint8_t> bytes;
     for (int y = 0; y < rows; ++y)
       for (int x = 0; x < columns; ++x) bytes.push_back(value(plane, y, x));
-    writeFileBytes(scratchPath(names[plane]), bytes);
+    writeBytes(scratchPath(names[plane]), bytes);
   }
 }

@@ -57,7 +57,7 @@ TEST(GeoTiffLayout, SevenByHundredGrayIsLaidOutToTheByte) {
   BandArray<unsigned char> band(7, 100, [](int y, int x) { return uint8_t(y * 31 + x); });
   ASSERT_TRUE(writeGeoTiff(s, path, [&](GeoTiffWriter& w) { return gray8Pixels(w, band); }));
 
-  const std::vector<uint8_t> b = fileBytes(path);
+  const std::vector<uint8_t> b = readBytes(path);
   ASSERT_EQ(b.size(), 1052u);
   const uint8_t header[8] = {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(b.data(), header, 8));
@@ -158,7 +158,7 @@ TEST(GeoTiffLayout, DirectoryVariantsPointAtTheirData) {
     EXPECT_EQ(w->fullStripBytes, c.fullStrip);
     EXPECT_EQ(w->lastStripBytes, c.lastStrip);
 
-    const std::vector<uint8_t> b = fileBytes(path);
+    const std::vector<uint8_t> b = readBytes(path);
     const std::vector<Entry> entries = directory(b);
     ASSERT_EQ(int(entries.size()), c.entryCount);
     const int64_t d = 14 + 12 * int64_t(c.entryCount);

@@ -46,7 +46,7 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
     bigEndian.push_back(uint8_t(v));
   }
   const std::string scratch16 = h.tempPath("result16.bin");
-  writeFileBytes(scratch16, bigEndian);
+  writeBytes(scratch16, bigEndian);
   writeScratchPlanes(rows, columns, [](int p, int y, int x) { return uint8_t(sampleValue(y, x) + 10 * p); });
   paintPicture(pictureBitmap(ImageForm), rows, columns, false);
   paintPicture(pictureBitmap(Form44), rows, columns, false);
@@ -229,7 +229,7 @@ TEST(GeoTiffPixelWriters, GrayWindowSaveIsPaddedToTheTargetSizeWithZeroCharacter
   s.columns = columns;
   const std::string plain = h.tempPath("plain.tif"), padded = h.tempPath("padded.tif");
   ASSERT_TRUE(writeGeoTiff(s, plain, [](GeoTiffWriter& w) { return w.writeDisplayedImage("", 1, 1); }));
-  const size_t natural = fileBytes(plain).size();
+  const size_t natural = readBytes(plain).size();
   s.targetFileSize = int64_t(natural) + 100;
   GeoTiffWriter* w = nullptr;
   ASSERT_TRUE(writeGeoTiff(s, padded, [](GeoTiffWriter& writer) {
@@ -237,9 +237,9 @@ TEST(GeoTiffPixelWriters, GrayWindowSaveIsPaddedToTheTargetSizeWithZeroCharacter
   }, &w));
   EXPECT_EQ(w->targetFileSize, 0) << "cleared once the padding is written";
   delete w;
-  const std::vector<uint8_t> b = fileBytes(padded);
+  const std::vector<uint8_t> b = readBytes(padded);
   ASSERT_EQ(b.size(), natural + 100);
-  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + long(natural)), fileBytes(plain));
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + long(natural)), readBytes(plain));
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + long(natural), b.end()), std::vector<uint8_t>(100, '0'));
   EXPECT_TRUE(readTiff(padded).ok);
 }

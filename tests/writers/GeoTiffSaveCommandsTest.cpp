@@ -196,7 +196,7 @@ TEST(GeoTiffSaveCommands, PanSizedResultSavesTheSameFileTwice) {
   const std::string first = h.tempPath("pan1.tif"), second = h.tempPath("pan2.tif");
   ASSERT_TRUE(save(h, "GeoTiff2", first));
   ASSERT_TRUE(save(h, "GeoTiff2", second));
-  EXPECT_EQ(fileBytes(first), fileBytes(second));
+  EXPECT_EQ(readBytes(first), readBytes(second));
   const GdalInfo info = gdalInfo(first);
   EXPECT_EQ(info.width, 36);
   EXPECT_EQ(info.height, 30);
@@ -218,7 +218,7 @@ TEST(GeoTiffSaveCommands, PanSizedResultSavesTheSameFileTwice) {
   unsigned char** pan = sessionBytes(30, 36);
   ASSERT_TRUE(w->saveRowsGeoTiff8(pan, "", 4, h.tempPath("b1.tif")));
   ASSERT_TRUE(w->saveRowsGeoTiff8(pan, "", 4, h.tempPath("b2.tif")));
-  EXPECT_EQ(fileBytes(h.tempPath("b1.tif")), fileBytes(h.tempPath("b2.tif")));
+  EXPECT_EQ(readBytes(h.tempPath("b1.tif")), readBytes(h.tempPath("b2.tif")));
   EXPECT_DOUBLE_EQ(gdalInfo(h.tempPath("b1.tif")).geoTransform[1], 15.0);
   EXPECT_EQ(w->pixelScaleX, 30.0);
   AllocationManager().freeByteRows(pan, 30);

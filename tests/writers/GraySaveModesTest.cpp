@@ -129,7 +129,7 @@ TEST(GraySaveModes, PanWindowResultKeepsItsRatio) {
     ASSERT_TRUE(save(h, "GeoTiff1", h.tempPath(name)));
     EXPECT_EQ(w->grayscaleResultWindow, 1);
   }
-  EXPECT_EQ(fileBytes(h.tempPath("pan1.tif")), fileBytes(h.tempPath("pan2.tif")));
+  EXPECT_EQ(readBytes(h.tempPath("pan1.tif")), readBytes(h.tempPath("pan2.tif")));
   const GdalInfo info = gdalInfo(h.tempPath("pan1.tif"));
   EXPECT_EQ(info.width, 22);
   EXPECT_EQ(info.height, 20);

@@ -14,20 +14,10 @@
 #include <regex>
 #include <sys/stat.h>
 
+#include "support/LibTiffRead.h"
 #include "support/LibjpegDecode.h"
 
 namespace {
-
-std::string runCommand(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 // The numbers of a JSON array that follows "key":[ in text.
 std::vector<double> jsonNumbers(const std::string& text, const std::string& key) {
@@ -97,16 +87,17 @@ TiffImage readTiff(const std::string& path) {
   // "c": the strips as stored, not chopped into smaller ones for reading.
   TIFF* tiff = TIFFOpen(path.c_str(), "rc");
   if (!tiff) return image;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &image.width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &image.height);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &image.bitsPerSample);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &image.samplesPerPixel);
-  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &image.photometric);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &image.sampleFormat);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &image.planarConfiguration);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &image.compression);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &image.rowsPerStrip);
-  image.strips = TIFFNumberOfStrips(tiff);
+  const LibTiffTags tags = readLibTiffTags(tiff);
+  image.width = tags.width;
+  image.height = tags.height;
+  image.bitsPerSample = tags.bitsPerSample;
+  image.samplesPerPixel = tags.samplesPerPixel;
+  image.photometric = tags.photometric;
+  image.sampleFormat = tags.sampleFormat;
+  image.planarConfiguration = tags.planarConfiguration;
+  image.compression = tags.compression;
+  image.rowsPerStrip = tags.rowsPerStrip;
+  image.strips = tags.strips;
   const tmsize_t lineSize = TIFFScanlineSize(tiff);
   image.pixels.resize(size_t(lineSize) * image.height);
   bool ok = true;
@@ -125,7 +116,7 @@ uint8_t BmpImage::pixelByte(int row, int index) const {
 
 BmpImage readBmp(const std::string& path) {
   BmpImage bmp;
-  bmp.file = fileBytes(path);
+  bmp.file = readBytes(path);
   const std::vector<uint8_t>& b = bmp.file;
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return bmp;
   bmp.fileSizeField = le32(b, 2);
@@ -160,7 +151,7 @@ DecodedImage readPng(const std::string& path) {
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
   // The colour type as stored, read from the IHDR chunk (byte 25 of the file).
-  const std::vector<uint8_t> bytes = fileBytes(path);
+  const std::vector<uint8_t> bytes = readBytes(path);
   image.pngColorType = bytes.size() > 25 ? bytes[25] : -1;
   const bool gray = (png.format & PNG_FORMAT_FLAG_COLOR) == 0;
   png.format = gray ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
@@ -195,24 +186,14 @@ double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   return 10 * std::log10(255.0 * 255.0 / (sum / double(a.size())));
 }
 
-std::vector<uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 uint16_t le16OfFile(const std::string& path, size_t offset) {
-  const std::vector<uint8_t> bytes = fileBytes(path);
+  const std::vector<uint8_t> bytes = readBytes(path);
   return bytes.size() >= offset + 2 ? le16(bytes, offset) : 0;
 }
 
 bool fileExists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
-}
-
-void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::string unwritableFolder(const std::string& tempDir) {

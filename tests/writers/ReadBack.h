@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/FilesAndCommands.h"
+
 // What `gdalinfo -json` reports of a raster.
 struct GdalInfo {
   bool ok = false;
@@ -57,11 +59,9 @@ DecodedImage readJpeg(const std::string& path);
 // Peak signal-to-noise ratio in dB of two equally sized byte sequences.
 double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 
-std::vector<uint8_t> fileBytes(const std::string& path);
 // The little-endian 16-bit value at a file offset.
 uint16_t le16OfFile(const std::string& path, size_t offset);
 bool fileExists(const std::string& path);
-void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A folder in which no file can be created, even by root.
 std::string unwritableFolder(const std::string& tempDir);

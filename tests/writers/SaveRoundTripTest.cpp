@@ -18,7 +18,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "support/Harness.h"
-#include "support/LibtiffFiles.h"
+#include "support/LibTiffWrite.h"
 
 namespace {
 
@@ -336,10 +336,10 @@ TEST_P(SaveRoundTripTwice, GeoTiffFilesAreByteIdentical) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(save(h, test.item, third));
 
-  const std::vector<uint8_t> bytes = fileBytes(first);
+  const std::vector<uint8_t> bytes = readBytes(first);
   ASSERT_FALSE(bytes.empty());
-  EXPECT_TRUE(fileBytes(second) == bytes) << "second save in the session differs";
-  EXPECT_TRUE(fileBytes(third) == bytes) << "save in a new session differs";
+  EXPECT_TRUE(readBytes(second) == bytes) << "second save in the session differs";
+  EXPECT_TRUE(readBytes(third) == bytes) << "save in a new session differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveRoundTrip, SaveRoundTripTwice,

@@ -1,4 +1,4 @@
-#include "support/LibtiffFiles.h"
+#include "support/LibTiffWrite.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -57,25 +57,4 @@ void writeLibtiffFile(const std::string& path, const LibtiffLayout& layout,
       throw std::runtime_error("cannot write a row of " + path);
   }
   TIFFClose(tiff);
-}
-
-LibtiffSamples readLibtiffFile(const std::string& path) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (!tiff) throw std::runtime_error("libtiff cannot read " + path);
-  uint32_t width = 0, height = 0;
-  uint16_t bits = 8, samples = 1;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  LibtiffSamples read{int(width), int(height), int(samples), {}};
-  read.values.reserve(size_t(width) * height * samples);
-  std::vector<uint8_t> line(size_t(TIFFScanlineSize(tiff)));
-  for (uint32_t r = 0; r < height; ++r) {
-    if (TIFFReadScanline(tiff, line.data(), r, 0) < 0) throw std::runtime_error("read error");
-    for (uint32_t i = 0; i < width * samples; ++i)
-      read.values.push_back(bits == 8 ? line[i] : reinterpret_cast<uint16_t*>(line.data())[i]);
-  }
-  TIFFClose(tiff);
-  return read;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// TIFF and GeoTIFF files written by libtiff one scan line at a time, and
-// libtiff's own reading of a file: fixtures and checks no code of ours wrote.
+// TIFF and GeoTIFF files written by libtiff one scan line at a time:
+// fixtures no code of ours wrote. LibTiffRead.h reads them back.
 #include <tiffio.h>
 
 #include <cstdint>
@@ -29,11 +29,3 @@ struct LibtiffGeoreference {
 void writeLibtiffFile(const std::string& path, const LibtiffLayout& layout,
                       const std::optional<LibtiffGeoreference>& georeference,
                       const std::function<unsigned(int row, int column, int channel)>& sample);
-
-// Every sample as libtiff reads it back: values[(row x width + column) x
-// samples + channel].
-struct LibtiffSamples {
-  int width = 0, height = 0, samples = 1;
-  std::vector<unsigned> values;
-};
-LibtiffSamples readLibtiffFile(const std::string& path);
