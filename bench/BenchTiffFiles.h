@@ -1,19 +1,21 @@
 #pragma once
 // What the TIFF benchmarks share: the program started offscreen and answering
 // itself, a temporary folder removed at exit, large test files written with
-// libtiff, and libtiff's plain strip read to compare against.
+// libtiff (through the tests' fixture writer), and libtiff's plain strip read to compare against.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "support/LibTiffWrite.h"
 #include "vcl/Vcl.h"
 
 namespace bench {
@@ -53,38 +55,14 @@ inline const std::string& folder() {
   return path;
 }
 
-// A file opened for writing ("wl" or "wb") with the tags of an uncompressed
-// gray image in strips.
-inline TIFF* openGrayStrips(const std::string& path, const char* mode, int side, int bits, int rowsPerStrip) {
-  TIFF* tiff = TIFFOpen(path.c_str(), mode);
-  if (!tiff) throw std::runtime_error("cannot write " + path);
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(side));
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(side));
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISBLACK));
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
-  return tiff;
-}
-
-// A georeference of 30 m pixels in EPSG 32612.
-inline void setGeoTags(TIFF* tiff) {
-  static char pixelScaleName[] = "ModelPixelScaleTag";
-  static char tiepointName[] = "ModelTiepointTag";
-  static char keyDirectoryName[] = "GeoKeyDirectoryTag";
-  static const TIFFFieldInfo geoFields[] = {
-      {33550, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, pixelScaleName},
-      {33922, -1, -1, TIFF_DOUBLE, FIELD_CUSTOM, 1, 1, tiepointName},
-      {34735, -1, -1, TIFF_SHORT, FIELD_CUSTOM, 1, 1, keyDirectoryName},
-  };
-  TIFFMergeFieldInfo(tiff, geoFields, 3);
-  const double scale[3] = {30, 30, 0};
-  const double tiepoint[6] = {0, 0, 0, 500000, 4500000, 0};
-  const uint16_t keys[16] = {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 32612};
-  TIFFSetField(tiff, 33550, 3, scale);
-  TIFFSetField(tiff, 33922, 6, tiepoint);
-  TIFFSetField(tiff, 34735, 16, keys);
+// A little-endian gray file of side x side opened for writing its strips,
+// georeferenced with 30 m pixels in EPSG 32612 when asked.
+inline TIFF* openGrayStrips(const std::string& path, int side, int bits, int rowsPerStrip,
+                            bool georeferenced = false) {
+  const LibtiffLayout layout{.width = side, .height = side, .bits = bits, .rowsPerStrip = rowsPerStrip};
+  std::optional<LibtiffGeoreference> georeference;
+  if (georeferenced) georeference = LibtiffGeoreference{500000, 4500000, 30, 32612};
+  return openLibtiffFile(path, layout, georeference);
 }
 
 // libtiff decoding every strip (or tile) of a file into one reused buffer.

@@ -25,7 +25,7 @@ const std::string& bandFile() {
   static std::string path;
   if (!path.empty()) return path;
   path = bench::folder() + "/band.tif";
-  TIFF* tiff = bench::openGrayStrips(path, "wl", kSide, 8, kRowsPerStrip);
+  TIFF* tiff = bench::openGrayStrips(path, kSide, 8, kRowsPerStrip);
   std::vector<uint8_t> line(kSide);
   for (int r = 0; r < kSide; ++r) {
     for (int c = 0; c < kSide; ++c) line[size_t(c)] = sample(r, c);

@@ -39,8 +39,7 @@ const std::string& geoTiff() {
   static std::string path;
   if (!path.empty()) return path;
   path = bench::folder() + "/band.tif";
-  TIFF* tiff = bench::openGrayStrips(path, "wl", kSide, 8, 64);
-  bench::setGeoTags(tiff);
+  TIFF* tiff = bench::openGrayStrips(path, kSide, 8, 64, true);
   std::vector<uint8_t> line(kSide);
   for (int r = 0; r < kSide; ++r) {
     for (int c = 0; c < kSide; ++c) line[size_t(c)] = uint8_t(r + c);

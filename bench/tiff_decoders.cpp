@@ -24,7 +24,7 @@ const std::string& gray16File() {
   if (!path.empty()) return path;
   path = bench::folder() + "/gray16.tif";
   constexpr int rowsPerStrip = 64;
-  TIFF* tiff = bench::openGrayStrips(path, "wl", kSide, 16, rowsPerStrip);
+  TIFF* tiff = bench::openGrayStrips(path, kSide, 16, rowsPerStrip);
   std::vector<uint16_t> strip(size_t(kSide) * rowsPerStrip);
   for (int first = 0, index = 0; first < kSide; first += rowsPerStrip, ++index) {
     const int rows = std::min(rowsPerStrip, kSide - first);

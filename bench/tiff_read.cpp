@@ -24,8 +24,7 @@ const std::string& geoTiff(int rowsPerStrip) {
   auto found = files.find(rowsPerStrip);
   if (found != files.end()) return found->second;
   const std::string path = bench::folder() + "/strips" + std::to_string(rowsPerStrip) + ".tif";
-  TIFF* tiff = bench::openGrayStrips(path, "wl", kSide, 8, rowsPerStrip);
-  bench::setGeoTags(tiff);
+  TIFF* tiff = bench::openGrayStrips(path, kSide, 8, rowsPerStrip, true);
   std::vector<uint8_t> strip(size_t(kSide) * rowsPerStrip);
   for (int first = 0, index = 0; first < kSide; first += rowsPerStrip, ++index) {
     const int rows = std::min(rowsPerStrip, kSide - first);

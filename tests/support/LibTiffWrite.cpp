@@ -3,9 +3,8 @@
 #include <iterator>
 #include <stdexcept>
 
-void writeLibtiffFile(const std::string& path, const LibtiffLayout& layout,
-                      const std::optional<LibtiffGeoreference>& georeference,
-                      const std::function<unsigned(int, int, int)>& sample) {
+TIFF* openLibtiffFile(const std::string& path, const LibtiffLayout& layout,
+                      const std::optional<LibtiffGeoreference>& georeference) {
   TIFF* tiff = TIFFOpen(path.c_str(), layout.bigEndian ? "wb" : "wl");
   if (!tiff) throw std::runtime_error("cannot write " + path);
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(layout.width));
@@ -40,6 +39,13 @@ void writeLibtiffFile(const std::string& path, const LibtiffLayout& layout,
     TIFFSetField(tiff, 33922, 6, tiepoint);
     TIFFSetField(tiff, 34735, int(std::size(keys)), keys);
   }
+  return tiff;
+}
+
+void writeLibtiffFile(const std::string& path, const LibtiffLayout& layout,
+                      const std::optional<LibtiffGeoreference>& georeference,
+                      const std::function<unsigned(int, int, int)>& sample) {
+  TIFF* tiff = openLibtiffFile(path, layout, georeference);
   const size_t perPixel = size_t(layout.samples) * size_t(layout.bits / 8);
   std::vector<uint8_t> line(size_t(layout.width) * perPixel);
   for (int r = 0; r < layout.height; ++r) {

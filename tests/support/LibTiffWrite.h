@@ -25,6 +25,11 @@ struct LibtiffGeoreference {
   uint16_t epsg = 0;
 };
 
+// A file opened for writing with the tags of layout (and the georeference),
+// ready for its strips. Throws when libtiff fails.
+TIFF* openLibtiffFile(const std::string& path, const LibtiffLayout& layout,
+                      const std::optional<LibtiffGeoreference>& georeference);
+
 // sample(row, column, channel) gives every sample. Throws when libtiff fails.
 void writeLibtiffFile(const std::string& path, const LibtiffLayout& layout,
                       const std::optional<LibtiffGeoreference>& georeference,
