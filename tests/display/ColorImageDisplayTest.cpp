@@ -42,9 +42,8 @@ int planeMismatches(int width, int height, bool reversed = false) {
     const TBitmap* plane = pictureOf(images[i]);
     if (plane->PixelFormat() != pf8bit || plane->Width() != width || plane->Height() != height)
       return -1;
-    for (int r = 0; r < height; ++r)
-      for (int c = 0; c < width; ++c)
-        mismatches += plane->ScanLine(r)[c] != rgbSample(r, c, reversed ? i : 2 - i);
+    const int channel = reversed ? i : 2 - i;
+    mismatches += grayMismatches(plane, [&](int r, int c) { return rgbSample(r, c, channel); });
   }
   return mismatches;
 }

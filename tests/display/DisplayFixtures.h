@@ -16,9 +16,27 @@
 #include "support/LibjpegDecode.h"
 #include "support/LibTiffRead.h"
 #include "support/LibTiffWrite.h"
+#include "vcl/Bitmap.h"
 
 // Sample (row, column, channel) of a fixture.
 using SampleFn = std::function<unsigned(int row, int column, int channel)>;
+
+// Pixels of a gray picture that differ from expected(row, column): the
+// indices of an 8-bit picture, or the three bytes of a 24-bit one.
+inline int grayMismatches(const TBitmap* picture,
+                          const std::function<unsigned(int row, int column)>& expected) {
+  const bool eightBit = picture->PixelFormat() == pf8bit;
+  int mismatches = 0;
+  for (int r = 0; r < picture->Height(); ++r) {
+    const uint8_t* line = picture->ScanLine(r);
+    for (int c = 0; c < picture->Width(); ++c) {
+      const unsigned v = expected(r, c);
+      const uint8_t* px = eightBit ? line + c : line + 3 * c;
+      mismatches += eightBit ? px[0] != v : px[0] != v || px[1] != v || px[2] != v;
+    }
+  }
+  return mismatches;
+}
 
 struct TiffSpec {
   int width = 4, height = 3;

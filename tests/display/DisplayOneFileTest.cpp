@@ -54,10 +54,7 @@ TEST(DisplayOneFile, EightBitGeoTiffShownAsGrayPaletteBand) {
   ASSERT_EQ(picture->PixelFormat(), pf8bit);
   ASSERT_EQ(picture->Width(), 700);
   ASSERT_EQ(picture->Height(), 600);
-  int mismatches = 0;
-  for (int r = 0; r < 600; ++r)
-    for (int c = 0; c < 700; ++c) mismatches += picture->ScanLine(r)[c] != expected[r][c];
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(grayMismatches(picture, [&](int r, int c) { return expected[r][c]; }), 0);
   EXPECT_EQ(picture->paletteEntry(200), TColor(0x00C8C8C8));
   EXPECT_EQ(ImageForm->HorzScrollBar()->Range(), 700);
   EXPECT_EQ(ImageForm->VertScrollBar()->Range(), 600);
@@ -118,14 +115,8 @@ TEST(DisplayOneFile, ResamplingByFourKeepsEveryFourthPixel) {
   ASSERT_EQ(picture->PixelFormat(), pf24bit);
   ASSERT_EQ(picture->Width(), 249);
   ASSERT_EQ(picture->Height(), 250);
-  int mismatches = 0;
-  for (int r = 0; r < 250; ++r)
-    for (int c = 0; c < 249; ++c) {
-      const uint8_t* px = picture->ScanLine(r) + 3 * c;
-      const unsigned v = unsigned((4 * r * 3 + 4 * c) % 256);
-      mismatches += px[0] != v || px[1] != v || px[2] != v;
-    }
-  EXPECT_EQ(mismatches, 0);
+  const auto reduced = [](int r, int c) { return unsigned((4 * r * 3 + 4 * c) % 256); };
+  EXPECT_EQ(grayMismatches(picture, reduced), 0);
   // The flag follows the 24-bit picture, so flip and rotate pick the right pass.
   EXPECT_FALSE(w->use8BitDisplayBitmaps);
   expectCommonEnd(h);
@@ -160,13 +151,8 @@ TEST(DisplayOneFile, ProcessingRunsBeforeResampling) {
   TBitmap* picture = bandPicture();
   ASSERT_EQ(picture->Width(), 15);
   ASSERT_EQ(picture->Height(), 10);
-  int mismatches = 0;
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 15; ++c) {
-      const unsigned expected = unsigned((level(2 * r, 2 * c) - 10) * 255 / 100);
-      mismatches += picture->ScanLine(r)[3 * c] != expected;
-    }
-  EXPECT_EQ(mismatches, 0);
+  const auto stretched = [&](int r, int c) { return (level(2 * r, 2 * c) - 10) * 255 / 100; };
+  EXPECT_EQ(grayMismatches(picture, stretched), 0);
   expectCommonEnd(h);
 }
 
@@ -193,15 +179,8 @@ TEST_P(DisplayOneFileSixteenBit, SamplesScaledByMaximum) {
   TBitmap* picture = bandPicture();
   ASSERT_EQ(picture->Width(), 40);
   ASSERT_EQ(picture->Height(), 30);
-  int mismatches = 0;
-  for (int r = 0; r < 30; ++r)
-    for (int c = 0; c < 40; ++c) {
-      const unsigned expected = std::min(255u, samples[r][c] * 255u / test.maximum);
-      const uint8_t shown = picture->PixelFormat() == pf8bit ? picture->ScanLine(r)[c]
-                                                             : picture->ScanLine(r)[3 * c];
-      mismatches += shown != expected;
-    }
-  EXPECT_EQ(mismatches, 0);
+  const auto scaled = [&](int r, int c) { return std::min(255u, samples[r][c] * 255u / test.maximum); };
+  EXPECT_EQ(grayMismatches(picture, scaled), 0);
   expectCommonEnd(h);
 }
 

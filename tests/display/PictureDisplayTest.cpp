@@ -150,13 +150,9 @@ TEST_P(DisplayBmpJpeg, RedChannelAsGrayBand) {
   ASSERT_EQ(picture->PixelFormat(), pf8bit);
   ASSERT_EQ(picture->Width(), 37);
   ASSERT_EQ(picture->Height(), 23);
-  int mismatches = 0;
-  for (int r = 0; r < 23; ++r)
-    for (int c = 0; c < 37; ++c) {
-      const unsigned red = jpeg ? decoded[size_t(r)][size_t(3 * c)] : rgbSample(r, c, 0);
-      mismatches += picture->ScanLine(r)[c] != red;
-    }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(grayMismatches(picture, [&](int r, int c) {
+              return jpeg ? unsigned(decoded[size_t(r)][size_t(3 * c)]) : rgbSample(r, c, 0);
+            }), 0);
   EXPECT_TRUE(ImageForm->Visible());
   EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
 }

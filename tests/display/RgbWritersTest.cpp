@@ -10,6 +10,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
+#include "display/DisplayFixtures.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
 #include "spectral/analyzer/Form44.h"
@@ -136,10 +137,7 @@ TEST(RgbWriters, Form44GrayPictures) {
     ASSERT_EQ(picture->Width(), cols);
     ASSERT_EQ(picture->Height(), rows);
     EXPECT_EQ(picture->paletteEntry(77), RGBColor(77, 77, 77));
-    int mismatches = 0;
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) mismatches += picture->ScanLine(r)[c] != band[r][c];
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(grayMismatches(picture, [&](int r, int c) { return unsigned(band[r][c]); }), 0);
     EXPECT_TRUE(test.other->Picture()->Bitmap()->Empty());
     EXPECT_EQ(Form44->HorzScrollBar()->Range(), cols);
     EXPECT_EQ(Form44->VertScrollBar()->Range(), rows);
