@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The loaders' processing chain operations on a 10000 x 10000 band.
 #include <benchmark/benchmark.h>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "imageops/GraphicsProcessor.h"
 
 namespace {

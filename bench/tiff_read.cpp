@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"

@@ -1,8 +1,10 @@
 #include "app/MainWindow.h"
 
+#include <memory>
 #include <string>
 
 #include "app/MainMenuTable.h"
+#include "app/WindowFeedback.h"
 #include "platform/MemoryStatus.h"
 #include "platform/ScratchFolder.h"
 
@@ -22,11 +24,13 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
   setBorderIcons(biSystemMenu | biMinimize);
   setClientSize(1015, 644);
   createControls();
+  feedback_ = std::make_unique<WindowFeedback>(Memo1, ProgressBar1);
+  setFeedback(feedback_.get());
   buildMainMenu();
   bindMenuHandlers();
   writeGettingStartedGuide();
 
-  fileNameSlots = new std::string[slotCount];
+  setCurrentSession(this);
   clearScratchFolder();
   reportMemoryStatus();
   // Shown while the forms are still being created, before this window is visible.
@@ -34,10 +38,7 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
 }
 
 TMainWindow::~TMainWindow() {
-  delete[] fileNameSlots;
-  delete[] tiePoints;
-  delete[] modelTransformation;
-  delete[] geoKeyBuffer;
+  if (&feedback() == feedback_.get()) setFeedback(nullptr);
 }
 
 static TLabel* makeLabel(TWinControl* parent, const std::string& name, const std::string& caption,

@@ -1,12 +1,16 @@
 #pragma once
-// The main window: message log, progress bar, readouts, the whole menu, and
-// the session every command reads and writes between runs.
+// The main window: message log, progress bar, readouts and the whole menu.
+// It carries the session (session/Session.h) every command reads and writes
+// between runs.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "vcl/Vcl.h"
 
-class TMainWindow : public TForm {
+class TMainWindow : public TForm, public Session {
  public:
   explicit TMainWindow(TComponent* owner);
   ~TMainWindow() override;
@@ -62,240 +66,6 @@ class TMainWindow : public TForm {
 
   // The main menu's item with that name, or null.
   TMenuItem* findMenuItem(const std::string& name) const;
-
-  // ---- Session: band slots and files --------------------------------------
-  static constexpr int slotCount = 16;
-  std::string* fileNameSlots = nullptr;  // slotCount strings, owned by the window
-  std::string extensionSlots[slotCount];
-  int fileCounter = -1;  // index of the last filled slot; -1 = no file
-  std::string lastFileName;
-  std::string lastSaveFileName;
-  std::string outputBaseName;
-
-  // ---- Session: band sizes (rows first) -----------------------------------
-  int bandSlot1Rows = 0, bandSlot1Columns = 0;
-  int bandSlot2Rows = 0, bandSlot2Columns = 0;
-  int bandSlot3Rows = 0, bandSlot3Columns = 0;
-  int bandSlot4Rows = 0, bandSlot4Columns = 0;
-  int bandSlot5Rows = 0, bandSlot5Columns = 0;
-  int bandSlot6Rows = 0, bandSlot6Columns = 0;
-  int bandSlot7Rows = 0, bandSlot7Columns = 0;
-  int bandSlot8Rows = 0, bandSlot8Columns = 0;
-  int bandSlot9Rows = 0, bandSlot9Columns = 0;
-  int bandSlot10Rows = 0, bandSlot10Columns = 0;
-  int bandSlot11Rows = 0, bandSlot11Columns = 0;
-  int bandSlot12Rows = 0, bandSlot12Columns = 0;
-  int bandSlot13Rows = 0, bandSlot13Columns = 0;
-  int currentRows = 0, currentColumns = 0;
-  int panRows = 0, panColumns = 0;
-  int l1gBandSamples = 0, l1gBandLines = 0, l1gPanSamples = 0, l1gPanLines = 0;
-  int metaPanLines = 0, metaPanSamples = 0;
-  int metaBandLines = 0, metaBandSamples = 0;
-  int metaThermalLines = 0, metaThermalSamples = 0;
-  int rescaledRows = 0, rescaledColumns = 0;
-  int thumbnailWidth = 0, thumbnailHeight = 0;
-
-  // ---- Session: band arrays held between commands (AllocationManager rows) -
-  uint16_t** bandSlot1Words = nullptr;
-  uint16_t** bandSlot2Words = nullptr;
-  uint16_t** bandSlot3Words = nullptr;
-  uint16_t** bandSlot4Words = nullptr;
-  uint16_t** bandSlot5Words = nullptr;
-  uint16_t** bandSlot6Words = nullptr;
-  uint16_t** bandSlot7Words = nullptr;
-  uint16_t** bandSlot8Words = nullptr;
-  uint16_t** bandSlot9Words = nullptr;
-  uint16_t** bandSlot10Words = nullptr;
-  unsigned char** bandSlot1Bytes = nullptr;
-  unsigned char** bandSlot2Bytes = nullptr;
-  unsigned char** bandSlot3Bytes = nullptr;
-  unsigned char** bandSlot4Bytes = nullptr;
-  unsigned char** bandSlot5Bytes = nullptr;
-  unsigned char** bandSlot6Bytes = nullptr;
-  unsigned char** bandSlot7Bytes = nullptr;
-  unsigned char** bandSlot8Bytes = nullptr;
-  unsigned char** bandSlot9Bytes = nullptr;
-  unsigned char** bandSlot10Bytes = nullptr;
-  unsigned char** anaglyphBands[5] = {};
-  int32_t** demElevations = nullptr;
-  float** floatBand = nullptr;
-  int32_t** elevationValues = nullptr;
-  unsigned char** thumbnailPlanes[3] = {};
-  TBitmap* zoomBitmap = nullptr;
-
-  bool ownsSlot1Words = true;
-  bool panSharpenArraysHeld = false;
-  bool demWordsHeld = false;
-  bool threeBandSubsetShown = false;
-
-  // ---- Session: header values of the last TIFF probed ---------------------
-  int compression = 0;
-  int photometric = 0;
-  int bitsPerSample = 0;
-  int bitsPerSampleCount = 0;
-  int planarConfiguration = 0;
-  int samplesPerPixel = 0;
-  int tileWidth = 0;
-  int gtModelType = 0;
-  int modelTransformationCount = 0;
-
-  // ---- Session: georeference ----------------------------------------------
-  double upperLeftX = 1.0, upperLeftY = 1.0;
-  double pixelScaleX = 1.0, pixelScaleY = 1.0;
-  double tiePointI = 0, tiePointJ = 0;
-  // Allocated with new[] by copyTiePoints; free with delete[] and set null.
-  double* tiePoints = nullptr;
-  int tiePointCount = 0;
-  bool tiePointsHeld = false;
-  // Allocated with new[] by copyModelTransformation; free with delete[].
-  double* modelTransformation = nullptr;
-  bool modelTransformationHeld = false;
-  // Allocated with new[] by allocateGeoKeyBuffer; free with delete[].
-  unsigned char* geoKeyBuffer = nullptr;
-  int geoKeyBufferSize = 0;
-  bool freeGeoKeysAfterWrite = false;
-  bool rgbGeoTiffSaved = false;
-  int projectedCsCode = 0;
-  double extentScaleX1 = 0, extentScaleY1 = 0, extentScaleX2 = 0, extentScaleY2 = 0;
-  double extentCorners[8] = {};
-
-  // ---- Session: switches, thresholds and modes ----------------------------
-  bool informationMessagesOn = true;
-  bool fileVerificationOff = false;
-  int largeFileThreshold = 400000000;
-  bool largeFileOpened = false;
-  int inMemoryPixelLimit = 1;
-  bool use8BitDisplayBitmaps = true;
-  int dataBitDepth = 0;
-  bool l1gMetadataOk = true;
-  bool keepBoth8And16Bit = false;
-  int resampleFactor = 0;
-  bool inputBoxResetPending = true;
-  bool inputBoxGrayscaleMode = false;
-  bool decomposeAs8Bit = true;
-  bool ajisaneSimpleMode = false;
-  int stretchKind = 0;
-  int endMemberCount = 0;
-  bool calibrateWorldView2 = false, calibrateEo1Ali = false;
-  bool darkImageMode = false, hotThreeBandMode = false;
-  bool colorCoverageRequested = false;
-  bool fourierRowTrimmed = false, fourierColumnTrimmed = false;
-  int hsiTransformArgument = 0;
-
-  // ---- Session: memory report (kilobytes, clamped to 32 bits) -------------
-  int installedMemoryKb = 0;
-  int freeMemoryKb = 0;
-  int totalPagingKb = 0;
-  int freePagingKb = 0;
-  int totalVirtualKb = 0;
-  int freeVirtualKb = 0;
-
-  // ---- Session: windows and view ------------------------------------------
-  // Shown flags of ImageForm, ImageForm2, ImageForm3, ImageForm4, RGBForm.
-  enum { imageFormIndex, imageForm2Index, imageForm3Index, imageForm4Index, rgbFormIndex };
-  bool imageFormShown[5] = {};
-  bool rgbComparisonKept = false;
-  bool colorImageShown = true;
-  int zoomFactor = 0;
-  bool zoomFirstStep = true;
-  int zoomSourceForm = 1;
-  bool zoomPointPicked = true;
-  bool zoomSourceIsRgb = true;
-  bool zoomImageClicked = false;
-  int spectralZoomMode = 0;
-
-  // ---- Session: what is shown, for the save commands -----------------------
-  bool panResultDoubled = false, panResultTripled = false, panResultQuadrupled = false;
-  bool panResultSextupled = false;
-  bool panSizedResultShown = false;
-  int grayscaleResultWindow = 1;
-  bool registrationResultShown = false;
-  bool gcpRegistrationResultShown = false;
-  bool geocoverDecomposed = false;
-  bool floatElevationShown = false;
-  bool plotWindowShown = false;
-  bool spectralResultShown = false;
-  bool unmixingResultShown = false;
-  bool resizeResultShown = false;
-  bool hotThreeBandShown = false, hotSixBandShown = false;
-  bool hotSevenBandShown = false, hotEightBandShown = false;
-  int vegetationIndexFileSize = 0;
-  bool vegetationIndexSizePending = false;
-  bool histogramOutputShown = false, histogramReferenceShown = false;
-  bool histogramInputShown = false;
-  bool oneBandSubsetActive = false, threeBandSubsetActive = false;
-  bool fourBandSubsetActive = false, fiveBandSubsetActive = false;
-  bool sixBandSubsetActive = false, fourBandSubsetLoaded = false;
-  bool threeBandSubsetPending = false, sixBandSubsetPending = false;
-  bool resetSubsetCornersOnClose = true;
-  bool batchSubsetSelected = false, batchSubsetRunning = false;
-
-  // ---- Accessors -----------------------------------------------------------
-  void setRgbFormShown(bool shown);
-  void setSlot1Rows(int rows);
-  void setSlot1Columns(int columns);
-  void setSlot2Rows(int rows);
-  void setSlot2Columns(int columns);
-  void setSlot4Rows(int rows);
-  void setSlot4Columns(int columns);
-  void setUpperLeftX(double x);
-  void setUpperLeftY(double y);
-  double getUpperLeftX() const;
-  double getUpperLeftY() const;
-  void setPixelScaleX(double x);
-  void setPixelScaleY(double y);
-  void storePixelScaleX(double x);
-  void storePixelScaleY(double y);
-  double getPixelScaleX() const;
-  double getPixelScaleY() const;
-  void setTiePointI(double i);
-  void setTiePointJ(double j);
-  // Copies n values into a new array (the previous copy is freed).
-  void copyTiePoints(const double* values, int n);
-  void setTiePointCount(int count);
-  void setTiePointsHeld(bool held);
-  void copyModelTransformation(const double* values, int n);
-  void setModelTransformationHeld(bool held);
-  // A new buffer of n bytes (the previous one is freed); n <= 0 leaves none.
-  void allocateGeoKeyBuffer(int n);
-  unsigned char* getGeoKeyBuffer() const;
-  void setFreeGeoKeysAfterWrite(bool v);
-  double getProjectedCsCode() const;
-  void setBitsPerSample(int bits);
-  void setUse8BitDisplayBitmaps(bool v);
-  int getDataBitDepth() const;
-  bool getKeepBoth8And16Bit() const;
-  bool getInformationMessagesOn() const;
-  void setInMemoryPixelLimit(int limit);
-  void setInputBoxResetPending(bool v);
-  double getInputBoxResetPending() const;
-  int getHsiTransformArgument() const;
-  void setPanRatio2X(bool v);
-  void setPanRatio3X(bool v);
-  void setPanRatio4X(bool v);
-  void setPanRatio6X(bool v);
-  void setSixBandSubsetPending(bool v);
-  void setResetSubsetCornersOnClose(bool v);
-  void setBatchSubsetRunning(bool v);
-  bool getBatchSubsetRunning() const;
-  bool getBatchSubsetSelected() const;
-  void setOutputBaseName(const std::string& name);
-  void setFirstFileName(const std::string& name);
-  double getExtentScaleX1() const;
-  double getExtentScaleY1() const;
-  double getExtentScaleX2() const;
-  double getExtentScaleY2() const;
-  int getRescaledRows() const;
-  int getRescaledColumns() const;
-  void setThumbnailWidth(int width);
-  void setThumbnailHeight(int height);
-  int getZoomFactor() const;
-  void setZoomImageClicked(bool v);
-  void setZoomPointPicked(bool v);
-  void setZoomSourceIsRgb(bool v);
-  bool getDecomposeAs8Bit() const;
-  void setHistogramFormUsed(bool v);
-  int getInstalledMemoryKb() const;
 
   // ---- Services --------------------------------------------------------------
   void reportMemoryStatus();
@@ -477,6 +247,7 @@ class TMainWindow : public TForm {
   unsigned char** transposeByteArray(unsigned char** array, int rows, int columns);
 
  private:
+  std::unique_ptr<Feedback> feedback_;
   void createControls();
   void buildMainMenu();
   void bindMenuHandlers();
@@ -486,7 +257,5 @@ class TMainWindow : public TForm {
 
 extern TMainWindow* MainWindow;
 
-// Absolute value of an int.
-int absInt(int value);
 // The message pump for code outside the main window.
 void pumpMessages();

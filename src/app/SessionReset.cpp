@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/Form42.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "display/CreateBmpImage.h"
 #include "display/RGBForm.h"
 #include "enhance/ColorBalanceForm.h"

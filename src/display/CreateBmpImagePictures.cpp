@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/BandPlanes.h"
 #include "display/CreateBmpImage.h"

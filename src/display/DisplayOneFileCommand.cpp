@@ -3,7 +3,7 @@
 // band, a BMP or JPEG picture, or a PNG picture.
 #include <algorithm>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"

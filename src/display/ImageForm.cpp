@@ -1,6 +1,6 @@
 #include "display/ImageForm.h"
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageWindow.h"
 #include "vcl/Canvas.h"

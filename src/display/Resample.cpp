@@ -1,6 +1,6 @@
 #include "display/Resample.h"
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "imageops/OperationCarrier.h"
 
 RESAMPLE* resampler = nullptr;

@@ -1,6 +1,6 @@
 #include "imageops/GraphicsProcessor.h"
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 
 graphicsProcessor* currentGraphicsProcessor = nullptr;

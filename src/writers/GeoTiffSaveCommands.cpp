@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "gapfill/Form31.h"

@@ -2,7 +2,7 @@
 // handed to a fresh GeoTiffWriter.
 #include <functional>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "gapfill/Form31.h"

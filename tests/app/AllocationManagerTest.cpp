@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"
 #include "support/Harness.h"

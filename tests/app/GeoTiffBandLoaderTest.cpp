@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ShellFixtures.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"

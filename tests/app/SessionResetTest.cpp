@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ShellFixtures.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "support/Harness.h"

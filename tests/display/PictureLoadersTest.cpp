@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayFixtures.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"

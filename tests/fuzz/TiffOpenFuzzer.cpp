@@ -15,7 +15,7 @@
 
 #include "ReaderFamilies.h"
 #include "RowTables.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"

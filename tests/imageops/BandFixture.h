@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 
 using Levels = std::vector<std::vector<int>>;
 

@@ -6,7 +6,7 @@
 #include "GeoTiffFixture.h"
 #include "ReadBack.h"
 #include "SessionFixture.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"

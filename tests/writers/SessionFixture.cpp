@@ -1,7 +1,7 @@
 #include "SessionFixture.h"
 
 #include "ReadBack.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "support/Harness.h"
 #include "vcl/Bitmap.h"

@@ -1,6 +1,6 @@
 // Release of band arrays through a short-lived AllocationManager; the
 // caller's pointer is left for the caller to clear.
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/TiffHeader.h"

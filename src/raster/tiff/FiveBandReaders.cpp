@@ -2,7 +2,7 @@
 // over the file per band, and the linear stretch of a 16-bit band to 8 bits.
 #include <cstring>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "geometry/Form10.h"
 #include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/GetGeotifI8Data.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "geometry/Form10.h"
 #include "raster/tiff/GetGeotifI8Data.h"

@@ -6,7 +6,7 @@
 
 #include "DecodedSamples.h"
 #include "TiffFixtures.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"

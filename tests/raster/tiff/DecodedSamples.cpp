@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReaderSteps.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "vcl/Vcl.h"
 
 Opened::~Opened() {

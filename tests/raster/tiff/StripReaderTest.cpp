@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TiffFixtures.h"
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"

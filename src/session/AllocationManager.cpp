@@ -1,14 +1,13 @@
-#include "app/AllocationManager.h"
+#include "session/AllocationManager.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
 
-#include "app/MainWindow.h"
 #include "platform/MemoryHints.h"
 #include "platform/SystemHooks.h"
-#include "vcl/ProgressBar.h"
+#include "session/Feedback.h"
 #include "vcl/Application.h"
 
 AllocationManager* allocationManager = nullptr;
@@ -97,23 +96,19 @@ int32_t** AllocationManager::allocateInt32Rows(int32_t**, int rows, int columns)
 
 float** AllocationManager::allocateFloatRowsWithProgress(float**, int rows, int columns) {
   float** table = allocateRowsOrThrow<float>(rows, columns);
-  if (!MainWindow) return table;
-  TProgressBar* bar = MainWindow->ProgressBar1;
-  bar->setMin(0);
-  bar->setMax(rows);
-  bar->setPosition(0);
-  bar->Show();
+  Feedback& shown = feedback();
+  shown.startProgress(rows);
   try {
     for (int r = 0; r < rows; ++r) {
-      bar->StepBy(1);
-      pumpMessages();
+      shown.stepProgress();
+      shown.pump();
     }
   } catch (...) {
-    bar->Hide();
+    shown.setProgressShown(false);
     freeRows(table, rows);
     throw;
   }
-  bar->Hide();
+  shown.setProgressShown(false);
   return table;
 }
 

@@ -1,0 +1,117 @@
+#include "session/Session.h"
+
+#include <algorithm>
+
+namespace {
+Session* current = nullptr;
+}
+
+Session& session() {
+  static Session standalone;
+  return current ? *current : standalone;
+}
+
+void setCurrentSession(Session* s) { current = s; }
+
+Session::Session() : fileNameSlots(new std::string[slotCount]) {}
+
+Session::~Session() {
+  if (current == this) current = nullptr;
+  delete[] fileNameSlots;
+  delete[] tiePoints;
+  delete[] modelTransformation;
+  delete[] geoKeyBuffer;
+}
+
+int absInt(int value) { return value < 0 ? -value : value; }
+
+void Session::setRgbFormShown(bool shown) { imageFormShown[rgbFormIndex] = shown; }
+void Session::setSlot1Rows(int rows) { bandSlot1Rows = rows; }
+void Session::setSlot1Columns(int columns) { bandSlot1Columns = columns; }
+void Session::setSlot2Rows(int rows) { bandSlot2Rows = rows; }
+void Session::setSlot2Columns(int columns) { bandSlot2Columns = columns; }
+void Session::setSlot4Rows(int rows) { bandSlot4Rows = rows; }
+void Session::setSlot4Columns(int columns) { bandSlot4Columns = columns; }
+
+void Session::setUpperLeftX(double x) { upperLeftX = x; }
+void Session::setUpperLeftY(double y) { upperLeftY = y; }
+double Session::getUpperLeftX() const { return upperLeftX; }
+double Session::getUpperLeftY() const { return upperLeftY; }
+void Session::setPixelScaleX(double x) { pixelScaleX = x; }
+void Session::setPixelScaleY(double y) { pixelScaleY = y; }
+void Session::storePixelScaleX(double x) { pixelScaleX = x; }
+void Session::storePixelScaleY(double y) { pixelScaleY = y; }
+double Session::getPixelScaleX() const { return pixelScaleX; }
+double Session::getPixelScaleY() const { return pixelScaleY; }
+void Session::setTiePointI(double i) { tiePointI = i; }
+void Session::setTiePointJ(double j) { tiePointJ = j; }
+
+// A fresh copy of n values; the previous copy belongs to the session, so it goes.
+static double* copyDoubles(double* previous, const double* values, int n) {
+  delete[] previous;
+  if (n <= 0) return nullptr;
+  auto* copy = new double[size_t(n)];
+  std::copy(values, values + n, copy);
+  return copy;
+}
+
+void Session::copyTiePoints(const double* values, int n) {
+  tiePoints = copyDoubles(tiePoints, values, n);
+}
+void Session::setTiePointCount(int count) { tiePointCount = count; }
+void Session::setTiePointsHeld(bool held) { tiePointsHeld = held; }
+void Session::copyModelTransformation(const double* values, int n) {
+  modelTransformation = copyDoubles(modelTransformation, values, n);
+}
+void Session::setModelTransformationHeld(bool held) { modelTransformationHeld = held; }
+
+void Session::allocateGeoKeyBuffer(int n) {
+  delete[] geoKeyBuffer;
+  geoKeyBuffer = nullptr;
+  geoKeyBufferSize = 0;
+  if (n <= 0) return;
+  geoKeyBuffer = new unsigned char[size_t(n)]();
+  geoKeyBufferSize = n;
+}
+unsigned char* Session::getGeoKeyBuffer() const { return geoKeyBuffer; }
+void Session::setFreeGeoKeysAfterWrite(bool v) { freeGeoKeysAfterWrite = v; }
+double Session::getProjectedCsCode() const { return projectedCsCode; }
+
+void Session::setBitsPerSample(int bits) { bitsPerSample = bits; }
+void Session::setUse8BitDisplayBitmaps(bool v) { use8BitDisplayBitmaps = v; }
+int Session::getDataBitDepth() const { return dataBitDepth; }
+bool Session::getKeepBoth8And16Bit() const { return keepBoth8And16Bit; }
+bool Session::getInformationMessagesOn() const { return informationMessagesOn; }
+void Session::setInMemoryPixelLimit(int limit) { inMemoryPixelLimit = limit; }
+void Session::setInputBoxResetPending(bool v) { inputBoxResetPending = v; }
+double Session::getInputBoxResetPending() const { return inputBoxResetPending ? 1.0 : 0.0; }
+int Session::getHsiTransformArgument() const { return hsiTransformArgument; }
+
+void Session::setPanRatio2X(bool v) { panResultDoubled = v; }
+void Session::setPanRatio3X(bool v) { panResultTripled = v; }
+void Session::setPanRatio4X(bool v) { panResultQuadrupled = v; }
+void Session::setPanRatio6X(bool v) { panResultSextupled = v; }
+void Session::setSixBandSubsetPending(bool v) { sixBandSubsetPending = v; }
+void Session::setResetSubsetCornersOnClose(bool v) { resetSubsetCornersOnClose = v; }
+void Session::setBatchSubsetRunning(bool v) { batchSubsetRunning = v; }
+bool Session::getBatchSubsetRunning() const { return batchSubsetRunning; }
+bool Session::getBatchSubsetSelected() const { return batchSubsetSelected; }
+void Session::setOutputBaseName(const std::string& name) { outputBaseName = name; }
+void Session::setFirstFileName(const std::string& name) { fileNameSlots[0] = name; }
+
+double Session::getExtentScaleX1() const { return extentScaleX1; }
+double Session::getExtentScaleY1() const { return extentScaleY1; }
+double Session::getExtentScaleX2() const { return extentScaleX2; }
+double Session::getExtentScaleY2() const { return extentScaleY2; }
+int Session::getRescaledRows() const { return rescaledRows; }
+int Session::getRescaledColumns() const { return rescaledColumns; }
+void Session::setThumbnailWidth(int width) { thumbnailWidth = width; }
+void Session::setThumbnailHeight(int height) { thumbnailHeight = height; }
+
+int Session::getZoomFactor() const { return zoomFactor; }
+void Session::setZoomImageClicked(bool v) { zoomImageClicked = v; }
+void Session::setZoomPointPicked(bool v) { zoomPointPicked = v; }
+void Session::setZoomSourceIsRgb(bool v) { zoomSourceIsRgb = v; }
+bool Session::getDecomposeAs8Bit() const { return decomposeAs8Bit; }
+void Session::setHistogramFormUsed(bool v) { histogramOutputShown = v; }
+int Session::getInstalledMemoryKb() const { return installedMemoryKb; }
