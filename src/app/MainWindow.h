@@ -246,6 +246,25 @@ class TMainWindow : public TForm, public Session {
   // columns band; the source is freed.
   unsigned char** transposeByteArray(unsigned char** array, int rows, int columns);
 
+  // ---- Pre Process | Compute Radiometric Corrections and Surface Temperatures --------
+  // One band of slot 1 to reflectance, radiance or temperature by mode (src/radiometry).
+  void computeRadiometricCorrection(int mode);
+  void ComputeLandsatTOAReflectanceClick(TObject* Sender);
+  void ComputeLandsatTOARadianceClick(TObject* Sender);
+  void Landsat8TOAReflectance1Click(TObject* Sender);
+  void Landsat8TOARadiance1Click(TObject* Sender);
+  void ComputeSPOTTOAReflectance1Click(TObject* Sender);
+  void ComputeSPOTTOARadiance1Click(TObject* Sender);
+  void ComputeASTERTOAReflectance1Click(TObject* Sender);
+  void ComputeASTERTOARadiance1Click(TObject* Sender);
+  void EO1ALIReflectanceClick(TObject* Sender);
+  void EO1ALIRadianceClick(TObject* Sender);
+  void Landsat71Click(TObject* Sender);
+  void Landsat81Click(TObject* Sender);
+  void ASTERL1BTIR1Click(TObject* Sender);
+  void RapidEyeReflectance1Click(TObject* Sender);
+  void RapidEyeRadiance1Click(TObject* Sender);
+
  private:
   std::unique_ptr<Feedback> feedback_;
   void createControls();

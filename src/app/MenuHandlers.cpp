@@ -65,6 +65,22 @@ static const MenuHandler menuHandlers[] = {
     {"bmp1", &TMainWindow::bmp1Click},
     {"png1", &TMainWindow::png1Click},
     {"GeoTiff2", &TMainWindow::GeoTiff2Click},
+    // Radiometric corrections and surface temperatures
+    {"ComputeLandsatTOAReflectance", &TMainWindow::ComputeLandsatTOAReflectanceClick},
+    {"ComputeLandsatTOARadiance", &TMainWindow::ComputeLandsatTOARadianceClick},
+    {"Landsat8TOAReflectance1", &TMainWindow::Landsat8TOAReflectance1Click},
+    {"Landsat8TOARadiance1", &TMainWindow::Landsat8TOARadiance1Click},
+    {"ComputeSPOTTOAReflectance1", &TMainWindow::ComputeSPOTTOAReflectance1Click},
+    {"ComputeSPOTTOARadiance1", &TMainWindow::ComputeSPOTTOARadiance1Click},
+    {"ComputeASTERTOAReflectance1", &TMainWindow::ComputeASTERTOAReflectance1Click},
+    {"ComputeASTERTOARadiance1", &TMainWindow::ComputeASTERTOARadiance1Click},
+    {"EO1ALIReflectance", &TMainWindow::EO1ALIReflectanceClick},
+    {"EO1ALIRadiance", &TMainWindow::EO1ALIRadianceClick},
+    {"Landsat71", &TMainWindow::Landsat71Click},
+    {"Landsat81", &TMainWindow::Landsat81Click},
+    {"ASTERL1BTIR1", &TMainWindow::ASTERL1BTIR1Click},
+    {"RapidEyeReflectance1", &TMainWindow::RapidEyeReflectance1Click},
+    {"RapidEyeRadiance1", &TMainWindow::RapidEyeRadiance1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
