@@ -264,6 +264,9 @@ class TMainWindow : public TForm, public Session {
   void ASTERL1BTIR1Click(TObject* Sender);
   void RapidEyeReflectance1Click(TObject* Sender);
   void RapidEyeRadiance1Click(TObject* Sender);
+  // Pre Process | Calibrate Band Files.
+  void CalibrateWorldView2Band1Click(TObject* Sender);
+  void CalibrateEO1ALIBand1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -81,6 +81,8 @@ static const MenuHandler menuHandlers[] = {
     {"ASTERL1BTIR1", &TMainWindow::ASTERL1BTIR1Click},
     {"RapidEyeReflectance1", &TMainWindow::RapidEyeReflectance1Click},
     {"RapidEyeRadiance1", &TMainWindow::RapidEyeRadiance1Click},
+    {"CalibrateWorldView2Band1", &TMainWindow::CalibrateWorldView2Band1Click},
+    {"CalibrateEO1ALIBand1", &TMainWindow::CalibrateEO1ALIBand1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
