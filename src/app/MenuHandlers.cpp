@@ -65,6 +65,25 @@ static const MenuHandler menuHandlers[] = {
     {"bmp1", &TMainWindow::bmp1Click},
     {"png1", &TMainWindow::png1Click},
     {"GeoTiff2", &TMainWindow::GeoTiff2Click},
+    // Unsupervised classification
+    {"ThreeBandDN2", &TMainWindow::ThreeBandDN2Click},
+    {"SixBandDN1", &TMainWindow::SixBandDN1Click},
+    {"EightBandLandsat71", &TMainWindow::EightBandLandsat71Click},
+    {"SixBandReflectance1", &TMainWindow::SixBandReflectance1Click},
+    {"ThreeBandLandsat8DN1", &TMainWindow::ThreeBandLandsat8DN1Click},
+    {"EightBandLandsat8DN1", &TMainWindow::EightBandLandsat8DN1Click},
+    {"FourBand1", &TMainWindow::FourBand1Click},
+    {"FourBandDN2", &TMainWindow::FourBandDN2Click},
+    {"ThreeDNBands1", &TMainWindow::ThreeDNBands1Click},
+    {"SixBandDN2", &TMainWindow::SixBandDN2Click},
+    {"ThreeBandDN1", &TMainWindow::ThreeBandDN1Click},
+    {"EightBandDN1", &TMainWindow::EightBandDN1Click},
+    {"ThreeBandDN4", &TMainWindow::ThreeBandDN4Click},
+    {"NineBandDN1", &TMainWindow::NineBandDN1Click},
+    {"ThreeBandDN3", &TMainWindow::ThreeBandDN13Click},
+    {"FourBandDN1", &TMainWindow::FourBandDN31Click},
+    {"SixBandLandsat71", &TMainWindow::SixBandLandsat71Click},
+    {"Classify1", &TMainWindow::Classify1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
