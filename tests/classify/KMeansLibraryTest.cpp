@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "classify/ClassifyFixtures.h"
 #include "classify/KMeansLibrary.h"
 #include "platform/SystemHooks.h"
 #include "support/RecordingFeedback.h"
@@ -27,12 +28,6 @@ struct Rows {
   T** table() { return rows.data(); }
 };
 
-unsigned fixedSeed() { return 12345u; }
-
-struct SeedFixed {
-  SeedFixed() { setClusterSeedSource(fixedSeed); }
-  ~SeedFixed() { setClusterSeedSource(nullptr); }
-};
 
 using Vector = std::vector<double>;
 
@@ -273,7 +268,7 @@ bool samePartition(const std::vector<int>& a, const std::vector<int>& b) {
 
 TEST(KMeansCluster, ThreeBlobsAsLloydFindsThemForEachOfferedMeasure) {
   RecordingFeedback feedback;
-  SeedFixed seed;
+  FixedClusterSeed seed;
   const int perBlob = 40, N = 3 * perBlob, F = 4;
   Rows<double> data = threeBlobs(perBlob);
   Rows<ClusterMask> mask(N, F, 1);
@@ -340,7 +335,7 @@ TEST(KMeansCluster, OneClusterIsFoundByEveryPass) {
 
 TEST(KMeansIterate, StepsTheBarOncePerThousandItemsOfAPass) {
   RecordingFeedback feedback;
-  SeedFixed seed;
+  FixedClusterSeed seed;
   const int N = 2500;
   std::vector<Vector> values;
   for (int i = 0; i < N; ++i) values.push_back({double(i % 2 ? 100 + i % 7 : i % 5)});
@@ -370,7 +365,7 @@ TEST(KMeansIterate, StepsTheBarOncePerThousandItemsOfAPass) {
 }
 
 TEST(Ignuin, BadBoundsEndTheProcessAndGoodOnesStayInRange) {
-  SeedFixed seed;
+  FixedClusterSeed seed;
   seedClusterGenerator();
   EXPECT_EQ(ignuin(5, 5), 5);
   for (int i = 0; i < 200; ++i) {
