@@ -1,14 +1,16 @@
 // K-means classification of six 8-bit bands of 2000 x 4000 pixels
 // (8,000,000, the six-band limit): a few clusters plus noise, 8 clusters,
 // 1 pass, Euclidean. Through the method on band arrays, once through the
-// Spectral Analysis command on band files, and beside the ORFEO Toolbox's
-// otbcli_KMeansClassification on the same pixels as one six-band GeoTIFF
-// (when it is installed), given as many iterations as our run took.
+// Spectral Analysis command on band files, and beside GRASS's i.cluster on
+// the same pixels (when it is installed), given as many iterations as our
+// run took.
 // Counters: passes of our run, time per pass, peak resident memory (kB).
 #include <sys/resource.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,33 +147,50 @@ void SixBandDnCommand(benchmark::State& state) {
   state.counters["peak_rss_kB"] = double(peakKilobytes(RUSAGE_SELF));
 }
 
-// The ORFEO Toolbox's k-means on the same pixels, every pixel a training
-// sample, as many iterations as our run took.
-void OtbKMeansClassification(benchmark::State& state) {
-  if (std::system("command -v otbcli_KMeansClassification > /dev/null 2>&1") != 0) {
-    state.SkipWithError("otbcli_KMeansClassification is not installed (Debian package otb-bin)");
+// GRASS's i.cluster on the same six bands (imported first, untimed), every
+// pixel sampled, as many iterations as our run took. The time and peak
+// memory are i.cluster's own, as /usr/bin/time reports them.
+void GrassICluster(benchmark::State& state) {
+  if (std::system("command -v grass > /dev/null 2>&1 && test -x /usr/bin/time") != 0) {
+    state.SkipWithError("GRASS (Debian package grass-core) or /usr/bin/time is not installed");
     return;
   }
-  const std::string stack = bench::folder() + "/stack.tif";
-  std::string vrt = "gdalbuildvrt -q -separate " + bench::folder() + "/stack.vrt";
-  for (const std::string& path : bandFiles()) vrt += " " + path;
-  if (std::system((vrt + " && gdal_translate -q " + bench::folder() + "/stack.vrt " + stack).c_str()) != 0) {
-    state.SkipWithError("gdal_translate could not stack the bands");
-    return;
+  const std::string script = bench::folder() + "/icluster.sh";
+  const std::string timing = bench::folder() + "/icluster.time";
+  {
+    std::ofstream out(script);
+    out << "set -e\n";
+    std::string inputs;
+    for (size_t b = 0; b < bandFiles().size(); ++b) {
+      out << "r.in.gdal input=" << bandFiles()[b] << " output=b" << b + 1 << " -o --quiet\n";
+      inputs += (b ? ",b" : "b") + std::to_string(b + 1);
+    }
+    out << "g.region raster=b1\n"
+        << "i.group group=g subgroup=g input=" << inputs << " --quiet\n"
+        << "/usr/bin/time -f '%M %e' -o " << timing
+        << " i.cluster group=g subgroup=g signaturefile=sig classes=" << kClusters
+        << " iterations=" << lastPasses << " sample=1,1 --quiet\n";
   }
-  const std::string command = "otbcli_KMeansClassification -in " + stack + " -out " +
-                              bench::folder() + "/otb.tif uint8 -nc " +
-                              std::to_string(kClusters) + " -ts " +
-                              std::to_string(kRows * kColumns) + " -maxit " +
-                              std::to_string(lastPasses) + " -ram 4096 > /dev/null 2>&1";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("otbcli_KMeansClassification failed");
-  state.counters["maxit"] = lastPasses;
-  state.counters["peak_rss_kB"] = double(peakKilobytes(RUSAGE_CHILDREN));
+  const std::string command =
+      "grass --tmp-location EPSG:32612 --exec bash " + script + " > /dev/null 2>&1";
+  double peak = 0;
+  for (auto _ : state) {
+    double kilobytes = 0, seconds = 0;
+    std::ifstream in;
+    if (std::system(command.c_str()) == 0) in.open(timing);
+    if (!(in >> kilobytes >> seconds)) {
+      state.SkipWithError("i.cluster failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    peak = std::max(peak, kilobytes);
+  }
+  state.counters["iterations"] = lastPasses;
+  state.counters["peak_rss_kB"] = peak;
 }
 
 }  // namespace
 
 BENCHMARK(ClassifyKMeans6Band8Method)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SixBandDnCommand)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(OtbKMeansClassification)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(GrassICluster)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
