@@ -62,8 +62,13 @@ void outlineAll(graphicsProcessor& g, TMainWindow& w) {
                       w.currentColumns);
 }
 
-// Shows the Color Pixel Form in a mode and swaps the enabled pair.
-void offerMode(TMenuItem* enable, TMenuItem* disable) {
+// Puts the Color Pixel Form in outline mode (flag: outline, else
+// un-outline) or highlight mode (flag: un-highlight, else highlight), shows
+// it and swaps the enabled pair of items.
+void offerMode(bool outlineMode, bool flag, TMenuItem* enable, TMenuItem* disable) {
+  if (outlineMode) colorPixelForm->setOutline(flag);
+  else colorPixelForm->setUnhighlight(flag);
+  colorPixelForm->setOutlineMode(outlineMode);
   colorPixelForm->Show();
   enable->setEnabled(true);
   disable->setEnabled(false);
@@ -78,27 +83,12 @@ void TMainWindow::unOutlineSelectedRegion() { applyToClassImage(*this, unOutline
 void TMainWindow::outlineAllRegions() { applyToClassImage(*this, outlineAll, false); }
 
 void TRGBForm::HighlightSelectedPixels1Click(TObject*) {
-  colorPixelForm->setUnhighlight(false);
-  colorPixelForm->setOutlineMode(false);
-  offerMode(unHighlight, HighlightSelectedPixels1);
+  offerMode(false, false, unHighlight, HighlightSelectedPixels1);
 }
-
 void TRGBForm::unHighlightClick(TObject*) {
-  colorPixelForm->setUnhighlight(true);
-  colorPixelForm->setOutlineMode(false);
-  offerMode(HighlightSelectedPixels1, unHighlight);
+  offerMode(false, true, HighlightSelectedPixels1, unHighlight);
 }
-
-void TRGBForm::Outline2Click(TObject*) {
-  colorPixelForm->setOutline(true);
-  colorPixelForm->setOutlineMode(true);
-  offerMode(UnOutline1, Outline2);
-}
-
-void TRGBForm::UnOutline1Click(TObject*) {
-  colorPixelForm->setOutline(false);
-  colorPixelForm->setOutlineMode(true);
-  offerMode(Outline2, UnOutline1);
-}
+void TRGBForm::Outline2Click(TObject*) { offerMode(true, true, UnOutline1, Outline2); }
+void TRGBForm::UnOutline1Click(TObject*) { offerMode(true, false, Outline2, UnOutline1); }
 
 void TRGBForm::OutlineAllRegions1Click(TObject*) { MainWindow->outlineAllRegions(); }
