@@ -3,6 +3,7 @@
 // One procedure; the named methods only give it their band count, sample
 // width, release callback and plane mapping.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -61,7 +62,13 @@ void classifyKMeans(graphicsProcessor& processor, const std::array<Sample**, N>&
                     int columns, int K, char distance, char method, int passes,
                     ReleaseCallback release, PlaneMapping mapping) {
   Feedback& out = feedback();
-  const int P = rows * columns;  // the drivers cap it far below INT_MAX
+  // The pixel index is an int: larger images are refused like a failed allocation.
+  const long long pixels = static_cast<long long>(rows) * columns;
+  if (rows < 0 || columns < 0 || pixels > INT_MAX) {
+    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    return;
+  }
+  const int P = int(pixels);
   const int F = int(N);
   out.log("nrows is:  " + IntToStr(P));
   out.log("ncols is:  " + IntToStr(F));

@@ -102,6 +102,13 @@ TEST(ClassRecolouring, HighlightAndUnhighlightByPickedAndPaletteColour) {
   p.unhighlightSelectedPixels(size, size, image.red(), image.green(), image.blue());
   EXPECT_EQ(mismatches(image, [&](int r, int c) { return original.at(r, c); }), 0);
 
+  // 256 picks like 0.
+  ClassImage dark([](int r, int c) { return r == 2 && c == 3 ? spot : Rgb{0, 20, 30}; });
+  Picking zero({256, 20, 30}, 2);
+  zero.highlightSelectedPixels(size, size, dark.red(), dark.green(), dark.blue());
+  EXPECT_EQ(dark.at(0, 0), yellow);
+  EXPECT_EQ(dark.at(2, 3), spot);
+
   // A class already in the palette colour: un-highlighting turns both into the picked one.
   ClassImage withYellow([](int, int c) { return c < 2 ? yellow : background; });
   p.highlightSelectedPixels(size, size, withYellow.red(), withYellow.green(), withYellow.blue());
