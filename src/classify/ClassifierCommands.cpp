@@ -254,8 +254,9 @@ bool sixteenBitArrays(const W& w, const Driver& driver) {
   return driver.width == Width::sixteen || (driver.width == Width::byDepth && w.dataBitDepth >= 9);
 }
 
-// Steps from the size check to the shown class image; false where a step
-// ends the run early (its message given).
+// Steps from the size check to the shown class image. A step that fails
+// ends the run there, its message given (by the loader for a file it
+// could not read).
 void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
   const int N = driver.bands;
   std::vector<std::string> paths(w.fileNameSlots, w.fileNameSlots + N);
