@@ -267,6 +267,38 @@ class TMainWindow : public TForm, public Session {
   // Pre Process | Calibrate Band Files.
   void CalibrateWorldView2Band1Click(TObject* Sender);
   void CalibrateEO1ALIBand1Click(TObject* Sender);
+  // ---- Unsupervised classification: k-means class images (src/classify) ----------
+  void ThreeBandDN2Click(TObject* Sender);
+  void SixBandDN1Click(TObject* Sender);
+  void EightBandLandsat71Click(TObject* Sender);
+  void SixBandReflectance1Click(TObject* Sender);
+  void ThreeBandLandsat8DN1Click(TObject* Sender);
+  void EightBandLandsat8DN1Click(TObject* Sender);
+  void FourBand1Click(TObject* Sender);
+  void FourBandDN2Click(TObject* Sender);
+  void ThreeDNBands1Click(TObject* Sender);
+  void SixBandDN2Click(TObject* Sender);
+  void ThreeBandDN1Click(TObject* Sender);
+  void EightBandDN1Click(TObject* Sender);
+  void ThreeBandDN4Click(TObject* Sender);
+  void NineBandDN1Click(TObject* Sender);
+  void ThreeBandDN13Click(TObject* Sender);
+  void FourBandDN31Click(TObject* Sender);
+  void SixBandLandsat71Click(TObject* Sender);
+  void Classify1Click(TObject* Sender);
+  void unsupervisedClassifier3Band8();
+  void unsupervisedClassifier3Band16();
+  void unsupervisedClassifier4Band8();
+  void unsupervisedClassifier6Band8();
+  void unsupervisedClassifier6Band16();
+  void unsupervisedClassifier8Band();
+  void unsupervisedClassifier9Band16();
+  // The Color Pixel Form's choice applied to the shown class image, which is redrawn.
+  void highlightSelectedPixels();
+  void unhighlightSelectedPixels();
+  void outlineSelectedRegion();
+  void unOutlineSelectedRegion();
+  void outlineAllRegions();
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -83,6 +83,25 @@ static const MenuHandler menuHandlers[] = {
     {"RapidEyeRadiance1", &TMainWindow::RapidEyeRadiance1Click},
     {"CalibrateWorldView2Band1", &TMainWindow::CalibrateWorldView2Band1Click},
     {"CalibrateEO1ALIBand1", &TMainWindow::CalibrateEO1ALIBand1Click},
+    // Unsupervised classification
+    {"ThreeBandDN2", &TMainWindow::ThreeBandDN2Click},
+    {"SixBandDN1", &TMainWindow::SixBandDN1Click},
+    {"EightBandLandsat71", &TMainWindow::EightBandLandsat71Click},
+    {"SixBandReflectance1", &TMainWindow::SixBandReflectance1Click},
+    {"ThreeBandLandsat8DN1", &TMainWindow::ThreeBandLandsat8DN1Click},
+    {"EightBandLandsat8DN1", &TMainWindow::EightBandLandsat8DN1Click},
+    {"FourBand1", &TMainWindow::FourBand1Click},
+    {"FourBandDN2", &TMainWindow::FourBandDN2Click},
+    {"ThreeDNBands1", &TMainWindow::ThreeDNBands1Click},
+    {"SixBandDN2", &TMainWindow::SixBandDN2Click},
+    {"ThreeBandDN1", &TMainWindow::ThreeBandDN1Click},
+    {"EightBandDN1", &TMainWindow::EightBandDN1Click},
+    {"ThreeBandDN4", &TMainWindow::ThreeBandDN4Click},
+    {"NineBandDN1", &TMainWindow::NineBandDN1Click},
+    {"ThreeBandDN3", &TMainWindow::ThreeBandDN13Click},
+    {"FourBandDN1", &TMainWindow::FourBandDN31Click},
+    {"SixBandLandsat71", &TMainWindow::SixBandLandsat71Click},
+    {"Classify1", &TMainWindow::Classify1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -26,6 +26,13 @@ class TRGBForm : public TForm, public ProbedMapReadout {
   TMenuItem* Outline2;                  // "Outline"
   TMenuItem* UnOutline1;                // "Un-Outline"
   TMenuItem* OutlineAllRegions1;        // "Outline All Regions"
+  // Each sets the Color Pixel Form's mode and shows it, offering its undo
+  // next; Outline All Regions outlines at once (src/classify).
+  void HighlightSelectedPixels1Click(TObject* Sender);
+  void unHighlightClick(TObject* Sender);
+  void Outline2Click(TObject* Sender);
+  void UnOutline1Click(TObject* Sender);
+  void OutlineAllRegions1Click(TObject* Sender);
 
   // The temperature legend shown over a surface-temperature composite.
   TImage* colorBar;
