@@ -249,6 +249,8 @@ class Session {
   void setHistogramFormUsed(bool v);
   int getInstalledMemoryKb() const;
 
+  // ---- iterative solver report -------------------------------------
+  unsigned char solverReportEnabled = 0;  // the solver's progress and closing lines
 };
 
 // The running program's session: the main window's once it exists; before
