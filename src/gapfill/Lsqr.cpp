@@ -20,11 +20,23 @@ T* allocateRecord(const char* message) {
   return record;
 }
 
-// A vector for a record: null (after lsqr_fail) when refused.
+// The elements of a vector; false when the heap refuses them.
+bool allocateElements(dvec* vector, int32_t length) {
+  // malloc(0) may give null; an empty vector is still a vector.
+  vector->elements = length >= 0 ? static_cast<float*>(std::malloc(
+                                       sizeof(float) * (length > 0 ? size_t(length) : 1)))
+                                 : nullptr;
+  vector->length = length;
+  return vector->elements != nullptr;
+}
+
+// A vector for a record: null (after lsqr_fail with the record's message) when refused.
 dvec* allocateMember(int32_t length, const char* message) {
-  dvec* vector = alloc_dvec(length);
-  if (!vector) lsqr_fail(message, -1);
-  return vector;
+  dvec* vector = static_cast<dvec*>(std::calloc(1, sizeof(dvec)));
+  if (vector && allocateElements(vector, length)) return vector;
+  std::free(vector);
+  lsqr_fail(message, -1);
+  return nullptr;
 }
 
 }  // namespace
@@ -33,18 +45,10 @@ void lsqr_fail(const char*, int) { feedback().log("Solver Error"); }
 
 dvec* alloc_dvec(int32_t length) {
   dvec* vector = allocateRecord<dvec>(" vector allocation failure in function alloc_dvec()");
-  if (!vector) return nullptr;
-  // malloc(0) may give null; an empty vector is still a vector.
-  vector->elements = length >= 0 ? static_cast<float*>(std::malloc(
-                                       sizeof(float) * (length > 0 ? size_t(length) : 1)))
-                                 : nullptr;
-  if (!vector->elements) {
-    lsqr_fail(" element allocation failure in function alloc_dvec()", -1);
-    std::free(vector);
-    return nullptr;
-  }
-  vector->length = length;
-  return vector;
+  if (!vector || allocateElements(vector, length)) return vector;
+  lsqr_fail(" element allocation failure in function alloc_dvec()", -1);
+  std::free(vector);
+  return nullptr;
 }
 
 void release_dvec(dvec* vector) {
