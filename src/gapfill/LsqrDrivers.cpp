@@ -21,7 +21,7 @@ constexpr double kConlim = 10000;
 // The solver's four records for one call, released with it.
 class LsqrRun {
  public:
-  LsqrRun(int32_t m, int32_t n) : ok(alloc_lsqr_all(&in, &out, &work, &function, m, n)) {}
+  LsqrRun(int32_t m, int32_t n) { ok = alloc_lsqr_all(&in, &out, &work, &function, m, n); }
   ~LsqrRun() { release_lsqr_all(in, out, work, function); }
   LsqrRun(const LsqrRun&) = delete;
   LsqrRun& operator=(const LsqrRun&) = delete;
@@ -50,7 +50,7 @@ class LsqrRun {
     product(0, out->solution, in->rhs, context);
   }
 
-  const bool ok;
+  bool ok;
 
  private:
   lsqr_in* in = nullptr;
