@@ -2,15 +2,14 @@
 // product, and mode 1 of the driver against a dense damped solve of the same
 // equations written here.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AddressSpaceLimit.h"
 #include "DenseSolve.h"
 #include "gapfill/LsqrDrivers.h"
 #include "gapfill/LsqrProducts.h"
@@ -154,6 +153,16 @@ Bytes interpolate(const Bytes& band, int limit, int iterations, int refine) {
   return result;
 }
 
+// Frees what a build left for its driver, then the tables.
+void releaseBuilt(SparseSystem& system) {
+  AllocationManager buffers;
+  buffers.freeBuffer(system.getRightHandSide());
+  buffers.freeBuffer(system.getInitialEstimate());
+  unsigned char** output = system.getOutputBand();
+  releaseRows(output, system.getRows());
+  system.releaseTables();
+}
+
 }  // namespace
 
 TEST(ImageSystem, EquationsOfSmallBands) {
@@ -193,12 +202,7 @@ TEST(ImageSystem, EquationsOfSmallBands) {
       }
       EXPECT_EQ(system.getRightHandSide()[q], laplacian ? 0.0f : float(band[p / C][p % C])) << q;
     }
-    AllocationManager buffers;
-    buffers.freeBuffer(system.getRightHandSide());
-    buffers.freeBuffer(system.getInitialEstimate());
-    unsigned char** output = system.getOutputBand();
-    releaseRows(output, R);
-    system.releaseTables();
+    releaseBuilt(system);
     EXPECT_EQ(shown.lines[0], "  ");
     EXPECT_EQ(shown.lines[1], "Get Laplacian initial estimate.  ");
   }
@@ -234,12 +238,7 @@ TEST(ImageSystem, ProductMatchesTheDenseMatrixInBothModes) {
     for (int q = 0; q < m; ++q) expected += dense.A[q][i] * y[q];
     EXPECT_NEAR(x[i], expected, 1e-3) << i;
   }
-  AllocationManager buffers;
-  buffers.freeBuffer(system.getRightHandSide());
-  buffers.freeBuffer(system.getInitialEstimate());
-  unsigned char** output = system.getOutputBand();
-  releaseRows(output, 4);
-  system.releaseTables();
+  releaseBuilt(system);
 }
 
 TEST(ImageSystem, InterpolationMatchesTheDenseDampedSolve) {
@@ -267,12 +266,7 @@ TEST(ImageSystem, AllGapBandHasOnlyLaplacianEquations) {
   ASSERT_TRUE(system.buildSystem(3, 3, makeBand(band)));
   EXPECT_EQ(system.getEquationCount(), 9);
   for (int q = 0; q < 9; ++q) EXPECT_EQ(system.getRightHandSide()[q], 0.0f);
-  AllocationManager buffers;
-  buffers.freeBuffer(system.getRightHandSide());
-  buffers.freeBuffer(system.getInitialEstimate());
-  unsigned char** output = system.getOutputBand();
-  releaseRows(output, 3);
-  system.releaseTables();
+  releaseBuilt(system);
   EXPECT_EQ(interpolate(band, 10, 5, 0), Bytes(3, std::vector<int>(3, 0)));
 }
 
@@ -302,16 +296,12 @@ TEST(ImageSystem, OutOfMemoryGivesNoBandAndTheSessionGoesOn) {
   RecordingFeedback shown;
   const Bytes band = randomBandWithHoles(1000, 1000, 4);
   unsigned char** input = makeBand(band);
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  rlimit saved{};
-  getrlimit(RLIMIT_AS, &saved);
-  rlimit tight = saved;
-  tight.rlim_cur = rlim_t(pages) * 4096 + (rlim_t(16) << 20);
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-  unsigned char** output =
-      runLsqrSolver(1000, 1000, 10, 5, 0, input, nullptr, nullptr, nullptr, nullptr, 1);
-  setrlimit(RLIMIT_AS, &saved);
+  unsigned char** output;
+  {
+    AddressSpaceLimit limit(rlim_t(16) << 20);
+    ASSERT_TRUE(limit.applied());
+    output = runLsqrSolver(1000, 1000, 10, 5, 0, input, nullptr, nullptr, nullptr, nullptr, 1);
+  }
   EXPECT_EQ(output, nullptr);
   EXPECT_EQ(interpolate(randomBandWithHoles(6, 7, 1), 50, 5, 0).size(), 6u);
 }

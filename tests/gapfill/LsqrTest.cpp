@@ -1,14 +1,13 @@
 // The LSQR iteration on small dense systems made here, against the dense
 // damped normal equations.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "AddressSpaceLimit.h"
 #include "DenseSolve.h"
 #include "gapfill/Lsqr.h"
 #include "platform/TextConversions.h"
@@ -258,20 +257,17 @@ TEST(Lsqr, KernelFaultKeepsTheLastFiniteIterate) {
 
 TEST(Lsqr, RefusedAllocationLogsSolverErrorAndLeavesNothing) {
   RecordingFeedback shown;
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  rlimit saved{};
-  getrlimit(RLIMIT_AS, &saved);
-  rlimit tight = saved;
-  tight.rlim_cur = rlim_t(pages) * 4096 + (rlim_t(64) << 20);
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
   lsqr_in* in;
   lsqr_out* out;
   lsqr_wrk* work;
   lsqr_fnc* function;
-  const bool madeRhs = alloc_lsqr_all(&in, &out, &work, &function, 100000000, 4);
-  const bool madeWork = alloc_lsqr_all(&in, &out, &work, &function, 4, 100000000);
-  setrlimit(RLIMIT_AS, &saved);
+  bool madeRhs, madeWork;
+  {
+    AddressSpaceLimit limit(rlim_t(64) << 20);
+    ASSERT_TRUE(limit.applied());
+    madeRhs = alloc_lsqr_all(&in, &out, &work, &function, 100000000, 4);
+    madeWork = alloc_lsqr_all(&in, &out, &work, &function, 4, 100000000);
+  }
   EXPECT_FALSE(madeRhs);
   EXPECT_FALSE(madeWork);
   EXPECT_EQ(in, nullptr);
