@@ -76,10 +76,13 @@ unsigned char** interpolateBand(int32_t rows, int32_t columns, int32_t iteration
     {
       LsqrRun run(m, n);
       if (run.ok) {
+        // The system's copies are not needed once the solver has its own.
+        std::copy_n(rightHandSide, m, run.rhs());
         std::copy_n(estimate, n, run.solution());
+        buffers.freeBuffer(rightHandSide);
         buffers.freeBuffer(estimate);
-        estimate = nullptr;
-        run.solve(imageSystemProduct, &record, rightHandSide, 0.09, iterationLimit);
+        rightHandSide = estimate = nullptr;
+        run.solve(imageSystemProduct, &record, run.rhs(), 0.09, iterationLimit);
         output = system->solutionToBytes(run.solution(), system->getOutputBand(), rows, columns);
       }
     }

@@ -18,14 +18,14 @@ void imageSystemProduct(int32_t mode, dvec* x, dvec* y, void* context) {
       const int32_t* index = record->indexRows[q];
       const int8_t* coefficient = record->coefficientRows[q];
       for (int j = 0; j < record->entryCounts[q]; ++j)
-        ys[q] = float(ys[q] + (long double)coefficient[j] * xs[index[j]]);
+        ys[q] = float(ys[q] + double(coefficient[j]) * xs[index[j]]);
     }
   } else if (mode == 1) {
     for (int32_t q = 0; q < record->equationCount; ++q) {
       const int32_t* index = record->indexRows[q];
       const int8_t* coefficient = record->coefficientRows[q];
       for (int j = 0; j < record->entryCounts[q]; ++j)
-        xs[index[j]] = float(xs[index[j]] + (long double)coefficient[j] * ys[q]);
+        xs[index[j]] = float(xs[index[j]] + double(coefficient[j]) * ys[q]);
     }
   } else {
     feedback().log(std::string(kModeError) + ".\n");

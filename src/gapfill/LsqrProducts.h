@@ -35,7 +35,9 @@ struct unmixRecord {
   int32_t variableCount;
 };
 
-// Each update is taken in extended precision and stored in single precision.
+// Each update is taken in double precision and stored in single precision:
+// a float plus a small integer times a float rounds to the same float as in
+// extended precision, but for a tie against a term below 2^-52 of the other.
 void imageSystemProduct(int32_t mode, dvec* x, dvec* y, void* record);
 
 // Mode 1 sums every pixel in double precision before storing the total.
