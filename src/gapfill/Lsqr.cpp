@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
@@ -57,17 +58,39 @@ void release_dvec(dvec* vector) {
   std::free(vector);
 }
 
-lsqr_in* alloc_lsqr_in(int32_t m, int32_t n) {
-  lsqr_in* in = allocateRecord<lsqr_in>("input structure allocation failure in function alloc_lsqr_in()");
-  if (!in) return nullptr;
-  in->rhs = allocateMember(m, "right hand side vector 'b' allocation failure in function alloc_lsqr_in()");
-  if (in->rhs)
-    in->solution = allocateMember(n, "solution vector 'x' allocation failure in function alloc_lsqr_in()");
-  if (!in->solution) {
-    release_lsqr_in(in);
-    return nullptr;
+namespace {
+
+struct MemberVector {
+  int32_t length;
+  const char* message;
+};
+
+// A record and its vectors, each refusal reported with its own message; null
+// (with what was made released) when one was refused.
+template <class Record>
+Record* allocateWithVectors(const char* recordMessage,
+                            std::initializer_list<std::pair<dvec* Record::*, MemberVector>> vectors,
+                            void (*release)(Record*)) {
+  Record* record = allocateRecord<Record>(recordMessage);
+  if (!record) return nullptr;
+  for (const auto& [member, vector] : vectors) {
+    record->*member = allocateMember(vector.length, vector.message);
+    if (!(record->*member)) {
+      release(record);
+      return nullptr;
+    }
   }
-  return in;
+  return record;
+}
+
+}  // namespace
+
+lsqr_in* alloc_lsqr_in(int32_t m, int32_t n) {
+  return allocateWithVectors<lsqr_in>(
+      "input structure allocation failure in function alloc_lsqr_in()",
+      {{&lsqr_in::rhs, {m, "right hand side vector 'b' allocation failure in function alloc_lsqr_in()"}},
+       {&lsqr_in::solution, {n, "solution vector 'x' allocation failure in function alloc_lsqr_in()"}}},
+      release_lsqr_in);
 }
 
 void release_lsqr_in(lsqr_in* in) {
@@ -78,15 +101,11 @@ void release_lsqr_in(lsqr_in* in) {
 }
 
 lsqr_out* alloc_lsqr_out(int32_t, int32_t n) {
-  lsqr_out* out = allocateRecord<lsqr_out>("output structure allocation failure in function alloc_lsqr_out()");
-  if (!out) return nullptr;
-  out->standard_errors =
-      allocateMember(n, "standard error vector 'e' allocation failure in function alloc_lsqr_out()");
-  if (!out->standard_errors) {
-    release_lsqr_out(out);
-    return nullptr;
-  }
-  return out;
+  return allocateWithVectors<lsqr_out>(
+      "output structure allocation failure in function alloc_lsqr_out()",
+      {{&lsqr_out::standard_errors,
+        {n, "standard error vector 'e' allocation failure in function alloc_lsqr_out()"}}},
+      release_lsqr_out);
 }
 
 // The solution belongs to the input record.
@@ -97,18 +116,13 @@ void release_lsqr_out(lsqr_out* out) {
 }
 
 lsqr_wrk* alloc_lsqr_wrk(int32_t, int32_t n) {
-  lsqr_wrk* work = allocateRecord<lsqr_wrk>("work structure allocation failure in function alloc_lsqr_wrk()");
-  if (!work) return nullptr;
-  work->v = allocateMember(
-      n, "bidiagonalization work vector 'v' allocation failure in function alloc_lsqr_wrk()");
-  if (work->v)
-    work->w = allocateMember(
-        n, "search direction vector 'w' allocation failure in function alloc_lsqr_wrk()");
-  if (!work->w) {
-    release_lsqr_wrk(work);
-    return nullptr;
-  }
-  return work;
+  return allocateWithVectors<lsqr_wrk>(
+      "work structure allocation failure in function alloc_lsqr_wrk()",
+      {{&lsqr_wrk::v,
+        {n, "bidiagonalization work vector 'v' allocation failure in function alloc_lsqr_wrk()"}},
+       {&lsqr_wrk::w,
+        {n, "search direction vector 'w' allocation failure in function alloc_lsqr_wrk()"}}},
+      release_lsqr_wrk);
 }
 
 void release_lsqr_wrk(lsqr_wrk* work) {
