@@ -44,8 +44,6 @@ void showClusterProgress(int maximum) {
 
 void hideClusterProgress() { feedback().endProgress(); }
 
-void processPendingMessages() { feedback().pump(); }
-
 void randomInitialAssignment(int K, int N, int* assignment) {
   std::vector<int> permutation(static_cast<size_t>(N));
   std::iota(permutation.begin(), permutation.end(), 0);

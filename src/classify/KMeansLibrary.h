@@ -67,5 +67,3 @@ void seedClusterGenerator();
 
 void showClusterProgress(int maximum);
 void hideClusterProgress();
-// Delivers pending window events.
-void processPendingMessages();

@@ -261,6 +261,8 @@ class Session {
   void releaseBandBuffers6x16();
   void releaseBandBuffers8x16();
   void releaseBandBuffers9x16();
+  // ---- iterative solver report -------------------------------------
+  unsigned char solverReportEnabled = 0;  // the solver's progress and closing lines
 };
 
 // The running program's session: the main window's once it exists; before
