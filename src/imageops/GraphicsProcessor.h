@@ -66,8 +66,64 @@ class graphicsProcessor {
   float minValueFloat(float** band, int rows, int columns);      // positive only
 
   // ---- Statistics -------------------------------------------------------------
-  // Sum of the samples over (rows x columns - excluded); 0 when nothing counts.
+  // Sums are exact; each divides by (rows x columns - excluded) and gives 0
+  // when nothing counts. The smoothed forms take the four-neighbour mean of
+  // each interior pixel. Deviations and correlations run the progress bar.
   float mean8(unsigned char** band, int rows, int columns, int excluded);
+  float mean16(uint16_t** band, int rows, int columns, int excluded);
+  float meanSquare8(unsigned char** band, int rows, int columns, int excluded);
+  float smoothedMeanSquare8(unsigned char** band, int rows, int columns, int excluded);
+  double standardDeviation8(unsigned char** band, int rows, int columns, float mean, int excluded);
+  double standardDeviation16(uint16_t** band, int rows, int columns, float mean, int excluded);
+  double smoothedStandardDeviation8(unsigned char** band, int rows, int columns, float mean,
+                                    int excluded);
+  // Pearson's r over every pixel; 0 when either band is flat.
+  double correlation8(unsigned char** first, unsigned char** second, int rows, int columns);
+  double correlation16(uint16_t** first, uint16_t** second, int rows, int columns);
+
+  // ---- Histograms (256 bins of pixel counts) ------------------------------------
+  // Over (rows x columns - excluded) pixels; 0 when none counts.
+  double histogramMean(const double* histogram, int rows, int columns, int excluded);
+  double histogramSigma(const double* histogram, double mean, int rows, int columns, int excluded);
+  // Shown on the histogram form and dumped to the log, over the levels
+  // between the options dialog's cutoffs.
+  void computeHistogram8(unsigned char** band, int rows, int columns);
+  void compareHistograms8(unsigned char** band, unsigned char** reference, int rows, int columns,
+                          int referenceRows, int referenceColumns);
+  // The first level whose next bin outgrows it by more than 100 pixels
+  // (automatic), or whose bin exceeds selectedCount; 0 when none. Zero
+  // pixels never count.
+  int findDarkAreaThreshold8(unsigned char** band, int rows, int columns, int selectedCount,
+                             uint8_t automatic);
+  // In place: the band's cumulative histogram follows the reference's.
+  unsigned char** matchHistogram8(unsigned char** band, unsigned char** reference, int rows,
+                                  int columns, int referenceRows, int referenceColumns);
+  // In place: levels above 2 take the reference's mean and deviation.
+  unsigned char** matchMeanAndSigma8(unsigned char** band, unsigned char** reference, int rows,
+                                     int columns, int referenceRows, int referenceColumns);
+
+  // ---- Geometry -------------------------------------------------------------------
+  // New bands; the band given is freed. The 8-bit results are also kept in
+  // resizedBand. A size not above 0 is reported and gives no rows or columns.
+  unsigned char** scaleNearest8(unsigned char** band, int rows, int columns, int newRows,
+                                int newColumns);
+  uint16_t** scaleNearest16(uint16_t** band, int rows, int columns, int newRows, int newColumns);
+  // The top-left newRows x newColumns; what lies beyond the band is 0.
+  unsigned char** truncate8(unsigned char** band, int rows, int columns, int newRows,
+                            int newColumns);
+  uint16_t** truncate16(uint16_t** band, int rows, int columns, int newRows, int newColumns);
+  // destination(i, j) = source(firstRow + i, firstColumn + j); cells whose
+  // source lies outside the band become 0.
+  unsigned char** copyTileRows(unsigned char** source, unsigned char** destination, int sourceRows,
+                               int sourceColumns, int tileRows, int tileColumns, int firstRow,
+                               int firstColumn);
+  // A new band moved right and down by the shifts (left and up when
+  // negative), 0 where nothing lands; the band given is freed.
+  unsigned char** shiftPixels8(unsigned char** band, int columnShift, int rowShift, int rows,
+                               int columns);
+  // Pixels where 1.25 x plane 3 > plane 1 + plane 2 become (0, 80, 0).
+  void adjustLandsat8Bands345Color(int rows, int columns, unsigned char** plane1,
+                                   unsigned char** plane2, unsigned char** plane3);
 
   // ---- Enhancement (8-bit, in place unless said) --------------------------------
   unsigned char** sharpen8(unsigned char** band, int rows, int columns, float centreWeight);
@@ -97,3 +153,5 @@ class graphicsProcessor {
 
 // The object of the running command, null between commands.
 extern graphicsProcessor* currentGraphicsProcessor;
+// The allocation object of a rescale or truncation, during its one call.
+extern AllocationManager* graphicsAllocationManager;
