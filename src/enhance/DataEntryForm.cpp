@@ -16,6 +16,19 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
   linearRegressionCheckBox = new TCheckBox(this, "linearRegressionCheckBox");
   linearRegressionCheckBox->setCaption("Compute Linear Regression");
   linearRegressionCheckBox->setBounds(24, 224, 180, 17);
+  const struct {
+    TEdit** edit;
+    const char* name;
+    const char* caption;
+    int top;
+  } coefficients[] = {{&Edit1, "Edit1", "a", 64}, {&Edit2, "Edit2", "b1", 96}, {&Edit3, "Edit3", "b2", 128}};
+  for (const auto& entry : coefficients) {
+    auto* caption = new TLabel(this, std::string("Label") + entry.name);
+    caption->setCaption(entry.caption);
+    caption->setBounds(8, entry.top + 4, 16, 16);
+    *entry.edit = new TEdit(this, entry.name);
+    (*entry.edit)->setBounds(24, entry.top, 145, 21);
+  }
 }
 
 void TDataEntryForm::resetForNewSession() {

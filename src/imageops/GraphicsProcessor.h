@@ -125,6 +125,51 @@ class graphicsProcessor {
   void adjustLandsat8Bands345Color(int rows, int columns, unsigned char** plane1,
                                    unsigned char** plane2, unsigned char** plane3);
 
+  // ---- Regression and scatter plot ------------------------------------------------
+  // Pixels are visited every regressionSamplingStep-th row and column (a
+  // step below 1 is 1); a zero sample is no data. The sums of a fit cover
+  // the visited pixels where all its bands are non-zero.
+  // The first n non-zero visited samples (products: where both are non-zero).
+  double sumNonZero8(unsigned char** band, int rows, int columns, int n);
+  double sumNonZero16(uint16_t** band, int rows, int columns, int n);
+  double sumProductsNonZero8(unsigned char** a, unsigned char** b, int rows, int columns, int n);
+  double sumProductsNonZero16(uint16_t** a, uint16_t** b, int rows, int columns, int n);
+  double averageOf(double sum, int count);  // 0 for no count
+  // 1.0, after a message, when the x values do not vary.
+  double regressionSlope(int n, double sumXY, double sumX, double sumY, double sumXX);
+  double regressionIntercept(double averageX, double averageY, double slope);
+  // Logs the sum of squared residuals and the coefficient of determination.
+  void regressionResiduals8(unsigned char** x, unsigned char** y, int rows, int columns,
+                            double slope, double intercept, double averageY);
+  void regressionResiduals16(uint16_t** x, uint16_t** y, int rows, int columns, double slope,
+                             double intercept, double averageY);
+  // y on x: the line is drawn on the scatter form, logged and written to
+  // the Data Entry form ("a" intercept, "b1" slope).
+  void singleRegression8(unsigned char** x, unsigned char** y, int rows, int columns);
+  void singleRegression16(uint16_t** x, uint16_t** y, int rows, int columns);
+  // y on x1 and x2: a, b1 and b2 logged and written to the Data Entry form.
+  void multipleRegression8(unsigned char** y, unsigned char** x1, unsigned char** x2, int rows,
+                           int columns);
+  void multipleRegression16(uint16_t** y, uint16_t** x1, uint16_t** x2, int rows, int columns);
+  // The scatter form's cells (second band across, first band up) coloured
+  // by replicate count, with the first band's line on the second when
+  // regressionEnabled. Bands of different sizes: the larger is read at the
+  // scaled position. Returns 0.
+  int drawScatterPlot(unsigned char** first, unsigned char** second, int firstRows,
+                      int firstColumns, int secondRows, int secondColumns);
+  // New bands of a + b1 x1 + ... for the type's number of bands, clipped to
+  // the sample range and truncated; a type out of range gives a band of 0.
+  unsigned char** linearCombination8(unsigned char** x1, unsigned char** x2, unsigned char** x3,
+                                     int rows, int columns, double a, double b1, double b2,
+                                     double b3, int type);
+  unsigned char** linearCombinationClipped8(unsigned char** x1, unsigned char** x2,
+                                            unsigned char** x3, unsigned char** x4, int rows,
+                                            int columns, double a, double b1, double b2,
+                                            double b3, double b4, int type);
+  uint16_t** linearCombination16(uint16_t** x1, uint16_t** x2, uint16_t** x3, uint16_t** x4,
+                                 int rows, int columns, double a, double b1, double b2, double b3,
+                                 double b4, int type);
+
   // ---- Enhancement (8-bit, in place unless said) --------------------------------
   unsigned char** sharpen8(unsigned char** band, int rows, int columns, float centreWeight);
   unsigned char** adjustBrightness8(unsigned char** band, int rows, int columns, float offset);
@@ -147,6 +192,12 @@ class graphicsProcessor {
   int32_t** flipRows32(int32_t** band, int rows, int columns);
 
  private:
+  template <class Sample>
+  void fitLine(Sample** x, Sample** y, int rows, int columns);
+  template <class Sample>
+  void singleRegression(Sample** x, Sample** y, int rows, int columns);
+  template <class Sample>
+  void multipleRegression(Sample** y, Sample** x1, Sample** x2, int rows, int columns);
   unsigned char** allocateBytes(int rows, int columns);
   void freeBytes(unsigned char** band, int rows);
 };
