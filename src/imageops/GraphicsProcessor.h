@@ -170,6 +170,43 @@ class graphicsProcessor {
                                  int rows, int columns, double a, double b1, double b2, double b3,
                                  double b4, int type);
 
+  // ---- Band math and vegetation indices ---------------------------------------------
+  // In place where NIR > red: target + x (NIR - red), at most 255.
+  unsigned char** enhanceWithEnhg(unsigned char** target, unsigned char** red,
+                                  unsigned char** nir, int rows, int columns, float x);
+  // The same, and each boosted pixel also written to copy.
+  unsigned char** enhanceWithEnhgFiveBand(unsigned char** target, unsigned char** red,
+                                          unsigned char** nir, unsigned char** copy, int rows,
+                                          int columns, float x);
+  // Index boosts, in place: target + v, at most 255, where the index is
+  // defined and the target holds data (and v > 0 for the normalised ones).
+  unsigned char** enhanceWithVI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                int rows, int columns, float x);
+  unsigned char** enhanceWithNDVI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                  int rows, int columns, float x);
+  unsigned char** enhanceWithNDWI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                  int rows, int columns, float x);
+  unsigned char** enhanceWithMSI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                 int rows, int columns, float x);
+  unsigned char** enhanceWithMSAVI2(unsigned char** target, unsigned char** b, unsigned char** c,
+                                    int rows, int columns, float x);
+  unsigned char** enhanceWithNBR(unsigned char** target, unsigned char** b, unsigned char** c,
+                                 int rows, int columns, float x);
+  // New float tables of a / b and a - b, rescaled as the Band Ratio form says.
+  float** bandRatio8(unsigned char** a, unsigned char** b, int rows, int columns);
+  float** bandRatio16(uint16_t** a, uint16_t** b, int rows, int columns);
+  float** subtractBands8(unsigned char** a, unsigned char** b, int rows, int columns);
+  float** subtractBands16(uint16_t** a, uint16_t** b, int rows, int columns);
+  // New tables: samples truncated and clipped to the range, 0 for samples
+  // not above 0.
+  unsigned char** convertFloatTo8(float** band, int rows, int columns);
+  uint16_t** convertFloatTo16(float** band, int rows, int columns);
+  // A new 8-bit table: lowest level 0, highest 255; all 0 for a flat band.
+  unsigned char** stretch16To8(uint16_t** band, int rows, int columns);
+  // In place: samples under a mask sample of 0 become 0.
+  unsigned char** booleanAnd8(unsigned char** band, unsigned char** mask, int rows, int columns);
+  uint16_t** booleanAnd16(uint16_t** band, uint16_t** mask, int rows, int columns);
+
   // ---- Enhancement (8-bit, in place unless said) --------------------------------
   unsigned char** sharpen8(unsigned char** band, int rows, int columns, float centreWeight);
   unsigned char** adjustBrightness8(unsigned char** band, int rows, int columns, float offset);
