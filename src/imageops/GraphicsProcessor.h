@@ -15,6 +15,10 @@ struct WorldView2BandCalibration {
   float effectiveBandwidth = 0;
 };
 
+struct Vector3f {
+  float x = 0, y = 0, z = 0;
+};
+
 class graphicsProcessor {
  public:
   graphicsProcessor();
@@ -206,6 +210,34 @@ class graphicsProcessor {
   // In place: samples under a mask sample of 0 become 0.
   unsigned char** booleanAnd8(unsigned char** band, unsigned char** mask, int rows, int columns);
   uint16_t** booleanAnd16(uint16_t** band, uint16_t** mask, int rows, int columns);
+
+  // ---- Tasseled Cap and DEM corrections ----------------------------------------------
+  // Component 1 (brightness), 2 (greenness) or 3 (wetness) of Landsat bands
+  // 1, 2, 3, 4, 5 and 7, from the digital numbers or from top-of-atmosphere
+  // reflectance as the Tasseled Cap form says, scaled to 0..255 into out
+  // (0 where all six samples are 0). When the form asks, the unscaled
+  // component goes to a float band file named after path: its last four
+  // characters become "band" and the component's digit with ".bin".
+  unsigned char** tasseledCap(unsigned char** b1, unsigned char** b2, unsigned char** b3,
+                              unsigned char** b4, unsigned char** b5, unsigned char** b7,
+                              unsigned char** out, int rows, int columns, int component,
+                              std::string path);
+
+  // In place: each pixel p darkened by weight p^exponent (ref - h) / ref,
+  // h the height of its DEM cell (the DEM scaled to the band by truncation).
+  unsigned char** demHazeReduction8(unsigned char** band, uint16_t** dem, int rows, int columns,
+                                    int demRows, int demColumns, float exponent, float weight,
+                                    float referenceHeight);
+  // In place: each pixel but the last row and column brightened by
+  // (1 - |cos|) adjust, the cosine between the sun and the cell's normal.
+  unsigned char** demShadowBrightening8(unsigned char** band, uint16_t** dem, int rows,
+                                        int columns, int demRows, int demColumns, float adjust,
+                                        float azimuth, float elevation, float postingDistance);
+  // The normal of the cell z00 with its neighbours below (z10) and to the
+  // right (z01), spacing s apart.
+  Vector3f demSurfaceNormal(int z00, int z10, int z01, int z11, int spacing);
+  // Towards the sun, angles in radians.
+  Vector3f sunVector(float elevation, float azimuth, float length);
 
   // ---- Enhancement (8-bit, in place unless said) --------------------------------
   unsigned char** sharpen8(unsigned char** band, int rows, int columns, float centreWeight);
