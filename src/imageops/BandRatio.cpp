@@ -1,6 +1,8 @@
 // Two-band arithmetic into new float tables, each followed by its rescale
 // for display: the ratio (clip and stretch from the Band Ratio form) and the
 // difference.
+#include <vector>
+
 #include "enhance/BandRatioForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/OperationCarrier.h"
@@ -15,11 +17,21 @@ float** twoBandTable(Sample** a, Sample** b, int rows, int columns, Kernel kerne
                      std::initializer_list<std::string> before, std::initializer_list<std::string> after) {
   float** table = AllocationManager().allocateFloatRowsWithProgress(nullptr, rows, columns);
   imageops::logLines(before);
+  // 8-bit pairs take their value from a table of all 65536 pairs.
+  std::vector<float> pairs;
+  if constexpr (sizeof(Sample) == 1) {
+    pairs.resize(65536);
+    for (int x = 0; x < 256; ++x)
+      for (int y = 0; y < 256; ++y) pairs[size_t(x << 8 | y)] = kernel(Sample(x), Sample(y));
+  }
   imageops::forEachRow(0, rows, rows, imageops::Pump::afterEachStep, [&](int r) {
     const Sample* x = a[r];
     const Sample* y = b[r];
     float* out = table[r];
-    for (int c = 0; c < columns; ++c) out[c] = kernel(x[c], y[c]);
+    if constexpr (sizeof(Sample) == 1)
+      for (int c = 0; c < columns; ++c) out[c] = pairs[size_t(x[c] << 8 | y[c])];
+    else
+      for (int c = 0; c < columns; ++c) out[c] = kernel(x[c], y[c]);
   });
   imageops::logLines(after);
   return table;
