@@ -210,7 +210,7 @@ void NumpyPeer(benchmark::State& state) {
   std::ofstream(folder + "/peer.py") << numpyScript;
   std::string report;
   for (auto _ : state) {
-    const std::string command = "python3 '" + folder + "/peer.py' '" + folder + "' " +
+    const std::string command = "/usr/bin/python3 '" + folder + "/peer.py' '" + folder + "' " +
                                 std::to_string(kSide) + " " + std::to_string(kCapSide);
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[256];

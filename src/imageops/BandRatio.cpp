@@ -11,11 +11,20 @@
 
 namespace {
 
-// table(r, c) = kernel(a(r, c), b(r, c)), one progress step and pump per row.
+// A new float table and its extremes as minValueFloat and maxValueFloat
+// find them: the smallest positive value and the largest non-zero one.
+struct FloatTable {
+  float** values;
+  float lo = 1000000.0f, hi = -1000000.0f;
+};
+
+// table(r, c) = kernel(a(r, c), b(r, c)), one progress step and pump per
+// row; the extremes are kept on the way.
 template <class Sample, class Kernel>
-float** twoBandTable(Sample** a, Sample** b, int rows, int columns, Kernel kernel,
-                     std::initializer_list<std::string> before, std::initializer_list<std::string> after) {
-  float** table = AllocationManager().allocateFloatRowsWithProgress(nullptr, rows, columns);
+FloatTable twoBandTable(Sample** a, Sample** b, int rows, int columns, Kernel kernel,
+                        std::initializer_list<std::string> before,
+                        std::initializer_list<std::string> after) {
+  FloatTable table{AllocationManager().allocateFloatRowsWithProgress(nullptr, rows, columns)};
   imageops::logLines(before);
   // 8-bit pairs take their value from a table of all 65536 pairs.
   std::vector<float> pairs;
@@ -27,11 +36,20 @@ float** twoBandTable(Sample** a, Sample** b, int rows, int columns, Kernel kerne
   imageops::forEachRow(0, rows, rows, imageops::Pump::afterEachStep, [&](int r) {
     const Sample* x = a[r];
     const Sample* y = b[r];
-    float* out = table[r];
-    if constexpr (sizeof(Sample) == 1)
-      for (int c = 0; c < columns; ++c) out[c] = pairs[size_t(x[c] << 8 | y[c])];
-    else
-      for (int c = 0; c < columns; ++c) out[c] = kernel(x[c], y[c]);
+    float* out = table.values[r];
+    float lo = table.lo, hi = table.hi;
+    for (int c = 0; c < columns; ++c) {
+      float v;
+      if constexpr (sizeof(Sample) == 1)
+        v = pairs[size_t(x[c] << 8 | y[c])];
+      else
+        v = kernel(x[c], y[c]);
+      out[c] = v;
+      lo = v > 0 && v < lo ? v : lo;
+      hi = v != 0 && v > hi ? v : hi;
+    }
+    table.lo = lo;
+    table.hi = hi;
   });
   imageops::logLines(after);
   return table;
@@ -44,7 +62,7 @@ float** ratio(graphicsProcessor& processor, Sample** a, Sample** b, int rows, in
               float top, float stretchTo) {
   const float scale = bandRatioForm ? static_cast<float>(bandRatioForm->ratioScaleFactor) : 1.0f;
   const bool clipAtTop = top < 65535;  // 8-bit ratios stop at 254, 16-bit ones above 65535
-  float** table = twoBandTable(
+  const FloatTable ratios = twoBandTable(
       a, b, rows, columns,
       [&](Sample x, Sample y) -> float {
         if (y == 0) return x == 0 ? 0.0f : top;
@@ -52,8 +70,8 @@ float** ratio(graphicsProcessor& processor, Sample** a, Sample** b, int rows, in
         return (clipAtTop ? r >= top : r > top) ? top : r;
       },
       {}, {" "});
-  const float lo = processor.minValueFloat(table, rows, columns);
-  const float hi = processor.maxValueFloat(table, rows, columns);
+  float** table = ratios.values;
+  const float lo = ratios.lo, hi = ratios.hi;
   const float share = bandRatioForm ? bandRatioForm->TrackBar1->Position() * 0.01f : 0.0f;
   const float clip = hi - (hi - lo) * share;
   imageops::logLines({"Upper Clip Value is: " + FloatToStr(clip), "  "});
@@ -69,12 +87,12 @@ float** ratio(graphicsProcessor& processor, Sample** a, Sample** b, int rows, in
 // a - b, then (value - lo) / (hi - lo) x 255 with lo the smallest positive
 // and hi the largest non-zero difference; 0 where they are one value.
 template <class Sample>
-float** difference(graphicsProcessor& processor, Sample** a, Sample** b, int rows, int columns) {
-  float** table = twoBandTable(
+float** difference(Sample** a, Sample** b, int rows, int columns) {
+  const FloatTable differences = twoBandTable(
       a, b, rows, columns, [](Sample x, Sample y) { return static_cast<float>(x) - y; },
       {"Subtracting two arrays", " "}, {});
-  const float lo = processor.minValueFloat(table, rows, columns);
-  const float hi = processor.maxValueFloat(table, rows, columns);
+  float** table = differences.values;
+  const float lo = differences.lo, hi = differences.hi;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
       table[r][c] = hi != lo ? (table[r][c] - lo) / (hi - lo) * 255 : 0.0f;
@@ -93,9 +111,9 @@ float** graphicsProcessor::bandRatio16(uint16_t** a, uint16_t** b, int rows, int
 
 float** graphicsProcessor::subtractBands8(unsigned char** a, unsigned char** b, int rows,
                                           int columns) {
-  return difference(*this, a, b, rows, columns);
+  return difference(a, b, rows, columns);
 }
 
 float** graphicsProcessor::subtractBands16(uint16_t** a, uint16_t** b, int rows, int columns) {
-  return difference(*this, a, b, rows, columns);
+  return difference(a, b, rows, columns);
 }

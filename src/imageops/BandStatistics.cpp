@@ -1,7 +1,7 @@
-// Means, deviations and correlations of 8- and 16-bit bands. A band is read
-// through a view: its plain samples, or the four-neighbour mean of each
-// interior pixel. Sums are exact or in double, never a float running sum
-// (which stops growing past 2^24).
+// Means, deviations and correlations of 8- and 16-bit bands. Plain bands
+// reduce to exact integer sums (of samples, squares and cross products) from
+// which the deviations follow; the four-neighbour mean of the interior is
+// summed in double. Never a float running sum, which stops growing past 2^24.
 #include <cmath>
 
 #include "imageops/GraphicsProcessor.h"
@@ -10,62 +10,62 @@
 
 namespace {
 
-template <class Sample>
-struct PlainSamples {
-  Sample* const* band;
-  int rows, columns;
-  int firstRow() const { return 0; }
-  int endRow() const { return rows; }
-  template <class Visit>
-  void row(int r, Visit&& visit) const {
-    const Sample* samples = band[r];
-    for (int c = 0; c < columns; ++c) visit(samples[c]);
-  }
-};
-
-// s(i, j) = (up + down + left + right) x 0.25, held as a float; the centre
-// takes no part and the border has none.
-struct SmoothedSamples {
-  unsigned char* const* band;
-  int rows, columns;
-  int firstRow() const { return 1; }
-  int endRow() const { return rows - 1; }
-  template <class Visit>
-  void row(int r, Visit&& visit) const {
-    const unsigned char* above = band[r - 1];
-    const unsigned char* here = band[r];
-    const unsigned char* below = band[r + 1];
-    for (int c = 1; c < columns - 1; ++c)
-      visit(static_cast<float>((above[c] + below[c] + here[c - 1] + here[c + 1]) * 0.25));
-  }
-};
-
 long long countedPixels(int rows, int columns, int excluded) {
   return static_cast<long long>(rows) * columns - excluded;
 }
 
-template <class View, class Term>
-double sumOf(const View& view, Term term) {
-  double sum = 0;
-  for (int r = view.firstRow(); r < view.endRow(); ++r) view.row(r, [&](auto v) { sum += term(v); });
-  return sum;
+double rootOfShare(long double sum, long long counted) {
+  return counted > 0 && sum > 0 ? std::sqrt(static_cast<double>(sum / counted)) : 0.0;
 }
 
-// Square root of the mean squared deviation about mean, one progress step
-// and pump per row.
-template <class View>
-double deviationAbout(const View& view, float mean, int excluded) {
-  const double centre = mean;
-  double sum = 0;
-  imageops::forEachRow(view.firstRow(), view.endRow(), view.rows, imageops::Pump::afterEachStep,
-                       [&](int r) {
-                         view.row(r, [&](auto v) {
-                           const double d = v - centre;
-                           sum += d * d;
-                         });
-                       });
-  const long long counted = countedPixels(view.rows, view.columns, excluded);
-  return counted > 0 ? std::sqrt(sum / counted) : 0.0;
+// Sums of the samples, their squares and (with a second band) the products
+// of pairs, exact: a band holds at most 2^31 samples of at most 65535.
+struct PowerSums {
+  unsigned long long samples = 0, squares = 0, secondSamples = 0, products = 0;
+};
+
+template <class Sample>
+void addRow(const Sample* row, const Sample* second, int columns, PowerSums& sums) {
+  unsigned long long s = 0, q = 0, s2 = 0, p = 0;
+  if (second) {
+    for (int c = 0; c < columns; ++c) {
+      s += row[c];
+      s2 += second[c];
+      p += static_cast<unsigned long long>(row[c]) * second[c];
+    }
+  } else {
+    for (int c = 0; c < columns; ++c) {
+      s += row[c];
+      q += static_cast<unsigned long long>(row[c]) * row[c];
+    }
+  }
+  sums.samples += s;
+  sums.squares += q;
+  sums.secondSamples += s2;
+  sums.products += p;
+}
+
+// One pass over the band (and the second band), one progress step and pump
+// per row.
+template <class Sample>
+PowerSums powerSums(Sample* const* band, Sample* const* second, int rows, int columns) {
+  PowerSums sums;
+  imageops::forEachRow(0, rows, rows, imageops::Pump::afterEachStep, [&](int r) {
+    addRow(band[r], second ? second[r] : nullptr, columns, sums);
+  });
+  return sums;
+}
+
+// The sum over all pixels of (v - mean)^2, from the exact sums.
+long double squaredDeviation(const PowerSums& sums, long double mean, long long pixels) {
+  return static_cast<long double>(sums.squares) - 2 * mean * sums.samples + pixels * mean * mean;
+}
+
+template <class Sample>
+double deviation(Sample* const* band, int rows, int columns, float mean, int excluded) {
+  const PowerSums sums = powerSums<Sample>(band, nullptr, rows, columns);
+  return rootOfShare(squaredDeviation(sums, mean, static_cast<long long>(rows) * columns),
+                     countedPixels(rows, columns, excluded));
 }
 
 template <class Sample>
@@ -77,19 +77,31 @@ float exactMean(Sample* const* band, int rows, int columns, int excluded) {
   return counted > 0 ? static_cast<float>(static_cast<long double>(sum) / counted) : 0.0f;
 }
 
+// s(i, j) = (up + down + left + right) x 0.25, held as a float, over the
+// interior; the centre takes no part.
+template <class Visit>
+void visitSmoothed(unsigned char* const* band, int r, int columns, Visit&& visit) {
+  const unsigned char* above = band[r - 1];
+  const unsigned char* here = band[r];
+  const unsigned char* below = band[r + 1];
+  for (int c = 1; c < columns - 1; ++c)
+    visit(static_cast<float>((above[c] + below[c] + here[c - 1] + here[c + 1]) * 0.25));
+}
+
 template <class Sample, class Mean, class Deviation>
 double pearson(Sample** first, Sample** second, int rows, int columns, Mean mean,
-               Deviation deviation) {
+               Deviation deviationOf) {
   const float m1 = mean(first), m2 = mean(second);
-  const double s1 = deviation(first, m1), s2 = deviation(second, m2);
-  double sum = 0;
-  imageops::forEachRow(0, rows, rows, imageops::Pump::afterEachStep, [&](int r) {
-    const Sample* x = first[r];
-    const Sample* y = second[r];
-    for (int c = 0; c < columns; ++c) sum += (x[c] - double(m1)) * (y[c] - double(m2));
-  });
-  const double divisor = s1 * s2 * (static_cast<double>(rows) * columns);
-  return divisor > 0 ? sum / divisor : 0.0;
+  const double s1 = deviationOf(first, m1), s2 = deviationOf(second, m2);
+  const PowerSums sums = powerSums<Sample>(first, second, rows, columns);
+  const long long pixels = static_cast<long long>(rows) * columns;
+  // The sum of (x - m1)(y - m2) over every pixel.
+  const long double centred = static_cast<long double>(sums.products) -
+                              static_cast<long double>(m2) * sums.samples -
+                              static_cast<long double>(m1) * sums.secondSamples +
+                              pixels * static_cast<long double>(m1) * m2;
+  const double divisor = s1 * s2 * static_cast<double>(pixels);
+  return divisor > 0 ? static_cast<double>(centred / divisor) : 0.0;
 }
 
 }  // namespace
@@ -115,24 +127,31 @@ float graphicsProcessor::meanSquare8(unsigned char** band, int rows, int columns
 float graphicsProcessor::smoothedMeanSquare8(unsigned char** band, int rows, int columns,
                                              int excluded) {
   // s is a multiple of 0.25 below 256: the squares and their sum are exact.
-  const double sum = sumOf(SmoothedSamples{band, rows, columns}, [](float s) { return double(s) * s; });
+  double sum = 0;
+  for (int r = 1; r < rows - 1; ++r)
+    visitSmoothed(band, r, columns, [&](float s) { sum += double(s) * s; });
   const long long counted = countedPixels(rows, columns, excluded);
   return counted > 0 ? static_cast<float>(sum / counted) : 0.0f;
 }
 
 double graphicsProcessor::standardDeviation8(unsigned char** band, int rows, int columns,
                                              float mean, int excluded) {
-  return deviationAbout(PlainSamples<unsigned char>{band, rows, columns}, mean, excluded);
+  return deviation(band, rows, columns, mean, excluded);
 }
 
 double graphicsProcessor::standardDeviation16(uint16_t** band, int rows, int columns, float mean,
                                               int excluded) {
-  return deviationAbout(PlainSamples<uint16_t>{band, rows, columns}, mean, excluded);
+  return deviation(band, rows, columns, mean, excluded);
 }
 
 double graphicsProcessor::smoothedStandardDeviation8(unsigned char** band, int rows, int columns,
                                                      float mean, int excluded) {
-  return deviationAbout(SmoothedSamples{band, rows, columns}, mean, excluded);
+  const double centre = mean;
+  double sum = 0;
+  imageops::forEachRow(1, rows - 1, rows, imageops::Pump::afterEachStep, [&](int r) {
+    visitSmoothed(band, r, columns, [&](float s) { sum += (s - centre) * (s - centre); });
+  });
+  return rootOfShare(sum, countedPixels(rows, columns, excluded));
 }
 
 double graphicsProcessor::correlation8(unsigned char** first, unsigned char** second, int rows,

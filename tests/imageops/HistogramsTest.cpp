@@ -171,7 +171,7 @@ TEST(HistogramForm, BarsErasesAndScreenshot) {
   histogramForm->Show();
   TBitmap shot;
   ASSERT_TRUE(histogramForm->grabWindow(&shot));
-  shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/histogram-form.bmp");
+  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/histogram-form.bmp"));
 
   // Erasing the input leaves exactly the reference's bars.
   histogramForm->eraseInputHistogram();

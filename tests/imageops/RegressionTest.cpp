@@ -145,10 +145,21 @@ TEST(ScatterPlot, EqualBandsLieOnTheDiagonal) {
       EXPECT_EQ(painted, v == w || std::abs(v - w) < 10) << v << ", " << w;
     }
   EXPECT_FALSE(MainWindow->ProgressBar1->Visible());
+}
+
+TEST(ScatterPlot, Screenshot) {
+  Harness h;
+  // Two related bands with scatter, so that counts and the line vary.
+  TestBand first(60, 60, [](int r, int c) { return 30 + (r * 3 + c * 2) % 180; });
+  TestBand second(60, 60, [&](int r, int c) { return 20 + first.at(r, c) / 2 + (r * c) % 23; });
+  graphicsProcessor p;
+  p.setRegressionSamplingStep(1);
+  p.setRegressionEnabled(1);
+  p.drawScatterPlot(first.data, second.data, 60, 60, 60, 60);
   xyScatterPlotForm->Show();
   TBitmap shot;
   ASSERT_TRUE(xyScatterPlotForm->grabWindow(&shot));
-  shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/scatter-plot-form.bmp");
+  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/scatter-plot-form.bmp"));
 }
 
 TEST(ScatterPlot, DifferentSizesReadTheLargerBandScaledAndSkipTheRegression) {
