@@ -104,6 +104,19 @@ TEST(MatchHistogram8, ClipTailExcludesLevel255LessOneAndMapsByCumulativeShare) {
   EXPECT_EQ(band.levels(), (Levels{{100, 100, 200, 200}, {200, 255, 255, 255}}));
 }
 
+TEST(MatchHistogram8, RemoveHighlightsFoldsLevelsAboveMeanPlusSigmaOntoTheMean) {
+  Harness h;
+  imageProcessingInputBox->ClipTailCheckBox->setChecked(false);
+  imageProcessingInputBox->removeHighlightsCheckBox->setChecked(true);
+  imageProcessingInputBox->removeHighlightsComboBox->setText("4");
+  imageProcessingInputBox->sigmaDivideComboBox->setText("1");
+  // Mean 100, sigma 50: levels from 150 up to 4 sigma become 100, 101, ...
+  TestBand band({{50, 150}, {50, 150}});
+  TestBand reference(band.levels());
+  graphicsProcessor().matchHistogram8(band.data, reference.data, 2, 2, 2, 2);
+  EXPECT_EQ(band.levels(), (Levels{{50, 100}, {50, 100}}));
+}
+
 TEST(MatchHistogram8, NothingLeftToMatchKeepsTheBand) {
   Harness h;
   TestBand band({{255, 255}, {255, 255}});

@@ -150,12 +150,12 @@ TEST(ScatterPlot, EqualBandsLieOnTheDiagonal) {
 TEST(ScatterPlot, Screenshot) {
   Harness h;
   // Two related bands with scatter, so that counts and the line vary.
-  TestBand first(60, 60, [](int r, int c) { return 30 + (r * 3 + c * 2) % 180; });
-  TestBand second(60, 60, [&](int r, int c) { return 20 + first.at(r, c) / 2 + (r * c) % 23; });
+  TestBand first(150, 150, [](int r, int c) { return 40 + (r * 3 + c * 2) % 60 * 2; });
+  TestBand second(150, 150, [&](int r, int c) { return 30 + first.at(r, c) / 2 + (r * c + r) % 11 * (r % 3 + 1); });
   graphicsProcessor p;
   p.setRegressionSamplingStep(1);
   p.setRegressionEnabled(1);
-  p.drawScatterPlot(first.data, second.data, 60, 60, 60, 60);
+  p.drawScatterPlot(first.data, second.data, 150, 150, 150, 150);
   xyScatterPlotForm->Show();
   TBitmap shot;
   ASSERT_TRUE(xyScatterPlotForm->grabWindow(&shot));
