@@ -46,6 +46,18 @@ TEST(ComputeHistogram8, DumpEqualsGdalinfosBucketsAndFormShowsIt) {
             std::to_string(*std::max_element(oracle.begin(), oracle.end())));
 }
 
+TEST(HistogramStatistics, MeanAndSigmaOverTheCountedPixels) {
+  ThistogramForm::Histogram counts{};
+  counts[10] = 2;
+  counts[30] = 2;
+  graphicsProcessor p;
+  EXPECT_DOUBLE_EQ(p.histogramMean(counts.data(), 2, 3, 2), 20);
+  EXPECT_DOUBLE_EQ(p.histogramSigma(counts.data(), 20, 2, 3, 2), 10);
+  // Every pixel excluded: 0, not a division by zero.
+  EXPECT_EQ(p.histogramMean(counts.data(), 2, 3, 6), 0);
+  EXPECT_EQ(p.histogramSigma(counts.data(), 20, 2, 3, 7), 0);
+}
+
 TEST(ComputeHistogram8, CutoffsIncludeTheirLevelsAndStatisticsCoverCountedPixels) {
   Harness h;
   setCutoffs(10, 20);
