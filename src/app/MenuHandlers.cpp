@@ -65,6 +65,12 @@ static const MenuHandler menuHandlers[] = {
     {"bmp1", &TMainWindow::bmp1Click},
     {"png1", &TMainWindow::png1Click},
     {"GeoTiff2", &TMainWindow::GeoTiff2Click},
+    {"N2DImageTransform1", &TMainWindow::N2DImageTransform1Click},
+    {"MagnitudeFilter1", &TMainWindow::MagnitudeFilter1Click},
+    {"AdjustableGaussianLowPassFilter1", &TMainWindow::AdjustableGaussianLowPassFilter1Click},
+    {"FixedKernelSize51", &TMainWindow::FixedKernelSize51Click},
+    {"VariableKernelSize1", &TMainWindow::VariableKernelSize1Click},
+    {"Test1", &TMainWindow::Test1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
