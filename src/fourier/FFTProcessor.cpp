@@ -56,7 +56,9 @@ void restartProgress(Feedback& fb, int maximum) {
 void FFTProcessor::processMessages() { feedback().pump(); }
 
 void FFTProcessor::allocateBandPlanes(int rows, int columns) {
-  releaseAll();
+  // A spectrum left by an earlier transform is replaced.
+  releaseRows(realPlane, bandPlaneRows_, allocator);
+  releaseRows(imaginaryPlane, bandPlaneRows_, allocator);
   allocator = new AllocationManager;
   try {
     realPlane = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);

@@ -8,6 +8,12 @@
 
 using Spectrum = std::vector<std::vector<std::complex<double>>>;
 
+using Plane = std::vector<std::vector<double>>;
+
+inline Plane zeroPlane(int rows, int columns) {
+  return Plane(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(columns)));
+}
+
 inline Spectrum zeroSpectrum(int rows, int columns) {
   return Spectrum(static_cast<size_t>(rows),
                   std::vector<std::complex<double>>(static_cast<size_t>(columns)));
@@ -39,10 +45,10 @@ inline Spectrum realSpectrumInput(int rows, int columns, const std::function<dou
 }
 
 // Real part of the inverse DFT divided by rows x columns.
-inline std::vector<std::vector<double>> inverseReal(const Spectrum& X) {
+inline Plane inverseReal(const Spectrum& X) {
   const Spectrum x = directDft(X, true);
   const double n = double(X.size() * X[0].size());
-  std::vector<std::vector<double>> out(X.size(), std::vector<double>(X[0].size()));
+  Plane out = zeroPlane(int(X.size()), int(X[0].size()));
   for (size_t i = 0; i < X.size(); ++i)
     for (size_t j = 0; j < X[0].size(); ++j) out[i][j] = x[i][j].real() / n;
   return out;
