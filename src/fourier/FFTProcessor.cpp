@@ -55,15 +55,15 @@ void restartProgress(Feedback& fb, int maximum) {
 
 void FFTProcessor::processMessages() { feedback().pump(); }
 
-void FFTProcessor::allocateBandPlanes(int rows, int columns) {
-  // A spectrum left by an earlier transform is replaced.
-  releaseRows(realPlane, bandPlaneRows_, allocator);
-  releaseRows(imaginaryPlane, bandPlaneRows_, allocator);
+// The held row count is set as soon as the first plane exists, so that
+// releaseAll frees it after the second fails.
+void FFTProcessor::allocatePlanePair(float**& real, float**& imaginary, int& heldRows, int rows,
+                                     int columns) {
   allocator = new AllocationManager;
   try {
-    realPlane = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
-    bandPlaneRows_ = rows;
-    imaginaryPlane = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
+    real = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
+    heldRows = rows;
+    imaginary = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
   } catch (...) {
     delete allocator;
     allocator = nullptr;
@@ -73,19 +73,15 @@ void FFTProcessor::allocateBandPlanes(int rows, int columns) {
   allocator = nullptr;
 }
 
+void FFTProcessor::allocateBandPlanes(int rows, int columns) {
+  // A spectrum left by an earlier transform is replaced.
+  releaseRows(realPlane, bandPlaneRows_, allocator);
+  releaseRows(imaginaryPlane, bandPlaneRows_, allocator);
+  allocatePlanePair(realPlane, imaginaryPlane, bandPlaneRows_, rows, columns);
+}
+
 void FFTProcessor::allocatePsfPlanes(int rows, int columns) {
-  allocator = new AllocationManager;
-  try {
-    psfRealPlane = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
-    psfPlaneRows_ = rows;
-    psfImaginaryPlane = allocator->allocateFloatRowsWithProgress(nullptr, rows, columns);
-  } catch (...) {
-    delete allocator;
-    allocator = nullptr;
-    throw;
-  }
-  delete allocator;
-  allocator = nullptr;
+  allocatePlanePair(psfRealPlane, psfImaginaryPlane, psfPlaneRows_, rows, columns);
   for (int r = 0; r < rows; ++r) {
     std::fill_n(psfRealPlane[r], columns, 0.0f);
     std::fill_n(psfImaginaryPlane[r], columns, 0.0f);

@@ -64,6 +64,7 @@ class FFTProcessor {
  private:
   template <class T>
   void forwardTransformBand(T** band, int rows, int columns);
+  void allocatePlanePair(float**& real, float**& imaginary, int& heldRows, int rows, int columns);
   void allocateBandPlanes(int rows, int columns);
   void allocatePsfPlanes(int rows, int columns);
   void transformPasses(float** real, float** imaginary, int rows, int columns, bool inverse);

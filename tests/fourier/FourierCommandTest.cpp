@@ -245,6 +245,8 @@ TEST(FourierCommand, FilesThatCannotBeUsed) {
       {"rgb.tif", [](const std::string& p) {
          writeTiff(p, {.width = 8, .height = 8, .samples = 3}, [](int, int, int) { return 9u; });
        }, "This does not appear to be an acceptable grayscale image"},
+      {"pixel.tif", [](const std::string& p) { writeGrayTiff(p, 1, 1, [](int, int, int) { return 9u; }); }, nullptr},
+      {"column.png", [](const std::string& p) { writePng(p, {.width = 1, .height = 9}, [](int, int, int) { return 9u; }); }, nullptr},
       {"cut.png", cut([](const std::string& p) {
          writePng(p, {.width = 64, .height = 64}, [](int r, int c, int) { return unsigned(r * c); });
        }, 60), nullptr},
