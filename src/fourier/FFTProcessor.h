@@ -45,6 +45,7 @@ class FFTProcessor {
                                        bool deconvolve);
   // The same with a band-size PSF already centred at [0][0]; band and psf are
   // freed. Null (nothing left held) when the parked spectrum was lost.
+  // Whatever a filter throws, it has freed band, psf and its planes first.
   unsigned char** filterWithVariablePsf8(unsigned char** band, float** psf, int rows,
                                          int columns, bool deconvolve);
   unsigned char** filterWithVariablePsf16(uint16_t** band, float** psf, int rows, int columns,
@@ -75,9 +76,12 @@ class FFTProcessor {
   // The real plane as bytes into output; frees the planes.
   unsigned char** copyRealToBytes(unsigned char** output, int rows, int columns);
   template <class T>
-  unsigned char** filterFixed(T** band, float** kernel, int rows, int columns, bool deconvolve);
+  unsigned char** filterFixed(T**& band, float** kernel, int rows, int columns, bool deconvolve);
   template <class T>
-  unsigned char** filterVariable(T** band, float** psf, int rows, int columns, bool deconvolve);
+  unsigned char** filterVariable(T**& band, float**& psf, int rows, int columns,
+                                 bool deconvolve);
+  template <class T, class Filter>
+  unsigned char** freeingOnFailure(T**& band, float**& psf, int rows, Filter filter);
   bool parkSpectrum(int rows, int columns);
   bool restoreSpectrum(int rows, int columns);
 

@@ -82,7 +82,7 @@ unsigned char** FFTProcessor::copyRealToBytes(unsigned char** output, int rows, 
 }
 
 template <class T>
-unsigned char** FFTProcessor::filterFixed(T** band, float** kernel, int rows, int columns,
+unsigned char** FFTProcessor::filterFixed(T**& band, float** kernel, int rows, int columns,
                                           bool deconvolve) {
   if constexpr (sizeof(T) == 1)
     forwardTransform8(band, rows, columns);
@@ -109,18 +109,39 @@ unsigned char** FFTProcessor::filterFixed(T** band, float** kernel, int rows, in
   return copyRealToBytes(output, rows, columns);
 }
 
+// A failure part-way frees what the filter was given and what it made,
+// the parked spectrum's file included.
+template <class T, class Filter>
+unsigned char** FFTProcessor::freeingOnFailure(T**& band, float**& psf, int rows, Filter filter) {
+  try {
+    return filter();
+  } catch (...) {
+    releaseRows(band, rows, allocator);
+    releaseRows(psf, rows, allocator);
+    releaseAll();
+    if (scratchStream.is_open()) scratchStream.close();
+    deleteScratchFile(scratchName);
+    removeScratchFolder();
+    throw;
+  }
+}
+
 unsigned char** FFTProcessor::filterWithFixedPsf8(unsigned char** band, float** kernel, int rows,
                                                   int columns, bool deconvolve) {
-  return filterFixed(band, kernel, rows, columns, deconvolve);
+  float** noPsf = nullptr;
+  return freeingOnFailure(band, noPsf, rows,
+                          [&] { return filterFixed(band, kernel, rows, columns, deconvolve); });
 }
 
 unsigned char** FFTProcessor::filterWithFixedPsf16(uint16_t** band, float** kernel, int rows,
                                                    int columns, bool deconvolve) {
-  return filterFixed(band, kernel, rows, columns, deconvolve);
+  float** noPsf = nullptr;
+  return freeingOnFailure(band, noPsf, rows,
+                          [&] { return filterFixed(band, kernel, rows, columns, deconvolve); });
 }
 
 template <class T>
-unsigned char** FFTProcessor::filterVariable(T** band, float** psf, int rows, int columns,
+unsigned char** FFTProcessor::filterVariable(T**& band, float**& psf, int rows, int columns,
                                              bool deconvolve) {
   Feedback& fb = feedback();
   fb.logLines({"Computing band array forward transform", "This will take a few moments...", "  "});
@@ -165,12 +186,14 @@ unsigned char** FFTProcessor::filterVariable(T** band, float** psf, int rows, in
 
 unsigned char** FFTProcessor::filterWithVariablePsf8(unsigned char** band, float** psf, int rows,
                                                      int columns, bool deconvolve) {
-  return filterVariable(band, psf, rows, columns, deconvolve);
+  return freeingOnFailure(band, psf, rows,
+                          [&] { return filterVariable(band, psf, rows, columns, deconvolve); });
 }
 
 unsigned char** FFTProcessor::filterWithVariablePsf16(uint16_t** band, float** psf, int rows,
                                                       int columns, bool deconvolve) {
-  return filterVariable(band, psf, rows, columns, deconvolve);
+  return freeingOnFailure(band, psf, rows,
+                          [&] { return filterVariable(band, psf, rows, columns, deconvolve); });
 }
 
 // Each record is one row: real then imaginary float32 for every column.

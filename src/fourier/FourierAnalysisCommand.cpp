@@ -405,8 +405,8 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
           "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
           "have selected the correct file type");
   } catch (const std::exception&) {
-    releaseRun(*this);
     ShowMessage("Utility failed.  File size may be too large.");
+    releaseRun(*this);
     return;
   }
   commonEnding(*this, start);

@@ -3,6 +3,7 @@
 // result is shown at the size the band had before it was trimmed to even.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -104,14 +105,13 @@ void TMainWindow::filterWithFixedPsf(bool deconvolve) {
   PsfKernel kernel = kernelFromForm(5);
   Memo1->Lines->Add("  ");
   const int rows = bandSlot1Rows, columns = bandSlot1Columns;
+  // The processor frees the band, also when it fails.
+  unsigned char** bytes = std::exchange(bandSlot1Bytes, nullptr);
+  uint16_t** words = std::exchange(bandSlot1Words, nullptr);
   unsigned char** filtered =
       dataBitDepth == 8
-          ? fftProcessor->filterWithFixedPsf8(bandSlot1Bytes, kernel.rows(), rows, columns,
-                                              deconvolve)
-          : fftProcessor->filterWithFixedPsf16(bandSlot1Words, kernel.rows(), rows, columns,
-                                               deconvolve);
-  bandSlot1Bytes = nullptr;
-  bandSlot1Words = nullptr;
+          ? fftProcessor->filterWithFixedPsf8(bytes, kernel.rows(), rows, columns, deconvolve)
+          : fftProcessor->filterWithFixedPsf16(words, kernel.rows(), rows, columns, deconvolve);
   restoreSizeAndShow(*this, filtered);
 }
 
@@ -149,12 +149,11 @@ void TMainWindow::filterWithVariablePsf(bool deconvolve) {
   fb.logLines({"Swappng quadrants for zero array", "  "});
   swapQuadrants(psf, rows, columns);
 
+  unsigned char** bytes = std::exchange(bandSlot1Bytes, nullptr);
+  uint16_t** words = std::exchange(bandSlot1Words, nullptr);
   unsigned char** filtered =
       dataBitDepth == 8
-          ? fftProcessor->filterWithVariablePsf8(bandSlot1Bytes, psf, rows, columns, deconvolve)
-          : fftProcessor->filterWithVariablePsf16(bandSlot1Words, psf, rows, columns,
-                                                  deconvolve);
-  bandSlot1Bytes = nullptr;
-  bandSlot1Words = nullptr;
+          ? fftProcessor->filterWithVariablePsf8(bytes, psf, rows, columns, deconvolve)
+          : fftProcessor->filterWithVariablePsf16(words, psf, rows, columns, deconvolve);
   if (filtered) restoreSizeAndShow(*this, filtered);
 }

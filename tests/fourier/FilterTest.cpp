@@ -14,6 +14,7 @@
 #include "fourier/PsfKernel.h"
 #include "platform/ScratchFolder.h"
 #include "support/Harness.h"
+#include "support/RecordingFeedback.h"
 
 namespace {
 
@@ -276,4 +277,47 @@ TEST(FourierKernels, PlacementAtTheCentreAndWhatFits) {
                {6, 0.3f, 20, 20, false},       {0, 0.3f, 20, 20, false},  {-3, 0.3f, 20, 20, false},
                {29, 0.3f, 28, 40, false},      {5, 0.3f, 4, 4, false}};
   for (const auto& c : cases) EXPECT_EQ(psfFits(c.n, c.s, c.rows, c.columns), c.fits) << c.n;
+}
+
+namespace {
+
+// Fails at the n-th message pump, as a failed allocation would part-way.
+class FailingFeedback : public RecordingFeedback {
+ public:
+  explicit FailingFeedback(int failAt) : failAt_(failAt) {}
+  void pump() override {
+    if (++count_ == failAt_) throw std::bad_alloc();
+  }
+
+ private:
+  int failAt_, count_ = 0;
+};
+
+}  // namespace
+
+// Wherever a filter fails, it has freed the band, the PSF and its planes,
+// and nothing is freed twice.
+TEST(FourierFilters, FailurePartWayFreesEverythingOnce) {
+  Harness h;
+  fourierLimits().parkedSpectrumPixels = 1;
+  int completed = 0;
+  for (int failAt = 1; failAt < 400; failAt += 7) {
+    unsigned char** band = randomBand(6, 8, 1);
+    AllocationManager manager;
+    float** psf = manager.allocateFloatRowsWithProgress(nullptr, 6, 8);
+    for (int i = 0; i < 6; ++i) std::fill_n(psf[i], 8, 0.0f);
+    FailingFeedback fb(failAt);
+    FFTProcessor processor;
+    try {
+      unsigned char** out = processor.filterWithVariablePsf8(band, psf, 6, 8, true);
+      releaseRows(out, 6);
+      ++completed;
+    } catch (const std::bad_alloc&) {
+      EXPECT_EQ(processor.realPlane, nullptr) << failAt;
+      EXPECT_EQ(processor.psfRealPlane, nullptr) << failAt;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratchPath("blueArrayScratchFile.bin"))) << failAt;
+  }
+  EXPECT_GT(completed, 0);
+  fourierLimits() = FourierLimits{};
 }

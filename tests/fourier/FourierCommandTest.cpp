@@ -10,6 +10,7 @@
 #include "fourier/CommandFixtures.h"
 #include "fourier/DirectDft.h"
 #include "fourier/FFTProcessor.h"
+#include "fourier/Form40.h"
 #include "fourier/FourierLimits.h"
 #include "support/FilesAndCommands.h"
 #include "vcl/Canvas.h"
@@ -277,15 +278,24 @@ TEST(FourierCommand, FailureInsideTheRunReleasesEverything) {
   Harness h;
   const std::string path = h.tempPath("band.tif");
   writeGrayTiff(path, 8, 8, [](int, int, int) { return 3u; });
-  ASSERT_TRUE(h.open({path}));
   answerScale(h, "ten");
-  ASSERT_TRUE(h.click("N2DImageTransform1"));
-  EXPECT_TRUE(messageShown(h, "Utility failed.  File size may be too large."));
-  EXPECT_EQ(Application->cursor(), crDefault);
-  EXPECT_EQ(fftProcessor, nullptr);
-  EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
-  EXPECT_FALSE(endsWithElapsedTime(h));
-  EXPECT_TRUE(h.click("Close1"));
+  h.onModal("Form40", [](TForm*) {
+    Form40->kernelSizeComboBox->setText("seven");
+    return mrOk;
+  });
+  for (const char* item : {"N2DImageTransform1", "VariableKernelSize1"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(h.open({path}));
+    const size_t before = h.messages.size();
+    ASSERT_TRUE(h.click(item));
+    ASSERT_GT(h.messages.size(), before);
+    EXPECT_EQ(h.messages.back().text, "Utility failed.  File size may be too large.");
+    EXPECT_EQ(Application->cursor(), crDefault);
+    EXPECT_EQ(fftProcessor, nullptr);
+    EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
+    EXPECT_FALSE(endsWithElapsedTime(h));
+    EXPECT_TRUE(h.click("Close1"));
+  }
 }
 
 // What a person sees: the coefficient image of vertical stripes, a bright
