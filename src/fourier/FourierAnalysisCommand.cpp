@@ -218,6 +218,9 @@ void showReadouts(TMainWindow& w, bool mapReadouts) {
 void blockEnding(const InputPath& path, TMainWindow& w) {
   delete fftProcessor;
   fftProcessor = nullptr;
+  // What the mode did not consume (the test, an unknown mode) is not kept.
+  freeSlot1Bytes(w);
+  freeSlot1Words(w);
   if (path.showWindowAndSaves) {
     ImageForm->Show();
     enableMenuItems(w, {"jpg1", "png2", "bmp3", "GeoTiff1", "Close1"});

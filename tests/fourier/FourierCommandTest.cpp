@@ -216,6 +216,7 @@ TEST(FourierCommand, TestItemRunsOnTiffOnly) {
   ASSERT_TRUE(h.open({bmp}));
   h.main()->Test1Click(nullptr);
   EXPECT_TRUE(messageShown(h, "Illegal case number"));
+  EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
   EXPECT_TRUE(endsWithElapsedTime(h));
 }
 
