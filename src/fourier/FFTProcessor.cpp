@@ -150,6 +150,7 @@ void FFTProcessor::inverseTransform(int rows, int columns) {
 // Every row, then every column, each a 1-D complex transform of its length.
 void FFTProcessor::transformPasses(float** real, float** imaginary, int rows, int columns,
                                    bool inverse) {
+  if (rows == 0 || columns == 0) return;  // a band trimmed to nothing
   Feedback& fb = feedback();
   restartProgress(fb, rows);
   fb.logLines({inverse ? "Reverse transform rows." : "Forward transform rows.", "  "});

@@ -73,7 +73,7 @@ class FFTProcessor {
                          bool releasePlanes);
   void multiplySpectra(int rows, int columns, bool deconvolve);
   unsigned char** newOutputBytes(int rows, int columns);
-  // The real plane as bytes into output; frees the planes.
+  // The real plane as bytes into output; frees the planes (and output when it fails).
   unsigned char** copyRealToBytes(unsigned char** output, int rows, int columns);
   template <class T>
   unsigned char** filterFixed(T**& band, float** kernel, int rows, int columns, bool deconvolve);

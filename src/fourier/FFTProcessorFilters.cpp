@@ -70,10 +70,15 @@ unsigned char** FFTProcessor::copyRealToBytes(unsigned char** output, int rows, 
   Feedback& fb = feedback();
   restartProgress(fb, rows);
   fb.logLines({"Copying the convoluted array to the output array", "  "});
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) output[r][c] = realToByte(realPlane[r][c]);
-    fb.stepProgress();
-    processMessages();
+  try {
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) output[r][c] = realToByte(realPlane[r][c]);
+      fb.stepProgress();
+      processMessages();
+    }
+  } catch (...) {
+    releaseRows(output, rows, allocator);
+    throw;
   }
   fb.setProgressShown(false);
   releaseAll();
@@ -105,7 +110,12 @@ unsigned char** FFTProcessor::filterFixed(T**& band, float** kernel, int rows, i
   releaseRows(psfRealPlane, psfPlaneRows_, allocator);
   releaseRows(psfImaginaryPlane, psfPlaneRows_, allocator);
   unsigned char** output = newOutputBytes(rows, columns);
-  inverseTransform(rows, columns);
+  try {
+    inverseTransform(rows, columns);
+  } catch (...) {
+    releaseRows(output, rows, allocator);
+    throw;
+  }
   return copyRealToBytes(output, rows, columns);
 }
 
