@@ -168,30 +168,35 @@ TEST(FourierCommand, PalettePngIsRefusedWithThePngEnding) {
   EXPECT_FALSE(std::count(h.modalForms.begin(), h.modalForms.end(), "Form39"));
 }
 
-// Modes 1 and 2 refuse a band of the limit and take one two pixels under it.
-TEST(FourierCommand, SizeLimitsOfTheTransforms) {
+// Modes 1 and 2 and the PSF filters refuse a band of their limit and take
+// one two pixels under it.
+TEST(FourierCommand, SizeLimits) {
   Harness h;
   const struct {
     const char* name;
+    const char* item;
     int64_t FourierLimits::*limit;
-  } inputs[] = {{"band.tif", &FourierLimits::tiffTransformPixels},
-                {"band.bmp", &FourierLimits::pictureTransformPixels}};
-  for (const auto& input : inputs) {
-    const std::string path = h.tempPath(input.name);
-    if (std::string(input.name).ends_with(".tif"))
+  } cases[] = {{"band.tif", "N2DImageTransform1", &FourierLimits::tiffTransformPixels},
+               {"band.bmp", "N2DImageTransform1", &FourierLimits::pictureTransformPixels},
+               {"band.bmp", "AdjustableGaussianLowPassFilter1", &FourierLimits::psfFilterPixels}};
+  for (const auto& c : cases) {
+    const std::string path = h.tempPath(c.name);
+    if (std::string(c.name).ends_with(".tif"))
       writeGrayTiff(path, 10, 10, [](int, int, int) { return 5u; });
     else
       writeBmp24(path, 10, 10, [](int, int, int) { return 5u; });
     for (int64_t limit : {int64_t(100), int64_t(102)}) {
-      SCOPED_TRACE(std::string(input.name) + " " + std::to_string(limit));
-      fourierLimits().*input.limit = limit;
+      SCOPED_TRACE(std::string(c.name) + " " + c.item + " " + std::to_string(limit));
+      fourierLimits().*c.limit = limit;
       const size_t before = h.messages.size();
       ASSERT_TRUE(h.open({path}));
       answerScale(h, "1");
-      ASSERT_TRUE(h.click("N2DImageTransform1"));
+      bandPicture()->setSize(0, 0);
+      ASSERT_TRUE(h.click(c.item));
       const bool refused = std::any_of(h.messages.begin() + long(before), h.messages.end(),
                                        [](const RecordedMessage& m) { return m.text == tooLarge; });
       EXPECT_EQ(refused, limit == 100);
+      EXPECT_EQ(bandPicture()->Width(), refused ? 0 : 10);
       EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
       EXPECT_TRUE(endsWithElapsedTime(h));
       ASSERT_TRUE(h.click("Close1"));

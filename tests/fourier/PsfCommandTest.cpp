@@ -153,3 +153,17 @@ TEST(PsfParametersForm, LabelsFollowTheBarsAndResetRestoresTheDesign) {
   ASSERT_TRUE(h.click("Close1"));
   EXPECT_EQ(form->TrackBar2->Position(), 900);
 }
+
+// With no PSF type ticked the kernel stays zero, and so does the result.
+TEST(PsfCommand, NoTypeTickedGivesAZeroKernel) {
+  Harness h;
+  const std::string path = h.tempPath("band.tif");
+  writeTiff(path, {.width = 8, .height = 8}, [](int r, int c, int) { return unsigned(r * 8 + c); });
+  ASSERT_TRUE(h.open({path}));
+  answerPsfForm(h, [] { Form40->gaussianRadioButton->setChecked(false); });
+  ASSERT_TRUE(h.click("AdjustableGaussianLowPassFilter1"));
+  EXPECT_TRUE(messageShown(h, "Unexpected PSF Case"));
+  ASSERT_EQ(bandPicture()->Width(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(shownValue(x, y), 0);
+}
