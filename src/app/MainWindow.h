@@ -299,6 +299,19 @@ class TMainWindow : public TForm, public Session {
   void outlineSelectedRegion();
   void unOutlineSelectedRegion();
   void outlineAllRegions();
+  // ---- Fourier Analysis (src/fourier) ---------------------------------------------
+  void N2DImageTransform1Click(TObject* Sender);
+  void MagnitudeFilter1Click(TObject* Sender);
+  void AdjustableGaussianLowPassFilter1Click(TObject* Sender);
+  void FixedKernelSize51Click(TObject* Sender);
+  void VariableKernelSize1Click(TObject* Sender);
+  void Test1Click(TObject* Sender);
+  // Slot 1's band by mode: 1 coefficient image, 2 magnitude filter, 3 Gaussian
+  // low pass, 4 fixed and 5 variable kernel deconvolution, 6 real FFT test.
+  void fourierAnalysis(int mode, TObject* Sender);
+  // The PSF filters of modes 3 to 5 on the band the Fourier command holds.
+  void filterWithFixedPsf(bool deconvolve);
+  void filterWithVariablePsf(bool deconvolve);
 
  private:
   std::unique_ptr<Feedback> feedback_;

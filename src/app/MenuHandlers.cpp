@@ -102,6 +102,12 @@ static const MenuHandler menuHandlers[] = {
     {"FourBandDN1", &TMainWindow::FourBandDN31Click},
     {"SixBandLandsat71", &TMainWindow::SixBandLandsat71Click},
     {"Classify1", &TMainWindow::Classify1Click},
+    {"N2DImageTransform1", &TMainWindow::N2DImageTransform1Click},
+    {"MagnitudeFilter1", &TMainWindow::MagnitudeFilter1Click},
+    {"AdjustableGaussianLowPassFilter1", &TMainWindow::AdjustableGaussianLowPassFilter1Click},
+    {"FixedKernelSize51", &TMainWindow::FixedKernelSize51Click},
+    {"VariableKernelSize1", &TMainWindow::VariableKernelSize1Click},
+    {"Test1", &TMainWindow::Test1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
