@@ -246,6 +246,9 @@ class TMainWindow : public TForm, public Session {
   // columns band; the source is freed.
   unsigned char** transposeByteArray(unsigned char** array, int rows, int columns);
 
+  // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
+  void SRTMDTED1File1Click(TObject* Sender);
+
  private:
   std::unique_ptr<Feedback> feedback_;
   void createControls();

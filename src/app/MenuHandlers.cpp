@@ -65,6 +65,8 @@ static const MenuHandler menuHandlers[] = {
     {"bmp1", &TMainWindow::bmp1Click},
     {"png1", &TMainWindow::png1Click},
     {"GeoTiff2", &TMainWindow::GeoTiff2Click},
+    // Sensor products: the SRTM index save and the spectrum-to-criteria items.
+    {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
