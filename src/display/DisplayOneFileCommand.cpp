@@ -9,7 +9,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
-#include "formats/hdf/HdfDisplayPath.h"
+#include "formats/hdf/HdfDisplayCommand.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"

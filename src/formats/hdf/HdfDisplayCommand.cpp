@@ -1,4 +1,4 @@
-#include "formats/hdf/HdfDisplayPath.h"
+#include "formats/hdf/HdfDisplayCommand.h"
 
 #include <exception>
 
