@@ -55,6 +55,13 @@ std::map<int, int> barPositions() {
   return positions;
 }
 
+// A USGS file: 13 header lines, then the lines given.
+void writeUsgs(const std::string& path, std::initializer_list<std::pair<const char*, const char*>> lines) {
+  std::ofstream out(path);
+  for (int i = 0; i < 13; ++i) out << "header\n";
+  for (auto [wavelength, reflectance] : lines) out << "       " << wavelength << "       " << reflectance << "\n";
+}
+
 void runMode(Harness& h, unsigned mode, const std::string& path) {
   SpectrumLineReader reader;
   speclib::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path);
@@ -90,13 +97,7 @@ TEST(SpectrumToCriteria, EveryModeMovesItsBarsFromItsFormat) {
 TEST(SpectrumToCriteria, PositionsAreTruncatedAndHeldByTheBars) {
   Harness h;
   const std::string path = h.tempPath("spot.txt");
-  {
-    std::ofstream out(path);
-    for (int i = 0; i < 13; ++i) out << "header\n";
-    for (auto [w, r] : {std::pair{"0.550000", "0.7"}, {"0.650000", "1.5"}, {"0.840000", "2.5"},
-                        {"1.700000", "-0.0003"}})
-      out << "       " << w << "       " << r << "\n";
-  }
+  writeUsgs(path, {{"0.550000", "0.7"}, {"0.650000", "1.5"}, {"0.840000", "2.5"}, {"1.700000", "-0.0003"}});
   for (int number : barNumbers) spectralCriteriaForm->trackBar(number)->setPosition(1234);
   runMode(h, 5, path);
   EXPECT_EQ(barPositions(), (std::map<int, int>{{1, 6999}, {2, 15000}, {3, 20000}, {4, -3}, {5, 1234},
@@ -112,20 +113,12 @@ TEST(SpectrumToCriteria, FailuresLeaveTheBarsOrGiveTheFloor) {
   for (int number : barNumbers) spectralCriteriaForm->trackBar(number)->setPosition(77);
   // Nothing at 0.4825 or above: the first lookup fails, no bar moves.
   const std::string low = h.tempPath("low.txt");
-  {
-    std::ofstream out(low);
-    for (int i = 0; i < 13; ++i) out << "header\n";
-    out << "       0.400000       0.5\n";
-  }
+  writeUsgs(low, {{"0.400000", "0.5"}});
   runMode(h, 1, low);
   EXPECT_EQ(spectralCriteriaForm->trackBar(1)->Position(), 77);
   // A later band that fails gets -5.
   const std::string partial = h.tempPath("partial.txt");
-  {
-    std::ofstream out(partial);
-    for (int i = 0; i < 13; ++i) out << "header\n";
-    out << "       0.600000       0.5\n";
-  }
+  writeUsgs(partial, {{"0.600000", "0.5"}});
   runMode(h, 5, partial);
   EXPECT_EQ(spectralCriteriaForm->trackBar(1)->Position(), 5000);
   EXPECT_EQ(spectralCriteriaForm->trackBar(2)->Position(), -5);
