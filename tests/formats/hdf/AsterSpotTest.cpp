@@ -86,6 +86,15 @@ TEST(AsterDisplay, ChosenSwirBandIsStretchedIntoTheBandWindow) {
   EXPECT_TRUE(ImageForm->Visible());
   EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
 
+  // What a person sees: the window as on screen, kept in the build folder.
+  Application->ProcessMessages();
+  TBitmap shot;
+  ASSERT_TRUE(ImageForm->grabWindow(&shot));
+  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/aster-band-window.bmp"));
+  const int menuHeight = shot.Height() - 500;
+  for (int x : {0, 1, 2, 3, 401, 402})
+    EXPECT_EQ(shot.pixel(x, menuHeight + 10), RGBColor(gray[x % 4], gray[x % 4], gray[x % 4])) << x;
+
   // The same data set as an independent reader sees it.
   const std::string xyz = runCommand("gdal_translate -q -of XYZ -srcwin 0 0 4 1 'HDF4_SDS:UNKNOWN:\"" +
                                      path + "\":8' /vsistdout/");
