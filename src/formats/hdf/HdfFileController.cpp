@@ -57,7 +57,10 @@ bool HDF_FILE_CONTROLLER::checkLength(int width, bool exitForm) {
   hdfLog("Data Length=" + std::to_string(width));
   if (width % 8 == 0 && width != 24 && int64_t(rows) * columns * (width / 8) == sdLength) {
     hdfLog("Length Check\t\t\tOK");
-    return true;
+    // Nothing is allocated for samples the file cannot hold.
+    if (utilities->liesWithinFile(sdOffset, sdLength)) return true;
+    hdfLog("Failed to open HDF file.");
+    return false;
   }
   hdfLog("\t\t\t\tLength Check Error");
   if (exitForm) Form42->ShowModal();
@@ -151,6 +154,7 @@ uint16_t** HDF_FILE_CONTROLLER::readAsterBand16(int64_t length, int64_t offset, 
   rows = bandRows;
   columns = bandColumns;
   sdLength = length;
+  sdOffset = offset;
   bandArray16 = nullptr;
   if (!checkLength(16, true) || (bandArray16 = newBand16()) == nullptr) return nullptr;
   if (!utilities->readBand16(rows, columns, offset, bandArray16, fileName)) return releaseBand16();

@@ -51,6 +51,7 @@ class HDF_FILE_CONTROLLER {
   // as their 8-bit view.
   unsigned char** readAsterBandByIndex(unsigned char** previous, const std::string& fileName,
                                        int* outRows, int* outColumns);
+  // On the walker of the read under way (utilities).
   uint16_t** readAsterBand16(int64_t length, int64_t offset, int bandRows, int bandColumns,
                              const std::string& fileName);
   // Every third row and column; the input is freed.

@@ -55,6 +55,9 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
   // Width in bits from the number-type record (0 when it cannot be read).
   int readDataWidth(const std::string& fileName, int64_t offset);
 
+  // Whether the element lies within the file the walker read last.
+  bool liesWithinFile(int64_t offset, int64_t length) const { return within(offset, length); }
+
   int64_t getSddOffset() const { return sddOffset; }
   int64_t getSdOffset() const { return sdOffset; }
   int64_t getSdLength() const { return sdLength; }
