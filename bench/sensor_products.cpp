@@ -39,7 +39,7 @@ const std::string& modisFile() {
     for (int k = 0; k < 18; ++k)
       sets.push_back({SdDataSet::int16, k > 10 ? 2400 : 40, k > 10 ? 2400 : 40,
                       [k](int r, int c) { return (r * 7 + c * k) % 5000 - 100; }});
-    writeSdFile(path, sets, true);
+    writeSdFile(path, sets, 1);
   }
   return path;
 }

@@ -40,4 +40,4 @@ void loadCell(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-TESSAVIR_READER_FUZZER(loadCell)
+TESSAVIR_READER_FUZZER(loadCell, )

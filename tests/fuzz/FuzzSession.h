@@ -37,10 +37,12 @@ inline void endFuzzInput() {
   pumpMessages();
 }
 
-// The fuzzer's two entry points around read(data, size), which reads one input.
-#define TESSAVIR_READER_FUZZER(read)                                      \
+// The fuzzer's two entry points around read(data, size), which reads one
+// input; warmUp runs once after the start.
+#define TESSAVIR_READER_FUZZER(read, warmUp)                              \
   extern "C" int LLVMFuzzerInitialize(int*, char***) {                     \
     startFuzzSession();                                                    \
+    warmUp;                                                                \
     return 0;                                                              \
   }                                                                        \
   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \

@@ -2,10 +2,13 @@
 // so, so that large data sets can lie within it. It is read as an ASTER L1B
 // band by group and by index, as a SPOT Vegetation band and, once the walker
 // has checked its structure, as a band of the MODIS product the input picks.
+#include <hdf/hdf.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "FuzzSession.h"
 #include "formats/hdf/HdfFileController.h"
@@ -50,6 +53,21 @@ void readProducts(const uint8_t* data, size_t size) {
   }
 }
 
+// The HDF4 library sets up its tables on first use and keeps them: one
+// read of a small file it wrote itself, before the leak check runs.
+void warmUpLibrary() {
+  const std::string path = fuzzHarness->tempPath("warm-up.hdf");
+  int32 sizes[2] = {4, 4};
+  int16_t values[16] = {};
+  DFSDsetNT(DFNT_INT16);
+  DFSDadddata(path.c_str(), 2, sizes, values);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  __lsan_disable();
+  readProducts(bytes.data(), bytes.size());
+  __lsan_enable();
+}
+
 }  // namespace
 
-TESSAVIR_READER_FUZZER(readProducts)
+TESSAVIR_READER_FUZZER(readProducts, warmUpLibrary())

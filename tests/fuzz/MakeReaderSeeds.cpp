@@ -21,12 +21,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string hdf = argv[1], dted = argv[2], speclib = argv[3];
-  // SD-interface files: a SPOT-like band and a MODIS-like compressed product.
+  // SD-interface files: a SPOT-like band and a MODIS 500 m product whose
+  // band 1 (data set 1) compresses to a few kilobytes.
   writeSdFile(hdf + "/spot.hdf", {{SdDataSet::uint16, 6, 5, [](int r, int c) { return r * 5 + c; }}});
   std::vector<SdDataSet> modis;
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < 2; ++k)
     modis.push_back({SdDataSet::int16, k ? 2400 : 4, k ? 2400 : 4, [k](int r, int) { return r ? k : -28672; }});
-  writeSdFile(hdf + "/modis.hdf", modis, true);
+  writeSdFile(hdf + "/MOD09A1.hdf", modis, 9);
   // An ASTER-like group whose 16-bit data set lies past the input's end:
   // the fuzzer's length byte makes the file long enough.
   std::vector<uint8_t> aster = buildHdf({{702, 3, {}, 4096, 2 * 1000 * 600},

@@ -15,4 +15,4 @@ void readLibrary(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-TESSAVIR_READER_FUZZER(readLibrary)
+TESSAVIR_READER_FUZZER(readLibrary, )

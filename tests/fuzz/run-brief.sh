@@ -4,7 +4,8 @@
 # With FUZZ_RUNS set, it runs that many inputs from a fixed seed and a fresh
 # corpus instead, so that the same tree gives the same run (CI uses this).
 # The HDF, DTED and spectral-library fuzzers follow, each for a tenth of the
-# time, or READER_FUZZ_RUNS inputs (200 unless set) from the fixed seed.
+# time, or READER_FUZZ_RUNS inputs from the fixed seed (unless set: 200, but
+# 40 for the DTED fuzzer, whose every whole cell is 1.4 million posts).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
@@ -31,6 +32,8 @@ fi
 "$build/tests/fuzz/tiff_open_fuzzer" "$corpus" "$seeds" "${limit[@]}" -max_len=4096 \
   -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/tests/fuzz/"
 
+# The HDF4 library's own losses on malformed files are not the program's.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/library-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 reader_seeds="$build/tests/fuzz/reader-seeds"
 mkdir -p "$reader_seeds"/{hdf_products_fuzzer,dted_cell_fuzzer,spectral_library_fuzzer}
 "$build/tests/fuzz/reader_seed_corpus" "$reader_seeds"/hdf_products_fuzzer \
@@ -39,7 +42,9 @@ for fuzzer in "${readers[@]}"; do
   reader_corpus="$build/tests/fuzz/corpus-$fuzzer"
   if [ -n "${FUZZ_RUNS:-}" ]; then
     rm -rf "$reader_corpus"
-    reader_limit=(-seed=1 -runs="${READER_FUZZ_RUNS:-200}")
+    runs=200
+    [ "$fuzzer" = dted_cell_fuzzer ] && runs=40
+    reader_limit=(-seed=1 -runs="${READER_FUZZ_RUNS:-$runs}")
   else
     reader_limit=(-max_total_time="$(( (seconds + 9) / 10 ))")
   fi

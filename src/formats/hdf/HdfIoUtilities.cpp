@@ -9,6 +9,7 @@ namespace {
 constexpr int64_t largeDataSet = 1000000;
 constexpr int64_t firstBlock = 4;
 constexpr int64_t ddBytes = 12;
+constexpr int maxRank = 32;  // the format's limit
 
 }  // namespace
 
@@ -48,7 +49,18 @@ bool HDF_IO_UTILITIES::hasSoundStructure(const std::string& fileName) {
   for (int64_t block = firstBlock; block != 0;) {
     if (!seen.insert(block).second) return false;
     block = readDdBlock(fileName, block);
-    if (block < 0) return false;
+    if (block < 0 || !elementsAreSound(fileName)) return false;
+  }
+  return true;
+}
+
+bool HDF_IO_UTILITIES::elementsAreSound(const std::string& fileName) {
+  for (const HDF_DD& dd : ddArray) {
+    // Empty descriptors, and elements stored elsewhere, carry no bytes here.
+    if (dd.tag == 1 || dd.offset == 0xFFFFFFFFu) continue;
+    if (!within(dd.offset, dd.length)) return false;
+    if (dd.tag == hdfDimensionRecord && !dimensionRecordIsSound(fileName, dd)) return false;
+    if (dd.tag == hdfDataGroup && dd.length % 4 != 0) return false;
   }
   return true;
 }
@@ -152,6 +164,16 @@ bool HDF_IO_UTILITIES::findFirstDataGroup(const std::string& fileName) {
   hdfLog("sdgLength is:", 3, first->length);
   hdfLog("  ");
   return false;
+}
+
+bool HDF_IO_UTILITIES::dimensionRecordIsSound(const std::string& fileName, const HDF_DD& dd) {
+  bool sound = open(fileName) && within(dd.offset, 2) && inputStream.seekg(dd.offset);
+  const int recordRank = sound ? readBigEndian16() : 0;
+  sound = sound && recordRank >= 1 && recordRank <= maxRank && int64_t(dd.length) >= 2 + 4 * recordRank;
+  for (int k = 0; sound && k < recordRank; ++k) sound = readBigEndian32() <= 0x7FFFFFFFu;
+  sound = sound && bool(inputStream);
+  inputStream.close();
+  return sound;
 }
 
 int HDF_IO_UTILITIES::loadMemberList() {

@@ -27,7 +27,9 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
   // Bytes 0 and 1 are 0x0E 0x03.
   bool isHdfFile(const std::string& fileName);
   // The whole HDF4 signature, and a descriptor-block chain that lies within
-  // the file, ends at 0 and never comes back to a block already read.
+  // the file, ends at 0 and never comes back to a block already read, whose
+  // elements lie within the file, with dimension records of a rank the
+  // format allows and whole group members.
   bool hasSoundStructure(const std::string& fileName);
   // Reads the block at blockOffset into ddArray; returns its next-block
   // offset, or -1 when the block does not lie within the file.
@@ -85,6 +87,8 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
 
  private:
   int64_t fileSize_ = 0;
+  bool elementsAreSound(const std::string& fileName);
+  bool dimensionRecordIsSound(const std::string& fileName, const HDF_DD& dd);
   bool open(const std::string& fileName);
   // Whether [offset, offset + length) lies within the file opened last.
   bool within(int64_t offset, int64_t length) const;

@@ -19,7 +19,7 @@ std::vector<uint8_t> samples(const SdDataSet& set) {
 
 }  // namespace
 
-void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, bool compress) {
+void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, int deflateLevel) {
   const int32 file = SDstart(path.c_str(), DFACC_CREATE);
   if (file == FAIL) throw std::runtime_error("SDstart " + path);
   int index = 0;
@@ -36,9 +36,9 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, bo
     }
     const std::string name = "set" + std::to_string(index++);
     const int32 sds = SDcreate(file, const_cast<char*>(name.c_str()), type, 2, dims);
-    if (compress) {
+    if (deflateLevel > 0) {
       comp_info info{};
-      info.deflate.level = 1;
+      info.deflate.level = deflateLevel;
       SDsetcompress(sds, COMP_CODE_DEFLATE, &info);
     }
     if (SDwritedata(sds, start, nullptr, dims, data.data()) == FAIL)

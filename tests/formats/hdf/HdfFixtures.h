@@ -11,9 +11,9 @@ struct SdDataSet {
   int rows, columns;
   std::function<double(int row, int column)> value;
 };
-// One SD-interface file holding the sets in order; deflate-compressed when asked.
-void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
-                 bool compress = false);
+// One SD-interface file holding the sets in order; deflate-compressed at
+// this level (1 to 9) when one is given.
+void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, int deflateLevel = 0);
 
 // A one-block HDF4 file built byte by byte: the descriptors in order, each
 // element's bytes after the block. offset/length overrides apply when set.

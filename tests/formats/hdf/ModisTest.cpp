@@ -61,7 +61,7 @@ void expectMarker(int16_t** band, int set, const std::string& what) {
 void readEveryBand(const Product& p) {
   Harness h;
   const std::string path = h.tempPath(p.fileName);
-  writeSdFile(path, modisSets(p.setCount, p.firstBandSet, p.product->size), true);
+  writeSdFile(path, modisSets(p.setCount, p.firstBandSet, p.product->size), 1);
   const int size = p.product->size;
   AllocationManager manager;
   h.messages.clear();
@@ -104,7 +104,7 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   Harness h;
   // A 250 m product holding 500 m sets.
   const std::string small = h.tempPath("MOD09GQ.small.hdf");
-  writeSdFile(small, modisSets(3, 1, 2400), true);
+  writeSdFile(small, modisSets(3, 1, 2400), 1);
   HDF_FILE_CONTROLLER controller;
   int rows = 0, columns = 0;
   h.onModal("Form50", [](TForm*) { return mrOk; });
@@ -116,7 +116,7 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   // An unsigned 32-bit band.
   h.messages.clear();
   const std::string wide = h.tempPath("MOD09A1.wide.hdf");
-  writeSdFile(wide, modisSets(3, 1, 2400, SdDataSet::uint32), true);
+  writeSdFile(wide, modisSets(3, 1, 2400, SdDataSet::uint32), 1);
   EXPECT_EQ(controller.readMod09a1BandNumber(wide, &rows, &columns, 1), nullptr);
   EXPECT_TRUE(messageShown(h, "Error reading data file."));
 
@@ -143,7 +143,7 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
 TEST(Modis, DailyBandThroughTheDisplayCommand) {
   Harness h;
   const std::string path = h.tempPath("MYD09GA.A2010001.h08v05.hdf");
-  writeSdFile(path, modisSets(18, 11, 2400), true);
+  writeSdFile(path, modisSets(18, 11, 2400), 1);
   h.onModal("Form50", [](TForm*) {
     Form50->MODISA1Box->setText("Band 7");
     return mrOk;
