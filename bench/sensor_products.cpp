@@ -5,10 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "BenchTiffFiles.h"
-#include "formats/dted/DtedFixtures.h"
 #include "formats/dted/IODataManager.h"
 #include "formats/dted/LoadGraphicImage.h"
 #include "formats/hdf/HdfFileController.h"
@@ -44,12 +45,28 @@ const std::string& modisFile() {
   return path;
 }
 
+// A real DTED cell, written by gdal_translate from an ASCII grid: level 1
+// (1201 posts a side) or level 2 (3601).
 const std::string& dtedFile(int n) {
   static std::string paths[2];
   std::string& path = paths[n == 3601];
   if (path.empty()) {
-    path = bench::folder() + "/cell" + std::to_string(n) + ".dt1";
-    writeDtedCell(path, n == 1201 ? '1' : '3', n, [](int i, int k) { return (i * 5 + k * 3) % 3000 - 50; });
+    const std::string grid = bench::folder() + "/grid" + std::to_string(n) + ".asc";
+    {
+      std::ofstream out(grid);
+      out.precision(12);
+      const double step = 1.0 / (n - 1);
+      out << "ncols " << n << "\nnrows " << n << "\nxllcorner " << -120 - step / 2
+          << "\nyllcorner " << 34 - step / 2 << "\ncellsize " << step << "\n";
+      for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) out << (r * 5 + c * 3) % 3000 - 50 << ' ';
+        out << '\n';
+      }
+    }
+    path = bench::folder() + "/cell" + std::to_string(n) + (n == 1201 ? ".dt1" : ".dt2");
+    const std::string command = "gdal_translate -q -of DTED -ot Int16 -a_srs EPSG:4326 '" + grid +
+                                "' '" + path + "'";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("no DTED cell written");
   }
   return path;
 }
