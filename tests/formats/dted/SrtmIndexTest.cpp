@@ -90,7 +90,13 @@ TEST(SrtmIndex, WholeCellAtItsPresetLimits) {
   const std::string index = h.tempPath("cell.dat");
   h.nextSaveDialog(index);
   answerLimits(h, "0", nullptr, "0", nullptr);
+  h.messages.clear();
   ASSERT_TRUE(h.click("SRTMDTED1File1"));
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(h.messages[0].text,
+            "Warning: writing an entire dted 2 inded file will consume at least 600MB of hard disk "
+            "space. Consider subsetting.");
+  EXPECT_EQ(h.modalForms.back(), "ResampleInputBox");
 
   size_t count = 0;
   auto lines = someLines(index, {0, 1, 4, 5, 8, 9, 10, 11 + 1202, 11 + 600 * 1201}, count);
