@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "formats/hdf/HdfIoUtilities.h"
+#include "session/AllocationManager.h"
 #include "support/FilesAndCommands.h"
 #include "support/RecordingFeedback.h"
 
@@ -159,4 +161,38 @@ TEST(HdfWalker, MalformedBlocksAreRefused) {
   HDF_IO_UTILITIES walker;
   EXPECT_EQ(walker.readDdBlock(fixturePath("count"), 4), -1);
   EXPECT_EQ(walker.ddCount, 0);
+}
+
+TEST(HdfWalker, SpotDimensionsMayLieInTheSecondBlock) {
+  RecordingFeedback f;
+  const std::vector<uint8_t> samples = bigEndian16({1, 2, 3, 400, 500, 600});
+  std::vector<uint8_t> first = buildHdf({{702, 1, {7}}}, 0);
+  const int64_t second = int64_t(first.size());
+  // The second block: its descriptors, then its elements, at file offsets.
+  std::vector<HdfElement> elements = {{701, 2, dimensionRecord({2, 3}, 2)}, {702, 2, samples}};
+  int64_t at = second + 6 + 12 * int64_t(elements.size());
+  for (HdfElement& e : elements) {
+    e.offset = at;
+    at += int64_t(e.data.size());
+  }
+  std::vector<uint8_t> block = buildHdf(elements);
+  block.erase(block.begin(), block.begin() + 4);
+
+  // With no next block, the first one alone is searched: no band.
+  const std::string alone = write("spot_alone", first);
+  HDF_FILE_CONTROLLER controller;
+  int rows = 0, columns = 0;
+  EXPECT_EQ(controller.readSpotVegetationBand(alone, &rows, &columns), nullptr);
+
+  const auto next = bigEndian32({second});
+  std::copy(next.begin(), next.end(), first.begin() + 6);
+  first.insert(first.end(), block.begin(), block.end());
+  const std::string chained = write("spot_chained", first);
+  uint16_t** band = controller.readSpotVegetationBand(chained, &rows, &columns);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+  EXPECT_EQ(band[1][2], 600);
+  EXPECT_TRUE(logged(f, "Generating SPOT image."));
+  AllocationManager().freeUInt16Rows(band, rows);
 }
