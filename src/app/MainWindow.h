@@ -312,6 +312,8 @@ class TMainWindow : public TForm, public Session {
   // The PSF filters of modes 3 to 5 on the band the Fourier command holds.
   void filterWithFixedPsf(bool deconvolve);
   void filterWithVariablePsf(bool deconvolve);
+  // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
+  void SRTMDTED1File1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

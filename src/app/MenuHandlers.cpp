@@ -108,6 +108,8 @@ static const MenuHandler menuHandlers[] = {
     {"FixedKernelSize51", &TMainWindow::FixedKernelSize51Click},
     {"VariableKernelSize1", &TMainWindow::VariableKernelSize1Click},
     {"Test1", &TMainWindow::Test1Click},
+    // Sensor products: the SRTM index save and the spectrum-to-criteria items.
+    {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
+#include "display/ImageForm.h"
 #include "display/Resample.h"
 #include "display/ResampleInputBox.h"
 #include "platform/Clock.h"
@@ -87,4 +88,16 @@ void showPngReadingProgress(TMainWindow& w, int rows) {
   showRowProgress(w, rows);
   w.Memo1->Lines->Add("Reading .png file");
   w.Memo1->Lines->Add("  ");
+}
+
+void finishBandWindow(TMainWindow& w, FinishOptions options) {
+  if (options.readouts) w.showCoordinateReadouts();
+  ImageForm->Show();
+  if (options.thumbnail) w.showGrayThumbnail();
+  enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1",
+                      "RotateImage180Degrees1", "ZoomOut", "EnterCornerCoordinatesandScale"});
+  w.colorImageShown = false;
+  w.ZoomFactorTag->Show();
+  w.zoomFactorValue->Show();
+  if (w.informationMessagesOn) ShowMessage("If your image is all black, scroll to the right and down");
 }

@@ -29,6 +29,14 @@ using ControllerBand = unsigned char** GEOTIFF_FILE_CONTROLLER::*;
 int resampleDisplayedBands(TMainWindow& window, GEOTIFF_FILE_CONTROLLER& controller,
                            std::span<const ControllerBand> bands);
 
+struct FinishOptions {
+  bool readouts = true;
+  bool thumbnail = true;
+};
+// What every display path that drew the band does last: readouts, the band
+// window shown, thumbnail, the save, flip, rotate and zoom items.
+void finishBandWindow(TMainWindow& window, FinishOptions options = {});
+
 // Runs one piece of drawing with displayBmpImage made for it and deleted
 // after; returns what the drawing returned.
 bool withDisplayDrawer(const std::function<bool(CREATE_BMP_IMAGE&)>& draw);

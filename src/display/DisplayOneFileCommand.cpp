@@ -9,6 +9,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
+#include "formats/hdf/HdfDisplayCommand.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -36,24 +37,6 @@ unsigned char** processBand(TMainWindow& w, unsigned char** band, int rows, int 
                                    float(box->sharpnessTrackBar->Position()) * 0.01f,
                                    box->clippingLevelTrackBar2->Position(),
                                    box->desaturationTrackBar->Position());
-}
-
-struct FinishOptions {
-  bool readouts = true;
-  bool thumbnail = true;
-};
-
-// What every path that drew the band does last.
-void finishBandWindow(TMainWindow& w, FinishOptions options = {}) {
-  if (options.readouts) w.showCoordinateReadouts();
-  ImageForm->Show();
-  if (options.thumbnail) w.showGrayThumbnail();
-  enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1",
-                      "RotateImage180Degrees1", "ZoomOut", "EnterCornerCoordinatesandScale"});
-  w.colorImageShown = false;
-  w.ZoomFactorTag->Show();
-  w.zoomFactorValue->Show();
-  if (w.informationMessagesOn) ShowMessage("If your image is all black, scroll to the right and down");
 }
 
 bool acceptedGrayTiff(const TMainWindow& w) {
@@ -206,8 +189,10 @@ void TMainWindow::DisplayOneFileClick(TObject*) {
   const std::string& extension = extensionSlots[0];
   if (isOneOf(extension, {".tif", ".TIF", ".tiff"})) {
     displayTiffBand(*this);
-  } else if (isOneOf(extension, {".hdf", ".HDF", ".L1G"})) {
-    // HDF products and L1G band files have display paths of their own.
+  } else if (isOneOf(extension, {".hdf", ".HDF"})) {
+    displayHdfBand(*this);
+  } else if (extension == ".L1G") {
+    // L1G band files have a display path of their own.
   } else if (isOneOf(extension, {".bmp", ".jpg"})) {
     displayBmpJpegBand(*this);
   } else if (isOneOf(extension, {".png", ".PNG"})) {

@@ -3,6 +3,9 @@
 # corpus and fuzzes for about a minute. Usage: tests/fuzz/run-brief.sh [seconds]
 # With FUZZ_RUNS set, it runs that many inputs from a fixed seed and a fresh
 # corpus instead, so that the same tree gives the same run (CI uses this).
+# The HDF, DTED and spectral-library fuzzers follow, each for a tenth of the
+# time, or READER_FUZZ_RUNS inputs from the fixed seed (unless set: 200, but
+# 40 for the DTED fuzzer, whose every whole cell is 1.4 million posts).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
@@ -10,7 +13,8 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DTESSAVIR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_SHARED_LIBS=ON \
   -Wno-dev > /dev/null
-ninja -C "$build" -j"$(nproc)" tiff_open_fuzzer tiff_seed_corpus
+readers=(hdf_products_fuzzer dted_cell_fuzzer spectral_library_fuzzer)
+ninja -C "$build" -j"$(nproc)" tiff_open_fuzzer tiff_seed_corpus reader_seed_corpus "${readers[@]}"
 seeds="$build/tests/fuzz/seeds"
 corpus="$build/tests/fuzz/corpus"
 mkdir -p "$seeds" "$corpus"
@@ -27,3 +31,25 @@ else
 fi
 "$build/tests/fuzz/tiff_open_fuzzer" "$corpus" "$seeds" "${limit[@]}" -max_len=4096 \
   -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/tests/fuzz/"
+
+# The HDF4 library's own losses on malformed files are not the program's.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/library-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+reader_seeds="$build/tests/fuzz/reader-seeds"
+mkdir -p "$reader_seeds"/{hdf_products_fuzzer,dted_cell_fuzzer,spectral_library_fuzzer}
+"$build/tests/fuzz/reader_seed_corpus" "$reader_seeds"/hdf_products_fuzzer \
+  "$reader_seeds"/dted_cell_fuzzer "$reader_seeds"/spectral_library_fuzzer > /dev/null
+for fuzzer in "${readers[@]}"; do
+  reader_corpus="$build/tests/fuzz/corpus-$fuzzer"
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    rm -rf "$reader_corpus"
+    runs=200
+    [ "$fuzzer" = dted_cell_fuzzer ] && runs=40
+    reader_limit=(-seed=1 -runs="${READER_FUZZ_RUNS:-$runs}")
+  else
+    reader_limit=(-max_total_time="$(( (seconds + 9) / 10 ))")
+  fi
+  mkdir -p "$reader_corpus"
+  "$build/tests/fuzz/$fuzzer" "$reader_corpus" "$reader_seeds/$fuzzer" "${reader_limit[@]}" \
+    -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/tests/fuzz/$fuzzer-"
+done
