@@ -25,6 +25,15 @@ unsigned char hueByte(int R, int G, int B, float hueScale) {
   return static_cast<unsigned char>(static_cast<int>(float(theta) * hueScale));
 }
 
+// out(i, j) = pixel(i, j) over rows x columns, progress and pump per row.
+template <class Pixel>
+unsigned char** fillPixels(unsigned char** out, int rows, int columns, Pixel pixel) {
+  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
+    for (int j = 0; j < columns; ++j) out[i][j] = static_cast<unsigned char>(pixel(i, j));
+  });
+  return out;
+}
+
 // The angle byte: the arc tangent stored single, times 100, truncated.
 unsigned char angleByte(double tangent) {
   const float angle = float(std::atan(tangent));
@@ -36,9 +45,8 @@ void PAN_SHARPEN::computeHueArray() {
   if (failed) return;
   hueArray = newRows<unsigned char>(rows, columns);
   feedback().log(" ");
-  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
-    for (int j = 0; j < columns; ++j)
-      hueArray[i][j] = hueByte(redArray[i][j], greenArray[i][j], blueArray[i][j], hueScale);
+  fillPixels(hueArray, rows, columns, [&](int i, int j) {
+    return hueByte(redArray[i][j], greenArray[i][j], blueArray[i][j], hueScale);
   });
 }
 
@@ -48,8 +56,7 @@ void PAN_SHARPEN::computeSaturationArray(int factor) {
   if (!failed) {
     saturationArray = newRows<unsigned char>(rows, columns);
     feedback().log(" ");
-    forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
-      for (int j = 0; j < columns; ++j) {
+    fillPixels(saturationArray, rows, columns, [&](int i, int j) {
         const int m = minimumOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
         const float S = float(redArray[i][j] + greenArray[i][j] + blueArray[i][j]);
         double saturation = 0.0;
@@ -60,8 +67,7 @@ void PAN_SHARPEN::computeSaturationArray(int factor) {
         } else if (t >= 0.0f) {
           saturation = t * 100.0f;
         }
-        saturationArray[i][j] = clipByte(saturation);
-      }
+        return clipByte(saturation);
     });
   }
   releaseMember(redArray, rows);
@@ -71,41 +77,29 @@ void PAN_SHARPEN::computeSaturationArray(int factor) {
 
 unsigned char** PAN_SHARPEN::computePhi1Array(unsigned char** old) {
   (void)old;
-  unsigned char** phi = newRows<unsigned char>(rows, columns);
-  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
-    for (int j = 0; j < columns; ++j) {
-      const double x1 = blueArray[i][j], x2 = greenArray[i][j], x3 = redArray[i][j],
-                   x4 = nirArray[i][j];
-      const float divisor = x1 == 0 ? 1.0f : float(x1);
-      phi[i][j] = angleByte(std::sqrt(x4 * x4 + x3 * x3 + x2 * x2) / divisor);
-    }
+  return fillPixels(newRows<unsigned char>(rows, columns), rows, columns, [&](int i, int j) {
+    const double x1 = blueArray[i][j], x2 = greenArray[i][j], x3 = redArray[i][j],
+                 x4 = nirArray[i][j];
+    const float divisor = x1 == 0 ? 1.0f : float(x1);
+    return angleByte(std::sqrt(x4 * x4 + x3 * x3 + x2 * x2) / divisor);
   });
-  return phi;
 }
 
 unsigned char** PAN_SHARPEN::computePhi2Array(unsigned char** old) {
   (void)old;
-  unsigned char** phi = newRows<unsigned char>(rows, columns);
-  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
-    for (int j = 0; j < columns; ++j) {
-      if (greenArray[i][j] == 0) greenArray[i][j] = 1;
-      const double x2 = greenArray[i][j], x3 = redArray[i][j], x4 = nirArray[i][j];
-      phi[i][j] = angleByte(std::sqrt(x4 * x4 + x3 * x3) / x2);
-    }
+  return fillPixels(newRows<unsigned char>(rows, columns), rows, columns, [&](int i, int j) {
+    if (greenArray[i][j] == 0) greenArray[i][j] = 1;
+    const double x2 = greenArray[i][j], x3 = redArray[i][j], x4 = nirArray[i][j];
+    return angleByte(std::sqrt(x4 * x4 + x3 * x3) / x2);
   });
-  return phi;
 }
 
 unsigned char** PAN_SHARPEN::computePhi3Array(unsigned char** old) {
   (void)old;
-  unsigned char** phi = newRows<unsigned char>(rows, columns);
-  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
-    for (int j = 0; j < columns; ++j) {
-      if (redArray[i][j] == 0) redArray[i][j] = 1;
-      phi[i][j] = angleByte(double(nirArray[i][j]) / redArray[i][j]);
-    }
+  return fillPixels(newRows<unsigned char>(rows, columns), rows, columns, [&](int i, int j) {
+    if (redArray[i][j] == 0) redArray[i][j] = 1;
+    return angleByte(double(nirArray[i][j]) / redArray[i][j]);
   });
-  return phi;
 }
 
 // ---- intensity ----------------------------------------------------------
@@ -114,11 +108,8 @@ unsigned char** PAN_SHARPEN::computeClientIntensityArray(unsigned char** out, un
                                                          unsigned char** b, unsigned char** c,
                                                          int rows_, int columns_) {
   feedback().log("Computing intensity array.");
-  forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int i) {
-    for (int j = 0; j < columns_; ++j)
-      out[i][j] = static_cast<unsigned char>(meanOfThree(a[i][j] + b[i][j] + c[i][j]));
-  });
-  return out;
+  return fillPixels(out, rows_, columns_,
+                    [&](int i, int j) { return meanOfThree(a[i][j] + b[i][j] + c[i][j]); });
 }
 unsigned char** PAN_SHARPEN::computeIntensityInto(unsigned char** out, unsigned char** a,
                                                   unsigned char** b, unsigned char** c,
@@ -140,12 +131,9 @@ unsigned char** PAN_SHARPEN::computeIntensityArrayWithNir(unsigned char** blue,
                                                           int columns_) {
   intensityArray = newRows<unsigned char>(rows_, columns_);
   feedback().log("Computing intensity array.");
-  forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int i) {
-    for (int j = 0; j < columns_; ++j)
-      intensityArray[i][j] = static_cast<unsigned char>(
-          meanOfFour(blue[i][j] + green[i][j] + red[i][j] + nir[i][j]));
+  return fillPixels(intensityArray, rows_, columns_, [&](int i, int j) {
+    return meanOfFour(blue[i][j] + green[i][j] + red[i][j] + nir[i][j]);
   });
-  return intensityArray;
 }
 unsigned char** PAN_SHARPEN::computeIntensityArray4(unsigned char** blue, unsigned char** green,
                                                     unsigned char** red, unsigned char** nir,

@@ -199,78 +199,63 @@ const PAN_SHARPEN::FillTarget PAN_SHARPEN::saturationFill{
     "satArrayScratchFile.bin",             "could not open saturationoutput file",
     nullptr,                               "Writing saturationArray to disk"};
 
-void PAN_SHARPEN::nearestNeighbourResampleHue() {
-  fillAndHandOver(hueDoubling, false, [&](unsigned char** a) { replicate(a, panRows, panColumns); });
+// One body per method over a row of the table.
+void PAN_SHARPEN::doublingFill(const FillTarget& t) {
+  fillAndHandOver(t, false, [&](unsigned char** a) { replicate(a, panRows, panColumns); });
 }
-void PAN_SHARPEN::replicateHueArray() { nearestNeighbourResampleHue(); }
-
-void PAN_SHARPEN::nearestNeighbourResampleSaturation() {
-  fillAndHandOver(saturationDoubling, false,
-                  [&](unsigned char** a) { replicate(a, panRows, panColumns); });
+void PAN_SHARPEN::bicubicFill(const FillTarget& t) {
+  fillAndHandOver(t, false, [&](unsigned char** a) { fillBicubic(a, panRows, panColumns); });
 }
-void PAN_SHARPEN::replicateSaturationArray() { nearestNeighbourResampleSaturation(); }
-
-void PAN_SHARPEN::bicubicResampleHue() {
-  fillAndHandOver(hueFill, false, [&](unsigned char** a) { fillBicubic(a, panRows, panColumns); });
+// The bilinear fill tests the multispectral pixel count against the limit.
+void PAN_SHARPEN::bilinearFill(const FillTarget& t, int factor) {
+  fillAndHandOver(t, true, [&](unsigned char** a) { fillBilinear(a, panRows, panColumns, factor); });
 }
-void PAN_SHARPEN::bicubicFillHueArray() { bicubicResampleHue(); }
-
-void PAN_SHARPEN::bicubicResampleSaturation() {
-  fillAndHandOver(saturationDoubling, false,
-                  [&](unsigned char** a) { fillBicubic(a, panRows, panColumns); });
-}
-void PAN_SHARPEN::bicubicFillSaturationArray() { bicubicResampleSaturation(); }
-
-void PAN_SHARPEN::bilinearResampleHue(int factor) {
-  fillAndHandOver(hueFill, true,
-                  [&](unsigned char** a) { fillBilinear(a, panRows, panColumns, factor); });
-}
-void PAN_SHARPEN::bilinearFillHueArray(int factor) { bilinearResampleHue(factor); }
-
-void PAN_SHARPEN::bilinearResampleSaturation(int factor) {
-  fillAndHandOver(saturationFill, true,
-                  [&](unsigned char** a) { fillBilinear(a, panRows, panColumns, factor); });
-}
-void PAN_SHARPEN::bilinearFillSaturationArray(int factor) { bilinearResampleSaturation(factor); }
-
-void PAN_SHARPEN::laplacianResampleHue(int laplacian, int factor, int thinPlate) {
-  fillAndHandOver(hueFill, false, [&](unsigned char** a) {
+void PAN_SHARPEN::relaxationFill(const FillTarget& t, int passes, int factor, int thinPlate,
+                                 bool weighted) {
+  fillAndHandOver(t, false, [&](unsigned char** a) {
     thinPlatePasses(a, panRows, panColumns, factor, thinPlate);
-    laplacianPasses(a, panRows, panColumns, factor, laplacian, true);
+    if (weighted)
+      weightedPasses(a, panRows, panColumns, factor, passes);
+    else
+      laplacianPasses(a, panRows, panColumns, factor, passes, true);
   });
 }
-void PAN_SHARPEN::laplacianFillHueArray(int laplacian, int factor, int thinPlate) {
-  laplacianResampleHue(laplacian, factor, thinPlate);
-}
 
-void PAN_SHARPEN::laplacianResampleSaturation(int laplacian, int factor, int thinPlate) {
-  fillAndHandOver(saturationFill, false, [&](unsigned char** a) {
-    thinPlatePasses(a, panRows, panColumns, factor, thinPlate);
-    laplacianPasses(a, panRows, panColumns, factor, laplacian, true);
-  });
+void PAN_SHARPEN::nearestNeighbourResampleHue() { doublingFill(hueDoubling); }
+void PAN_SHARPEN::replicateHueArray() { doublingFill(hueDoubling); }
+void PAN_SHARPEN::nearestNeighbourResampleSaturation() { doublingFill(saturationDoubling); }
+void PAN_SHARPEN::replicateSaturationArray() { doublingFill(saturationDoubling); }
+void PAN_SHARPEN::bicubicResampleHue() { bicubicFill(hueFill); }
+void PAN_SHARPEN::bicubicFillHueArray() { bicubicFill(hueFill); }
+void PAN_SHARPEN::bicubicResampleSaturation() { bicubicFill(saturationDoubling); }
+void PAN_SHARPEN::bicubicFillSaturationArray() { bicubicFill(saturationDoubling); }
+void PAN_SHARPEN::bilinearResampleHue(int f) { bilinearFill(hueFill, f); }
+void PAN_SHARPEN::bilinearFillHueArray(int f) { bilinearFill(hueFill, f); }
+void PAN_SHARPEN::bilinearResampleSaturation(int f) { bilinearFill(saturationFill, f); }
+void PAN_SHARPEN::bilinearFillSaturationArray(int f) { bilinearFill(saturationFill, f); }
+void PAN_SHARPEN::laplacianResampleHue(int passes, int f, int thinPlate) {
+  relaxationFill(hueFill, passes, f, thinPlate, false);
 }
-void PAN_SHARPEN::laplacianFillSaturationArray(int laplacian, int factor, int thinPlate) {
-  laplacianResampleSaturation(laplacian, factor, thinPlate);
+void PAN_SHARPEN::laplacianFillHueArray(int passes, int f, int thinPlate) {
+  relaxationFill(hueFill, passes, f, thinPlate, false);
 }
-
-void PAN_SHARPEN::laplacianResampleHue2(int passes, int factor, int thinPlate) {
-  fillAndHandOver(hueFill, false, [&](unsigned char** a) {
-    thinPlatePasses(a, panRows, panColumns, factor, thinPlate);
-    weightedPasses(a, panRows, panColumns, factor, passes);
-  });
+void PAN_SHARPEN::laplacianResampleSaturation(int passes, int f, int thinPlate) {
+  relaxationFill(saturationFill, passes, f, thinPlate, false);
 }
-void PAN_SHARPEN::weightedFillHueArray(int passes, int factor, int thinPlate) {
-  laplacianResampleHue2(passes, factor, thinPlate);
+void PAN_SHARPEN::laplacianFillSaturationArray(int passes, int f, int thinPlate) {
+  relaxationFill(saturationFill, passes, f, thinPlate, false);
 }
-
-void PAN_SHARPEN::laplacianResampleSaturation2(int passes, int factor, int thinPlate) {
-  fillAndHandOver(saturationFill, false, [&](unsigned char** a) {
-    thinPlatePasses(a, panRows, panColumns, factor, thinPlate);
-    weightedPasses(a, panRows, panColumns, factor, passes);
-  });
+void PAN_SHARPEN::laplacianResampleHue2(int passes, int f, int thinPlate) {
+  relaxationFill(hueFill, passes, f, thinPlate, true);
 }
-void PAN_SHARPEN::weightedFillSaturationArray(int passes, int factor, int thinPlate) {
-  laplacianResampleSaturation2(passes, factor, thinPlate);
+void PAN_SHARPEN::weightedFillHueArray(int passes, int f, int thinPlate) {
+  relaxationFill(hueFill, passes, f, thinPlate, true);
+}
+void PAN_SHARPEN::laplacianResampleSaturation2(int passes, int f, int thinPlate) {
+  relaxationFill(saturationFill, passes, f, thinPlate, true);
+}
+void PAN_SHARPEN::weightedFillSaturationArray(int passes, int f, int thinPlate) {
+  relaxationFill(saturationFill, passes, f, thinPlate, true);
 }
 
 // ---- fills written to a named file ----------------------------------------

@@ -236,6 +236,11 @@ class PAN_SHARPEN {
   struct BandStage;
   static const BandStage redStage, greenStage, blueStage;
 
+  void setSizes(int rows, int columns, int panRows, int panColumns);
+  // The mean of three band files' rows; a short file fails the run.
+  template <class T>
+  T** intensityFromFiles(T** out, std::fstream& red, std::fstream& green, std::fstream& blue,
+                         int rows, int columns);
   template <class T>
   T** newRows(int count, int width);
   template <class T>
@@ -265,6 +270,11 @@ class PAN_SHARPEN {
   template <class Fill>
   void fillAndHandOver(const FillTarget& target, bool multispectralCount, Fill&& fill);
 
+  void doublingFill(const FillTarget& target);
+  void bicubicFill(const FillTarget& target);
+  void bilinearFill(const FillTarget& target, int factor);
+  void relaxationFill(const FillTarget& target, int passes, int factor, int thinPlate,
+                      bool weighted);
   void fillBicubic(unsigned char** a, int R, int C);
   void thinPlatePasses(unsigned char** a, int R, int C, int factor, int passes);
   void laplacianPasses(unsigned char** a, int R, int C, int factor, int passes,

@@ -31,10 +31,7 @@ void PAN_SHARPEN::setInputBands(unsigned char** blue, unsigned char** green,
   greenArray = green;
   redArray = red;
   panArray = pan;
-  rows = rows_;
-  columns = columns_;
-  panRows = panRows_;
-  panColumns = panColumns_;
+  setSizes(rows_, columns_, panRows_, panColumns_);
 }
 
 void PAN_SHARPEN::setBands(unsigned char** blue, unsigned char** green, unsigned char** red,
@@ -50,10 +47,7 @@ void PAN_SHARPEN::setInputBands16(uint16_t** blue, uint16_t** green, uint16_t** 
   greenArray16 = green;
   redArray16 = red;
   panArray16 = pan;
-  rows = rows_;
-  columns = columns_;
-  panRows = panRows_;
-  panColumns = panColumns_;
+  setSizes(rows_, columns_, panRows_, panColumns_);
 }
 
 void PAN_SHARPEN::setBands16(uint16_t** blue, uint16_t** green, uint16_t** red, uint16_t** pan,
@@ -70,16 +64,20 @@ void PAN_SHARPEN::setInputBandsWithNir(unsigned char** blue, unsigned char** gre
   redArray = red;
   nirArray = nir;
   sphericalPanArray = pan;
-  rows = rows_;
-  columns = columns_;
-  panRows = panRows_;
-  panColumns = panColumns_;
+  setSizes(rows_, columns_, panRows_, panColumns_);
 }
 
 void PAN_SHARPEN::setBandsWithNir(unsigned char** blue, unsigned char** green,
                                   unsigned char** red, unsigned char** nir, unsigned char** pan,
                                   int rows_, int columns_, int panRows_, int panColumns_) {
   setInputBandsWithNir(blue, green, red, nir, pan, rows_, columns_, panRows_, panColumns_);
+}
+
+void PAN_SHARPEN::setSizes(int rows_, int columns_, int panRows_, int panColumns_) {
+  rows = rows_;
+  columns = columns_;
+  panRows = panRows_;
+  panColumns = panColumns_;
 }
 
 void PAN_SHARPEN::setPanSize(int panRows_, int panColumns_) {

@@ -153,15 +153,18 @@ const BandFile bandFiles[3] = {
      "could not open blue output file", "Writing blueArray to disk"}};
 const char* const bandReadLine = "could not read band scratch file";
 
-// The mean of the three band files' samples, row by row.
+}  // namespace
+
 template <class T>
-T** intensityFromFiles(PAN_SHARPEN& e, T** out, std::fstream* const (&streams)[3], int rows,
-                       int columns, bool& complete) {
+T** PAN_SHARPEN::intensityFromFiles(T** out, std::fstream& red, std::fstream& green,
+                                    std::fstream& blue, int rows_, int columns_) {
   feedback().log("Computing intensity array.");
-  const int bytes = e.panColumns * int(sizeof(T));
+  std::fstream* const streams[3] = {&red, &green, &blue};
+  const int bytes = panColumns * int(sizeof(T));
   std::vector<unsigned char> buffer[3];
-  for (auto& b : buffer) b.assign(size_t(bytes), 0);
-  imageops::forEachRow(0, rows, rows, Pump::afterEachStep, [&](int k) {
+  for (auto& b : buffer) b.assign(static_cast<size_t>(bytes), 0);
+  bool complete = true;
+  imageops::forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int k) {
     for (int b = 0; b < 3; ++b) {
       streams[b]->clear();
       streams[b]->seekg(std::streamoff(k) * bytes);
@@ -171,47 +174,37 @@ T** intensityFromFiles(PAN_SHARPEN& e, T** out, std::fstream* const (&streams)[3
         std::fill(buffer[b].begin(), buffer[b].end(), 0);
       }
     }
-    for (int j = 0; j < columns; ++j) {
-      const int sum = fromLittleEndian<T>(buffer[0].data(), j) +
-                      fromLittleEndian<T>(buffer[1].data(), j) +
-                      fromLittleEndian<T>(buffer[2].data(), j);
-      out[k][j] = static_cast<T>(meanOfThree(sum));
-    }
+    for (int j = 0; j < columns_; ++j)
+      out[k][j] = static_cast<T>(meanOfThree(fromLittleEndian<T>(buffer[0].data(), j) +
+                                             fromLittleEndian<T>(buffer[1].data(), j) +
+                                             fromLittleEndian<T>(buffer[2].data(), j)));
   });
+  if (!complete) fail(bandReadLine);
   return out;
 }
-}  // namespace
 
 unsigned char** PAN_SHARPEN::computeIntensityFromScratchFiles(unsigned char** out,
                                                               std::fstream& red,
                                                               std::fstream& green,
                                                               std::fstream& blue, int rows_,
                                                               int columns_) {
-  bool complete = true;
-  std::fstream* const streams[3] = {&red, &green, &blue};
-  intensityFromFiles(*this, out, streams, rows_, columns_, complete);
-  if (!complete) fail(bandReadLine);
-  return out;
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
 }
 unsigned char** PAN_SHARPEN::computeIntensityFromFiles(unsigned char** out, std::fstream& red,
                                                        std::fstream& green, std::fstream& blue,
                                                        int rows_, int columns_) {
-  return computeIntensityFromScratchFiles(out, red, green, blue, rows_, columns_);
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
 }
 uint16_t** PAN_SHARPEN::computeIntensityFromScratchFiles16(uint16_t** out, std::fstream& red,
                                                            std::fstream& green,
                                                            std::fstream& blue, int rows_,
                                                            int columns_) {
-  bool complete = true;
-  std::fstream* const streams[3] = {&red, &green, &blue};
-  intensityFromFiles(*this, out, streams, rows_, columns_, complete);
-  if (!complete) fail(bandReadLine);
-  return out;
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
 }
 uint16_t** PAN_SHARPEN::computeIntensityFromFiles16(uint16_t** out, std::fstream& red,
                                                     std::fstream& green, std::fstream& blue,
                                                     int rows_, int columns_) {
-  return computeIntensityFromScratchFiles16(out, red, green, blue, rows_, columns_);
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
 }
 
 // Each band to the pan grid and into its file; the intensity of the three
@@ -249,13 +242,9 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
     releaseMember(bands[b], bandRows);
   }
   for (T**& band : bands) releaseMember(band, bandRows);
-  if (!failed) {
-    std::fstream* const streams[3] = {&redArrayScratchFile, &greenArrayScratchFile,
-                                      &blueArrayScratchFile};
-    bool complete = true;
-    intensityFromFiles(*this, intensity, streams, R, C, complete);
-    if (!complete) fail(bandReadLine);
-  }
+  if (!failed)
+    intensityFromFiles(intensity, redArrayScratchFile, greenArrayScratchFile, blueArrayScratchFile,
+                       R, C);
   if (!failed) {
     feedback().log(" ");
     std::vector<unsigned char> in[3], out[3];
