@@ -1,5 +1,6 @@
 // The Brovey transform: each band's share of the pixel's total scales the
 // pan value, then the dialog's colour adjustments.
+#include <algorithm>
 #include <vector>
 
 #include "pansharpen/EngineArithmetic.h"
@@ -22,10 +23,6 @@ const Input inputs[3] = {
     {&PAN_SHARPEN::expandedBlueArray, &PAN_SHARPEN::blueArrayScratchFile,
      "blueArrayScratchFile.bin", "could not open expanded blue output file"}};
 
-float addClamped(float v, int offset) {
-  v += float(offset);
-  return v > 255.0f ? 255.0f : v < 0.0f ? 0.0f : v;
-}
 }  // namespace
 
 void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
@@ -43,6 +40,8 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
   }
   if (!failed) {
     std::vector<unsigned char> buffer(3 * size_t(C)), out(3 * size_t(C));
+    std::vector<float> total(static_cast<size_t>(C));
+    const bool anyAdjustment = set.channelOn || set.darkOn || set.brightOn;
     imageops::ProgressRun progress(R, imageops::Pump::afterEachStep);
     for (int y = 0; y < R && !failed; ++y) {
       const unsigned char* band[3];
@@ -50,24 +49,29 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
         band[k] = planeRow(this->*inputs[k].held, this->*inputs[k].stream, y, C,
                            buffer.data() + size_t(k) * C, inputs[k].failureLine);
       if (failed) break;
-      for (int x = 0; x < C; ++x) {
-        const int r = band[0][x], g = band[1][x], b = band[2][x];
-        const float P = pan[y][x];
-        const float s = float(r + g + b + 1);
-        const float share[3] = {r / s, g / s, b / s};
-        float v[3];
-        for (int k = 0; k < 3; ++k) v[k] = float(static_cast<int>(P * share[k]));
-        // Blue first, then green, then red, each clamped after its addition.
-        auto add = [&](const int (&offset)[3]) {
-          for (int k = 2; k >= 0; --k) v[k] = addClamped(v[k], offset[k]);
-        };
-        if (set.channelOn) add(channel);
-        if (set.darkOn && b < set.darkCutoff) add(dark);
-        if (set.brightOn && r > set.brightCutoff && g > set.brightCutoff && b > set.brightCutoff)
-          add(channel);
-        for (int k = 0; k < 3; ++k)
-          out[size_t(k) * C + x] = static_cast<unsigned char>(static_cast<int>(v[k]));
+      // The shares first, in plain loops; then the adjustments, if any.
+      for (int x = 0; x < C; ++x) total[size_t(x)] = float(band[0][x] + band[1][x] + band[2][x] + 1);
+      for (int k = 0; k < 3; ++k) {
+        unsigned char* o = out.data() + size_t(k) * C;
+        const unsigned char* in = band[k];
+        const unsigned char* P = pan[y];
+        for (int x = 0; x < C; ++x)
+          o[x] = static_cast<unsigned char>(static_cast<int>(float(P[x]) * (float(in[x]) / total[size_t(x)])));
       }
+      if (anyAdjustment)
+        for (int x = 0; x < C; ++x) {
+          const int r = band[0][x], g = band[1][x], b = band[2][x];
+          int v[3] = {out[size_t(x)], out[size_t(C + x)], out[size_t(2 * C + x)]};
+          // Blue first, then green, then red, each clamped after its addition.
+          auto add = [&](const int (&offset)[3]) {
+            for (int k = 2; k >= 0; --k) v[k] = std::clamp(v[k] + offset[k], 0, 255);
+          };
+          if (set.channelOn) add(channel);
+          if (set.darkOn && b < set.darkCutoff) add(dark);
+          if (set.brightOn && r > set.brightCutoff && g > set.brightCutoff && b > set.brightCutoff)
+            add(channel);
+          for (int k = 0; k < 3; ++k) out[size_t(k) * C + x] = static_cast<unsigned char>(v[k]);
+        }
       writePlaneRows(out.data(), out.data() + C, out.data() + 2 * size_t(C), C);
       progress.step();
     }

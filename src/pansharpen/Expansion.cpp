@@ -21,10 +21,12 @@ T** PAN_SHARPEN::spread(T** source, int sourceRows, int sourceColumns, int newRo
   forEachRow(0, gridRows, gridRows, Pump::afterEachStep, [&](int i) {
     const int si = i - rowOffset;
     if (si < 0 || si >= sourceRows) return;
-    for (int j = 0; j < gridColumns; ++j) {
-      const int sj = j - columnOffset;
-      if (sj >= 0 && sj < sourceColumns) target[factor * i][factor * j] = source[si][sj];
-    }
+    // The columns whose source lies inside.
+    const int first = std::max(0, columnOffset);
+    const int last = std::min(gridColumns, sourceColumns + columnOffset);
+    const T* in = source[si];
+    T* out = target[factor * i];
+    for (int j = first; j < last; ++j) out[factor * j] = in[j - columnOffset];
   });
   return target;
 }

@@ -2,6 +2,7 @@
 // grid: pixel doubling, bicubic, bilinear, thin-plate, Laplacian and
 // weighted relaxation; then handing the plane on or writing it to a file.
 #include <cstring>
+#include <vector>
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/InterpolatorClass.h"
@@ -65,13 +66,14 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
   interpolator = new InterpolatorClass;
   {
     imageops::ProgressRun progress(R / 2, Pump::afterEachStep);
-    int block[16];
+    std::vector<long> centre(static_cast<size_t>(C));
+    std::vector<int> work(static_cast<size_t>(C));
     for (int r = 3; r < R - 3; r += 2) {
+      const unsigned char* const grid[4] = {a[r - 3], a[r - 1], a[r + 1], a[r + 3]};
+      interpolator->centreRow256(grid, C, centre.data(), work.data());
       for (int c = 3; c < C - 3; c += 2) {
-        for (int i = 0; i < 4; ++i)
-          for (int m = 0; m < 4; ++m) block[4 * i + m] = a[r - 3 + 2 * m][c - 3 + 2 * i];
-        const long v256 = interpolator->bicubicCentre256(block);
-        int v = v256 > 200 * 256 ? meanOfFour(diagonalSum(a, r, c)) : int(v256 / 256);
+        const long v256 = centre[size_t(c)];
+        const int v = v256 > 200 * 256 ? meanOfFour(diagonalSum(a, r, c)) : int(v256 / 256);
         a[r][c] = byte(v < 0 ? 0 : v);
       }
       progress.step();

@@ -15,13 +15,11 @@ double InterpolatorClass::bicubicInterpolate(const double block[16], double x, d
   return cubicInterpolate(r[0], r[1], r[2], r[3], x);
 }
 
-long InterpolatorClass::bicubicCentre256(const int block[16]) const {
-  static const long w[4] = {-1, 9, 9, -1};
-  long sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    long row = 0;
-    for (int j = 0; j < 4; ++j) row += w[j] * block[4 * i + j];
-    sum += w[i] * row;
-  }
-  return sum;
+// Down the four rows first, then across: the same integer sum in another order.
+void InterpolatorClass::centreRow256(const unsigned char* const gridRows[4], int C, long* out,
+                                     int* work) const {
+  const unsigned char *r0 = gridRows[0], *r1 = gridRows[1], *r2 = gridRows[2], *r3 = gridRows[3];
+  for (int c = 0; c < C; c += 2) work[c] = 9 * (r1[c] + r2[c]) - r0[c] - r3[c];
+  for (int c = 3; c < C - 3; c += 2)
+    out[c] = 9L * (work[c - 1] + work[c + 1]) - work[c - 3] - work[c + 3];
 }

@@ -175,6 +175,7 @@ void PAN_SHARPEN::adjustPanArray() {
   if (failed) return;
   const int offset = adjustments.panChannelOn ? adjustments.panChannel : 0;
   feedback().log(" ");
+  if (offset == 0) return;  // every pixel stays
   imageops::forEachRow(0, panRows, panRows, imageops::Pump::afterEachStep, [&](int r) {
     unsigned char* row = panArray[r];
     for (int c = 0; c < panColumns; ++c)

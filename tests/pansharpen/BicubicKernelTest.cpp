@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "pansharpen/InterpolatorClass.h"
 
@@ -29,14 +30,25 @@ TEST(BicubicKernel, WorkedValues) {
   EXPECT_DOUBLE_EQ(k.bicubicInterpolate(rows, 1.0, 0.0), 10.0);
 }
 
-TEST(BicubicKernel, IntegerCentreEqualsTheKernel) {
+TEST(BicubicKernel, IntegerCentreRowEqualsTheKernel) {
   const InterpolatorClass k;
   std::mt19937 random(20);
   std::uniform_int_distribution<int> level(0, 255);
-  for (int n = 0; n < 2000; ++n) {
-    int block[16];
-    double samples[16];
-    for (int i = 0; i < 16; ++i) samples[i] = block[i] = level(random);
-    ASSERT_EQ(k.bicubicInterpolate(samples, 0.5, 0.5) * 256.0, double(k.bicubicCentre256(block)));
+  const int C = 41;
+  for (int n = 0; n < 100; ++n) {
+  std::vector<unsigned char> rows[4];
+  for (auto& row : rows)
+    for (int c = 0; c < C; ++c) row.push_back(static_cast<unsigned char>(level(random)));
+  const unsigned char* const grid[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
+  std::vector<long> out(C);
+  std::vector<int> work(C);
+  k.centreRow256(grid, C, out.data(), work.data());
+  for (int c = 3; c < C - 3; c += 2) {
+    // The block as the fills gather it: one run of four rows per column.
+    double block[16];
+    for (int i = 0; i < 4; ++i)
+      for (int m = 0; m < 4; ++m) block[4 * i + m] = rows[m][size_t(c - 3 + 2 * i)];
+    ASSERT_EQ(k.bicubicInterpolate(block, 0.5, 0.5) * 256.0, double(out[size_t(c)])) << c;
+  }
   }
 }
