@@ -17,8 +17,9 @@ inline long double thirdRoundedUp() {
 }
 
 inline int meanOfThree(int sum) { return static_cast<int>(sum * thirdRoundedUp()); }
-inline int meanOfFour(int sum) { return static_cast<int>(sum * 0.25); }
-inline int meanOfTwo(int sum) { return static_cast<int>(sum * 0.5); }
+// Sums of samples are never negative: the quotient is the truncated sum x 0.25 (x 0.5).
+inline int meanOfFour(int sum) { return sum / 4; }
+inline int meanOfTwo(int sum) { return sum / 2; }
 
 inline unsigned char clipByte(double v) {
   return static_cast<unsigned char>(v > 255.0 ? 255.0 : v < 0.0 ? 0.0 : v);

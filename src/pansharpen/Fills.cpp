@@ -71,10 +71,11 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
     for (int r = 3; r < R - 3; r += 2) {
       const unsigned char* const grid[4] = {a[r - 3], a[r - 1], a[r + 1], a[r + 3]};
       interpolator->centreRow256(grid, C, centre.data(), work.data());
+      unsigned char* row = a[r];
       for (int c = 3; c < C - 3; c += 2) {
         const long v256 = centre[size_t(c)];
         const int v = v256 > 200 * 256 ? meanOfFour(diagonalSum(a, r, c)) : int(v256 / 256);
-        a[r][c] = byte(v < 0 ? 0 : v);
+        row[c] = byte(v < 0 ? 0 : v);
       }
       progress.step();
     }
@@ -88,8 +89,10 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
   delete interpolator;
   interpolator = nullptr;
   imageops::forEachRow(1, R - 1, R, Pump::afterEachStep, [&](int r) {
+    const unsigned char *up = a[r - 1], *down = a[r + 1];
+    unsigned char* row = a[r];
     for (int c = r % 2 == 0 ? 1 : 2; c < C - 1; c += 2)
-      a[r][c] = byte(meanOfFour(neighbourSum(a, r, c)));
+      row[c] = byte(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
   });
   for (int r = 1; r < R - 1; r += 2)
     a[r][0] = byte(meanOfThree(a[r][1] + a[r - 1][0] + a[r + 1][0]));
