@@ -283,9 +283,9 @@ class PAN_SHARPEN {
   void fillBilinear(unsigned char** a, int R, int C, int factor);
   void replicate(unsigned char** a, int R, int C);
 
-  // A row of a pan-size plane: from the plane when it is still held in
-  // memory, else read from its scratch file into buffer; null (after
-  // fail(line)) when the file cannot give it.
+  // Row y of a pan-size plane, rows asked for in order from 0: from the plane
+  // when it is still held in memory, else read from its scratch file into
+  // buffer; null (after fail(line)) when the file cannot give it.
   const unsigned char* planeRow(unsigned char** held, std::fstream& stream, int y, int bytes,
                                 unsigned char* buffer, const std::string& line);
   // The RGB scratch planes: opened anew together, written a row of each at a

@@ -42,7 +42,11 @@ const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& s
                                            int bytes, unsigned char* buffer,
                                            const std::string& line) {
   if (held) return held[y];
-  stream.seekg(std::streamoff(y) * bytes);
+  // Rows are read in order from the first: one positioning per file.
+  if (y == 0) {
+    stream.clear();
+    stream.seekg(0);
+  }
   stream.read(reinterpret_cast<char*>(buffer), bytes);
   if (stream.gcount() == bytes) return buffer;
   if (!failed) fail(line);
