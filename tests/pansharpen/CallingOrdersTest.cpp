@@ -85,12 +85,7 @@ TEST(CallingOrders, Brovey) {
              constantBand(rows, columns, 60), constantBand(R, C, 181), rows, columns, R, C);
   e.setInMemoryPixelLimit(1);
   e.adjustPanArray();
-  e.expandRedArray();
-  e.resampleRedArray();
-  e.expandGreenArray();
-  e.resampleGreenArray();
-  e.expandBlueArray();
-  e.resampleBlueArray();
+  broveyBandStages(e);
   e.computeBroveyTransform(1, e.panArray);
   ASSERT_FALSE(e.scratchFailed());
   expectEveryPixel(60, 90, 30, 0);  // 181 x band / 181

@@ -72,6 +72,16 @@ inline Levels scratchLevels(const std::string& name, int rows, int columns) {
     for (int c = 0; c < columns; ++c) out[r][c] = bytes.at(size_t(r) * columns + c);
   return out;
 }
+// The Brovey order's red, green and blue stages, bicubic resampling.
+inline void broveyBandStages(PAN_SHARPEN& e) {
+  e.expandRedArray();
+  e.resampleRedArray();
+  e.expandGreenArray();
+  e.resampleGreenArray();
+  e.expandBlueArray();
+  e.resampleBlueArray();
+}
+
 inline void clearScratch() {
   for (const char* name :
        {"rArrayScratchFile.bin", "gArrayScratchFile.bin", "bArrayScratchFile.bin",

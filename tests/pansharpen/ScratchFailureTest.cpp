@@ -27,14 +27,6 @@ void broveyBands(PAN_SHARPEN& e) {
   e.setPixelLimit(1);
   e.adjustPanArray();
 }
-void broveyStages(PAN_SHARPEN& e) {
-  e.expandRedArray();
-  e.resampleRedArray();
-  e.expandGreenArray();
-  e.resampleGreenArray();
-  e.expandBlueArray();
-  e.resampleBlueArrayLaplacian(4);
-}
 void expectAllReleased(const PAN_SHARPEN& e) {
   for (unsigned char** a : {e.redArray, e.greenArray, e.blueArray, e.panArray, e.expandedRedArray,
                             e.expandedGreenArray, e.expandedBlueArray, e.hueArray, e.saturationArray,
@@ -52,7 +44,7 @@ TEST(ScratchFailure, AnUnwritableFolderStopsTheRun) {
     const size_t from = harness.log().size();
     PAN_SHARPEN e;
     broveyBands(e);
-    broveyStages(e);
+    broveyBandStages(e);
     e.computeBroveyTransform(1, e.panArray);
     EXPECT_TRUE(e.scratchFailed());
     const std::vector<std::string> lines = linesSince(harness, from);
@@ -106,7 +98,7 @@ TEST(ScratchFailure, AFileSizeLimitMidRunStopsTheRun) {
     PAN_SHARPEN e;
     broveyBands(e);
     if (k.limitBeforeBands) limitFiles(1000);
-    broveyStages(e);
+    broveyBandStages(e);
     limitFiles(1000);
     e.computeBroveyTransform(1, e.panArray);
     setrlimit(RLIMIT_FSIZE, &saved);
