@@ -8,6 +8,8 @@
 // RCS pan sharpening, one thread). Counters: the peak resident memory of (a)
 // in a child process beside the arrays the stages hold, and the mean
 // absolute difference of our result from GDAL's (a sanity check only).
+#include "pansharpen/PanSharpen.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +21,6 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
-#include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
@@ -31,7 +32,8 @@ constexpr int kBand = 4000, kPan = 2 * kBand;
 
 int bandLevel(int y, int x, int channel) { return 30 + ((y / 3 + x / 5 + 40 * channel) % 180); }
 int panLevel(int y, int x) {
-  return (bandLevel(y / 2, x / 2, 0) + bandLevel(y / 2, x / 2, 1) + bandLevel(y / 2, x / 2, 2)) / 3 +
+  return (bandLevel(y / 2, x / 2, 0) + bandLevel(y / 2, x / 2, 1) + bandLevel(y / 2, x / 2, 2)) /
+             3 +
          ((x + y) % 7);
 }
 
@@ -76,7 +78,8 @@ unsigned char** bandArray(int side, const std::function<int(int, int)>& level) {
 }
 
 // The Brovey driver's order over the engine, bicubic resampling.
-bool runBrovey(unsigned char** blue, unsigned char** green, unsigned char** red, unsigned char** pan) {
+bool runBrovey(unsigned char** blue, unsigned char** green, unsigned char** red,
+               unsigned char** pan) {
   PAN_SHARPEN engine;
   engine.setPanSize(kPan, kPan);
   engine.setInputBands(blue, green, red, pan, kBand, kBand, kPan, kPan);
@@ -163,9 +166,11 @@ double meanDifferenceFrom(const std::string& peerFile) {
   for (int c = 0; c < 3; ++c) {
     for (int y = 0; y < kPan; ++y) {
       if (!planes[c] || std::fread(ours.data(), 1, kPan, planes[c]) != size_t(kPan)) return -1;
-      TIFFReadScanline(tiff, line.data(), uint32_t(y), uint16_t(planar == PLANARCONFIG_SEPARATE ? c : 0));
+      TIFFReadScanline(tiff, line.data(), uint32_t(y),
+                       uint16_t(planar == PLANARCONFIG_SEPARATE ? c : 0));
       for (int x = 0; x < kPan; ++x) {
-        const int theirs = planar == PLANARCONFIG_SEPARATE ? line[size_t(x)] : line[size_t(3 * x + c)];
+        const int theirs =
+            planar == PLANARCONFIG_SEPARATE ? line[size_t(x)] : line[size_t(3 * x + c)];
         sum += std::abs(theirs - int(ours[size_t(x)]));
       }
     }
@@ -211,16 +216,17 @@ void BroveyFromGeoTiffFiles(benchmark::State& state) {
 void GdalPansharpen(benchmark::State& state) {
   Workspace& w = workspace();
   const std::string out = w.folder + "/gdal.tif";
-  const std::string command = "gdal_pansharpen.py -q -r nearest -threads 1 -w 1 -w 1 -w 1 '" + w.pan +
-                              "' '" + w.band[0] + "' '" + w.band[1] + "' '" + w.band[2] + "' '" + out + "' 2>/dev/null";
+  const std::string command = "gdal_pansharpen.py -q -r nearest -threads 1 -w 1 -w 1 -w 1 '" +
+                              w.pan + "' '" + w.band[0] + "' '" + w.band[1] + "' '" + w.band[2] +
+                              "' '" + out + "' 2>/dev/null";
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("gdal_pansharpen failed");
   state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);
   // Our planes of the last run beside GDAL's result.
-  unsigned char** bands[4] = {
-      bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 2); }),
-      bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 1); }),
-      bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 0); }), bandArray(kPan, panLevel)};
+  unsigned char** bands[4] = {bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 2); }),
+                              bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 1); }),
+                              bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 0); }),
+                              bandArray(kPan, panLevel)};
   if (runBrovey(bands[0], bands[1], bands[2], bands[3]))
     state.counters["mean_abs_diff"] = meanDifferenceFrom(out);
 }
@@ -233,18 +239,19 @@ void OrfeoSuperimposeAndRcs(benchmark::State& state) {
   Workspace& w = workspace();
   const std::string stack = w.folder + "/stack.tif", super = w.folder + "/super.tif",
                     out = w.folder + "/otb.tif";
-  const std::string make = "gdalbuildvrt -q -separate '" + w.folder + "/stack.vrt' '" + w.band[2] + "' '" +
-                           w.band[1] + "' '" + w.band[0] + "' && gdal_translate -q '" + w.folder +
-                           "/stack.vrt' '" + stack + "'";
+  const std::string make = "gdalbuildvrt -q -separate '" + w.folder + "/stack.vrt' '" + w.band[2] +
+                           "' '" + w.band[1] + "' '" + w.band[0] + "' && gdal_translate -q '" +
+                           w.folder + "/stack.vrt' '" + stack + "'";
   if (std::system(make.c_str()) != 0) {
     state.SkipWithError("the stack was not made");
     return;
   }
-  const std::string run = "ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=1 otbcli_Superimpose -inr '" + w.pan +
-                          "' -inm '" + stack + "' -interpolator nn -out '" + super +
+  const std::string run = "ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=1 otbcli_Superimpose -inr '" +
+                          w.pan + "' -inm '" + stack + "' -interpolator nn -out '" + super +
                           "' >/dev/null 2>&1 && ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=1 "
-                          "otbcli_Pansharpening -inp '" + w.pan + "' -inxs '" + super +
-                          "' -method rcs -out '" + out + "' >/dev/null 2>&1";
+                          "otbcli_Pansharpening -inp '" +
+                          w.pan + "' -inxs '" + super + "' -method rcs -out '" + out +
+                          "' >/dev/null 2>&1";
   for (auto _ : state)
     if (std::system(run.c_str()) != 0) state.SkipWithError("the Orfeo toolbox failed");
   state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);

@@ -17,21 +17,27 @@ struct PAN_SHARPEN::BandStage {
   const char* failureLine;
 };
 
-const PAN_SHARPEN::BandStage PAN_SHARPEN::redStage{
-    &PAN_SHARPEN::redArray,         &PAN_SHARPEN::expandedRedArray,
-    &PAN_SHARPEN::redArrayScratchFile, "redArrayScratchFile.bin",
-    "red",                          "Writing redArray to disk",
-    "could not open red output file"};
-const PAN_SHARPEN::BandStage PAN_SHARPEN::greenStage{
-    &PAN_SHARPEN::greenArray,         &PAN_SHARPEN::expandedGreenArray,
-    &PAN_SHARPEN::greenArrayScratchFile, "greenArrayScratchFile.bin",
-    nullptr,                          "Writing greenArray to disk",
-    "could not open green output file"};
-const PAN_SHARPEN::BandStage PAN_SHARPEN::blueStage{
-    &PAN_SHARPEN::blueArray,         &PAN_SHARPEN::expandedBlueArray,
-    &PAN_SHARPEN::blueArrayScratchFile, "blueArrayScratchFile.bin",
-    nullptr,                         "Writing blueArray to disk",
-    "could not open blue output file"};
+const PAN_SHARPEN::BandStage PAN_SHARPEN::redStage{&PAN_SHARPEN::redArray,
+                                                   &PAN_SHARPEN::expandedRedArray,
+                                                   &PAN_SHARPEN::redArrayScratchFile,
+                                                   "redArrayScratchFile.bin",
+                                                   "red",
+                                                   "Writing redArray to disk",
+                                                   "could not open red output file"};
+const PAN_SHARPEN::BandStage PAN_SHARPEN::greenStage{&PAN_SHARPEN::greenArray,
+                                                     &PAN_SHARPEN::expandedGreenArray,
+                                                     &PAN_SHARPEN::greenArrayScratchFile,
+                                                     "greenArrayScratchFile.bin",
+                                                     nullptr,
+                                                     "Writing greenArray to disk",
+                                                     "could not open green output file"};
+const PAN_SHARPEN::BandStage PAN_SHARPEN::blueStage{&PAN_SHARPEN::blueArray,
+                                                    &PAN_SHARPEN::expandedBlueArray,
+                                                    &PAN_SHARPEN::blueArrayScratchFile,
+                                                    "blueArrayScratchFile.bin",
+                                                    nullptr,
+                                                    "Writing blueArray to disk",
+                                                    "could not open blue output file"};
 
 void PAN_SHARPEN::expandBand(const BandStage& stage) {
   unsigned char**& band = this->*stage.band;

@@ -15,13 +15,12 @@ struct Input {
   const char* file;
   const char* failureLine;
 };
-const Input inputs[3] = {
-    {&PAN_SHARPEN::expandedRedArray, &PAN_SHARPEN::redArrayScratchFile,
-     "redArrayScratchFile.bin", "could not open expanded red output file"},
-    {&PAN_SHARPEN::expandedGreenArray, &PAN_SHARPEN::greenArrayScratchFile,
-     "greenArrayScratchFile.bin", "could not open expanded green output file"},
-    {&PAN_SHARPEN::expandedBlueArray, &PAN_SHARPEN::blueArrayScratchFile,
-     "blueArrayScratchFile.bin", "could not open expanded blue output file"}};
+const Input inputs[3] = {{&PAN_SHARPEN::expandedRedArray, &PAN_SHARPEN::redArrayScratchFile,
+                          "redArrayScratchFile.bin", "could not open expanded red output file"},
+                         {&PAN_SHARPEN::expandedGreenArray, &PAN_SHARPEN::greenArrayScratchFile,
+                          "greenArrayScratchFile.bin", "could not open expanded green output file"},
+                         {&PAN_SHARPEN::expandedBlueArray, &PAN_SHARPEN::blueArrayScratchFile,
+                          "blueArrayScratchFile.bin", "could not open expanded blue output file"}};
 
 }  // namespace
 
@@ -33,7 +32,8 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
   const int channel[3] = {offsetsTaken ? set.channelRed : 0, offsetsTaken ? set.channelGreen : 0,
                           offsetsTaken ? set.channelBlue : 0};
   const int dark[3] = {set.darkRed, set.darkGreen, set.darkBlue};
-  if (!failed) {
+  const bool runs = !failed;  // a stage skipped after an earlier failure leaves the files
+  if (runs) {
     openPlanes();
     for (const Input& in : inputs)
       if (!(this->*in.held)) openExisting(this->*in.stream, scratchPath(in.file), in.failureLine);
@@ -50,20 +50,22 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
                            buffer.data() + size_t(k) * C, inputs[k].failureLine);
       if (failed) break;
       // The shares first, in plain loops; then the adjustments, if any.
-      for (int x = 0; x < C; ++x) total[size_t(x)] = float(band[0][x] + band[1][x] + band[2][x] + 1);
+      for (int x = 0; x < C; ++x)
+        total[size_t(x)] = float(band[0][x] + band[1][x] + band[2][x] + 1);
       for (int k = 0; k < 3; ++k) {
         unsigned char* o = out.data() + size_t(k) * C;
         const unsigned char* in = band[k];
         const unsigned char* P = pan[y];
         for (int x = 0; x < C; ++x)
-          o[x] = static_cast<unsigned char>(static_cast<int>(float(P[x]) * (float(in[x]) / total[size_t(x)])));
+          o[x] = static_cast<unsigned char>(
+              static_cast<int>(float(P[x]) * (float(in[x]) / total[size_t(x)])));
       }
       if (anyAdjustment)
         for (int x = 0; x < C; ++x) {
           const int r = band[0][x], g = band[1][x], b = band[2][x];
           int v[3] = {out[size_t(x)], out[size_t(C + x)], out[size_t(2 * C + x)]};
           // Blue first, then green, then red, each clamped after its addition.
-          auto add = [&](const int (&offset)[3]) {
+          auto add = [&](const int(&offset)[3]) {
             for (int k = 2; k >= 0; --k) v[k] = std::clamp(v[k] + offset[k], 0, 255);
           };
           if (set.channelOn) add(channel);
@@ -82,6 +84,6 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
   for (const Input& in : inputs) {
     releaseMember(this->*in.held, R);
     (this->*in.stream).close();
-    deleteScratchFile(in.file);
+    if (runs) deleteScratchFile(in.file);
   }
 }

@@ -57,17 +57,17 @@ void PAN_SHARPEN::computeSaturationArray(int factor) {
     saturationArray = newRows<unsigned char>(rows, columns);
     feedback().log(" ");
     fillPixels(saturationArray, rows, columns, [&](int i, int j) {
-        const int m = minimumOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
-        const float S = float(redArray[i][j] + greenArray[i][j] + blueArray[i][j]);
-        double saturation = 0.0;
-        const float t = S < 1e-15f ? -1.0f : 1.0f - 3.0f * m / S;
-        if (factor == 2) {
-          const int P = 2 * i < panRows && 2 * j < panColumns ? panArray[2 * i][2 * j] : 0;
-          if (t >= 0.0f && P != 0) saturation = ((S * thirdRoundedUp()) - m) / P * 100.0;
-        } else if (t >= 0.0f) {
-          saturation = t * 100.0f;
-        }
-        return clipByte(saturation);
+      const int m = minimumOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
+      const float S = float(redArray[i][j] + greenArray[i][j] + blueArray[i][j]);
+      double saturation = 0.0;
+      const float t = S < 1e-15f ? -1.0f : 1.0f - 3.0f * m / S;
+      if (factor == 2) {
+        const int P = 2 * i < panRows && 2 * j < panColumns ? panArray[2 * i][2 * j] : 0;
+        if (t >= 0.0f && P != 0) saturation = ((S * thirdRoundedUp()) - m) / P * 100.0;
+      } else if (t >= 0.0f) {
+        saturation = t * 100.0f;
+      }
+      return clipByte(saturation);
     });
   }
   releaseMember(redArray, rows);
@@ -112,23 +112,21 @@ unsigned char** PAN_SHARPEN::computeClientIntensityArray(unsigned char** out, un
                     [&](int i, int j) { return meanOfThree(a[i][j] + b[i][j] + c[i][j]); });
 }
 unsigned char** PAN_SHARPEN::computeIntensityInto(unsigned char** out, unsigned char** a,
-                                                  unsigned char** b, unsigned char** c,
-                                                  int rows_, int columns_) {
+                                                  unsigned char** b, unsigned char** c, int rows_,
+                                                  int columns_) {
   return computeClientIntensityArray(out, a, b, c, rows_, columns_);
 }
 
 unsigned char** PAN_SHARPEN::computeIntensityArray(unsigned char** red, unsigned char** green,
-                                                   unsigned char** blue, int rows_,
-                                                   int columns_) {
+                                                   unsigned char** blue, int rows_, int columns_) {
   intensityArray = newRows<unsigned char>(rows_, columns_);
   return computeClientIntensityArray(intensityArray, red, green, blue, rows_, columns_);
 }
 
 unsigned char** PAN_SHARPEN::computeIntensityArrayWithNir(unsigned char** blue,
                                                           unsigned char** green,
-                                                          unsigned char** red,
-                                                          unsigned char** nir, int rows_,
-                                                          int columns_) {
+                                                          unsigned char** red, unsigned char** nir,
+                                                          int rows_, int columns_) {
   intensityArray = newRows<unsigned char>(rows_, columns_);
   feedback().log("Computing intensity array.");
   return fillPixels(intensityArray, rows_, columns_, [&](int i, int j) {

@@ -51,22 +51,22 @@ void relaxationSweep(unsigned char** a, int R, int C, int margin, Selected selec
     for (int r = 1; r < R - 1; ++r) {
       if (!edgeRow(r)) continue;
       a[r][0] = static_cast<unsigned char>(meanOfThree(a[r][1] + a[r - 1][0] + a[r + 1][0]));
-      a[r][C - 1] = static_cast<unsigned char>(
-          meanOfThree(a[r][C - 2] + a[r - 1][C - 1] + a[r + 1][C - 1]));
+      a[r][C - 1] =
+          static_cast<unsigned char>(meanOfThree(a[r][C - 2] + a[r - 1][C - 1] + a[r + 1][C - 1]));
     }
   if (R >= 2)
     for (int c = 1; c < C - 1; ++c) {
       if (!edgeColumn(c)) continue;
       a[0][c] = static_cast<unsigned char>(meanOfThree(a[1][c] + a[0][c - 1] + a[0][c + 1]));
-      a[R - 1][c] = static_cast<unsigned char>(
-          meanOfThree(a[R - 2][c] + a[R - 1][c - 1] + a[R - 1][c + 1]));
+      a[R - 1][c] =
+          static_cast<unsigned char>(meanOfThree(a[R - 2][c] + a[R - 1][c - 1] + a[R - 1][c + 1]));
     }
 }
 
 // The four-neighbour mean, the cell rule of every Laplacian sweep.
 inline void fourNeighbourMean(unsigned char** a, int r, int c) {
-  a[r][c] = static_cast<unsigned char>(
-      meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
+  a[r][c] =
+      static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
 }
 
 // Cells off the grid of spacing f.

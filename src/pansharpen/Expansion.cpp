@@ -36,8 +36,7 @@ namespace {
 // The last column takes the last grid column, then the last row the last
 // grid row (where the array has room for them).
 template <class T>
-void copyEdges(T** a, int R, int C, int gridRow, int gridColumn, bool lastColumn,
-               bool lastRow) {
+void copyEdges(T** a, int R, int C, int gridRow, int gridColumn, bool lastColumn, bool lastRow) {
   if (lastColumn && gridColumn >= 0 && gridColumn < C)
     for (int r = 0; r < R; ++r) a[r][C - 1] = a[r][gridColumn];
   if (lastRow && gridRow >= 0 && gridRow < R && R > 0)
@@ -83,14 +82,16 @@ uint16_t** PAN_SHARPEN::expandArray16(uint16_t** band, int factor) {
 
 void PAN_SHARPEN::expandHueArray(int factor, int rowOffset, int columnOffset) {
   const int sourceRows = rows;
-  if (!failed) expandedHueArray = expandToPanGrid(hueArray, factor, rowOffset, columnOffset, factor != 2);
+  if (!failed)
+    expandedHueArray = expandToPanGrid(hueArray, factor, rowOffset, columnOffset, factor != 2);
   releaseMember(hueArray, sourceRows);
 }
 
 void PAN_SHARPEN::expandSaturationArray(int factor, int rowOffset, int columnOffset) {
   const int sourceRows = rows;
   if (!failed)
-    expandedSaturationArray = expandToPanGrid(saturationArray, factor, rowOffset, columnOffset, true);
+    expandedSaturationArray =
+        expandToPanGrid(saturationArray, factor, rowOffset, columnOffset, true);
   releaseMember(saturationArray, sourceRows);
 }
 
@@ -107,8 +108,7 @@ uint16_t** PAN_SHARPEN::replicatePixels16(uint16_t** array, int rows_, int colum
 // ---- client arrays ------------------------------------------------------
 
 unsigned char** PAN_SHARPEN::expandClientArray(unsigned char** source, int sourceRows,
-                                               int sourceColumns, int newRows_,
-                                               int newColumns_) {
+                                               int sourceColumns, int newRows_, int newColumns_) {
   feedback().logLines({"Expanding client array", " "});
   unsigned char** target =
       spread(source, sourceRows, sourceColumns, newRows_, newColumns_, 2, 0, 0);
@@ -116,8 +116,8 @@ unsigned char** PAN_SHARPEN::expandClientArray(unsigned char** source, int sourc
   return target;
 }
 
-uint16_t** PAN_SHARPEN::expandClientArray16(uint16_t** source, int sourceRows,
-                                            int sourceColumns, int newRows_, int newColumns_) {
+uint16_t** PAN_SHARPEN::expandClientArray16(uint16_t** source, int sourceRows, int sourceColumns,
+                                            int newRows_, int newColumns_) {
   feedback().logLines({"Expanding client array", " "});
   uint16_t** target = spread(source, sourceRows, sourceColumns, newRows_, newColumns_, 2, 0, 0);
   releaseRows(source, sourceRows, allocationManager);
@@ -143,8 +143,7 @@ unsigned char** PAN_SHARPEN::expandClientArrayWithOffset(unsigned char** source,
                                    factor);
 }
 
-unsigned char** PAN_SHARPEN::reflectClientArray(unsigned char** array, int rows_,
-                                                int columns_) {
+unsigned char** PAN_SHARPEN::reflectClientArray(unsigned char** array, int rows_, int columns_) {
   feedback().logLines({"Reflecting client array", " "});
   forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int r) {
     if (r % 2 == 0)

@@ -39,8 +39,8 @@ void thinPlateCell(unsigned char** a, int r, int c) {
 }
 
 void weightedCell(unsigned char** a, int r, int c) {
-  const long double sum = neighbourSum(a, r, c) + diagonalSum(a, r, c) +
-                          0.5L * farDiagonalSum(a, r, c);
+  const long double sum =
+      neighbourSum(a, r, c) + diagonalSum(a, r, c) + 0.5L * farDiagonalSum(a, r, c);
   a[r][c] = byte(static_cast<int>(sum * 0.1));
 }
 
@@ -81,11 +81,11 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
     }
   }
   for (int r = 3; r < R - 4; r += 2)
-    a[r][C - 3] = byte(meanOfFour(a[r - 1][C - 4] + a[r - 1][C - 2] + a[r + 1][C - 4] +
-                                  a[r + 1][C - 2]));
+    a[r][C - 3] =
+        byte(meanOfFour(a[r - 1][C - 4] + a[r - 1][C - 2] + a[r + 1][C - 4] + a[r + 1][C - 2]));
   for (int c = 3; c < C - 2; c += 2)
-    a[R - 3][c] = byte(meanOfFour(a[R - 4][c - 1] + a[R - 4][c + 1] + a[R - 2][c - 1] +
-                                  a[R - 2][c + 1]));
+    a[R - 3][c] =
+        byte(meanOfFour(a[R - 4][c - 1] + a[R - 4][c + 1] + a[R - 2][c - 1] + a[R - 2][c + 1]));
   delete interpolator;
   interpolator = nullptr;
   imageops::forEachRow(1, R - 1, R, Pump::afterEachStep, [&](int r) {
@@ -172,8 +172,8 @@ void PAN_SHARPEN::fillAndHandOver(const FillTarget& t, bool multispectralCount, 
     return;
   }
   fill(plane);
-  const long long count = multispectralCount ? (long long)rows * columns
-                                             : (long long)panRows * panColumns;
+  const long long count =
+      multispectralCount ? (long long)rows * columns : (long long)panRows * panColumns;
   if (count <= inMemoryPixelLimit) return;
   createScratchFolder();
   std::fstream& stream = this->*t.stream;
@@ -187,22 +187,31 @@ void PAN_SHARPEN::fillAndHandOver(const FillTarget& t, bool multispectralCount, 
 
 // The hand-over files and lines: pixel doubling and fills of the hue, and
 // the saturation's two families of lines.
-const PAN_SHARPEN::FillTarget PAN_SHARPEN::hueDoubling{
-    &PAN_SHARPEN::expandedHueArray, &PAN_SHARPEN::hueArrayScratchFile,
-    "hueArrayScratchFile.bin",      "could not open hue output file",
-    " ",                            "Writing hueArray to disk"};
-const PAN_SHARPEN::FillTarget PAN_SHARPEN::hueFill{
-    &PAN_SHARPEN::expandedHueArray, &PAN_SHARPEN::hueArrayScratchFile,
-    "hueArrayScratchFile.bin",      "could not open hue output file",
-    nullptr,                        "Writing hueArray to disk"};
+const PAN_SHARPEN::FillTarget PAN_SHARPEN::hueDoubling{&PAN_SHARPEN::expandedHueArray,
+                                                       &PAN_SHARPEN::hueArrayScratchFile,
+                                                       "hueArrayScratchFile.bin",
+                                                       "could not open hue output file",
+                                                       " ",
+                                                       "Writing hueArray to disk"};
+const PAN_SHARPEN::FillTarget PAN_SHARPEN::hueFill{&PAN_SHARPEN::expandedHueArray,
+                                                   &PAN_SHARPEN::hueArrayScratchFile,
+                                                   "hueArrayScratchFile.bin",
+                                                   "could not open hue output file",
+                                                   nullptr,
+                                                   "Writing hueArray to disk"};
 const PAN_SHARPEN::FillTarget PAN_SHARPEN::saturationDoubling{
-    &PAN_SHARPEN::expandedSaturationArray, &PAN_SHARPEN::satArrayScratchFile,
-    "satArrayScratchFile.bin",             "could not open saturation output file",
-    " ",                                   "Writing saturation Array to disk"};
-const PAN_SHARPEN::FillTarget PAN_SHARPEN::saturationFill{
-    &PAN_SHARPEN::expandedSaturationArray, &PAN_SHARPEN::satArrayScratchFile,
-    "satArrayScratchFile.bin",             "could not open saturationoutput file",
-    nullptr,                               "Writing saturationArray to disk"};
+    &PAN_SHARPEN::expandedSaturationArray,
+    &PAN_SHARPEN::satArrayScratchFile,
+    "satArrayScratchFile.bin",
+    "could not open saturation output file",
+    " ",
+    "Writing saturation Array to disk"};
+const PAN_SHARPEN::FillTarget PAN_SHARPEN::saturationFill{&PAN_SHARPEN::expandedSaturationArray,
+                                                          &PAN_SHARPEN::satArrayScratchFile,
+                                                          "satArrayScratchFile.bin",
+                                                          "could not open saturationoutput file",
+                                                          nullptr,
+                                                          "Writing saturationArray to disk"};
 
 // One body per method over a row of the table.
 void PAN_SHARPEN::doublingFill(const FillTarget& t) {
@@ -213,7 +222,8 @@ void PAN_SHARPEN::bicubicFill(const FillTarget& t) {
 }
 // The bilinear fill tests the multispectral pixel count against the limit.
 void PAN_SHARPEN::bilinearFill(const FillTarget& t, int factor) {
-  fillAndHandOver(t, true, [&](unsigned char** a) { fillBilinear(a, panRows, panColumns, factor); });
+  fillAndHandOver(t, true,
+                  [&](unsigned char** a) { fillBilinear(a, panRows, panColumns, factor); });
 }
 void PAN_SHARPEN::relaxationFill(const FillTarget& t, int passes, int factor, int thinPlate,
                                  bool weighted) {
@@ -286,8 +296,8 @@ void PAN_SHARPEN::laplacianResampleArrayToFile(unsigned char** array, std::fstre
   writeArrayToNamedFile(array, stream, path);
 }
 void PAN_SHARPEN::laplacianFillArrayToFile(unsigned char** array, std::fstream& stream,
-                                           const std::string& path, int laplacian,
-                                           int thinPlate, int factor) {
+                                           const std::string& path, int laplacian, int thinPlate,
+                                           int factor) {
   laplacianResampleArrayToFile(array, stream, path, laplacian, thinPlate, factor);
 }
 
@@ -300,14 +310,13 @@ unsigned char** PAN_SHARPEN::laplacianFillArray(unsigned char** array, int rows_
 // ---- client arrays ------------------------------------------------------
 
 unsigned char** PAN_SHARPEN::laplacianFillClientArray(unsigned char** array, int rows_,
-                                                      int columns_, int iterations,
-                                                      int factor) {
+                                                      int columns_, int iterations, int factor) {
   laplacianPasses(array, rows_, columns_, factor, iterations, true);
   return array;
 }
 
-unsigned char** PAN_SHARPEN::interpolateClientArray(unsigned char** array, int rows_,
-                                                    int columns_, int iterations) {
+unsigned char** PAN_SHARPEN::interpolateClientArray(unsigned char** array, int rows_, int columns_,
+                                                    int iterations) {
   feedback().logLines({"Interpolating client array", " "});
   laplacianPasses(array, rows_, columns_, 2, iterations, false);
   return array;

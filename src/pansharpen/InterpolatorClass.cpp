@@ -2,8 +2,9 @@
 
 double InterpolatorClass::cubicInterpolate(double p0, double p1, double p2, double p3,
                                            double x) const {
-  return p1 + 0.5 * x * (p2 - p0 + x * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 +
-                                        x * (3.0 * (p1 - p2) + p3 - p0)));
+  return p1 + 0.5 * x *
+                  (p2 - p0 +
+                   x * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + x * (3.0 * (p1 - p2) + p3 - p0)));
 }
 
 double InterpolatorClass::bicubicInterpolate(const double block[16], double x, double y) const {

@@ -42,16 +42,16 @@ class PAN_SHARPEN {
                      unsigned char** pan, int rows, int columns, int panRows, int panColumns);
   void setBands(unsigned char** blue, unsigned char** green, unsigned char** red,
                 unsigned char** pan, int rows, int columns, int panRows, int panColumns);
-  void setInputBands16(uint16_t** blue, uint16_t** green, uint16_t** red, uint16_t** pan,
-                       int rows, int columns, int panRows, int panColumns);
+  void setInputBands16(uint16_t** blue, uint16_t** green, uint16_t** red, uint16_t** pan, int rows,
+                       int columns, int panRows, int panColumns);
   void setBands16(uint16_t** blue, uint16_t** green, uint16_t** red, uint16_t** pan, int rows,
                   int columns, int panRows, int panColumns);
   void setInputBandsWithNir(unsigned char** blue, unsigned char** green, unsigned char** red,
                             unsigned char** nir, unsigned char** pan, int rows, int columns,
                             int panRows, int panColumns);
   void setBandsWithNir(unsigned char** blue, unsigned char** green, unsigned char** red,
-                       unsigned char** nir, unsigned char** pan, int rows, int columns,
-                       int panRows, int panColumns);
+                       unsigned char** nir, unsigned char** pan, int rows, int columns, int panRows,
+                       int panColumns);
   void setPanSize(int panRows, int panColumns);
   void setPixelLimit(int limit);
   void setInMemoryPixelLimit(int limit);
@@ -140,14 +140,13 @@ class PAN_SHARPEN {
   // ---- fills written to a file the caller names ----------------------------
   void bicubicResampleArrayToFile(unsigned char** array, std::fstream& stream,
                                   const std::string& path);
-  void bicubicFillArrayToFile(unsigned char** array, std::fstream& stream,
-                              const std::string& path);
+  void bicubicFillArrayToFile(unsigned char** array, std::fstream& stream, const std::string& path);
   void laplacianResampleArrayToFile(unsigned char** array, std::fstream& stream,
                                     const std::string& path, int laplacianPasses,
                                     int thinPlatePasses, int factor);
   void laplacianFillArrayToFile(unsigned char** array, std::fstream& stream,
-                                const std::string& path, int laplacianPasses,
-                                int thinPlatePasses, int factor);
+                                const std::string& path, int laplacianPasses, int thinPlatePasses,
+                                int factor);
   unsigned char** laplacianFillArray(unsigned char** array, int rows, int columns, int passes);
 
   // ---- red, green, blue to the pan grid (Brovey) ----------------------------
@@ -168,16 +167,15 @@ class PAN_SHARPEN {
   void computeBroveyTransform(int limit, unsigned char** pan);
   // Simple or Enhanced radius by the session's ajisaneSimpleMode.
   void reverseHypersphericalTransform(float a, float b, float c, float d);
-  float simpleRadius(int row, int column, unsigned char** pan, float a, float b, float c,
-                     float d);
+  float simpleRadius(int row, int column, unsigned char** pan, float a, float b, float c, float d);
   float enhancedRadius(int row, int column, unsigned char** pan, float a, float b, float c,
                        float d);
 
   // ---- client arrays --------------------------------------------------------
   unsigned char** expandClientArray(unsigned char** source, int sourceRows, int sourceColumns,
                                     int newRows, int newColumns);
-  uint16_t** expandClientArray16(uint16_t** source, int sourceRows, int sourceColumns,
-                                 int newRows, int newColumns);
+  uint16_t** expandClientArray16(uint16_t** source, int sourceRows, int sourceColumns, int newRows,
+                                 int newColumns);
   unsigned char** expandClientArrayByFactor(unsigned char** source, int sourceRows,
                                             int sourceColumns, int newRows, int newColumns,
                                             int factor);
@@ -189,8 +187,8 @@ class PAN_SHARPEN {
                                            int iterations, int factor);
   unsigned char** interpolateClientArray(unsigned char** array, int rows, int columns,
                                          int iterations);
-  unsigned char** subtractClientArray(unsigned char** minuend, unsigned char** subtrahend,
-                                      int rows, int columns, float ratio);
+  unsigned char** subtractClientArray(unsigned char** minuend, unsigned char** subtrahend, int rows,
+                                      int columns, float ratio);
 
   // ---- members ---------------------------------------------------------------
   unsigned char** hueArray = nullptr;
@@ -248,8 +246,8 @@ class PAN_SHARPEN {
   // A zeroed newRows x newColumns array holding source (i - rowOffset,
   // j - columnOffset) at (factor i, factor j) wherever both lie inside.
   template <class T>
-  T** spread(T** source, int sourceRows, int sourceColumns, int newRows, int newColumns,
-             int factor, int rowOffset, int columnOffset);
+  T** spread(T** source, int sourceRows, int sourceColumns, int newRows, int newColumns, int factor,
+             int rowOffset, int columnOffset);
   // The multispectral component to the pan grid, with the edge copies.
   template <class T>
   T** expandToPanGrid(T** source, int factor, int rowOffset, int columnOffset, bool edgeCopies);
@@ -263,8 +261,7 @@ class PAN_SHARPEN {
   // Writes the array's rows, one progress step and pump per row.
   bool writeRows(std::fstream& stream, unsigned char** array, int count, int width,
                  const std::string& line);
-  void writeArrayToNamedFile(unsigned char** array, std::fstream& stream,
-                             const std::string& path);
+  void writeArrayToNamedFile(unsigned char** array, std::fstream& stream, const std::string& path);
   // Fills the target's plane, then hands it on: to its file when the pixel
   // count (pan, or multispectral when asked) passes the limit, else it stays.
   template <class Fill>
@@ -277,8 +274,7 @@ class PAN_SHARPEN {
                       bool weighted);
   void fillBicubic(unsigned char** a, int R, int C);
   void thinPlatePasses(unsigned char** a, int R, int C, int factor, int passes);
-  void laplacianPasses(unsigned char** a, int R, int C, int factor, int passes,
-                       bool pumpPerRow);
+  void laplacianPasses(unsigned char** a, int R, int C, int factor, int passes, bool pumpPerRow);
   void weightedPasses(unsigned char** a, int R, int C, int factor, int passes);
   void fillBilinear(unsigned char** a, int R, int C, int factor);
   void replicate(unsigned char** a, int R, int C);

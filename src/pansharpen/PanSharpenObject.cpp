@@ -1,6 +1,5 @@
-#include "pansharpen/PanSharpen.h"
-
 #include "pansharpen/EngineArithmetic.h"
+#include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
@@ -24,9 +23,9 @@ PAN_SHARPEN::~PAN_SHARPEN() {
   releaseMember(expandedBlueArray16, panRows);
 }
 
-void PAN_SHARPEN::setInputBands(unsigned char** blue, unsigned char** green,
-                                unsigned char** red, unsigned char** pan, int rows_,
-                                int columns_, int panRows_, int panColumns_) {
+void PAN_SHARPEN::setInputBands(unsigned char** blue, unsigned char** green, unsigned char** red,
+                                unsigned char** pan, int rows_, int columns_, int panRows_,
+                                int panColumns_) {
   blueArray = blue;
   greenArray = green;
   redArray = red;
@@ -40,9 +39,8 @@ void PAN_SHARPEN::setBands(unsigned char** blue, unsigned char** green, unsigned
   setInputBands(blue, green, red, pan, rows_, columns_, panRows_, panColumns_);
 }
 
-void PAN_SHARPEN::setInputBands16(uint16_t** blue, uint16_t** green, uint16_t** red,
-                                  uint16_t** pan, int rows_, int columns_, int panRows_,
-                                  int panColumns_) {
+void PAN_SHARPEN::setInputBands16(uint16_t** blue, uint16_t** green, uint16_t** red, uint16_t** pan,
+                                  int rows_, int columns_, int panRows_, int panColumns_) {
   blueArray16 = blue;
   greenArray16 = green;
   redArray16 = red;
@@ -57,8 +55,8 @@ void PAN_SHARPEN::setBands16(uint16_t** blue, uint16_t** green, uint16_t** red, 
 
 void PAN_SHARPEN::setInputBandsWithNir(unsigned char** blue, unsigned char** green,
                                        unsigned char** red, unsigned char** nir,
-                                       unsigned char** pan, int rows_, int columns_,
-                                       int panRows_, int panColumns_) {
+                                       unsigned char** pan, int rows_, int columns_, int panRows_,
+                                       int panColumns_) {
   blueArray = blue;
   greenArray = green;
   redArray = red;
@@ -67,9 +65,9 @@ void PAN_SHARPEN::setInputBandsWithNir(unsigned char** blue, unsigned char** gre
   setSizes(rows_, columns_, panRows_, panColumns_);
 }
 
-void PAN_SHARPEN::setBandsWithNir(unsigned char** blue, unsigned char** green,
-                                  unsigned char** red, unsigned char** nir, unsigned char** pan,
-                                  int rows_, int columns_, int panRows_, int panColumns_) {
+void PAN_SHARPEN::setBandsWithNir(unsigned char** blue, unsigned char** green, unsigned char** red,
+                                  unsigned char** nir, unsigned char** pan, int rows_, int columns_,
+                                  int panRows_, int panColumns_) {
   setInputBandsWithNir(blue, green, red, nir, pan, rows_, columns_, panRows_, panColumns_);
 }
 
@@ -130,8 +128,7 @@ void PAN_SHARPEN::fail(const std::string& line) {
   failed = true;
 }
 
-bool PAN_SHARPEN::openNew(std::fstream& stream, const std::string& path,
-                          const std::string& line) {
+bool PAN_SHARPEN::openNew(std::fstream& stream, const std::string& path, const std::string& line) {
   stream.open(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
   if (!stream.is_open()) fail(line);
   return stream.is_open();

@@ -69,7 +69,7 @@ void hsiPixel(int hueByte, int saturationByte, int intensityByte, float hueScale
     red = clamp01(3.0 * i - (green + blue));
   }
   double v[3] = {red, green, blue};
-  auto add = [&](const double (&offset)[3]) {
+  auto add = [&](const double(&offset)[3]) {
     for (int c = 0; c < 3; ++c) v[c] = clamp01(v[c] + offset[c]);
   };
   if (set.dark && v[2] < set.darkCutoff) add(set.darkOffset);
@@ -81,21 +81,27 @@ void hsiPixel(int hueByte, int saturationByte, int intensityByte, float hueScale
 
 void PAN_SHARPEN::reverseHsiTransform(int limit) {
   const int R = panRows, C = panColumns;
-  if ((long long)R * C <= limit) {
-    fail("Cutoff factor error");
-  } else if (!failed) {
+  // A stage skipped after an earlier failure, or refused, leaves the files.
+  const bool runs = !failed && (long long)R * C > limit;
+  if (!failed && !runs) fail("Cutoff factor error");
+  if (runs) {
     feedback().logLines({" ", "Windows address space exceeded, creating disk scratch files.", " "});
     openPlanes();
     const std::string satLine = "could not open saturationoutput file",
                       hueLine = "could not open hue output file";
-    if (!expandedSaturationArray) openExisting(satArrayScratchFile, scratchPath("satArrayScratchFile.bin"), satLine);
-    if (!expandedHueArray) openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
+    if (!expandedSaturationArray)
+      openExisting(satArrayScratchFile, scratchPath("satArrayScratchFile.bin"), satLine);
+    if (!expandedHueArray)
+      openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
     const HsiSettings set = hsiSettings(adjustments);
-    std::vector<unsigned char> hueBuffer(static_cast<size_t>(C)), satBuffer(static_cast<size_t>(C)), out(3 * size_t(C));
+    std::vector<unsigned char> hueBuffer(static_cast<size_t>(C)), satBuffer(static_cast<size_t>(C)),
+        out(3 * size_t(C));
     imageops::ProgressRun progress(R, Pump::afterEachStep);
     for (int y = 0; y < R && !failed; ++y) {
-      const unsigned char* hue = planeRow(expandedHueArray, hueArrayScratchFile, y, C, hueBuffer.data(), hueLine);
-      const unsigned char* sat = planeRow(expandedSaturationArray, satArrayScratchFile, y, C, satBuffer.data(), satLine);
+      const unsigned char* hue =
+          planeRow(expandedHueArray, hueArrayScratchFile, y, C, hueBuffer.data(), hueLine);
+      const unsigned char* sat =
+          planeRow(expandedSaturationArray, satArrayScratchFile, y, C, satBuffer.data(), satLine);
       if (!hue || !sat) break;
       unsigned char rgb[3];
       for (int x = 0; x < C; ++x) {
@@ -112,6 +118,7 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
   closePlanes();
   satArrayScratchFile.close();
   hueArrayScratchFile.close();
+  if (!runs) return;
   deleteScratchFile("satArrayScratchFile.bin");
   deleteScratchFile("hueArrayScratchFile.bin");
 }
@@ -144,13 +151,12 @@ struct BandFile {
   const char* failureLine;
   const char* writingLine;
 };
-const BandFile bandFiles[3] = {
-    {&PAN_SHARPEN::redArrayScratchFile, "redArrayScratchFile.bin",
-     "could not open red output file", "Writing redArray to disk"},
-    {&PAN_SHARPEN::greenArrayScratchFile, "greenArrayScratchFile.bin",
-     "could not open green output file", "Writing greenArray to disk"},
-    {&PAN_SHARPEN::blueArrayScratchFile, "blueArrayScratchFile.bin",
-     "could not open blue output file", "Writing blueArray to disk"}};
+const BandFile bandFiles[3] = {{&PAN_SHARPEN::redArrayScratchFile, "redArrayScratchFile.bin",
+                                "could not open red output file", "Writing redArray to disk"},
+                               {&PAN_SHARPEN::greenArrayScratchFile, "greenArrayScratchFile.bin",
+                                "could not open green output file", "Writing greenArray to disk"},
+                               {&PAN_SHARPEN::blueArrayScratchFile, "blueArrayScratchFile.bin",
+                                "could not open blue output file", "Writing blueArray to disk"}};
 const char* const bandReadLine = "could not read band scratch file";
 
 }  // namespace
@@ -196,9 +202,8 @@ unsigned char** PAN_SHARPEN::computeIntensityFromFiles(unsigned char** out, std:
   return intensityFromFiles(out, red, green, blue, rows_, columns_);
 }
 uint16_t** PAN_SHARPEN::computeIntensityFromScratchFiles16(uint16_t** out, std::fstream& red,
-                                                           std::fstream& green,
-                                                           std::fstream& blue, int rows_,
-                                                           int columns_) {
+                                                           std::fstream& green, std::fstream& blue,
+                                                           int rows_, int columns_) {
   return intensityFromFiles(out, red, green, blue, rows_, columns_);
 }
 uint16_t** PAN_SHARPEN::computeIntensityFromFiles16(uint16_t** out, std::fstream& red,

@@ -31,8 +31,8 @@ const AngleFile angleFiles[3] = {{"phi1ArrayScratchFile.bin", "could not open ph
                                  {"phi3ArrayScratchFile.bin", "could not open phi3 file"}};
 }  // namespace
 
-float PAN_SHARPEN::simpleRadius(int row, int column, unsigned char** pan, float a, float b,
-                                float c, float d) {
+float PAN_SHARPEN::simpleRadius(int row, int column, unsigned char** pan, float a, float b, float c,
+                                float d) {
   const double P = pan[row][column];
   return radius(matched(P * P, a, b, c, d));
 }
@@ -57,7 +57,8 @@ void PAN_SHARPEN::reverseHypersphericalTransform(float a, float b, float c, floa
   const int R = panRows, C = panColumns;
   const bool simple = session().ajisaneSimpleMode;
   std::fstream angles[3];
-  if (!failed) {
+  const bool runs = !failed;  // a stage skipped after an earlier failure leaves the files
+  if (runs) {
     feedback().logLines({" ", "Windows address space exceeded, creating disk scratch files."});
     openPlanes();
     for (int k = 0; k < 3; ++k)
@@ -93,8 +94,7 @@ void PAN_SHARPEN::reverseHypersphericalTransform(float a, float b, float c, floa
             if (darkStep && v[k] > 0.0f && v[k] < float(set.darkCutoff)) v[k] += float(dark[k]);
           }
         }
-        for (int k = 0; k < 3; ++k)
-          out[size_t(2 - k) * C + x] = pansharpen::clipByte(v[k]);
+        for (int k = 0; k < 3; ++k) out[size_t(2 - k) * C + x] = pansharpen::clipByte(v[k]);
       }
       writePlaneRows(out.data(), out.data() + C, out.data() + 2 * size_t(C), C);
       progress.step();
@@ -103,6 +103,6 @@ void PAN_SHARPEN::reverseHypersphericalTransform(float a, float b, float c, floa
   closePlanes();
   for (int k = 0; k < 3; ++k) {
     angles[k].close();
-    deleteScratchFile(angleFiles[k].file);
+    if (runs) deleteScratchFile(angleFiles[k].file);
   }
 }

@@ -74,7 +74,8 @@ TEST(BandStages, LaplacianAndBicubicResampling) {
     // At or above the pixel count the work array stays, no file; the Brovey
     // stage then reads the kept arrays.
     clearScratch();
-    BandEngine b(2, 3, [](int, int) { return 60; }, 1 << 30);
+    BandEngine b(
+        2, 3, [](int, int) { return 60; }, 1 << 30);
     b.engine.expandRedArray();
     b.engine.resampleRedArray();
     b.engine.expandGreenArray();
@@ -119,11 +120,13 @@ TEST(ClientArrays, ExpandReflectFillSubtract) {
   EXPECT_EQ(levelsOf(one, 2, 2), (Levels{{9, 9}, {9, 9}}));
   freeBand(one, 2);
 
-  uint16_t** wide = engine.expandClientArray16(engineBand<uint16_t>(1, 2, [](int, int c) { return 1000 + c; }), 1, 2, 2, 4);
+  uint16_t** wide = engine.expandClientArray16(
+      engineBand<uint16_t>(1, 2, [](int, int c) { return 1000 + c; }), 1, 2, 2, 4);
   EXPECT_EQ(levelsOf(wide, 2, 4), (Levels{{1000, 0, 1001, 0}, {0, 0, 0, 0}}));
   AllocationManager().freeUInt16Rows(wide, 2);
 
-  unsigned char** three = engine.expandClientArrayByFactor(engineBand({{1, 2}, {3, 4}}), 2, 2, 6, 6, 3);
+  unsigned char** three =
+      engine.expandClientArrayByFactor(engineBand({{1, 2}, {3, 4}}), 2, 2, 6, 6, 3);
   EXPECT_EQ(levelsOf(three, 6, 6), (Levels{{1, 0, 0, 2, 0, 2},
                                            {0, 0, 0, 0, 0, 0},
                                            {0, 0, 0, 0, 0, 0},
@@ -152,22 +155,27 @@ TEST(ClientArrays, ExpandReflectFillSubtract) {
     Levels result;
   };
   const Case cases[] = {
-      {"no near infrared: the mean", {{0, 10}, {20, 30}}, {{0, 0}, {0, 0}}, 0.0f, {{0, 15}, {15, 15}}},
+      {"no near infrared: the mean",
+       {{0, 10}, {20, 30}},
+       {{0, 0}, {0, 0}},
+       0.0f,
+       {{0, 15}, {15, 15}}},
       {"negative: the mean", {{40, 10}, {0, 30}}, {{5, 50}, {9, 1}}, 1.0f, {{35, 20}, {0, 29}}},
       {"above 255", {{200, 0}}, {{100, 100}}, -1.0f, {{255, 0}}},
       {"k from the bands", {{50, 100}}, {{100, 200}}, 0.0f, {{25, 50}}},
   };
   for (const Case& k : cases) {
     const int rows = int(k.minuend.size()), columns = int(k.minuend[0].size());
-    unsigned char** out = engine.subtractClientArray(engineBand(k.minuend), engineBand(k.subtrahend), rows, columns, k.ratio);
+    unsigned char** out = engine.subtractClientArray(
+        engineBand(k.minuend), engineBand(k.subtrahend), rows, columns, k.ratio);
     EXPECT_EQ(levelsOf(out, rows, columns), k.result) << k.what;
     freeBand(out, rows);
   }
   // The mean is summed exactly: a single-precision sum of 8 million 200s
   // would pass 200 by far.
   const int rows = 2048, columns = 4096;
-  unsigned char** out = engine.subtractClientArray(constantBand(rows, columns, 200), constantBand(rows, columns, 255),
-                                                   rows, columns, 1.0f);
+  unsigned char** out = engine.subtractClientArray(
+      constantBand(rows, columns, 200), constantBand(rows, columns, 255), rows, columns, 1.0f);
   EXPECT_EQ(out[0][0], 200);
   freeBand(out, rows);
 }

@@ -19,7 +19,8 @@ TEST(BicubicKernel, WorkedValues) {
       {"inner square of 16", {0, 0, 0, 0, 0, 16, 16, 0, 0, 16, 16, 0, 0, 0, 0, 0}, 0.5, 0.5, 20.25},
       {"corner 255", {255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.5, 0.5, 255.0 / 256.0},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(k.bicubicInterpolate(c.block, c.x, c.y), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(k.bicubicInterpolate(c.block, c.x, c.y), c.expected) << c.what;
 
   EXPECT_DOUBLE_EQ(k.cubicInterpolate(0, 0, 16, 0, 0.5), 9.0);
   EXPECT_DOUBLE_EQ(k.cubicInterpolate(3, 11, 29, 4, 0.0), 11.0);
@@ -36,19 +37,20 @@ TEST(BicubicKernel, IntegerCentreRowEqualsTheKernel) {
   std::uniform_int_distribution<int> level(0, 255);
   const int C = 41;
   for (int n = 0; n < 100; ++n) {
-  std::vector<unsigned char> rows[4];
-  for (auto& row : rows)
-    for (int c = 0; c < C; ++c) row.push_back(static_cast<unsigned char>(level(random)));
-  const unsigned char* const grid[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
-  std::vector<long> out(C);
-  std::vector<int> work(C);
-  k.centreRow256(grid, C, out.data(), work.data());
-  for (int c = 3; c < C - 3; c += 2) {
-    // The block as the fills gather it: one run of four rows per column.
-    double block[16];
-    for (int i = 0; i < 4; ++i)
-      for (int m = 0; m < 4; ++m) block[4 * i + m] = rows[m][size_t(c - 3 + 2 * i)];
-    ASSERT_EQ(k.bicubicInterpolate(block, 0.5, 0.5) * 256.0, double(out[size_t(c)])) << c;
-  }
+    std::vector<unsigned char> rows[4];
+    for (auto& row : rows)
+      for (int c = 0; c < C; ++c) row.push_back(static_cast<unsigned char>(level(random)));
+    const unsigned char* const grid[4] = {rows[0].data(), rows[1].data(), rows[2].data(),
+                                          rows[3].data()};
+    std::vector<long> out(C);
+    std::vector<int> work(C);
+    k.centreRow256(grid, C, out.data(), work.data());
+    for (int c = 3; c < C - 3; c += 2) {
+      // The block as the fills gather it: one run of four rows per column.
+      double block[16];
+      for (int i = 0; i < 4; ++i)
+        for (int m = 0; m < 4; ++m) block[4 * i + m] = rows[m][size_t(c - 3 + 2 * i)];
+      ASSERT_EQ(k.bicubicInterpolate(block, 0.5, 0.5) * 256.0, double(out[size_t(c)])) << c;
+    }
   }
 }

@@ -30,7 +30,8 @@ TEST(CallingOrders, StandardHsi) {
   PAN_SHARPEN e;
   e.setPanSize(R, C);
   e.setBands(constantBand(rows, columns, 50), constantBand(rows, columns, 100),
-             constantBand(rows, columns, 200), constantBand(R, C, (200 + 100 + 50) / 3), rows, columns, R, C);
+             constantBand(rows, columns, 200), constantBand(R, C, (200 + 100 + 50) / 3), rows,
+             columns, R, C);
   e.setInMemoryPixelLimit(1);
   e.adjustPanArray();
   e.computeHueArray();
@@ -60,11 +61,13 @@ TEST(CallingOrders, Ajisane) {
   e.panArray = pan;
   e.setInMemoryPixelLimit(1);
   freeBand(e.computeIntensityArray4(bands[0], bands[1], bands[2], bands[3], rows, columns), rows);
-  unsigned char** phi[3] = {e.computePhi1Array(nullptr), e.computePhi2Array(nullptr), e.computePhi3Array(nullptr)};
+  unsigned char** phi[3] = {e.computePhi1Array(nullptr), e.computePhi2Array(nullptr),
+                            e.computePhi3Array(nullptr)};
   std::fstream stream;
   for (int k = 0; k < 3; ++k) {
     unsigned char** expanded = e.expandArray(phi[k], 2);
-    e.bicubicFillArrayToFile(expanded, stream, scratchPath("phi" + std::to_string(k + 1) + "ArrayScratchFile.bin"));
+    e.bicubicFillArrayToFile(expanded, stream,
+                             scratchPath("phi" + std::to_string(k + 1) + "ArrayScratchFile.bin"));
     freeBand(expanded, R);
     freeBand(phi[k], rows);
   }

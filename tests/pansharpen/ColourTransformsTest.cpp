@@ -58,7 +58,8 @@ std::vector<Colour> randomColours(int count) {
 
 TEST(ColourTransforms, HueAndSaturationWorkedValues) {
   program();
-  const std::vector<Colour> colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {100, 100, 100}, {0, 0, 0}};
+  const std::vector<Colour> colours = {
+      {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {100, 100, 100}, {0, 0, 0}};
   std::vector<int> hue, saturation;
   hueAndSaturation(colours, 3, {}, hue, saturation);
   EXPECT_EQ(hue, (std::vector<int>{0, 83, 167, 62, 0}));
@@ -108,11 +109,11 @@ TEST(ColourTransforms, AnglesIntensityAndMinimum) {
   EXPECT_EQ(red[0][1], 1);
   EXPECT_EQ(green[0][0], 1);  // set to 1 by phi2, after phi1 read it as 0
 
-  unsigned char** four = engine.computeIntensityArray4(
-      engineBand({{1}}), engineBand({{2}}), engineBand({{3}}), engineBand({{4}}), 1, 1);
+  unsigned char** four = engine.computeIntensityArray4(engineBand({{1}}), engineBand({{2}}),
+                                                       engineBand({{3}}), engineBand({{4}}), 1, 1);
   EXPECT_EQ(four[0][0], 2);
-  unsigned char** three = engine.computeIntensityArray(engineBand({{1, 2, 255}}), engineBand({{1, 2, 255}}),
-                                                       engineBand({{2, 2, 255}}), 1, 3);
+  unsigned char** three = engine.computeIntensityArray(
+      engineBand({{1, 2, 255}}), engineBand({{1, 2, 255}}), engineBand({{2, 2, 255}}), 1, 3);
   EXPECT_EQ(levelsOf(three, 1, 3), (Levels{{1, 2, 255}}));
 
   EXPECT_EQ(engine.minimumOfThree(5, 5, 5), 5);
@@ -168,9 +169,9 @@ TEST(ColourTransforms, HsiRoundTripGivesTheColourBack) {
   program();
   clearScratch();
   // Colours in every hue sector, and greys.
-  const std::vector<Colour> colours = {{200, 80, 40},  {180, 170, 30}, {60, 190, 90}, {40, 120, 200},
-                                       {70, 50, 210},  {200, 40, 150}, {120, 120, 120}, {250, 10, 10},
-                                       {30, 200, 200}, {90, 90, 40}};
+  const std::vector<Colour> colours = {
+      {200, 80, 40},  {180, 170, 30},  {60, 190, 90}, {40, 120, 200}, {70, 50, 210},
+      {200, 40, 150}, {120, 120, 120}, {250, 10, 10}, {30, 200, 200}, {90, 90, 40}};
   std::vector<int> hue, saturation;
   hueAndSaturation(colours, 3, {}, hue, saturation);
   const int n = int(colours.size());
@@ -203,11 +204,16 @@ TEST(ColourTransforms, HypersphericalRoundTripGivesTheBandsBack) {
   clearScratch();
   session().ajisaneSimpleMode = true;
   // (blue, green, red, nir) of whole lengths.
-  const std::vector<std::vector<int>> vectors = {
-      {100, 100, 100, 100}, {40, 80, 100, 120}, {15, 30, 60, 150}, {50, 50, 100, 125}, {45, 60, 180, 0}};
+  const std::vector<std::vector<int>> vectors = {{100, 100, 100, 100},
+                                                 {40, 80, 100, 120},
+                                                 {15, 30, 60, 150},
+                                                 {50, 50, 100, 125},
+                                                 {45, 60, 180, 0}};
   const int n = int(vectors.size());
   PAN_SHARPEN engine;
-  auto band = [&](int k) { return engineBand(1, n, [&, k](int, int c) { return vectors[size_t(c)][size_t(k)]; }); };
+  auto band = [&](int k) {
+    return engineBand(1, n, [&, k](int, int c) { return vectors[size_t(c)][size_t(k)]; });
+  };
   unsigned char** blue = band(0);
   unsigned char** green = band(1);
   unsigned char** red = band(2);
@@ -230,7 +236,8 @@ TEST(ColourTransforms, HypersphericalRoundTripGivesTheBandsBack) {
                                                 scratchBytes("rArrayScratchFile.bin")};
   for (int c = 0; c < n; ++c)
     for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(planes[k].at(size_t(c)), vectors[size_t(c)][size_t(k)], 0.01 * pan[0][c] + 1) << c << "," << k;
+      EXPECT_NEAR(planes[k].at(size_t(c)), vectors[size_t(c)][size_t(k)], 0.01 * pan[0][c] + 1)
+          << c << "," << k;
   EXPECT_FALSE(scratchExists("phi1ArrayScratchFile.bin"));
   for (unsigned char** a : {blue, green, red, nir, pan, phi[0], phi[1], phi[2]}) freeBand(a, 1);
 }

@@ -49,7 +49,9 @@ Levels levelsOf(T** band, int rows, int columns) {
 }
 
 // Frees a band the test kept.
-inline void freeBand(unsigned char** band, int rows) { AllocationManager().freeByteRows(band, rows); }
+inline void freeBand(unsigned char** band, int rows) {
+  AllocationManager().freeByteRows(band, rows);
+}
 
 inline std::vector<unsigned char> scratchBytes(const std::string& name) {
   std::ifstream in(scratchPath(name), std::ios::binary);

@@ -22,12 +22,10 @@ struct GridEngine {
     engine.rows = R / f;
     engine.columns = C / f;
     engine.setInMemoryPixelLimit(limit);
-    engine.expandedHueArray = engineBand(R, C, [&](int r, int c) {
-      return r % f == 0 && c % f == 0 ? level(r, c) : between;
-    });
-    engine.expandedSaturationArray = engineBand(R, C, [&](int r, int c) {
-      return r % f == 0 && c % f == 0 ? level(r, c) : between;
-    });
+    engine.expandedHueArray = engineBand(
+        R, C, [&](int r, int c) { return r % f == 0 && c % f == 0 ? level(r, c) : between; });
+    engine.expandedSaturationArray = engineBand(
+        R, C, [&](int r, int c) { return r % f == 0 && c % f == 0 ? level(r, c) : between; });
   }
   Levels hue() const { return levelsOf(engine.expandedHueArray, R, C); }
 };
@@ -113,7 +111,8 @@ TEST(Fills, BicubicCentresReproduceAPlaneAndCapBrightOnes) {
     const Levels hue = g.hue();
     // Away from the last row and column, which hold the last samples.
     for (int r = 1; r < 14; ++r)
-      for (int c = 1; c < 14; ++c) EXPECT_EQ(hue[size_t(r)][size_t(c)], plane(r, c)) << r << "," << c;
+      for (int c = 1; c < 14; ++c)
+        EXPECT_EQ(hue[size_t(r)][size_t(c)], plane(r, c)) << r << "," << c;
   }
   struct Case {
     const char* what;
@@ -131,7 +130,8 @@ TEST(Fills, BicubicCentresReproduceAPlaneAndCapBrightOnes) {
        },
        215},
       // Kernel -67.7: 0.
-      {"below 0", [](int r, int c) { return (r == 2 || r == 4) && (c == 2 || c == 4) ? 0 : 255; }, 0},
+      {"below 0", [](int r, int c) { return (r == 2 || r == 4) && (c == 2 || c == 4) ? 0 : 255; },
+       0},
       {"constant", [](int, int) { return 201; }, 201},
   };
   for (const Case& k : cases) {
@@ -169,7 +169,8 @@ TEST(Fills, RelaxationPasses) {
       [](PAN_SHARPEN& e) { e.weightedFillHueArray(4, 2, 2); },
   };
   for (const auto& pass : passes) {
-    GridEngine g(12, 12, 2, [](int, int) { return 100; }, 100);
+    GridEngine g(
+        12, 12, 2, [](int, int) { return 100; }, 100);
     pass(g.engine);
     for (const auto& row : g.hue())
       for (int v : row) EXPECT_EQ(v, 100);
@@ -181,7 +182,8 @@ TEST(Fills, RelaxationPasses) {
   EXPECT_EQ(none.hue(), before);
   // A thin-plate value above 255 is held at 255: s = 8 x 1020 gives 408.
   GridEngine thin(8, 8, 4, [](int, int) { return 0; });
-  for (auto [r, c] : {std::pair{1, 2}, {3, 2}, {2, 1}, {2, 3}}) thin.engine.expandedHueArray[r][c] = 255;
+  for (auto [r, c] : {std::pair{1, 2}, {3, 2}, {2, 1}, {2, 3}})
+    thin.engine.expandedHueArray[r][c] = 255;
   thin.engine.laplacianFillHueArray(0, 4, 1);
   EXPECT_EQ(thin.hue()[2][2], 255);
 }
@@ -195,16 +197,26 @@ TEST(Fills, HandOverWritesAboveTheLimitAndKeepsBelow) {
     const char* writingLine;
   };
   const Case cases[] = {
-      {"hue doubling", [](PAN_SHARPEN& e) { e.replicateHueArray(); }, true, "Writing hueArray to disk"},
-      {"hue bicubic", [](PAN_SHARPEN& e) { e.bicubicFillHueArray(); }, true, "Writing hueArray to disk"},
-      {"hue bilinear", [](PAN_SHARPEN& e) { e.bilinearFillHueArray(2); }, true, "Writing hueArray to disk"},
-      {"hue Laplacian", [](PAN_SHARPEN& e) { e.laplacianFillHueArray(2, 2, 1); }, true, "Writing hueArray to disk"},
-      {"hue weighted", [](PAN_SHARPEN& e) { e.weightedFillHueArray(2, 2, 1); }, true, "Writing hueArray to disk"},
-      {"saturation doubling", [](PAN_SHARPEN& e) { e.replicateSaturationArray(); }, false, "Writing saturation Array to disk"},
-      {"saturation bicubic", [](PAN_SHARPEN& e) { e.bicubicFillSaturationArray(); }, false, "Writing saturation Array to disk"},
-      {"saturation bilinear", [](PAN_SHARPEN& e) { e.bilinearFillSaturationArray(2); }, false, "Writing saturationArray to disk"},
-      {"saturation Laplacian", [](PAN_SHARPEN& e) { e.laplacianFillSaturationArray(2, 2, 1); }, false, "Writing saturationArray to disk"},
-      {"saturation weighted", [](PAN_SHARPEN& e) { e.weightedFillSaturationArray(2, 2, 1); }, false, "Writing saturationArray to disk"},
+      {"hue doubling", [](PAN_SHARPEN& e) { e.replicateHueArray(); }, true,
+       "Writing hueArray to disk"},
+      {"hue bicubic", [](PAN_SHARPEN& e) { e.bicubicFillHueArray(); }, true,
+       "Writing hueArray to disk"},
+      {"hue bilinear", [](PAN_SHARPEN& e) { e.bilinearFillHueArray(2); }, true,
+       "Writing hueArray to disk"},
+      {"hue Laplacian", [](PAN_SHARPEN& e) { e.laplacianFillHueArray(2, 2, 1); }, true,
+       "Writing hueArray to disk"},
+      {"hue weighted", [](PAN_SHARPEN& e) { e.weightedFillHueArray(2, 2, 1); }, true,
+       "Writing hueArray to disk"},
+      {"saturation doubling", [](PAN_SHARPEN& e) { e.replicateSaturationArray(); }, false,
+       "Writing saturation Array to disk"},
+      {"saturation bicubic", [](PAN_SHARPEN& e) { e.bicubicFillSaturationArray(); }, false,
+       "Writing saturation Array to disk"},
+      {"saturation bilinear", [](PAN_SHARPEN& e) { e.bilinearFillSaturationArray(2); }, false,
+       "Writing saturationArray to disk"},
+      {"saturation Laplacian", [](PAN_SHARPEN& e) { e.laplacianFillSaturationArray(2, 2, 1); },
+       false, "Writing saturationArray to disk"},
+      {"saturation weighted", [](PAN_SHARPEN& e) { e.weightedFillSaturationArray(2, 2, 1); }, false,
+       "Writing saturationArray to disk"},
   };
   const int R = 10, C = 12;
   for (const Case& k : cases) {
@@ -216,7 +228,8 @@ TEST(Fills, HandOverWritesAboveTheLimitAndKeepsBelow) {
       k.fill(g.engine);
       unsigned char** held = k.hue ? g.engine.expandedHueArray : g.engine.expandedSaturationArray;
       const std::vector<std::string> log = harness.log();
-      const bool logged = std::find(log.begin() + long(linesBefore), log.end(), k.writingLine) != log.end();
+      const bool logged =
+          std::find(log.begin() + long(linesBefore), log.end(), k.writingLine) != log.end();
       if (limit == 1) {
         EXPECT_EQ(scratchBytes(file).size(), size_t(R * C)) << k.what;
         EXPECT_EQ(held, nullptr) << k.what;
@@ -232,10 +245,13 @@ TEST(Fills, HandOverWritesAboveTheLimitAndKeepsBelow) {
   clearScratch();
   GridEngine g(R, C, 2, plane);
   std::fstream stream;
-  g.engine.laplacianFillArrayToFile(g.engine.expandedHueArray, stream, scratchPath("phi1ArrayScratchFile.bin"), 3, 0, 2);
-  g.engine.bicubicFillArrayToFile(g.engine.expandedSaturationArray, stream, scratchPath("phi2ArrayScratchFile.bin"));
+  g.engine.laplacianFillArrayToFile(g.engine.expandedHueArray, stream,
+                                    scratchPath("phi1ArrayScratchFile.bin"), 3, 0, 2);
+  g.engine.bicubicFillArrayToFile(g.engine.expandedSaturationArray, stream,
+                                  scratchPath("phi2ArrayScratchFile.bin"));
   EXPECT_EQ(scratchLevels("phi1ArrayScratchFile.bin", R, C), g.hue());
-  EXPECT_EQ(scratchLevels("phi2ArrayScratchFile.bin", R, C), levelsOf(g.engine.expandedSaturationArray, R, C));
+  EXPECT_EQ(scratchLevels("phi2ArrayScratchFile.bin", R, C),
+            levelsOf(g.engine.expandedSaturationArray, R, C));
   EXPECT_TRUE(harness.logContains("Writing array to disk"));
   clearScratch();
 }

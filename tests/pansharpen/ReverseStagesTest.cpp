@@ -72,10 +72,13 @@ TEST(FastHsi, BandPlusPanLessIntensity) {
   auto red = [](int r, int c) { return (r + c) % 2 ? 200 : 10; };
   auto other = [](int r, int c) { return (r + c) % 2 ? 50 : 145; };  // intensity 100 on the grid
   PAN_SHARPEN engine;
-  engine.setBands(engineBand(rows, columns, other), engineBand(rows, columns, other),
-                  engineBand(rows, columns, red),
-                  engineBand(R, C, [](int r, int c) { return r == 0 && c == 2 ? 0 : c % 4 == 0 ? 250 : 20; }),
-                  rows, columns, R, C);
+  engine.setBands(
+      engineBand(rows, columns, other), engineBand(rows, columns, other),
+      engineBand(rows, columns, red),
+      engineBand(R, C, [](int r, int c) { return r == 0 && c == 2 ? 0
+                                                 : c % 4 == 0     ? 250
+                                                                  : 20; }),
+      rows, columns, R, C);
   engine.fastReverseHsiTransform();
   ASSERT_FALSE(engine.scratchFailed());
   const Planes p = Planes::read();
@@ -108,10 +111,12 @@ TEST(FastHsi, SixteenBitPlanesAreMostSignificantByteFirst) {
   clearScratch();
   const int R = 4, C = 6;
   PAN_SHARPEN engine;
-  auto band = [](int level) { return engineBand<uint16_t>(2, 3, [level](int, int) { return level; }); };
+  auto band = [](int level) {
+    return engineBand<uint16_t>(2, 3, [level](int, int) { return level; });
+  };
   engine.setBands16(band(0x1000), band(0x1000), band(0x1234),
-                    engineBand<uint16_t>(R, C, [](int, int c) { return c == 0 ? 0xFFFF : 0x1000; }), 2, 3, R,
-                    C);
+                    engineBand<uint16_t>(R, C, [](int, int c) { return c == 0 ? 0xFFFF : 0x1000; }),
+                    2, 3, R, C);
   engine.fastReverseHsiTransform16();
   ASSERT_FALSE(engine.scratchFailed());
   const Planes p = Planes::read();
@@ -130,9 +135,9 @@ TEST(FastHsi, SixteenBitPlanesAreMostSignificantByteFirst) {
 TEST(Brovey, SharesOfThePanValueAndAdjustments) {
   Harness& harness = program();
   // (r, g, b, P) per column.
-  const std::vector<std::vector<int>> px = {{0, 0, 0, 200},   {255, 0, 0, 255},    {33, 33, 33, 100},
-                                            {10, 10, 29, 90}, {10, 10, 30, 90},    {201, 201, 200, 250},
-                                            {201, 201, 201, 250}};
+  const std::vector<std::vector<int>> px = {
+      {0, 0, 0, 200},   {255, 0, 0, 255},     {33, 33, 33, 100},   {10, 10, 29, 90},
+      {10, 10, 30, 90}, {201, 201, 200, 250}, {201, 201, 201, 250}};
   struct Case {
     const char* what;
     ColourAdjustments set;
@@ -148,7 +153,9 @@ TEST(Brovey, SharesOfThePanValueAndAdjustments) {
   bright.brightOn = true;
   bright.brightCutoff = 200;
   bright.channelRed = bright.channelGreen = bright.channelBlue = 3;
-  auto share = [](int P, int v, int s) { return int(std::floor(float(P) * (float(v) / float(s)))); };
+  auto share = [](int P, int v, int s) {
+    return int(std::floor(float(P) * (float(v) / float(s))));
+  };
   std::vector<std::vector<int>> plain;
   for (const auto& q : px) {
     const int s = q[0] + q[1] + q[2] + 1;
@@ -157,13 +164,17 @@ TEST(Brovey, SharesOfThePanValueAndAdjustments) {
   EXPECT_EQ(plain[1], (std::vector<int>{254, 0, 0}));
   EXPECT_EQ(plain[2], (std::vector<int>{33, 33, 33}));
   auto shifted = [&](size_t i, int dr, int dg, int db) {
-    return std::vector<int>{std::clamp(plain[i][0] + dr, 0, 255), std::clamp(plain[i][1] + dg, 0, 255),
+    return std::vector<int>{std::clamp(plain[i][0] + dr, 0, 255),
+                            std::clamp(plain[i][1] + dg, 0, 255),
                             std::clamp(plain[i][2] + db, 0, 255)};
   };
-  Case cases[] = {{"none", none, plain}, {"channel", channel, {}}, {"dark", dark, plain}, {"bright", bright, plain}};
+  Case cases[] = {{"none", none, plain},
+                  {"channel", channel, {}},
+                  {"dark", dark, plain},
+                  {"bright", bright, plain}};
   for (size_t i = 0; i < px.size(); ++i) cases[1].rgb.push_back(shifted(i, 20, 0, -255));
   for (size_t i : {0, 1, 3}) cases[2].rgb[i] = shifted(i, 5, 5, 5);  // input blue below 30
-  cases[3].rgb[6] = shifted(6, 3, 3, 3);      // all three above 200
+  cases[3].rgb[6] = shifted(6, 3, 3, 3);                             // all three above 200
   const int n = int(px.size());
   for (const Case& k : cases) {
     clearScratch();
@@ -246,7 +257,8 @@ TEST(ReverseHyperspherical, RadiusModesAndBorders) {
       for (int x = 0; x < C; ++x) {
         const bool border = y == 0 || x == 0 || y == R - 1 || x == C - 1;
         for (int c = 0; c < 3; ++c)
-          EXPECT_EQ((*out[c])[size_t(y * C + x)], border ? k.border[c] : k.interior[c]) << k.what << " " << y << "," << x;
+          EXPECT_EQ((*out[c])[size_t(y * C + x)], border ? k.border[c] : k.interior[c])
+              << k.what << " " << y << "," << x;
       }
     EXPECT_FALSE(scratchExists("phi1ArrayScratchFile.bin"));
     freeBand(band, R);

@@ -29,8 +29,8 @@ void broveyBands(PAN_SHARPEN& e) {
 }
 void expectAllReleased(const PAN_SHARPEN& e) {
   for (unsigned char** a : {e.redArray, e.greenArray, e.blueArray, e.panArray, e.expandedRedArray,
-                            e.expandedGreenArray, e.expandedBlueArray, e.hueArray, e.saturationArray,
-                            e.expandedHueArray, e.expandedSaturationArray})
+                            e.expandedGreenArray, e.expandedBlueArray, e.hueArray,
+                            e.saturationArray, e.expandedHueArray, e.expandedSaturationArray})
     EXPECT_EQ(a, nullptr);
 }
 }  // namespace
