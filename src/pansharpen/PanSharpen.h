@@ -297,7 +297,6 @@ class PAN_SHARPEN {
   void resampleBandLaplacian(const BandStage& stage, int iterations);
   void resampleBandBicubic(const BandStage& stage);
   void writeBand(const BandStage& stage);
-  void reverseHsiPlanes();
 
   ColourAdjustments adjustments;
   bool failed = false;
