@@ -83,6 +83,9 @@ static const MenuHandler menuHandlers[] = {
     {"RapidEyeRadiance1", &TMainWindow::RapidEyeRadiance1Click},
     {"CalibrateWorldView2Band1", &TMainWindow::CalibrateWorldView2Band1Click},
     {"CalibrateEO1ALIBand1", &TMainWindow::CalibrateEO1ALIBand1Click},
+    {"DisplayGeoTiffI16ElevationImage", &TMainWindow::DisplayGeoTiffI16ElevationImageClick},
+    {"HormannDEMMethod", &TMainWindow::QuenlidDEMMethodClick},
+    {"ShadowReduction", &TMainWindow::ShadowReductionClick},
     // Unsupervised classification
     {"ThreeBandDN2", &TMainWindow::ThreeBandDN2Click},
     {"SixBandDN1", &TMainWindow::SixBandDN1Click},
