@@ -264,6 +264,12 @@ class TMainWindow : public TForm, public Session {
   void ASTERL1BTIR1Click(TObject* Sender);
   void RapidEyeReflectance1Click(TObject* Sender);
   void RapidEyeRadiance1Click(TObject* Sender);
+  // Dark-object subtraction, then TOA reflectance (modes 1, 4, 6, 9).
+  void approximateSurfaceReflectance(int mode);
+  void LandsatApproximateSurfaceReflectanceClick(TObject* Sender);
+  void SPOTApproximateSurfaceReflectanceClick(TObject* Sender);
+  void ASTERApproximateSurfaceReflectanceClick(TObject* Sender);
+  void EO1ALIApproximateSurfaceReflectanceClick(TObject* Sender);
   // Pre Process | Calibrate Band Files.
   void CalibrateWorldView2Band1Click(TObject* Sender);
   void CalibrateEO1ALIBand1Click(TObject* Sender);
