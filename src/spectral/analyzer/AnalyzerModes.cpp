@@ -477,6 +477,8 @@ const Settings& criteriaRestoreSettings() {
     for (int band : {1, 2, 3, 4, 5, 7, 8, 9, 10}) s.push_back(captioned(groupBox(band), bandCaptions[band]));
     s = join({s, trackBarsEnabled(true)});
     for (int band : {8, 9, 10}) s.push_back({.control = groupBox(band), .enabled = false, .visible = true});
+    // The RapidEye modes hide band group 7; every later run would lose it.
+    s.push_back(shown(groupBox(7)));
     s.push_back({.control = "createMaskCheckBox", .checked = false, .enabled = false});
     s.push_back({.control = "positiveMaskRadioButton", .checked = true, .enabled = false});
     s.push_back({.control = "negativeMaskRadioButton", .enabled = false});
