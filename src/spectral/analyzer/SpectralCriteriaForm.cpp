@@ -26,7 +26,7 @@ T* place(T* control, const char* caption, int left, int top, int width, int heig
 
 TspectralCriteriaForm::TspectralCriteriaForm(TComponent* owner) : TForm(owner, "spectralCriteriaForm") {
   setCaption("Spectral Criteria Form");
-  setClientWidth(820);
+  setClientWidth(860);
   setClientHeight(470);
   createBandGroups();
   createOptionControls();
@@ -40,10 +40,10 @@ void TspectralCriteriaForm::createBandGroups() {
     bandGroups[i]->setBounds(16 + 200 * (i % 3), 16 + 100 * (i / 3), 190, 92);
     bandGroups[i]->setEnabled(bandNumbers[i] < 8);
     exceedRadioButtons[i] = place(new TRadioButton(bandGroups[i], "RadioButton" + std::to_string(2 * i + 1)),
-                                  "Must Exceed", 8, 48, 90, 17);
+                                  "Must Exceed", 8, 48, 100, 17);
     exceedRadioButtons[i]->setChecked(true);
     lessThanRadioButtons[i] = place(new TRadioButton(bandGroups[i], "RadioButton" + std::to_string(2 * i + 2)),
-                                    "Less Than", 100, 48, 80, 17);
+                                    "Less Than", 110, 48, 76, 17);
     includeCheckBoxes[i] = place(new TCheckBox(bandGroups[i], includeBoxNames[i]), "Include", 8, 68, 80, 17);
     includeCheckBoxes[i]->setChecked(true);
     bandTrackBars[i] = new TTrackBar(bandGroups[i], "TrackBar" + band);
@@ -85,7 +85,7 @@ void TspectralCriteriaForm::createOptionControls() {
   euclideanLevelLabel->setVisible(false);
 
   euclideanCutoffGroupBox =
-      place(new TGroupBox(this, "euclideanCutoffGroupBox"), "Distance Fraction Level", 616, 16, 190, 250);
+      place(new TGroupBox(this, "euclideanCutoffGroupBox"), "Distance Fraction Level", 636, 16, 210, 250);
   euclideanCutoffGroupBox->setVisible(false);
   closeEuclidean = place(new TCheckBox(euclideanCutoffGroupBox, "closeEuclidean"), "Distance Fraction", 8, 20,
                          150, 17);
@@ -100,7 +100,7 @@ void TspectralCriteriaForm::createOptionControls() {
   }
   fractionRadioButtons[0]->setChecked(true);
 
-  lowerCutoffGroupBox = place(new TGroupBox(this, "lowerCutoffGroupBox"), "Cutoff Group Box", 616, 276, 190, 110);
+  lowerCutoffGroupBox = place(new TGroupBox(this, "lowerCutoffGroupBox"), "Cutoff Group Box", 636, 276, 210, 110);
   setCutoffCheckBox = place(new TCheckBox(lowerCutoffGroupBox, "setCutoffCheckBox"), "Set Upper Cutoff", 8, 20,
                             150, 17);
   upperCutoffTrackBar = new TTrackBar(lowerCutoffGroupBox, "upperCutoffTrackBar");
@@ -108,7 +108,7 @@ void TspectralCriteriaForm::createOptionControls() {
   upperCutoffTrackBar->setPosition(250);
   upperCutoffTrackBar->setBounds(8, 42, 170, 28);
   upperCutoffLabel = place(new TLabel(lowerCutoffGroupBox, "upperCutoffLabel"), "3.50", 8, 76, 40, 14);
-  Label23 = place(new TLabel(lowerCutoffGroupBox, "Label23"), "Upper Level Cutoff Value", 50, 76, 136, 14);
+  Label23 = place(new TLabel(lowerCutoffGroupBox, "Label23"), "Upper Level Cutoff Value", 44, 76, 160, 14);
   for (TControl* c : std::initializer_list<TControl*>{upperCutoffTrackBar, upperCutoffLabel, Label23})
     c->setVisible(false);
 
@@ -116,12 +116,12 @@ void TspectralCriteriaForm::createOptionControls() {
   Label6 = place(new TLabel(this, "Label6"), "between runs", 436, 338, 100, 14);
   CheckBox8 = place(new TCheckBox(this, "CheckBox8"), "Lock Track Bars", 416, 360, 150, 17);
   euclidianDistanceCheckBox = place(new TCheckBox(this, "euclidianDistanceCheckBox"),
-                                    "Display Euclidian Distance Scale", 416, 380, 190, 17);
+                                    "Display Euclidian Distance Scale", 416, 380, 215, 17);
   euclidianDistanceCheckBox->setChecked(true);
   TwoSpectraCheckBox = place(new TCheckBox(this, "TwoSpectraCheckBox"), "Input Two Spectra", 416, 400, 150, 17);
   TwoSpectraCheckBox->setEnabled(false);
-  Button1 = place(new TButton(this, "Button1"), "OK", 616, 420, 90, 25);
-  Button2 = place(new TButton(this, "Button2"), "Cancel", 716, 420, 90, 25);
+  Button1 = place(new TButton(this, "Button1"), "OK", 636, 420, 100, 25);
+  Button2 = place(new TButton(this, "Button2"), "Cancel", 746, 420, 100, 25);
 
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
