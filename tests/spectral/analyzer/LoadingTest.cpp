@@ -8,6 +8,7 @@
 
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "formats/hdf/HdfFixtures.h"
 #include "spectral/analyzer/AnalyzerFixtures.h"
 #include "spectral/analyzer/Form44.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
@@ -148,4 +149,28 @@ TEST(AnalyzerLoading, FourBandEngineLoadsTheFourthFileThroughSlotFive) {
   EXPECT_TRUE(gapForm->gapSearchExtentsTrackBar->Visible());
   EXPECT_TRUE(gapForm->thresholdLabel->Visible());
   EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 45);
+}
+
+TEST(AnalyzerLoading, AsterHdfBundleRunsAsTheSixBandMode) {
+  Harness h;
+  freshSession(h);
+  // Ten large 16-bit groups: VNIR 0 to 3, then SWIR 4 to 9, group g holding 100 (g + 1).
+  std::vector<SdDataSet> sets;
+  for (int group = 0; group < 10; ++group)
+    sets.push_back({SdDataSet::uint16, 1000, 501, [group](int r, int c) { return 100 * (group + 1) + (r + c) % 7; }});
+  const std::string file = h.tempPath("AST_L1B_bundle.hdf");
+  writeSdFile(file, sets);
+  ASSERT_TRUE(h.open({file}));
+  h.menuItem("EuclideanDistance3")->setEnabled(true);
+  h.messages.clear();
+  ASSERT_TRUE(h.click("EuclideanDistance3"));
+  // Loaded as mode 6 with 8 bits: the dispatch takes it without the bit-depth message.
+  EXPECT_TRUE(h.messages.empty());
+  EXPECT_EQ(MainWindow->bitsPerSample, 8);
+  for (int* rows : {&MainWindow->bandSlot1Rows, &MainWindow->bandSlot3Rows, &MainWindow->bandSlot7Rows})
+    EXPECT_EQ(*rows, 1000);
+  EXPECT_EQ(MainWindow->bandSlot5Columns, 501);
+  EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
+  EXPECT_FALSE(MainWindow->fileVerificationOff);
+  EXPECT_EQ(MainWindow->fileNameSlots[0], file);
 }
