@@ -195,7 +195,7 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
     l1gPath(w);
     return false;
   }
-  if (!isHdf(extension) && !probeInputFiles(w, inputFiles(w, m.files), true)) {
+  if (!isHdf(extension) && !probeInputFiles(w, inputFiles(w, m.files), true, m.loading == Loading::rapidEye ? 5 : 1)) {
     ShowMessage("Incompatible file type");
     return false;
   }

@@ -88,20 +88,21 @@ void refreshCriteriaLabels(const std::vector<int>& bands) {
   }
 }
 
-bool acceptableHeader(const TMainWindow& w, bool bundleAllowed) {
-  const bool photometric = w.photometric == 1 || (bundleAllowed && w.photometric == 3);
-  const bool samples = w.bitsPerSampleCount == 1 || (bundleAllowed && w.bitsPerSampleCount == 5);
-  return photometric && samples && w.compression == 1 && (w.bitsPerSample == 8 || w.bitsPerSample == 16) &&
+bool acceptableHeader(const TMainWindow& w, bool rgbAllowed, int samples) {
+  const bool photometric = w.photometric == 1 || (rgbAllowed && w.photometric == 3);
+  return photometric && w.bitsPerSampleCount == samples && w.compression == 1 &&
+         (w.bitsPerSample == 8 || w.bitsPerSample == 16) &&
          (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
 }
 
-// Every input file is probed: a layout tested on one file says nothing of the others.
-bool probeInputFiles(TMainWindow& w, const std::vector<std::string>& files, bool bundleAllowed) {
+// Every input file is probed: a layout tested on one file says nothing of the
+// others, and a band file is not a bundle nor a bundle a band file.
+bool probeInputFiles(TMainWindow& w, const std::vector<std::string>& files, bool rgbAllowed, int samples) {
   for (const std::string& file : files) {
     const std::string extension = ExtractFileExt(file);
     if (extension != ".tif" && extension != ".TIF") return false;
     w.probeTiffHeader(file);
-    if (!acceptableHeader(w, bundleAllowed)) return false;
+    if (!acceptableHeader(w, rgbAllowed, samples)) return false;
   }
   return true;
 }

@@ -53,9 +53,11 @@ bool loadSlot1With8BitView(TMainWindow& w);
 void showReadouts(TMainWindow& w);
 // The value labels of these bands (1-5, 7-10) from their track bars.
 void refreshCriteriaLabels(const std::vector<int>& bands);
-// Whether the session's last TIFF probe is a layout the analyzers read.
-bool acceptableHeader(const TMainWindow& w, bool bundleAllowed);
+// Whether the session's last TIFF probe is a layout the analyzers read:
+// uncompressed 8 or 16 bits, gray (or RGB where rgbAllowed), with this many
+// samples a pixel.
+bool acceptableHeader(const TMainWindow& w, bool rgbAllowed, int samples);
 // Probes each file's header; false when one is not a TIFF or not acceptable.
-bool probeInputFiles(TMainWindow& w, const std::vector<std::string>& files, bool bundleAllowed);
+bool probeInputFiles(TMainWindow& w, const std::vector<std::string>& files, bool rgbAllowed, int samples);
 
 }  // namespace analyzer

@@ -41,7 +41,7 @@ bool checkInput(TMainWindow& w, const FourBandMode& m, RunData& run) {
       return false;
     }
   std::vector<std::string> files(w.fileNameSlots, w.fileNameSlots + 4);
-  if (!analyzer::probeInputFiles(w, files, false)) {
+  if (!analyzer::probeInputFiles(w, files, false, 1)) {
     ShowMessage("Incompatible file type");
     return false;
   }
@@ -107,6 +107,7 @@ void restoreForms() {
 }  // namespace
 
 void TMainWindow::fourBandSpectralAnalyzer(int analysisType) {
+  spectralResultShown = true;
   const FourBandMode* mode = analyzer::findFourBandMode(analysisType);
   disableFourBandMenus();
   disableSixBandMenus();

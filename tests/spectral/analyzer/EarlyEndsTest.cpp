@@ -73,6 +73,9 @@ const EarlyEnd earlyEnds[] = {
        return openBands(h, {file});
      },
      'A', 1001, nullptr, "Incompatible file type"},
+    {"one-band file under the RapidEye bundle",
+     [](Harness& h) { return openBands(h, writeBands(h, "w", 1, 3, 3, 16)); }, 'A', 227, nullptr,
+     "Incompatible file type"},
     {"four-band .tiff files",
      [](Harness& h) {
        std::vector<std::string> files = writeBands(h, "b", 4, 3, 3);
