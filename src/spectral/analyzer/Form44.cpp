@@ -68,9 +68,9 @@ void TForm44::showOnly(TImage* shown, int number) {
 void TForm44::showColorBar(bool shown) {
   colorBar->setVisible(shown);
   for (TLabel* label : levelLabels) label->setVisible(shown);
-  if (shown) colorBar->BringToFront();
-  for (TLabel* label : levelLabels)
-    if (shown) label->BringToFront();
+  if (!shown) return;
+  colorBar->BringToFront();
+  for (TLabel* label : levelLabels) label->BringToFront();
 }
 
 void TForm44::writeLevels(const float* levels) {

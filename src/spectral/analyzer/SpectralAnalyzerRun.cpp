@@ -1,6 +1,7 @@
 // The multi-band spectral analyzer's run: set-up of the two forms for the
 // mode, the form stage, the input checks and loading, the dispatch to the
 // stage and the restore that ends every run.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ void TMainWindow::spectralAnalyzer(int analysisType) {
       analyzer::runSpectralStage(*this, *loaded, run);
     else
       ShowMessage(bitDepthMessage);
-  } else if (!mode && spectralCriteriaForm->getAccepted()) {
+  } else if (!mode) {
     ShowMessage("Incompatible analysisType");
   }
   analyzer::releaseRun(*this, run);

@@ -29,6 +29,20 @@ struct EarlyEnd {
   const char* message;    // null: no message
 };
 
+const char* const notTiffOrL1g =
+    "Input files are not acceptable TIFF or L1G format.  You may have input the wrong format or the file bit "
+    "count may be incompatible with your menu selection.";
+
+// The files renamed to ".tiff", which the analyzers do not take for TIFF.
+std::vector<std::string> renamedTiff(std::vector<std::string> files) {
+  for (std::string& file : files) {
+    const std::string renamed = file + "f";
+    std::rename(file.c_str(), renamed.c_str());
+    file = renamed;
+  }
+  return files;
+}
+
 std::vector<std::string> openBands(Harness& h, const std::vector<std::string>& files) {
   EXPECT_TRUE(h.open(files));
   return files;
@@ -76,16 +90,9 @@ const EarlyEnd earlyEnds[] = {
     {"one-band file under the RapidEye bundle",
      [](Harness& h) { return openBands(h, writeBands(h, "w", 1, 3, 3, 16)); }, 'A', 227, nullptr,
      "Incompatible file type"},
-    {"four-band .tiff files",
-     [](Harness& h) {
-       std::vector<std::string> files = writeBands(h, "b", 4, 3, 3);
-       for (std::string& file : files) {
-         const std::string renamed = file + "f";
-         std::rename(file.c_str(), renamed.c_str());
-         file = renamed;
-       }
-       return openBands(h, files);
-     },
+    {"six .tiff files", [](Harness& h) { return openBands(h, renamedTiff(writeBands(h, "b", 6, 3, 3))); }, 'A', 5,
+     nullptr, notTiffOrL1g},
+    {"four-band .tiff files", [](Harness& h) { return openBands(h, renamedTiff(writeBands(h, "b", 4, 3, 3))); },
      'B', 44, nullptr,
      "Your input file type is incompatible with your menu selection (i.e. you input a 16-bit data file).  Please "
      "check your data"},
@@ -125,6 +132,9 @@ TEST(AnalyzerEarlyEnds, EachEndRestoresAndTheNextRunWorks) {
     EXPECT_EQ(spectralCriteriaForm->bandTrackBars[0]->Position(), 0);
     EXPECT_FALSE(MainWindow->fileVerificationOff);
     for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(MainWindow->fileNameSlots[k], files[k]) << k;
+    if (e.message == notTiffOrL1g) {
+      EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+    }
     if (std::string(e.name) == "file of another size") {
       EXPECT_EQ(MainWindow->fileCounter, 0);
       EXPECT_TRUE(h.menuItem("Close1")->Enabled());
