@@ -174,3 +174,32 @@ TEST(AnalyzerLoading, AsterHdfBundleRunsAsTheSixBandMode) {
   EXPECT_FALSE(MainWindow->fileVerificationOff);
   EXPECT_EQ(MainWindow->fileNameSlots[0], file);
 }
+
+namespace {
+// Notes, at each message box, whether the parameter form's sun and day are shown.
+class SunAndDayAtMessages : public Harness {
+ public:
+  std::vector<bool> shownAtMessage;
+  int messageBox(const std::string& text, const std::string& caption, int flags) override {
+    shownAtMessage.push_back(gapForm->gapSearchExtentsTrackBar->Visible() && gapForm->Label1->Visible());
+    return Harness::messageBox(text, caption, flags);
+  }
+};
+}  // namespace
+
+TEST(AnalyzerLoading, SpotEuclideanDistanceHidesTheSunAndDayForItsRun) {
+  SunAndDayAtMessages h;
+  for (int mode : {9, 900}) {
+    SCOPED_TRACE(mode);
+    freshSession(h);
+    std::vector<std::string> files = writeBands(h, "p", 3, 3, 3);
+    files.push_back(h.tempPath("wide.tif"));
+    writeLibtiffFile(files.back(), {.width = 5, .height = 3}, std::nullopt, [](int, int, int) { return 9u; });
+    ASSERT_TRUE(h.open(files));
+    h.shownAtMessage.clear();
+    MainWindow->fourBandSpectralAnalyzer(mode);
+    ASSERT_EQ(h.messages.back().text, "One or more of your files appears to be inconsistent");
+    EXPECT_EQ(h.shownAtMessage.back(), mode == 900);
+    EXPECT_TRUE(gapForm->gapSearchExtentsTrackBar->Visible());
+  }
+}
