@@ -203,3 +203,25 @@ TEST(AnalyzerLoading, SpotEuclideanDistanceHidesTheSunAndDayForItsRun) {
     EXPECT_TRUE(gapForm->gapSearchExtentsTrackBar->Visible());
   }
 }
+
+TEST(AnalyzerLoading, ModisBundleLoadsSevenBandsOfSlotOnesFile) {
+  Harness h;
+  freshSession(h);
+  // A small set, then bands 1 to 7 at the 500 m product's size.
+  std::vector<SdDataSet> sets = {{SdDataSet::int16, 8, 8, [](int, int) { return 0; }}};
+  for (int band = 1; band <= 7; ++band)
+    sets.push_back({SdDataSet::int16, 2400, 2400, [band](int r, int) { return 100 * band + r % 3; }});
+  const std::string file = h.tempPath("MYD09A1.A2010001.h08v05.hdf");
+  writeSdFile(file, sets, 1);
+  ASSERT_TRUE(h.open({file}));
+  // The open dialog's last name is not what the run reads.
+  MainWindow->lastFileName = h.tempPath("elsewhere.hdf");
+  h.menuItem("EuclideanDistance5")->setEnabled(true);
+  h.messages.clear();
+  ASSERT_TRUE(h.click("EuclideanDistance5"));
+  EXPECT_TRUE(h.messages.empty());
+  EXPECT_EQ(MainWindow->bitsPerSample, 16);
+  for (int* size : {&MainWindow->bandSlot1Rows, &MainWindow->bandSlot4Rows, &MainWindow->bandSlot7Columns})
+    EXPECT_EQ(*size, 2400);
+  EXPECT_EQ(MainWindow->bandSlot7Bytes, nullptr);
+}
