@@ -26,3 +26,7 @@ struct ControlSetting {
 // programming error (thrown); one of another window that does not exist yet
 // is left out.
 void applyControlSettings(TForm* form, const std::vector<ControlSetting>& settings);
+
+// The gap data form's own rows of TMainWindow::resetGapDataForm, for the
+// commands that put it back with differences of their own.
+const std::vector<ControlSetting>& gapDataFormRestoreSettings();

@@ -13,8 +13,8 @@ namespace {
 // Boxes first: unchecking "Render Grayscale Image" hides the scale-factor
 // pair, which later rows show or hide as the layout wants. Ranges come
 // before positions, so a narrowed range cannot clamp the restored position.
-std::vector<ControlSetting> restoreTable() {
-  std::vector<ControlSetting> rows = {
+std::vector<ControlSetting> gapFormRows() {
+  return {
       {.control = "", .caption = "Gap Data Form"},
       {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
       {.control = "RenderImageCheckBox", .checked = false, .visible = false},
@@ -47,7 +47,12 @@ std::vector<ControlSetting> restoreTable() {
       {.control = "ASTERGroupBox", .caption = "ASTER Gain", .enabled = true, .visible = false},
       {.control = "lowGain1RadioButton", .visible = true},
       {.control = "lowGain2RadioButton", .visible = true},
+  };
+}
 
+std::vector<ControlSetting> restoreTable() {
+  std::vector<ControlSetting> rows = gapDataFormRestoreSettings();
+  rows.insert(rows.end(), {
       {.form = "spectralCriteriaForm", .control = "GroupBox8", .enabled = false},
       {.form = "spectralCriteriaForm", .control = "GroupBox9", .enabled = false},
       {.form = "spectralCriteriaForm", .control = "GroupBox10", .enabled = false},
@@ -56,7 +61,7 @@ std::vector<ControlSetting> restoreTable() {
       {.form = "spectralCriteriaForm", .control = "positiveMaskRadioButton", .checked = true, .enabled = false},
       {.form = "spectralCriteriaForm", .control = "negativeMaskRadioButton", .enabled = false},
       {.form = "ImageForm", .control = "", .caption = "Blue Band"},
-  };
+  });
   static const char* const bandCaptions[] = {"Band 1 Reflectance", "Band 2 Reflectance", "Band 3 Reflectance",
                                              "Band 4 Reflectance", "Band 5 Reflectance"};
   for (int i = 1; i <= 5; ++i)
@@ -70,6 +75,11 @@ std::vector<ControlSetting> restoreTable() {
 }
 
 }  // namespace
+
+const std::vector<ControlSetting>& gapDataFormRestoreSettings() {
+  static const std::vector<ControlSetting> rows = gapFormRows();
+  return rows;
+}
 
 void TMainWindow::resetGapDataForm() {
   static const std::vector<ControlSetting> table = restoreTable();

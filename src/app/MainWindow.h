@@ -328,6 +328,51 @@ class TMainWindow : public TForm, public Session {
   void filterWithVariablePsf(bool deconvolve);
   // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
   void SRTMDTED1File1Click(TObject* Sender);
+  // ---- Spectral Analysis and Change Analysis: the analyzer engines and their commands (src/spectral/analyzer)
+  void spectralAnalyzer(int analysisType);
+  void fourBandSpectralAnalyzer(int analysisType);
+  void Manual3Click(TObject* Sender);
+  void Euclidian1Click(TObject* Sender);
+  void SpectralAngle6Click(TObject* Sender);
+  void ManualInput3Click(TObject* Sender);
+  void E1Click(TObject* Sender);
+  void SpectralAngle5Click(TObject* Sender);
+  void LandsatManualInputClick(TObject* Sender);
+  void LandsatDNEuclidianDistanceClick(TObject* Sender);
+  void SpectralAngleMapper1Click(TObject* Sender);
+  void LandsatReflectanceManualClick(TObject* Sender);
+  void LandsatReflectanceEuclideanClick(TObject* Sender);
+  void SpectralAngleMapper2Click(TObject* Sender);
+  void ManualInput1Click(TObject* Sender);
+  void EuclideanDistance2Click(TObject* Sender);
+  void SpectralAngle1Click(TObject* Sender);
+  void SPOTManualMethodClick(TObject* Sender);
+  void SPOTEuclideanDistanceClick(TObject* Sender);
+  void SPOTSpectralAngle1Click(TObject* Sender);
+  void ManualInputASTERClick(TObject* Sender);
+  void EuclidianDistanceASTERClick(TObject* Sender);
+  void SpectralAngle2Click(TObject* Sender);
+  void NineASTERManualClick(TObject* Sender);
+  void NineASTEREuclideanClick(TObject* Sender);
+  void ManualInput2Click(TObject* Sender);
+  void EuclideanDistance3Click(TObject* Sender);
+  void WorldView2ManualMethodClick(TObject* Sender);
+  void WorldView2EuclidianDistanceClick(TObject* Sender);
+  void ManualMethod1Click(TObject* Sender);
+  void EuclideanDistance1Click(TObject* Sender);
+  void EO1ManualMethodClick(TObject* Sender);
+  void EO1EuclideanDistanceClick(TObject* Sender);
+  void NAIPManualMethod1Click(TObject* Sender);
+  void NAIPEuclideanDistance1Click(TObject* Sender);
+  void NAIPSpectralAngle1Click(TObject* Sender);
+  void Manual1Click(TObject* Sender);
+  void EuclideanDistance4Click(TObject* Sender);
+  void SpectralAngle3Click(TObject* Sender);
+  void Manual2Click(TObject* Sender);
+  void EuclideanDistance5Click(TObject* Sender);
+  void SpectralAngle4Click(TObject* Sender);
+  void N12FileEuclideanDistance1Click(TObject* Sender);
+  void N12FileEuclideanDistance16bit1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -1,0 +1,75 @@
+#pragma once
+// The modes of the two spectral analyzer engines: what each analysisType
+// reads, how it loads, which forms it shows and how it sets them up. The
+// same number can mean different modes in the two engines, so each has its
+// own type and table.
+#include <vector>
+
+#include "app/ControlSettings.h"
+
+class TMainWindow;
+
+namespace analyzer {
+
+using Settings = std::vector<ControlSetting>;
+
+enum class Method { manual, distance, angle, change };
+// Where the dispatch sends a loaded run (by the stage's kind).
+enum class Stage { distance, change, reflectanceDistance, toaDistance, manual };
+enum class Loading { geoTiff8, rapidEye, geoTiff16, asterHdf, modis };
+
+// One mode of the multi-band engine (TMainWindow::spectralAnalyzer).
+struct SpectralMode {
+  int analysisType;
+  int sevenFileMode;  // the mode when seven files are open; 0 for none
+  int files;          // input files (the band files, or the one bundle)
+  int bits;           // bits per sample the dispatch wants
+  Method method;
+  Stage stage;
+  Loading loading;
+  bool parameterFormShown;
+  int modeAfterLoading;  // the ASTER bundle's six-file mode; 0 for none
+  void (TMainWindow::*disableMenus)();
+  // Parameter form: the retain box's defaults (step 1), then the layout.
+  Settings parameterDefaults;
+  Settings parameterLayout;
+  bool storedPositions;  // the positions the form's OK stored replace the defaults
+  // Criteria form: band numbers whose value labels are refreshed, rows
+  // always written and rows written only while its retain box is clear.
+  std::vector<int> labelBands;
+  Settings criteria;
+  Settings criteriaWhenClear;
+};
+
+// The mode with this number, or null for a number outside the table.
+const SpectralMode* findSpectralMode(int analysisType);
+
+// The criteria form back to its default state (retain box clear), and the
+// part written whatever the box says.
+const Settings& criteriaRestoreSettings();
+const Settings& criteriaAlwaysRestoreSettings();
+// The parameter form's end state after a run: the gap-fill layout with the
+// analyzer's differences.
+const Settings& parameterRestoreSettings();
+
+// One mode of the four- and five-band engine (TMainWindow::fourBandSpectralAnalyzer).
+struct FourBandMode {
+  int analysisType;
+  bool sixteenBit;  // Sequoia and RedEdge: 16-bit files read later by path
+  bool fiveBands;   // RedEdge: a fifth file in slot 5
+  Method method;
+  bool spotParameters;  // SPOT: the parameter form gets the SPOT layout
+};
+
+const FourBandMode* findFourBandMode(int analysisType);
+// The SPOT layout of the parameter form; bandNumberShown shows "SPOT Band Number".
+Settings spotParameterSettings(bool bandNumberShown);
+// The criteria form for the mode (before its value labels are refreshed).
+Settings fourBandCriteriaSettings(const FourBandMode& mode);
+const Settings& fourBandCriteriaRestoreSettings();
+// Band groups 5 and 7 to 10 shown with their own captions, as every run leaves them.
+const Settings& fourBandGroupsShownSettings();
+// The six solar-elevation and date controls of the parameter form.
+Settings parameterDateControls(bool shown);
+
+}  // namespace analyzer

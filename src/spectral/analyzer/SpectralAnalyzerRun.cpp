@@ -1,0 +1,123 @@
+// The multi-band spectral analyzer's run: set-up of the two forms for the
+// mode, the form stage, the input checks and loading, the dispatch to the
+// stage and the restore that ends every run.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "spectral/analyzer/AnalyzerLoading.h"
+#include "spectral/analyzer/AnalyzerModes.h"
+#include "spectral/analyzer/AnalyzerRun.h"
+#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
+
+using analyzer::Loading;
+using analyzer::RunData;
+using analyzer::SpectralMode;
+
+namespace {
+
+// The names the 8-bit loading moves up one slot are put back when the run
+// ends, so that a second run over the same files reads the same files.
+class SlotNamesKept {
+ public:
+  explicit SlotNamesKept(TMainWindow& w) : w_(w), names_(w.fileNameSlots, w.fileNameSlots + Session::slotCount) {}
+  ~SlotNamesKept() { std::copy(names_.begin(), names_.end(), w_.fileNameSlots); }
+
+ private:
+  TMainWindow& w_;
+  std::vector<std::string> names_;
+};
+
+bool isThermalGainMode(int t) { return t == 13 || t == 14 || t == 1400; }
+
+void setUpForms(TMainWindow& w, const SpectralMode& m) {
+  const int t = m.analysisType;
+  if (t == 201) (w.*m.disableMenus)();
+  if (!gapForm->writeBand1CheckBox1->Checked() && m.disableMenus) {
+    if (t != 201) (w.*m.disableMenus)();
+    applyControlSettings(gapForm, m.parameterDefaults);
+    if (isThermalGainMode(t)) gapForm->setThermalHighGain(true);
+  }
+  if (m.loading != Loading::modis) {
+    gapForm->setSearchExtentsDivisor(1);
+    gapForm->setThresholdDivisor(1);
+  }
+  applyControlSettings(gapForm, m.parameterLayout);
+  if (m.storedPositions) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(gapForm->getSearchExtents());
+    gapForm->gapThresholdTrackBar->setPosition(gapForm->getGapThreshold());
+  }
+  gapForm->refreshExtentsAndThresholdLabels();
+
+  const bool retainCriteria = spectralCriteriaForm->CheckBox6->Checked();
+  if (!retainCriteria) analyzer::refreshCriteriaLabels(m.labelBands);
+  applyControlSettings(spectralCriteriaForm, m.criteria);
+  if (!retainCriteria) applyControlSettings(spectralCriteriaForm, m.criteriaWhenClear);
+  spectralCriteriaForm->createMaskCheckBox->setEnabled(true);
+  spectralCriteriaForm->setAnalysisType(t);
+  if (m.loading == Loading::rapidEye || m.loading == Loading::asterHdf || m.loading == Loading::modis)
+    w.fileVerificationOff = true;
+}
+
+// Shows the forms of the mode; true when neither was cancelled.
+bool formStage(const SpectralMode& m, RunData& run) {
+  const int t = m.analysisType;
+  if (t != 200 && t != 201) spectralCriteriaForm->ShowModal();
+  if (t != 200 && spectralCriteriaForm->TwoSpectraCheckBox->Checked())
+    spectralCriteriaForm->TwoSpectraCheckBox->setEnabled(false);
+  if (m.parameterFormShown && (t != 303 || spectralCriteriaForm->getAccepted())) gapForm->ShowModal();
+  run.solarElevationAngle = float(gapForm->gapSearchExtentsTrackBar->Position());
+  run.acquisitionDay = gapForm->gapThresholdTrackBar->Position();
+  return gapForm->getAccepted() && spectralCriteriaForm->getAccepted();
+}
+
+void restoreForms(TMainWindow& w) {
+  if (!spectralCriteriaForm->CheckBox6->Checked()) {
+    applyControlSettings(spectralCriteriaForm, analyzer::criteriaRestoreSettings());
+    analyzer::refreshCriteriaLabels({1, 2, 3, 4, 5, 7, 8, 9});
+  }
+  applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
+  if (!gapForm->writeBand1CheckBox1->Checked()) {
+    applyControlSettings(gapForm, analyzer::parameterRestoreSettings());
+    gapForm->setAccepted(true);
+    gapForm->refreshExtentsAndThresholdLabels();
+  }
+  w.fileVerificationOff = false;
+}
+
+const char* const bitDepthMessage =
+    "Your input file format (i.e. 8-bit versus 16-bit) may be incompatible with your menu selection.  Please "
+    "check your files.";
+
+}  // namespace
+
+void TMainWindow::spectralAnalyzer(int analysisType) {
+  spectralResultShown = true;
+  const SpectralMode* initial = analyzer::findSpectralMode(analysisType);
+  if (initial && initial->sevenFileMode && fileCounter == 6) analysisType = initial->sevenFileMode;
+  const SpectralMode* mode = analyzer::findSpectralMode(analysisType);
+  Form44->setImage2ColorBarHidden(false);
+  analyzer::showReadouts(*this);
+  // A Cancel ends only the run it was pressed in.
+  gapForm->setAccepted(true);
+  spectralCriteriaForm->setAccepted(true);
+  SlotNamesKept names(*this);
+  if (mode) setUpForms(*this, *mode);
+
+  RunData run;
+  run.analysisType = analysisType;
+  if (mode && formStage(*mode, run) && analyzer::loadSpectralRun(*this, *mode, run)) {
+    const SpectralMode* loaded = analyzer::findSpectralMode(run.analysisType);
+    if (bitsPerSample == loaded->bits)
+      analyzer::runSpectralStage(*this, *loaded, run);
+    else
+      ShowMessage(bitDepthMessage);
+  } else if (!mode) {
+    ShowMessage("Incompatible analysisType");
+  }
+  analyzer::releaseRun(*this, run);
+  restoreForms(*this);
+}
