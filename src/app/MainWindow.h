@@ -246,6 +246,24 @@ class TMainWindow : public TForm, public Session {
   // columns band; the source is freed.
   unsigned char** transposeByteArray(unsigned char** array, int rows, int columns);
 
+  // ---- Landsat L1G bands and colour composites (src/formats/l1g, src/composite) ------
+  // The scene's metadata file (or the size form) into the session; true on every path.
+  bool loadL1gMetadata();
+  // L1G band loaders: slot k's file at the session's L1G size into its array;
+  // false, with the array zeroed, when the file could not be read.
+  bool loadL1gSlot1();
+  bool loadL1gSlot1ForFiveFile();
+  bool loadL1gSlot2();
+  bool loadL1gSlot3();
+  bool loadL1gSlot5();
+  bool loadL1gSlot6();
+  bool loadL1gSlot7();
+  bool loadL1gPanSlot4();
+  bool loadL1gPanSlot2();
+  bool readL1gSlot1(int rows, int columns);
+  bool readL1gSlot2(int rows, int columns);
+  bool readL1gSlot3();
+
  private:
   std::unique_ptr<Feedback> feedback_;
   void createControls();

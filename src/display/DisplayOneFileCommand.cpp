@@ -28,34 +28,6 @@ bool pictureHolds(int rows, int columns) {
   return !picture->Empty() && picture->Height() == rows && picture->Width() == columns;
 }
 
-// The options dialog's chain on the band, with the display commands' arguments.
-unsigned char** processBand(TMainWindow& w, unsigned char** band, int rows, int columns) {
-  const Box* box = imageProcessingInputBox;
-  return w.applyInputBoxProcessing(band, rows, columns, float(box->redChannelTrackBar->Position()),
-                                   float(box->contrastAdjustTrackBar->Position()) * 0.01f,
-                                   float(box->sharpnessTrackBar->Position()) * 0.01f,
-                                   box->clippingLevelTrackBar2->Position(),
-                                   box->desaturationTrackBar->Position());
-}
-
-struct FinishOptions {
-  bool readouts = true;
-  bool thumbnail = true;
-};
-
-// What every path that drew the band does last.
-void finishBandWindow(TMainWindow& w, FinishOptions options = {}) {
-  if (options.readouts) w.showCoordinateReadouts();
-  ImageForm->Show();
-  if (options.thumbnail) w.showGrayThumbnail();
-  enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1",
-                      "RotateImage180Degrees1", "ZoomOut", "EnterCornerCoordinatesandScale"});
-  w.colorImageShown = false;
-  w.ZoomFactorTag->Show();
-  w.zoomFactorValue->Show();
-  if (w.informationMessagesOn) ShowMessage("If your image is all black, scroll to the right and down");
-}
-
 bool acceptedGrayTiff(const TMainWindow& w) {
   return (w.photometric == 1 || w.photometric == 3) && w.compression == 1 &&
          (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
@@ -81,7 +53,7 @@ void displayTiffBand(TMainWindow& w) {
     w.currentColumns = w.bandSlot1Columns = controller.getColumns();
     w.currentRows = w.bandSlot1Rows = controller.getRows();
     unsigned char**& band = controller.imageArray;
-    if (band && processing) band = processBand(w, band, w.currentRows, w.currentColumns);
+    if (band && processing) band = processDisplayedBand(w, band, w.currentRows, w.currentColumns);
     if (band && resampling) {
       const ControllerBand bands[] = {&GEOTIFF_FILE_CONTROLLER::imageArray};
       const int factor = resampleDisplayedBands(w, controller, bands);
@@ -120,7 +92,7 @@ void displayBmpJpegBand(TMainWindow& w) {
     unsigned char** band = w.transposeByteArray(extracted, w.currentRows, w.currentColumns);
     if (w.imageProcessingCheck->Checked()) {
       imageProcessingInputBox->ShowModal();
-      band = processBand(w, band, w.currentRows, w.currentColumns);
+      band = processDisplayedBand(w, band, w.currentRows, w.currentColumns);
     }
     drawer.writeGray8ToBitmapForImageForm(band, w.currentRows, w.currentColumns, bandPicture());
     w.use8BitDisplayBitmaps = true;
@@ -206,8 +178,10 @@ void TMainWindow::DisplayOneFileClick(TObject*) {
   const std::string& extension = extensionSlots[0];
   if (isOneOf(extension, {".tif", ".TIF", ".tiff"})) {
     displayTiffBand(*this);
-  } else if (isOneOf(extension, {".hdf", ".HDF", ".L1G"})) {
-    // HDF products and L1G band files have display paths of their own.
+  } else if (isOneOf(extension, {".hdf", ".HDF"})) {
+    // HDF products have a display path of their own.
+  } else if (extension == ".L1G") {
+    displayL1gBand(*this);
   } else if (isOneOf(extension, {".bmp", ".jpg"})) {
     displayBmpJpegBand(*this);
   } else if (isOneOf(extension, {".png", ".PNG"})) {
