@@ -263,6 +263,19 @@ class TMainWindow : public TForm, public Session {
   bool readL1gSlot1(int rows, int columns);
   bool readL1gSlot2(int rows, int columns);
   bool readL1gSlot3();
+  // The RGB composite engine by the band files' type (".tif", BMP/JPEG, L1G).
+  void generateRgbCompositeTif(unsigned bandType);
+  void generateRgbCompositeBmpJpg(int bandType);
+  void generateRgbCompositeL1G(int bandType);
+  // Display Files | Generate RGB Composite and its sensor variants.
+  void generateRgbCompositeByFileType();
+  void generateGeocoverComposite();
+  void LandsatBandCombinationClick(TObject* Sender);
+  void SPOTBandCombinationClick(TObject* Sender);
+  void ASTERBandCombinationClick(TObject* Sender);
+  void GenerateRGBCompositefromNAPP1Click(TObject* Sender);
+  void Generate742Click(TObject* Sender);
+  void BatchProcessRGBTrueColorCompositeETM1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -65,6 +65,14 @@ static const MenuHandler menuHandlers[] = {
     {"bmp1", &TMainWindow::bmp1Click},
     {"png1", &TMainWindow::png1Click},
     {"GeoTiff2", &TMainWindow::GeoTiff2Click},
+    // Generate RGB Composite and its sensor variants (src/composite)
+    {"LandsatBandCombination", &TMainWindow::LandsatBandCombinationClick},
+    {"SPOTBandCombination", &TMainWindow::SPOTBandCombinationClick},
+    {"ASTERBandCombination", &TMainWindow::ASTERBandCombinationClick},
+    {"NAPPBandCombination", &TMainWindow::GenerateRGBCompositefromNAPP1Click},
+    {"Generate742", &TMainWindow::Generate742Click},
+    {"BatchProcessRGBTrueColorCompositeETM1",
+     &TMainWindow::BatchProcessRGBTrueColorCompositeETM1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
