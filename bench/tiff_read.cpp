@@ -35,8 +35,8 @@ const std::string& geoTiff(int rowsPerStrip) {
   return files[rowsPerStrip] = path;
 }
 
+// The controller alone: no window, the silent feedback.
 void ControllerIntoBandArray(benchmark::State& state) {
-  bench::startProgram("bench_tiff_read");
   const std::string& path = geoTiff(int(state.range(0)));
   for (auto _ : state) {
     GEOTIFF_FILE_CONTROLLER controller;
@@ -47,7 +47,6 @@ void ControllerIntoBandArray(benchmark::State& state) {
     allocationManager->freeByteRows(controller.imageArray, controller.rows);
     delete allocationManager;
     allocationManager = nullptr;
-    MainWindow->Memo1->Clear();
   }
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
 }

@@ -24,7 +24,7 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
   setBorderIcons(biSystemMenu | biMinimize);
   setClientSize(1015, 644);
   createControls();
-  feedback_ = std::make_unique<WindowFeedback>(Memo1, ProgressBar1);
+  feedback_ = std::make_unique<WindowFeedback>(*this);
   setFeedback(feedback_.get());
   buildMainMenu();
   bindMenuHandlers();
@@ -90,6 +90,7 @@ void TMainWindow::createControls() {
   generateBandImages = makeCheckBox(this, "generateBandImages", "Generate Band Images", 330, 528);
   generateBandImages->OnClick = [this](TObject* sender) { generateBandImagesClick(sender); };
   reverseBandOrder = makeCheckBox(this, "reverseBandOrder", "Reverse Band Order RGB=BGR", 330, 552);
+  reverseBandOrder->OnClick = [this](TObject*) { bandOrderReversed = reverseBandOrder->Checked(); };
 
   xPositionCaption = makeLabel(this, "xPositionCaption", "Columns", 600, 480, false);
   xPositionLabel = makeLabel(this, "xPositionLabel", "", 680, 480, false);

@@ -1,25 +1,34 @@
 #include "app/WindowFeedback.h"
 
-#include "vcl/Application.h"
-#include "vcl/Memo.h"
-#include "vcl/ProgressBar.h"
+#include "app/MainWindow.h"
 
-void WindowFeedback::log(const std::string& line) { log_->Lines->Add(line); }
+void WindowFeedback::log(const std::string& line) { window_.Memo1->Lines->Add(line); }
 
 void WindowFeedback::setProgressRange(int maximum) {
-  bar_->setMin(0);
-  bar_->setMax(maximum);
-  bar_->setPosition(0);
+  TProgressBar* bar = window_.ProgressBar1;
+  bar->setMin(0);
+  bar->setMax(maximum);
+  bar->setPosition(0);
 }
 
 void WindowFeedback::setProgressShown(bool shown) {
   if (shown) {
-    bar_->Show();
+    window_.ProgressBar1->Show();
   } else {
-    bar_->Hide();
+    window_.ProgressBar1->Hide();
   }
 }
 
-void WindowFeedback::setProgressPosition(int position) { bar_->setPosition(position); }
-void WindowFeedback::stepProgress() { bar_->StepBy(1); }
-void WindowFeedback::pump() { Application->ProcessMessages(); }
+void WindowFeedback::setProgressPosition(int position) {
+  window_.ProgressBar1->setPosition(position);
+}
+void WindowFeedback::stepProgress() { window_.ProgressBar1->StepBy(1); }
+void WindowFeedback::pump() { window_.processMessages(); }
+
+void WindowFeedback::setMenuItemEnabled(const std::string& name, bool enabled) {
+  if (TMenuItem* item = window_.findMenuItem(name)) item->setEnabled(enabled);
+}
+
+void WindowFeedback::showCoordinateSystem(const std::string& text) {
+  window_.coordinateLabel->setCaption(text);
+}

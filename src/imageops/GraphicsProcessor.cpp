@@ -1,7 +1,7 @@
 #include "imageops/GraphicsProcessor.h"
 
 #include "session/AllocationManager.h"
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
 
 graphicsProcessor* currentGraphicsProcessor = nullptr;
 
@@ -13,7 +13,7 @@ void graphicsProcessor::setRegressionSamplingStep(int n) { regressionSamplingSte
 
 void graphicsProcessor::setRegressionEnabled(uint8_t enabled) { regressionEnabled = enabled; }
 
-void graphicsProcessor::processMessages() { pumpMessages(); }
+void graphicsProcessor::processMessages() { feedback().pump(); }
 
 // One allocation object per call, as every band allocation of the program.
 unsigned char** graphicsProcessor::allocateBytes(int rows, int columns) {

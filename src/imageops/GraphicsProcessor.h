@@ -90,6 +90,58 @@ class graphicsProcessor {
                                 int columns, float gamma, uint8_t showProgress);
   int32_t** flipRows32(int32_t** band, int rows, int columns);
 
+  // ---- Radiometric calibration --------------------------------------------------
+  // They read the sun elevation, day of year, band number, sensor and gain
+  // choices and "Output Float to File" from the gap data form at call time.
+  // The float results are new bands the caller owns unless said otherwise;
+  // the float band file is written when the form asks for it.
+  // Modes: 1 Landsat reflectance, 2 radiance; 4 SPOT reflectance, 5 radiance;
+  // 6, 8, 66 ASTER reflectance, 7, 777 radiance; 44 (DN - min) / (max - min).
+  float** toaReflectance8(unsigned char** band, int rows, int columns,
+                          const std::string& fileName, int mode);
+  // Mode 224 reflectance, 225 radiance.
+  float** toaReflectanceRapidEye16(uint16_t** band, int rows, int columns,
+                                   const std::string& fileName, int mode, int bandNumber);
+  // Mode 11 radiance with the given factors, 12 reflectance.
+  float** toaLandsat8Band16(uint16_t** band, int rows, int columns, const std::string& fileName,
+                            float additive, float multiplicative, int mode);
+  // In place; negative reflectances become 0.
+  float** rescaleLandsat8Reflectance(float** band, int rows, int columns, int bandNumber,
+                                     int analysisType);
+  // Kind 1 reflectance, 2 radiance (the 16-bit one clips negatives to 0).
+  float** toaReflectanceAli16(uint16_t** band, int rows, int columns, int bandNumber, int kind);
+  float** toaReflectanceAliFloat(float** band, int rows, int columns, int bandNumber, int kind);
+  // In place; asks each band's factor and bandwidth once per object.
+  float** toaReflectanceWorldView2Float(float** band, int rows, int columns, int bandNumber,
+                                        int analysisType);
+  // Into result (allocated by the caller).
+  float** toaReflectanceWorldView2From8(float** result, unsigned char** band, int rows,
+                                        int columns, int bandNumber, int analysisType);
+  float** surfaceTemperatureLandsat7(unsigned char** band, int rows, int columns,
+                                     const std::string& fileName);
+  // Case 33 Landsat 8 (band 0), 77 ASTER (bands 10..14).
+  float** surfaceTemperatureLandsat8Aster(uint16_t** band, int rows, int columns,
+                                          const std::string& fileName,
+                                          float multiplicativeDivisor, float additiveDivisor,
+                                          int caseNumber, int bandNumber);
+  // New bands; both free the band they are given.
+  unsigned char** calibrateWorldView2Band8(unsigned char** band, int rows, int columns,
+                                           float absoluteFactor, float relativeBandwidth,
+                                           float scaleFactor);
+  unsigned char** calibrateAliBand8(unsigned char** band, int rows, int columns, float offset,
+                                    float scaleFactor, float brightness);
+  // A half-size thermal band onto the full grid (a new band; the given one is freed),
+  // then its gaps filled in place.
+  unsigned char** expandThermalBand(unsigned char** thermal, int rows, int columns);
+  unsigned char** interpolateThermalBand(unsigned char** band, int rows, int columns);
+  // The band to mask is changed in place and returned.
+  unsigned char** cloudMaskThreeBand(unsigned char** band, unsigned char** blue,
+                                     unsigned char** thermal, int rows, int columns);
+  unsigned char** cloudMaskFiveBand(unsigned char** band, unsigned char** blue,
+                                    unsigned char** red, unsigned char** nir, unsigned char** mir,
+                                    int rows, int columns);
+  static float maxFloat(float a, float b);
+
  private:
   unsigned char** allocateBytes(int rows, int columns);
   void freeBytes(unsigned char** band, int rows);

@@ -1,36 +1,22 @@
 #include "imageops/OperationCarrier.h"
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
 
 namespace imageops {
 
-void logLines(std::initializer_list<std::string> lines) {
-  if (!MainWindow) return;
-  for (const std::string& line : lines) MainWindow->Memo1->Lines->Add(line);
-}
+void logLines(std::initializer_list<std::string> lines) { feedback().logLines(lines); }
 
 ProgressRun::ProgressRun(int maximum, Pump pump) : pump_(pump) {
-  if (!MainWindow) return;
-  TProgressBar* bar = MainWindow->ProgressBar1;
-  bar->setMin(0);
-  bar->setMax(maximum);
-  bar->setPosition(0);
-  bar->Show();
+  feedback().startProgress(maximum);
 }
 
-void hideProgressBar() {
-  if (!MainWindow) return;
-  MainWindow->ProgressBar1->setPosition(0);
-  MainWindow->ProgressBar1->Hide();
-}
+void hideProgressBar() { feedback().endProgress(); }
 
 ProgressRun::~ProgressRun() { hideProgressBar(); }
 
 void ProgressRun::step() {
-  if (!MainWindow) return;
-  TProgressBar* bar = MainWindow->ProgressBar1;
-  bar->setPosition(bar->Position() + 1);
-  if (pump_ == Pump::afterEachStep) pumpMessages();
+  feedback().stepProgress();
+  if (pump_ == Pump::afterEachStep) feedback().pump();
 }
 
 void applyLevelTable(const LevelTable& table, unsigned char* const* source,

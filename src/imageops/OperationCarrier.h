@@ -1,15 +1,15 @@
 #pragma once
 // What every image operation shares, kept in one place: log lines, the row
-// loop under the main window's progress bar with its message pump, and the
-// lookup-table pass. The operations themselves hold only their arithmetic.
-// Without a main window (benchmarks) the log and the bar are skipped.
+// loop under the progress bar with its message pump (all through feedback()),
+// and the lookup-table pass. The operations themselves hold only their
+// arithmetic.
 #include <array>
 #include <initializer_list>
 #include <string>
 
 namespace imageops {
 
-// Appends each line to the main window's log, in order.
+// Appends each line to the log, in order.
 void logLines(std::initializer_list<std::string> lines);
 
 enum class Pump { off, afterEachStep };

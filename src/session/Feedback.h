@@ -17,6 +17,10 @@ class Feedback {
   virtual void stepProgress() = 0;  // position + 1
   // Delivers pending window events (repaint, readouts; commands are refused).
   virtual void pump() = 0;
+  // The main menu's item of that name enabled or disabled.
+  virtual void setMenuItemEnabled(const std::string& name, bool enabled) = 0;
+  // The coordinate system caption under the readouts.
+  virtual void showCoordinateSystem(const std::string& text) = 0;
 
   void logLines(std::initializer_list<std::string> lines) {
     for (const std::string& line : lines) log(line);
@@ -42,6 +46,8 @@ class SilentFeedback : public Feedback {
   void setProgressPosition(int) override {}
   void stepProgress() override {}
   void pump() override {}
+  void setMenuItemEnabled(const std::string&, bool) override {}
+  void showCoordinateSystem(const std::string&) override {}
 };
 
 // The running program's feedback: the main window's once it exists, else a

@@ -134,6 +134,9 @@ class Session {
   bool fourierRowTrimmed = false, fourierColumnTrimmed = false;
   int hsiTransformArgument = 0;
 
+  // Whether the window's "Reverse Band Order RGB=BGR" box is checked.
+  bool bandOrderReversed = false;
+
   // ---- memory report (kilobytes, clamped to 32 bits) -------------
   int installedMemoryKb = 0;
   int freeMemoryKb = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
 #include "vcl/Bitmap.h"
 #include "writers/SaveFeedback.h"
 
@@ -123,10 +123,8 @@ bool BMPWriter::writePixels(const std::string& fileName) {
     return false;
   }
   RgbScratchPlanes::remove();
-  if (MainWindow) {
-    MainWindow->findMenuItem("jpg2")->setEnabled(false);
-    MainWindow->findMenuItem("bmp1")->setEnabled(false);
-  }
+  feedback().setMenuItemEnabled("jpg2", false);
+  feedback().setMenuItemEnabled("bmp1", false);
   saveLog("Done.");
   return true;
 }

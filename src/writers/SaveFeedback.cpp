@@ -1,38 +1,22 @@
 #include "writers/SaveFeedback.h"
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "vcl/Application.h"
 
-// The writers also run without the program around them (benchmarks); they
-// then show nothing.
-void saveLog(const std::string& line) {
-  if (MainWindow) MainWindow->Memo1->Lines->Add(line);
-}
+void saveLog(const std::string& line) { feedback().log(line); }
 
-void pumpSaveMessages() {
-  if (MainWindow) MainWindow->processMessages();
-}
+void pumpSaveMessages() { feedback().pump(); }
 
 RowProgress::RowProgress(int count) {
-  if (!MainWindow) return;
-  MainWindow->ProgressBar1->Show();
+  feedback().setProgressShown(true);
   restart(count);
 }
 
-RowProgress::~RowProgress() {
-  if (MainWindow) MainWindow->ProgressBar1->Hide();
-}
+RowProgress::~RowProgress() { feedback().setProgressShown(false); }
 
-void RowProgress::restart(int count) {
-  if (!MainWindow) return;
-  TProgressBar* bar = MainWindow->ProgressBar1;
-  bar->setMin(0);
-  bar->setMax(count);
-  bar->setPosition(0);
-}
+void RowProgress::restart(int count) { feedback().setProgressRange(count); }
 
-void RowProgress::step() {
-  if (MainWindow) MainWindow->ProgressBar1->StepBy(1);
-}
+void RowProgress::step() { feedback().stepProgress(); }
 
 void RowProgress::stepAndPump() {
   step();

@@ -34,4 +34,10 @@ class RecordingFeedback : public Feedback {
     events.push_back("pump");
     ++pumps;
   }
+  void setMenuItemEnabled(const std::string& name, bool enabled) override {
+    events.push_back((enabled ? "enable " : "disable ") + name);
+  }
+  void showCoordinateSystem(const std::string& text) override {
+    events.push_back("coordinates " + text);
+  }
 };

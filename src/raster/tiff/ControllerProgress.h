@@ -4,7 +4,8 @@
 // pump runs after every full strip (or tile row).
 #include <string>
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
@@ -12,18 +13,8 @@
 
 namespace tiff_progress {
 
-inline void startProgress(int maximum) {
-  TProgressBar* bar = MainWindow->ProgressBar1;
-  bar->setMin(0);
-  bar->setMax(maximum);
-  bar->setPosition(0);
-  bar->Show();
-}
-
-inline void endProgress() {
-  MainWindow->ProgressBar1->setPosition(0);
-  MainWindow->ProgressBar1->Hide();
-}
+inline void startProgress(int maximum) { feedback().startProgress(maximum); }
+inline void endProgress() { feedback().endProgress(); }
 
 inline void logDecoding(bool tiled = false) {
   tiffLog(" ");
@@ -57,7 +48,7 @@ void GEOTIFF_FILE_CONTROLLER::walkStrips(int firstStrip, int endStrip, ReadStrip
   if (endStrip <= firstStrip) return;
   for (stripIndex = firstStrip; stripIndex < endStrip - 1; ++stripIndex) {
     read(stripIndex, false);
-    MainWindow->ProgressBar1->StepBy(1);
+    feedback().stepProgress();
     processMessages();
   }
   stripIndex = endStrip - 1;
@@ -86,7 +77,7 @@ void GEOTIFF_FILE_CONTROLLER::walkTiles(int firstTile, ReadTile read) {
   for (int tileRow = 0; tileRow < down; ++tileRow) {
     for (int tileColumn = 0; tileColumn < across && index < h.tileOffsetsCount; ++tileColumn)
       read(index++, tileRow, tileColumn);
-    MainWindow->ProgressBar1->StepBy(1);
+    feedback().stepProgress();
     processMessages();
   }
 }

@@ -6,7 +6,9 @@
 #include <new>
 
 #include "session/AllocationManager.h"
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
+#include "vcl/Application.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
@@ -62,8 +64,8 @@ const Slot slot13{13, Slot::eightBitOnly, &Controller::band13Array, nullptr,
 
 const char* const notAcceptable = "Not an acceptabe .tiff file.";
 
-bool keepsBoth() { return MainWindow->getKeepBoth8And16Bit(); }
-bool deeperThan8Bits() { return MainWindow->getDataBitDepth() > 8; }
+bool keepsBoth() { return session().getKeepBoth8And16Bit(); }
+bool deeperThan8Bits() { return session().getDataBitDepth() > 8; }
 
 }  // namespace
 

@@ -94,7 +94,7 @@ unsigned char** GEOTIFF_FILE_CONTROLLER::stretchBand16ToSlot1(uint16_t** band, i
             v == 0 ? 0 : (unsigned char)(int(float(int(v) - int(minimum)) / range * 255.0f));
       }
     }
-    MainWindow->ProgressBar1->StepBy(1);
+    feedback().stepProgress();
     processMessages();
   }
   tiff_progress::endProgress();

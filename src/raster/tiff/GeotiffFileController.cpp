@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "session/AllocationManager.h"
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "geometry/Form10.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
@@ -92,7 +93,7 @@ int GEOTIFF_FILE_CONTROLLER::checkPanByteOrder(const char* path) {
   return byteOrder;
 }
 
-void GEOTIFF_FILE_CONTROLLER::processMessages() { pumpMessages(); }
+void GEOTIFF_FILE_CONTROLLER::processMessages() { feedback().pump(); }
 
 // ---- Full read -------------------------------------------------------------------
 
@@ -149,8 +150,10 @@ void GEOTIFF_FILE_CONTROLLER::takeLayout(const char* path, bool mm) {
   const TIFF_HEADER& h = *tiffHeader;
   copyLayout(h);
   maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
-  Form10->setImageHeight(rows);
-  Form10->setImageWidth(columns);
+  if (Form10) {  // the subset dialog exists only in the running program
+    Form10->setImageHeight(rows);
+    Form10->setImageWidth(columns);
+  }
   bigEndian = mm ? 1 : 0;
   if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
 }

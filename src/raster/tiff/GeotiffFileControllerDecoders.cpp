@@ -6,7 +6,8 @@
 #include <climits>
 #include <utility>
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "platform/SystemHooks.h"
@@ -85,7 +86,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayStrips(unsigned char** array, const char
   sizeWindowBitmap(ImageForm, ImageForm->Image1, bitmap, width, length, width, length);
   startProgress(n);
   tiffLog("  ");
-  MainWindow->ProgressBar1->setPosition(0);
+  feedback().setProgressPosition(0);
   tiffLog("  ");
   if (bitsPerSample == 8) {
     walkStripReaders(0, n, &Reader::showGray8Strip, &Reader::showGray8LastStrip, array,
@@ -181,7 +182,7 @@ void GEOTIFF_FILE_CONTROLLER::showChunkyRgb8(const char* path) {
   logDecoding(tiled);
   startProgress(tiled ? 0 : n - 1);
   setUpRgbWindow();
-  MainWindow->ProgressBar1->Show();
+  feedback().setProgressShown(true);
   tiffLog("  ");
   tiffLog("Writing image data to the bitmap display object");
   tiffLog("  ");

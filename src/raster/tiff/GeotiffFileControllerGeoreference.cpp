@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm5.h"
@@ -102,11 +103,11 @@ void GEOTIFF_FILE_CONTROLLER::computeCornerCoordinates(const double* tiepointArr
     tiepointJ = tiepointArray[1];
     tiepointX = tiepointArray[3];
     tiepointY = tiepointArray[4];
-    MainWindow->setTiePointI(tiepointI);
-    MainWindow->setTiePointJ(tiepointJ);
-    MainWindow->copyTiePoints(tiepointArray, tiepointCount);
-    MainWindow->setTiePointsHeld(true);
-    MainWindow->setTiePointCount(tiepointCount);
+    session().setTiePointI(tiepointI);
+    session().setTiePointJ(tiepointJ);
+    session().copyTiePoints(tiepointArray, tiepointCount);
+    session().setTiePointsHeld(true);
+    session().setTiePointCount(tiepointCount);
     cornersKnown = true;
     return;
   }
@@ -155,13 +156,13 @@ void GEOTIFF_FILE_CONTROLLER::computeCornerCoordinates(const double* tiepointArr
 }
 
 void GEOTIFF_FILE_CONTROLLER::handOverCorners() {
-  MainWindow->setPixelScaleY(pixelScaleY);
-  MainWindow->setPixelScaleX(pixelScaleX);
+  session().setPixelScaleY(pixelScaleY);
+  session().setPixelScaleX(pixelScaleX);
   handCornersTo(*this, ImageForm, RGBForm);
-  MainWindow->setUpperLeftX(upperLeftX);
-  MainWindow->setUpperLeftY(upperLeftY);
-  MainWindow->setTiePointI(tiepointI);
-  MainWindow->setTiePointJ(tiepointJ);
+  session().setUpperLeftX(upperLeftX);
+  session().setUpperLeftY(upperLeftY);
+  session().setTiePointI(tiepointI);
+  session().setTiePointJ(tiepointJ);
   logCorners(*this);
   tiffLog(" xScale is: " + FloatToStr(pixelScaleX));
   tiffLog(" yScale is: " + FloatToStr(pixelScaleY));
@@ -180,21 +181,23 @@ void GEOTIFF_FILE_CONTROLLER::propagateCornerCoordinates(double scaleX, double s
   northernHemisphere = y0 > 0.0 ? 1 : 0;
   if (!lowerRightFromTiepoints) lowerRightY = y0 - rowCount * sy;
 
-  ImageForm->setNorthernHemisphere(northernHemisphere);
-  ImageForm2->setNorthernHemisphere(northernHemisphere);
-  RGBForm->setNorthernHemisphere(northernHemisphere);
-  RGBComparisonForm->setNorthernHemisphere(northernHemisphere);
-  ImageForm5->setNorthernHemisphere(northernHemisphere);
-  handCornersTo(*this, ImageForm2);
-  ImageForm2->setPixelScaleX(float(sx));
-  ImageForm2->setPixelScaleY(float(sy));
-  handCornersTo(*this, ImageForm, RGBForm, RGBComparisonForm, ImageForm5);
-  Form11->setPixelScaleX(sx);
-  Form11->setPixelScaleY(sy);
-  Form11->setUpperLeftX(upperLeftX);
-  Form11->setUpperLeftY(upperLeftY);
-  MainWindow->setUpperLeftX(upperLeftX);
-  MainWindow->setUpperLeftY(upperLeftY);
+  if (ImageForm) {  // the windows exist only in the running program
+    ImageForm->setNorthernHemisphere(northernHemisphere);
+    ImageForm2->setNorthernHemisphere(northernHemisphere);
+    RGBForm->setNorthernHemisphere(northernHemisphere);
+    RGBComparisonForm->setNorthernHemisphere(northernHemisphere);
+    ImageForm5->setNorthernHemisphere(northernHemisphere);
+    handCornersTo(*this, ImageForm2);
+    ImageForm2->setPixelScaleX(float(sx));
+    ImageForm2->setPixelScaleY(float(sy));
+    handCornersTo(*this, ImageForm, RGBForm, RGBComparisonForm, ImageForm5);
+    Form11->setPixelScaleX(sx);
+    Form11->setPixelScaleY(sy);
+    Form11->setUpperLeftX(upperLeftX);
+    Form11->setUpperLeftY(upperLeftY);
+  }
+  session().setUpperLeftX(upperLeftX);
+  session().setUpperLeftY(upperLeftY);
 
   logCorners(*this);
   tiffLog(" ");
@@ -236,6 +239,6 @@ void GEOTIFF_FILE_CONTROLLER::showProjection(int epsgCode, double mapY, int) {
     tiffLog(" ");
   }
   tiffLog(text);
-  MainWindow->coordinateLabel->setCaption(text);
+  feedback().showCoordinateSystem(text);
   tiffLog(" ");
 }

@@ -1,6 +1,7 @@
 #include "raster/tiff/GetGeotifI8Data.h"
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "raster/tiff/IoUtilities.h"
@@ -237,7 +238,7 @@ void GET_GEOTIF_I8_DATA::showChunkyRgb8(int stripIndex, bool last, const uint32_
                                         const uint32_t* byteCounts, int rows, int columns,
                                         int rowsPerStrip, const char* path, TRGBForm* form) {
   TBitmap* bitmap = windowBitmap(form != nullptr ? form->Image1 : nullptr);
-  const bool fileOrderIsBlueFirst = MainWindow->reverseBandOrder->Checked();
+  const bool fileOrderIsBlueFirst = session().bandOrderReversed;
   const bool drawable = bitmap != nullptr && bitmap->PixelFormat() == pf24bit;
   const int64_t drawnColumns = drawable ? std::min(columns, bitmap->Width()) : 0;
   readChunkyStrip(stripIndex, last, offsets, byteCounts, rows, columns, rowsPerStrip, path, 3,

@@ -38,7 +38,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGray16To8Strips(unsigned char** array, const
   const int n = h.stripOffsetsCount;
   findGray16StripsMaximum(array, path, display);
   if (display) {
-    MainWindow->ProgressBar1->setPosition(0);
+    feedback().setProgressPosition(0);
     tiffLog(" Writing image data to the bitmap display object");
     tiffLog("  ");
     walkStripReaders(0, n, &Reader::showGray16Strip, &Reader::showGray16LastStrip, array,
@@ -71,7 +71,7 @@ void GEOTIFF_FILE_CONTROLLER::walkStrips16(bool readStrips, Read read) {
 
 void GEOTIFF_FILE_CONTROLLER::decodeGray16Strips(uint16_t** array, const char* path) {
   const TIFF_HEADER& h = *tiffHeader;
-  walkStrips16(MainWindow->getDataBitDepth() > 8, [&](int n) {
+  walkStrips16(session().getDataBitDepth() > 8, [&](int n) {
     walkStripReaders(0, n, &Reader::readGray16Strip, &Reader::readGray16LastStrip, array,
                      h.stripOffsets, h.stripByteCounts, h.imageLength, h.imageWidth,
                      h.rowsPerStrip, path, bigEndian);
@@ -120,5 +120,5 @@ void GEOTIFF_FILE_CONTROLLER::readElevation32(float** array, const char* path, u
                      &Reader::readInt32LastStripII, array, h.stripOffsets, h.stripByteCounts,
                      h.imageLength, h.imageWidth, h.rowsPerStrip, path);
   }
-  MainWindow->ProgressBar1->Hide();
+  feedback().setProgressShown(false);
 }

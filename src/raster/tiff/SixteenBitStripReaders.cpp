@@ -1,7 +1,9 @@
 // The 16-bit gray strip readers: one body (gray16Strip) for drawing, the
 // maximum pass, 16-to-8 scaling and the 16-bit copy; the named readers are
 // its entry points. Every strip decodes alike wherever it lies in the file.
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
+#include "vcl/Bitmap.h"
 #include "display/ImageForm.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/SampleConversion.h"

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/TiffLog.h"
 
@@ -450,7 +451,7 @@ double TIFF_HEADER::readPixelScaleX(const char* path, unsigned char bigEndian) {
   double* v = readDoubles(path, pixelScaleOffset, 1, bigEndian);
   const double scale = v[0];
   delete[] v;
-  MainWindow->setPixelScaleX(scale);
+  session().setPixelScaleX(scale);
   tiffLog(" XScale is:  " + FloatToStr(scale));
   return scale;
 }
@@ -459,7 +460,7 @@ double TIFF_HEADER::readPixelScaleY(const char* path, unsigned char bigEndian) {
   double* v = readDoubles(path, pixelScaleOffset + 8u, 1, bigEndian);
   const double scale = v[0];
   delete[] v;
-  MainWindow->setPixelScaleY(scale);
+  session().setPixelScaleY(scale);
   tiffLog(" YScale is:  " + FloatToStr(scale));
   tiffLog(" ");
   return scale;
@@ -479,8 +480,8 @@ double* TIFF_HEADER::readTransformation(const char* path, unsigned char bigEndia
   transformation = readDoubles(path, transformationOffset, transformationCount, bigEndian);
   for (int i = 0; i < transformationCount; ++i)
     tiffLog(" affine[" + std::to_string(i) + "] is:  " + FloatToStr(transformation[i]));
-  MainWindow->copyModelTransformation(transformation, transformationCount);
-  MainWindow->setModelTransformationHeld(true);
+  session().copyModelTransformation(transformation, transformationCount);
+  session().setModelTransformationHeld(true);
   tiffLog(" ");
   return transformation;
 }
@@ -493,8 +494,8 @@ void TIFF_HEADER::readGeoKeyDirectory(const char* path, unsigned char bigEndian)
   std::vector<unsigned char> raw(size_t(geoKeyGroupCount) * 8);
   readExact(in, geoKeyDirectoryOffset, raw.data(), raw.size());
 
-  MainWindow->allocateGeoKeyBuffer(geoKeyGroupCount * 8);
-  unsigned char* buffer = MainWindow->geoKeyBuffer;
+  session().allocateGeoKeyBuffer(geoKeyGroupCount * 8);
+  unsigned char* buffer = session().geoKeyBuffer;
   size_t written = 0;
   for (int g = 0; g < geoKeyGroupCount; ++g) {
     GEOTIFF_TAGS* key = new GEOTIFF_TAGS;
@@ -509,7 +510,7 @@ void TIFF_HEADER::readGeoKeyDirectory(const char* path, unsigned char bigEndian)
       geoKeys[0]->bytes[6] = uint8_t(lowered & 255);
       geoKeys[0]->bytes[7] = uint8_t(lowered >> 8);
       if (buffer != nullptr) std::memcpy(buffer + 6, geoKeys[0]->bytes + 6, 2);
-      MainWindow->geoKeyBufferSize -= 8;
+      session().geoKeyBufferSize -= 8;
     } else if (buffer != nullptr) {
       std::memcpy(buffer + written, key->bytes, 8);
       written += 8;

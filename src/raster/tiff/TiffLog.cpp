@@ -1,9 +1,9 @@
 #include "raster/tiff/TiffLog.h"
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
 
 void tiffLog(const std::string& line) {
-  if (MainWindow != nullptr && MainWindow->Memo1 != nullptr) MainWindow->Memo1->Lines->Add(line);
+  feedback().log(line);
 }
 
 std::string padLabel(const std::string& label, std::size_t width) {

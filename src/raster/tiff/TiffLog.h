@@ -1,5 +1,5 @@
 #pragma once
-// The message log of the TIFF reading code (the main window's Memo1).
+// The message log of the TIFF reading code (through feedback()).
 #include <cstddef>
 #include <string>
 

@@ -4,7 +4,8 @@
 // 16-bit samples scale like the strips': floor(s x 255 / m), clamped at 255.
 #include <algorithm>
 
-#include "app/MainWindow.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "raster/tiff/GetGeotifI8Data.h"
@@ -241,7 +242,7 @@ void GET_GEOTIF_I8_DATA::showTiledChunkyRgb8(int tileIndex, int tileRow, int til
                                              int samples) {
   TBitmap* bitmap = rgbBitmap(form);
   if (bitmap == nullptr || samples < 3) return;
-  const bool fileOrderIsBlueFirst = MainWindow->reverseBandOrder->Checked();
+  const bool fileOrderIsBlueFirst = session().bandOrderReversed;
   // A tile that cannot be read is skipped without a message, as gray tiles are.
   forEachTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, bitmap->Height(),
                  bitmap->Width(), tileLength, tileWidth, path, samples,

@@ -1,0 +1,44 @@
+#pragma once
+// The row loop every calibration kernel that makes a new float band shares:
+// the bar over the rows, the kernel's log lines, the float band file when
+// asked (one row buffer written per row), one progress step and pump per
+// row, and at the end the bar hidden where it stands.
+#include <string>
+#include <vector>
+
+#include "imageops/GraphicsProcessor.h"
+#include "session/AllocationManager.h"
+#include "session/Feedback.h"
+
+namespace imageops {
+
+// A new float band of rows x columns, allocated the program's way (with its
+// own pass of the progress bar); the caller owns it.
+inline float** newFloatBand(int rows, int columns) {
+  AllocationManager manager;
+  return manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
+}
+
+// result(r, c) = value(r, c) for every sample, under the feedback above.
+// fileName is written only when writeFile is set.
+template <class Value>
+float** fillCalibratedRows(graphicsProcessor& processor, float** result, int rows, int columns,
+                           const std::vector<std::string>& lines, bool writeFile,
+                           const std::string& fileName, Value&& value) {
+  Feedback& shown = feedback();
+  shown.startProgress(rows);
+  for (const std::string& line : lines) shown.log(line);
+  const bool toFile = writeFile && processor.beginFloatBandFile(fileName, rows, columns);
+  for (int r = 0; r < rows; ++r) {
+    float* out = result[r];
+    for (int c = 0; c < columns; ++c) out[c] = value(r, c);
+    shown.stepProgress();
+    if (toFile) processor.writeFloatBandRow(out, columns);
+    processor.processMessages();
+  }
+  shown.setProgressShown(false);
+  processor.endFloatBandFile();
+  return result;
+}
+
+}  // namespace imageops
