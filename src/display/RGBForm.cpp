@@ -63,10 +63,6 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
       {&UnOutline1, "UnOutline1", "Un-Outline", &OutlineSelectedRegion1, false},
       {&OutlineAllRegions1, "OutlineAllRegions1", "Outline All Regions", &Outline1, false},
   });
-  HighlightSelectedPixels1->OnClick = [this](TObject* s) { HighlightSelectedPixels1Click(s); };
-  unHighlight->OnClick = [this](TObject* s) { unHighlightClick(s); };
-  Outline2->OnClick = [this](TObject* s) { Outline2Click(s); };
-  UnOutline1->OnClick = [this](TObject* s) { UnOutline1Click(s); };
   setMenu(MainMenu1);
 
   colorBar = new TImage(this, "colorBar");
@@ -168,33 +164,4 @@ void TRGBForm::Image1Click(TObject*) {
   MainWindow->findMenuItem("SpectralZoom")->setEnabled(true);
   MainWindow->setZoomPointPicked(true);
   MainWindow->setZoomImageClicked(true);
-}
-
-void TRGBForm::HighlightSelectedPixels1Click(TObject*) { chooseColourTool(0); }
-void TRGBForm::unHighlightClick(TObject*) { chooseColourTool(1); }
-void TRGBForm::Outline2Click(TObject*) { chooseColourTool(2); }
-void TRGBForm::UnOutline1Click(TObject*) { chooseColourTool(3); }
-
-// The Color Pixel Form shown in the item's mode; the item gives way to its undo.
-void TRGBForm::chooseColourTool(int tool) {
-  enum { unset = -1 };
-  struct ColourTool {
-    TMenuItem* TRGBForm::*chosen;
-    TMenuItem* TRGBForm::*offered;
-    int unhighlight, outline;
-    bool outlineMode;
-  };
-  static const ColourTool tools[4] = {
-      {&TRGBForm::HighlightSelectedPixels1, &TRGBForm::unHighlight, 0, unset, false},
-      {&TRGBForm::unHighlight, &TRGBForm::HighlightSelectedPixels1, 1, unset, false},
-      {&TRGBForm::Outline2, &TRGBForm::UnOutline1, unset, 1, true},
-      {&TRGBForm::UnOutline1, &TRGBForm::Outline2, unset, 0, true},
-  };
-  const ColourTool& t = tools[tool];
-  if (t.unhighlight != unset) colorPixelForm->setUnhighlight(t.unhighlight != 0);
-  if (t.outline != unset) colorPixelForm->setOutline(t.outline != 0);
-  colorPixelForm->setOutlineMode(t.outlineMode);
-  colorPixelForm->Show();
-  (this->*t.offered)->setEnabled(true);
-  (this->*t.chosen)->setEnabled(false);
 }

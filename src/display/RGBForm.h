@@ -32,7 +32,8 @@ class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1Click(TObject* Sender);
 
-  // The class tools of a classified composite.
+  // The class tools of a classified composite (their handlers are the
+  // classification's).
   TMainMenu* MainMenu1;
   TMenuItem* Highlight1;                // "Highlight"
   TMenuItem* HighlightSelectedPixels1;  // "Highlight Selected Pixels"
@@ -42,10 +43,6 @@ class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
   TMenuItem* Outline2;                  // "Outline"
   TMenuItem* UnOutline1;                // "Un-Outline"
   TMenuItem* OutlineAllRegions1;        // "Outline All Regions"
-  void HighlightSelectedPixels1Click(TObject* Sender);
-  void unHighlightClick(TObject* Sender);
-  void Outline2Click(TObject* Sender);
-  void UnOutline1Click(TObject* Sender);
 
   // The temperature legend shown over a surface-temperature composite: eight
   // colour bands from red at the top to violet at the bottom, Label8 beside
@@ -56,8 +53,6 @@ class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
  private:
   // The box's four edges in the pen's mode.
   void drawBoxEdges();
-  // Highlight, Un Highlight, Outline or Un-Outline (0 to 3).
-  void chooseColourTool(int tool);
 };
 
 extern TRGBForm* RGBForm;

@@ -1,6 +1,6 @@
-// The RGB window under the mouse: readouts, colour picks, spectral picks,
-// the rubber-band box and the class-tool items; the comparison window's
-// readout; both windows as a person sees them.
+// The RGB window under the mouse: readouts, colour picks, spectral picks and
+// the rubber-band box; the comparison window's readout; both windows as a
+// person sees them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,8 +82,8 @@ TEST(RgbWindow, PressPicksTheColourAndASpectralPoint) {
   EXPECT_EQ(RGBForm->spectralPickCount, 50);
   EXPECT_FALSE(h.logContains("3  4  50"));
   EXPECT_EQ(spectralForm->getGroup1PickIndex(), 50);
-  EXPECT_EQ(colorPixelForm->RadioButtons[1]->Caption(), "Orange");
-  EXPECT_TRUE(colorPixelForm->RadioButtons[1]->Checked());
+  EXPECT_EQ(colorPixelForm->RadioButton2->Caption(), "Orange");
+  EXPECT_TRUE(colorPixelForm->RadioButton2->Checked());
 }
 
 TEST(RgbWindow, DrawBoxDragsOneXorBox) {
@@ -116,30 +116,6 @@ TEST(RgbWindow, DrawBoxDragsOneXorBox) {
   EXPECT_EQ(at(after, 16, 17), at(before, 16, 17));
   // The first box was erased where the second does not pass.
   EXPECT_EQ(at(after, 8, 5), at(before, 8, 5));
-}
-
-TEST(RgbWindow, ClassToolItemsAlternate) {
-  Harness h;
-  struct Step {
-    TMenuItem* TRGBForm::*clicked;
-    TMenuItem* TRGBForm::*offered;
-    bool unhighlight, outline, outlineMode;
-  } steps[] = {
-      {&TRGBForm::HighlightSelectedPixels1, &TRGBForm::unHighlight, false, false, false},
-      {&TRGBForm::unHighlight, &TRGBForm::HighlightSelectedPixels1, true, false, false},
-      {&TRGBForm::Outline2, &TRGBForm::UnOutline1, true, true, true},
-      {&TRGBForm::UnOutline1, &TRGBForm::Outline2, true, false, true},
-  };
-  for (const Step& s : steps) {
-    (RGBForm->*s.clicked)->setEnabled(true);
-    (RGBForm->*s.clicked)->Click();
-    EXPECT_FALSE((RGBForm->*s.clicked)->Enabled()) << (RGBForm->*s.clicked)->Name();
-    EXPECT_TRUE((RGBForm->*s.offered)->Enabled());
-    EXPECT_TRUE(colorPixelForm->Visible());
-    EXPECT_EQ(colorPixelForm->unhighlight, s.unhighlight);
-    EXPECT_EQ(colorPixelForm->outline, s.outline);
-    EXPECT_EQ(colorPixelForm->outlineMode, s.outlineMode);
-  }
 }
 
 TEST(RgbWindow, MapReadoutBetweenTheCorners) {
