@@ -1,34 +1,20 @@
 // Puts the borrowed gap data form back into its gap-fill layout, and returns
 // the few controls of the spectral criteria form and two image windows that
 // the borrowing commands change to their start-up values.
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 
 namespace {
 
-// One control and what it gets; unset fields stay as they are. No form
-// name means the gap form; an empty control name means the form itself.
-struct Restore {
-  const char* form = nullptr;
-  std::string control;
-  std::optional<bool> checked = {};
-  const char* caption = nullptr;
-  std::optional<int> min = {}, max = {};
-  std::optional<int> position = {};
-  std::optional<bool> enabled = {};
-  std::optional<bool> visible = {};
-};
-
 // Boxes first: unchecking "Render Grayscale Image" hides the scale-factor
 // pair, which later rows show or hide as the layout wants. Ranges come
 // before positions, so a narrowed range cannot clamp the restored position.
-std::vector<Restore> restoreTable() {
-  std::vector<Restore> rows = {
+std::vector<ControlSetting> restoreTable() {
+  std::vector<ControlSetting> rows = {
       {.control = "", .caption = "Gap Data Form"},
       {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
       {.control = "RenderImageCheckBox", .checked = false, .visible = false},
@@ -83,37 +69,11 @@ std::vector<Restore> restoreTable() {
   return rows;
 }
 
-void setCheckState(TControl* control, bool on) {
-  if (auto* box = dynamic_cast<TCheckBox*>(control)) box->setChecked(on);
-  if (auto* button = dynamic_cast<TRadioButton*>(control)) button->setChecked(on);
-}
-
-void apply(TControl* control, const Restore& r) {
-  if (r.checked) setCheckState(control, *r.checked);
-  if (r.caption) control->setCaption(r.caption);
-  if (auto* bar = dynamic_cast<TTrackBar*>(control)) {
-    if (r.min && r.max)
-      bar->setRange(*r.min, *r.max);
-    else if (r.max)
-      bar->setMax(*r.max);
-    if (r.position) bar->setPosition(*r.position);
-  }
-  if (r.enabled) control->setEnabled(*r.enabled);
-  if (r.visible) control->setVisible(*r.visible);
-}
-
 }  // namespace
 
 void TMainWindow::resetGapDataForm() {
-  static const std::vector<Restore> table = restoreTable();
-  for (const Restore& r : table) {
-    TForm* form = r.form ? dynamic_cast<TForm*>(Application->findGlobal(r.form)) : gapForm;
-    TControl* control = !form ? nullptr : r.control.empty() ? form : form->find<TControl>(r.control);
-    // The other windows come with their own features: what one does not have
-    // yet is left out. The gap form's own controls must all be there.
-    if (!control && !r.form) throw std::logic_error("gap data form has no control " + r.control);
-    if (control) apply(control, r);
-  }
+  static const std::vector<ControlSetting> table = restoreTable();
+  applyControlSettings(gapForm, table);
   gapForm->accepted = true;
   gapForm->followLandsatType = false;
   // The comparison-radius and scale-factor labels stay empty; these two show

@@ -206,6 +206,10 @@ void TgapForm::bindValueLabels() {
   };
 }
 
+void TgapForm::refreshScaleFactorLabel() {
+  ScaleFactorLabel->setCaption(divided(ScaleFactorTrackBar->Position(), scaleFactorDivisor));
+}
+
 void TgapForm::refreshExtentsAndThresholdLabels() {
   extentsLabel->setCaption(divided(gapSearchExtentsTrackBar->Position(), searchExtentsDivisor));
   thresholdLabel->setCaption(divided(gapThresholdTrackBar->Position(), thresholdDivisor));

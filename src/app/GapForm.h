@@ -90,6 +90,8 @@ class TgapForm : public TForm {
 
   // Writes the two divided labels for the track bars' current positions.
   void refreshExtentsAndThresholdLabels();
+  // The scale factor's label for its current position and divisor.
+  void refreshScaleFactorLabel();
 
   // ---- Handlers ------------------------------------------------------------------
   void Button1Click(TObject* Sender);

@@ -246,6 +246,59 @@ class TMainWindow : public TForm, public Session {
   // columns band; the source is freed.
   unsigned char** transposeByteArray(unsigned char** array, int rows, int columns);
 
+  // ---- Pre Process | Compute Radiometric Corrections and Surface Temperatures --------
+  // One band of slot 1 to reflectance, radiance or temperature by mode (src/radiometry).
+  void computeRadiometricCorrection(int mode);
+  void ComputeLandsatTOAReflectanceClick(TObject* Sender);
+  void ComputeLandsatTOARadianceClick(TObject* Sender);
+  void Landsat8TOAReflectance1Click(TObject* Sender);
+  void Landsat8TOARadiance1Click(TObject* Sender);
+  void ComputeSPOTTOAReflectance1Click(TObject* Sender);
+  void ComputeSPOTTOARadiance1Click(TObject* Sender);
+  void ComputeASTERTOAReflectance1Click(TObject* Sender);
+  void ComputeASTERTOARadiance1Click(TObject* Sender);
+  void EO1ALIReflectanceClick(TObject* Sender);
+  void EO1ALIRadianceClick(TObject* Sender);
+  void Landsat71Click(TObject* Sender);
+  void Landsat81Click(TObject* Sender);
+  void ASTERL1BTIR1Click(TObject* Sender);
+  void RapidEyeReflectance1Click(TObject* Sender);
+  void RapidEyeRadiance1Click(TObject* Sender);
+  // Pre Process | Calibrate Band Files.
+  void CalibrateWorldView2Band1Click(TObject* Sender);
+  void CalibrateEO1ALIBand1Click(TObject* Sender);
+  // ---- Unsupervised classification: k-means class images (src/classify) ----------
+  void ThreeBandDN2Click(TObject* Sender);
+  void SixBandDN1Click(TObject* Sender);
+  void EightBandLandsat71Click(TObject* Sender);
+  void SixBandReflectance1Click(TObject* Sender);
+  void ThreeBandLandsat8DN1Click(TObject* Sender);
+  void EightBandLandsat8DN1Click(TObject* Sender);
+  void FourBand1Click(TObject* Sender);
+  void FourBandDN2Click(TObject* Sender);
+  void ThreeDNBands1Click(TObject* Sender);
+  void SixBandDN2Click(TObject* Sender);
+  void ThreeBandDN1Click(TObject* Sender);
+  void EightBandDN1Click(TObject* Sender);
+  void ThreeBandDN4Click(TObject* Sender);
+  void NineBandDN1Click(TObject* Sender);
+  void ThreeBandDN13Click(TObject* Sender);
+  void FourBandDN31Click(TObject* Sender);
+  void SixBandLandsat71Click(TObject* Sender);
+  void Classify1Click(TObject* Sender);
+  void unsupervisedClassifier3Band8();
+  void unsupervisedClassifier3Band16();
+  void unsupervisedClassifier4Band8();
+  void unsupervisedClassifier6Band8();
+  void unsupervisedClassifier6Band16();
+  void unsupervisedClassifier8Band();
+  void unsupervisedClassifier9Band16();
+  // The Color Pixel Form's choice applied to the shown class image, which is redrawn.
+  void highlightSelectedPixels();
+  void unhighlightSelectedPixels();
+  void outlineSelectedRegion();
+  void unOutlineSelectedRegion();
+  void outlineAllRegions();
   // ---- Landsat L1G bands and colour composites (src/formats/l1g, src/composite) ------
   // The scene's metadata file (or the size form) into the session; true on every path.
   bool loadL1gMetadata();

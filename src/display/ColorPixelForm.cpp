@@ -1,5 +1,7 @@
 #include "display/ColorPixelForm.h"
 
+#include "app/MainWindow.h"
+
 TcolorPixelForm* colorPixelForm = nullptr;
 
 TcolorPixelForm::TcolorPixelForm(TComponent* owner) : TForm(owner, "colorPixelForm") {
@@ -27,6 +29,7 @@ TcolorPixelForm::TcolorPixelForm(TComponent* owner) : TForm(owner, "colorPixelFo
   Button1 = new TButton(this, "Button1");
   Button1->setCaption("OK");
   Button1->setBounds(200, 102, 75, 25);
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("Color Selection Group Box");
   GroupBox1->setBounds(8, 136, 310, 186);
@@ -41,4 +44,24 @@ TcolorPixelForm::TcolorPixelForm(TComponent* owner) : TForm(owner, "colorPixelFo
     (*buttons[i])->setBounds(8 + 150 * (i / 5), 20 + 32 * (i % 5), 140, 20);
   }
   RadioButton2->setChecked(true);
+}
+
+int TcolorPixelForm::paletteButton() const {
+  const TRadioButton* buttons[10] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                     RadioButton5, RadioButton6, RadioButton7, RadioButton8,
+                                     RadioButton9, RadioButton10};
+  for (int i = 0; i < 10; ++i)
+    if (buttons[i]->Checked()) return i;
+  return 1;
+}
+
+void TcolorPixelForm::Button1Click(TObject*) {
+  if (outlineMode) {
+    if (outline) MainWindow->outlineSelectedRegion();
+    else MainWindow->unOutlineSelectedRegion();
+  } else if (unhighlight) {
+    MainWindow->unhighlightSelectedPixels();
+  } else {
+    MainWindow->highlightSelectedPixels();
+  }
 }

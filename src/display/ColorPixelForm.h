@@ -2,7 +2,8 @@
 #include "vcl/Vcl.h"
 
 // "Color Pixel Form": the colour picked in the RGB window (red, green, blue
-// in Edit1..Edit3) and the palette colour chosen for highlighting.
+// in Edit1..Edit3) and the palette colour chosen for highlighting; its OK
+// applies the mode the RGB window's Highlight and Outline menus set.
 class TcolorPixelForm : public TForm {
  public:
   explicit TcolorPixelForm(TComponent* owner);
@@ -34,6 +35,10 @@ class TcolorPixelForm : public TForm {
   void setUnhighlight(bool v) { unhighlight = v; }
   void setOutline(bool v) { outline = v; }
   void setOutlineMode(bool v) { outlineMode = v; }
+  // 0 for the first checked radio button ("Red") .. 9 ("Pink").
+  int paletteButton() const;
+
+  void Button1Click(TObject* Sender);
 };
 
 extern TcolorPixelForm* colorPixelForm;

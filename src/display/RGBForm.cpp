@@ -64,6 +64,11 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
       {&OutlineAllRegions1, "OutlineAllRegions1", "Outline All Regions", &Outline1, false},
   });
   setMenu(MainMenu1);
+  HighlightSelectedPixels1->OnClick = [this](TObject* s) { HighlightSelectedPixels1Click(s); };
+  unHighlight->OnClick = [this](TObject* s) { unHighlightClick(s); };
+  Outline2->OnClick = [this](TObject* s) { Outline2Click(s); };
+  UnOutline1->OnClick = [this](TObject* s) { UnOutline1Click(s); };
+  OutlineAllRegions1->OnClick = [this](TObject* s) { OutlineAllRegions1Click(s); };
 
   colorBar = new TImage(this, "colorBar");
   colorBar->setBounds(8, 8, kBarWidth, kBarHeight);

@@ -32,8 +32,7 @@ class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1Click(TObject* Sender);
 
-  // The class tools of a classified composite (their handlers are the
-  // classification's).
+  // The class tools of a classified composite.
   TMainMenu* MainMenu1;
   TMenuItem* Highlight1;                // "Highlight"
   TMenuItem* HighlightSelectedPixels1;  // "Highlight Selected Pixels"
@@ -43,6 +42,13 @@ class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
   TMenuItem* Outline2;                  // "Outline"
   TMenuItem* UnOutline1;                // "Un-Outline"
   TMenuItem* OutlineAllRegions1;        // "Outline All Regions"
+  // Each sets the Color Pixel Form's mode and shows it, offering its undo
+  // next; Outline All Regions outlines at once (src/classify).
+  void HighlightSelectedPixels1Click(TObject* Sender);
+  void unHighlightClick(TObject* Sender);
+  void Outline2Click(TObject* Sender);
+  void UnOutline1Click(TObject* Sender);
+  void OutlineAllRegions1Click(TObject* Sender);
 
   // The temperature legend shown over a surface-temperature composite: eight
   // colour bands from red at the top to violet at the bottom, Label8 beside

@@ -1,5 +1,7 @@
 #include "enhance/DataEntryForm.h"
 
+#include <string>
+
 TDataEntryForm* DataEntryForm = nullptr;
 
 TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm") {
@@ -16,6 +18,15 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
   linearRegressionCheckBox = new TCheckBox(this, "linearRegressionCheckBox");
   linearRegressionCheckBox->setCaption("Compute Linear Regression");
   linearRegressionCheckBox->setBounds(24, 224, 180, 17);
+  TEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
+  for (int k = 0; k < 5; ++k) {
+    *edits[k] = new TEdit(this, "Edit" + std::to_string(k + 1));
+    (*edits[k])->setBounds(24, 64 + 28 * k, 145, 21);
+  }
+  computeResidualCheckBox = new TCheckBox(this, "computeResidualCheckBox");
+  computeResidualCheckBox->setCaption("Compute Residuals");
+  computeResidualCheckBox->setBounds(24, 248, 180, 17);
+  computeResidualCheckBox->setVisible(false);
 }
 
 void TDataEntryForm::resetForNewSession() {

@@ -141,6 +141,56 @@ class graphicsProcessor {
                                     unsigned char** red, unsigned char** nir, unsigned char** mir,
                                     int rows, int columns);
   static float maxFloat(float a, float b);
+  // ---- Unsupervised classification (src/classify) --------------------------------
+  // Bands 1..N, rows, columns, clusters, distance letter, method letter,
+  // passes: the pixels clustered, the session's band arrays released through
+  // the matching Session::releaseBandBuffers callback once copied, and the
+  // class image (the first three components of each class mean) left in
+  // classBluePlane, classGreenPlane and classRedPlane for the caller to take
+  // over. They stay null when the classification fails.
+  void classifyKMeans3Band8(unsigned char** band1, unsigned char** band2, unsigned char** band3,
+                            int rows, int columns, int clusters, char distance, char method,
+                            int passes);
+  void classifyKMeans4Band8(unsigned char** band1, unsigned char** band2, unsigned char** band3,
+                            unsigned char** band4, int rows, int columns, int clusters,
+                            char distance, char method, int passes);
+  void classifyKMeans6Band8(unsigned char** band1, unsigned char** band2, unsigned char** band3,
+                            unsigned char** band4, unsigned char** band5, unsigned char** band6,
+                            int rows, int columns, int clusters, char distance, char method,
+                            int passes);
+  void classifyKMeans8Band8(unsigned char** band1, unsigned char** band2, unsigned char** band3,
+                            unsigned char** band4, unsigned char** band5, unsigned char** band6,
+                            unsigned char** band7, unsigned char** band8, int rows, int columns,
+                            int clusters, char distance, char method, int passes);
+  void classifyKMeans3Band16(uint16_t** band1, uint16_t** band2, uint16_t** band3, int rows,
+                             int columns, int clusters, char distance, char method, int passes);
+  void classifyKMeans6Band16(uint16_t** band1, uint16_t** band2, uint16_t** band3,
+                             uint16_t** band4, uint16_t** band5, uint16_t** band6, int rows,
+                             int columns, int clusters, char distance, char method, int passes);
+  void classifyKMeans8Band16(uint16_t** band1, uint16_t** band2, uint16_t** band3,
+                             uint16_t** band4, uint16_t** band5, uint16_t** band6,
+                             uint16_t** band7, uint16_t** band8, int rows, int columns,
+                             int clusters, char distance, char method, int passes);
+  void classifyKMeans9Band16(uint16_t** band1, uint16_t** band2, uint16_t** band3,
+                             uint16_t** band4, uint16_t** band5, uint16_t** band6,
+                             uint16_t** band7, uint16_t** band8, uint16_t** band9, int rows,
+                             int columns, int clusters, char distance, char method, int passes);
+
+  // Recolouring of a class image's planes in place. The picked colour and
+  // the palette button (0 "Red" .. 9 "Pink") are the Color Pixel Form's,
+  // set by the caller before each call; only their low 8 bits count.
+  int pickedRed = 255, pickedGreen = 255, pickedBlue = 255;
+  int paletteButton = 1;
+  void highlightSelectedPixels(int rows, int columns, unsigned char** red, unsigned char** green,
+                               unsigned char** blue);
+  void unhighlightSelectedPixels(int rows, int columns, unsigned char** red,
+                                 unsigned char** green, unsigned char** blue);
+  void unOutlineSelectedRegion(int rows, int columns, unsigned char** red, unsigned char** green,
+                               unsigned char** blue);
+  void outlineAllRegions(unsigned char** blue, unsigned char** green, unsigned char** red,
+                         int rows, int columns);
+  void outlineSelectedRegion(unsigned char** blue, unsigned char** green, unsigned char** red,
+                             int rows, int columns);
 
  private:
   unsigned char** allocateBytes(int rows, int columns);

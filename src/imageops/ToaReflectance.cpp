@@ -41,8 +41,10 @@ std::optional<Radiance> toaRadiance8(int mode, int band) {
   switch (mode) {
     case 1:
     case 2: {
-      const auto sensor = dialog::landsatSensor();
-      const auto constants = sensor ? landsatBand(*sensor, band) : std::nullopt;
+      const auto constants = landsatBand(gapForm->LandsatETMRadioButton1->Checked()
+                                             ? LandsatSensor::etmPlus
+                                             : LandsatSensor::tm,
+                                         band);
       if (!constants) return std::nullopt;
       return Radiance{Radiance::gainAndBias, constants->gain, constants->bias, constants->esun};
     }

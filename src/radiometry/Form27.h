@@ -1,4 +1,6 @@
 #pragma once
+// "Calibration Data Input": the three numbers of one band calibration,
+// laid out for WorldView-2 or for EO-1 ALI.
 #include "vcl/Vcl.h"
 
 class TForm27 : public TForm {
@@ -11,9 +13,34 @@ class TForm27 : public TForm {
   TLabel* brightnessAdjustLabel;  // "Brightness Adjust" (EO-1 ALI)
   TLabel* offsetLabel;            // "Offset" (EO-1 ALI)
   TEdit* Edit1;
+  TEdit* Edit2;
+  TLabel* Label3;  // "Scale Factor"
+  TEdit* Edit3;
+  TButton* Button1;  // OK
+  TButton* Button2;  // Cancel
+
+  // What OK stored; kept between runs.
+  float absoluteCalibrationFactor = 0, relativeBandwidth = 0, scaleFactor = 4;
+  float aliOffset = 0, aliBrightnessAdjust = 0;
+  bool accepted = false;
+
+  // One mode at a time: setting one clears the other.
+  void setWorldView2Mode(bool on);
+  void setAliMode(bool on);
+  bool worldView2Mode() const { return worldView2Mode_; }
+  bool aliMode() const { return aliMode_; }
+
+  // Not empty, only digits, '.', '-' and 'e', and a whole number text.
+  static bool isNumberText(const std::string& text);
+
+  void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
 
   // File | Close: the mode-dependent entries hidden again.
   void resetForNewSession();
+
+ private:
+  bool worldView2Mode_ = false, aliMode_ = false;
 };
 
 extern TForm27* Form27;

@@ -62,12 +62,22 @@ T* allocateFlat(int rows, int columns, int extra) {
   return new T[size_t(count)];
 }
 
-// A table of row pointers that are all null until the solver fills them, so
-// that freeing a half-built table is safe.
+// A table of rows x columns + extra row pointers followed by its entries in
+// one block: row 0 at the first entry, the others null until the solver
+// fills them, so that freeing a half-built table is safe.
 template <class T>
-T** allocateNullTable(int rows, int columns, int extra) {
-  T** table = allocateFlat<T*>(rows, columns, extra);
-  std::fill_n(table, size_t(rows) * size_t(columns) + size_t(extra), nullptr);
+T** allocateSystemTable(int rows, int columns, int extra, int64_t entries) {
+  const int64_t count = checkedCount(rows, columns, extra);
+  if (count < 0 || entries < 0 || entries > int64_t(5) * std::numeric_limits<int>::max())
+    throw std::bad_array_new_length();
+  const size_t tableBytes =
+      (size_t(count) * sizeof(T*) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+  const size_t bytes = tableBytes + size_t(entries) * sizeof(T);
+  void* block = ::operator new(bytes);
+  if (bytes >= kHugePageBlock) adviseHugePages(block, bytes);
+  T** table = static_cast<T**>(block);
+  std::fill_n(table, size_t(count), nullptr);
+  if (count > 0) table[0] = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
   return table;
 }
 
@@ -133,12 +143,12 @@ int32_t* AllocationManager::allocateIntMatrixBuffer(int32_t*, int rows, int colu
   return allocateFlat<int32_t>(rows, columns, 0);
 }
 
-void AllocationManager::allocateWordBufferA(int rows, int columns, int extra) {
-  wordBufferA_ = allocateNullTable<int32_t>(rows, columns, extra);
+void AllocationManager::allocateWordBufferA(int rows, int columns, int extra, int64_t entries) {
+  wordBufferA_ = allocateSystemTable<int32_t>(rows, columns, extra, entries);
 }
 
-void AllocationManager::allocateWordBufferB(int rows, int columns, int extra) {
-  wordBufferB_ = allocateNullTable<int8_t>(rows, columns, extra);
+void AllocationManager::allocateWordBufferB(int rows, int columns, int extra, int64_t entries) {
+  wordBufferB_ = allocateSystemTable<int8_t>(rows, columns, extra, entries);
 }
 
 int8_t* AllocationManager::allocateByteBuffer(int rows, int columns, int extra) {

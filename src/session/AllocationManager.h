@@ -37,24 +37,25 @@ class AllocationManager {
   float* allocateFloatBuffer(float* previous, int count);
   int32_t* allocateIntMatrixBuffer(int32_t* previous, int rows, int columns);
 
-  // The sparse solver's equation tables of rows x columns + extra entries:
-  // word buffer A holds the index rows, word buffer B the coefficient rows
-  // (both start all null), the byte buffer the entry counts. A new allocation
-  // replaces the kept pointer without freeing the old block: the solver frees
-  // each with freeRowsForSystem or freeBuffer.
-  void allocateWordBufferA(int rows, int columns, int extra);
-  void allocateWordBufferB(int rows, int columns, int extra);
+  // The sparse solver's equation tables of rows x columns + extra equations
+  // holding `entries` entries in all: word buffer A holds the index rows,
+  // word buffer B the coefficient rows, the byte buffer the entry counts.
+  // Each word buffer is one block, the row table and then the entries: row 0
+  // points at the first entry and the other rows are null until the solver
+  // points them further into the block. A new allocation replaces the kept
+  // pointer without freeing the old block: the solver frees each with
+  // freeSystemRows or freeBuffer.
+  void allocateWordBufferA(int rows, int columns, int extra, int64_t entries);
+  void allocateWordBufferB(int rows, int columns, int extra, int64_t entries);
   int8_t* allocateByteBuffer(int rows, int columns, int extra);
   int32_t** getWordBufferA() const { return wordBufferA_; }
   int8_t** getWordBufferB() const { return wordBufferB_; }
   int8_t* getByteBuffer() const { return byteBuffer_; }
 
-  // A table whose rows were each made with new[] (the solver's per-equation
-  // arrays): frees every row, then the table. Not for band arrays.
+  // A word buffer, entries and all.
   template <class T>
-  void freeRowsForSystem(T** table, int rows) {
-    for (int r = 0; r < rows; ++r) delete[] table[r];
-    delete[] table;
+  void freeSystemRows(T** table) {
+    ::operator delete(table);
   }
   template <class T>
   void freeBuffer(T* buffer) {

@@ -55,3 +55,7 @@ class SilentFeedback : public Feedback {
 Feedback& feedback();
 // Makes f the one feedback() returns; null goes back to the silent one.
 void setFeedback(Feedback* f);
+
+// Delivers every pending window event: the pump under the name the
+// iterative solvers use.
+inline void processPendingMessages() { feedback().pump(); }

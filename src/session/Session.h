@@ -252,6 +252,17 @@ class Session {
   void setHistogramFormUsed(bool v);
   int getInstalledMemoryKb() const;
 
+  // ---- Unsupervised classification: the band arrays a classification frees
+  // once it has copied the pixels (the 8-bit or 16-bit slots 1-3 and 5 up) ----
+  void releaseBandBuffers3x8();
+  void releaseBandBuffers4x8();
+  void releaseBandBuffers8x8();
+  void releaseBandBuffers3x16();
+  void releaseBandBuffers6x16();
+  void releaseBandBuffers8x16();
+  void releaseBandBuffers9x16();
+  // ---- iterative solver report -------------------------------------
+  unsigned char solverReportEnabled = 0;  // the solver's progress and closing lines
 };
 
 // The running program's session: the main window's once it exists; before

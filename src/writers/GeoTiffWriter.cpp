@@ -22,7 +22,8 @@ constexpr int64_t largestTiffFile = 0xFFFFFFFFLL;
 // operands is exact in double precision and is truncated without rounding.
 uint16_t floatSampleAs16(float value, bool scale) {
   if (scale) {
-    const double whole = std::trunc(double(value) * double(100000.0f));
+    // Reflectance x 10000, as the 16-bit readers of the program take it back.
+    const double whole = std::trunc(double(value) * 10000.0);
     if (whole > 32000) return 31999;
     if (!(whole >= 1)) return 0;
     return uint16_t(whole);

@@ -68,7 +68,7 @@ class GeoTiffWriter {
   bool writeScratchPlanesRgb();
   bool writeRows8(unsigned char** rowArray, const std::string& fileName);
   bool writeRows16(uint16_t** rowArray, const std::string& fileName);
-  // With scale: value x 100000 truncated, above 32000 written as 31999,
+  // With scale: value x 10000 truncated, above 32000 written as 31999,
   // below 1 as 0. Without: the value truncated, its low 16 bits.
   bool writeFloatRowsAs16(float** rowArray, const std::string& fileName, bool scale);
   bool writeRowArray8(const std::string& fileName, unsigned char** rowArray, int rowCount,

@@ -196,39 +196,42 @@ TEST_F(AllocationManagerTest, FloatProgressRunsOverTheRowsAndIsHiddenAfterwards)
   EXPECT_TRUE(bar->Visible());  // a refused size never reaches the bar
 }
 
-TEST_F(AllocationManagerTest, SolverTablesStartEmptyAndAreFreedRowByRow) {
+TEST_F(AllocationManagerTest, SolverTablesHoldTheirEntriesAndStartWithOnlyRowZero) {
   AllocationManager manager;
-  manager.allocateWordBufferA(3, 4, 2);
-  manager.allocateWordBufferB(3, 4, 2);
+  manager.allocateWordBufferA(3, 4, 2, 40);
+  manager.allocateWordBufferB(3, 4, 2, 40);
   int8_t* counts = manager.allocateByteBuffer(3, 4, 2);
   EXPECT_EQ(counts, manager.getByteBuffer());
   int32_t** indices = manager.getWordBufferA();
   int8_t** coefficients = manager.getWordBufferB();
-  for (int e = 0; e < 14; ++e) {
+  ASSERT_NE(indices[0], nullptr);
+  ASSERT_NE(coefficients[0], nullptr);
+  for (int e = 1; e < 14; ++e) {
     EXPECT_EQ(indices[e], nullptr);
     EXPECT_EQ(coefficients[e], nullptr);
-    counts[e] = int8_t(e);
   }
-  // A half-built system: only the first equations got their arrays.
-  for (int e = 0; e < 5; ++e) {
-    indices[e] = new int32_t[3]{e, e + 1, e + 2};
-    coefficients[e] = new int8_t[3]{1, -2, 1};
+  // Every entry is writable, past the table of 14 rows.
+  for (int e = 0; e < 40; ++e) {
+    indices[0][e] = e;
+    coefficients[0][e] = int8_t(-e);
   }
-  manager.freeRowsForSystem(indices, 14);
-  manager.freeRowsForSystem(coefficients, 14);
+  EXPECT_GE(reinterpret_cast<char*>(indices[0]), reinterpret_cast<char*>(indices + 14));
+  manager.freeSystemRows(indices);
+  manager.freeSystemRows(coefficients);
   manager.freeBuffer(counts);
 }
 
 TEST_F(AllocationManagerTest, FlatBuffersRefuseSizesBeyondAnInt) {
   AllocationManager manager;
-  manager.allocateWordBufferA(2, 2, 0);
+  manager.allocateWordBufferA(2, 2, 0, 4);
   int32_t** kept = manager.getWordBufferA();
-  EXPECT_THROW(manager.allocateWordBufferA(65536, 65536, 1), std::bad_alloc);
+  EXPECT_THROW(manager.allocateWordBufferA(65536, 65536, 1, 4), std::bad_alloc);
+  EXPECT_THROW(manager.allocateWordBufferA(2, 2, 0, -1), std::bad_alloc);
   EXPECT_THROW(manager.allocateByteBuffer(2, 2, -1), std::bad_alloc);
   EXPECT_THROW(manager.allocateIntMatrixBuffer(nullptr, 65536, 65537), std::bad_alloc);
   EXPECT_THROW(manager.allocateFloatBuffer(nullptr, -1), std::bad_alloc);
   EXPECT_EQ(manager.getWordBufferA(), kept);
-  manager.freeBuffer(kept);
+  manager.freeSystemRows(kept);
 
   float* values = manager.allocateFloatBuffer(nullptr, 5);
   int32_t* matrix = manager.allocateIntMatrixBuffer(nullptr, 3, 4);

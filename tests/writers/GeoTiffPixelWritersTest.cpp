@@ -90,7 +90,7 @@ void checkPixelWriters(Harness& h, bool pictureGroup) {
        [&](GeoTiffWriter& w) { return w.writeFloatRowsAs16(floats.rowsPointer(), "", true); },
        wordType,
        [&](int y, int x, int) {
-         const double n = std::trunc(double(floats.at(y, x)) * 100000.0);
+         const double n = std::trunc(double(floats.at(y, x)) * 10000.0);
          return n > 32000 ? 31999.0 : n < 1 ? 0.0 : n;
        },
        wordAt, rows16Log},
@@ -188,10 +188,10 @@ TEST(GeoTiffPixelWriters, FloatSamplesBecomeSixteenBits) {
     bool scale;
     uint16_t written;
   } cases[] = {
-      {0.25f, true, 25000},
-      {0.5f, true, 31999},
-      {std::nextafter(0.32f, 1.0f), true, 32000},  // 32000 itself is not clipped
-      {0.00001f, true, 0},                         // its exact product is just below 1
+      {0.25f, true, 2500},
+      {3.5f, true, 31999},
+      {std::nextafter(3.2f, 4.0f), true, 32000},  // 32000 itself is not clipped
+      {0.0001f, true, 0},                         // its exact product is just below 1
       {-1.0f, true, 0},
       {30000.0f, true, 31999},
       {std::nanf(""), true, 0},

@@ -296,7 +296,7 @@ TEST(GeoTiffSaveCommands, BandDriversWriteGrayFiles) {
   tiff = readTiff(h.tempPath("float.tif"));
   ASSERT_TRUE(tiff.ok);
   EXPECT_EQ(tiff.photometric, 1);
-  EXPECT_EQ(tiff.sample<uint16_t>(5, 6), 17187) << "11/64 x 100000, truncated";
+  EXPECT_EQ(tiff.sample<uint16_t>(5, 6), 1718) << "11/64 x 10000, truncated";
   EXPECT_EQ(gdalInfo(h.tempPath("float.tif")).bandTypes, std::vector<std::string>{"UInt16"});
   EXPECT_EQ(w->bitsPerSample, 16);
 

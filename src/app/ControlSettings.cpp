@@ -1,0 +1,40 @@
+#include "app/ControlSettings.h"
+
+#include <stdexcept>
+
+#include "vcl/Vcl.h"
+
+namespace {
+
+void setCheckState(TControl* control, bool on) {
+  if (auto* box = dynamic_cast<TCheckBox*>(control)) box->setChecked(on);
+  if (auto* button = dynamic_cast<TRadioButton*>(control)) button->setChecked(on);
+}
+
+void apply(TControl* control, const ControlSetting& s) {
+  if (s.checked) setCheckState(control, *s.checked);
+  if (s.caption) control->setCaption(s.caption);
+  if (auto* bar = dynamic_cast<TTrackBar*>(control)) {
+    if (s.min && s.max)
+      bar->setRange(*s.min, *s.max);
+    else if (s.max)
+      bar->setMax(*s.max);
+    else if (s.min)
+      bar->setMin(*s.min);
+    if (s.position) bar->setPosition(*s.position);
+  }
+  if (s.enabled) control->setEnabled(*s.enabled);
+  if (s.visible) control->setVisible(*s.visible);
+}
+
+}  // namespace
+
+void applyControlSettings(TForm* form, const std::vector<ControlSetting>& settings) {
+  for (const ControlSetting& s : settings) {
+    TForm* target = s.form ? dynamic_cast<TForm*>(Application->findGlobal(s.form)) : form;
+    TControl* control =
+        !target ? nullptr : s.control.empty() ? target : target->find<TControl>(s.control);
+    if (!control && !s.form) throw std::logic_error(form->Name() + " has no control " + s.control);
+    if (control) apply(control, s);
+  }
+}

@@ -1,0 +1,293 @@
+// Pre Process | Compute Radiometric Corrections and Compute Surface
+// Temperatures: one band of one scene to TOA reflectance, radiance or
+// brightness temperature, shown as a grey image (and a colour image of
+// temperatures), optionally written as a float band file and a 16-bit GeoTIFF.
+#include <string>
+
+#include "app/ControlSettings.h"
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/ImageForm.h"
+#include "imageops/GraphicsProcessor.h"
+#include "platform/FileNames.h"
+#include "platform/TextConversions.h"
+#include "radiometry/RadiometricModes.h"
+#include "radiometry/RadiometricResults.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+
+using radiometry::Kernel;
+using radiometry::RadiometricMode;
+
+namespace {
+
+// What one run carries from the dialog to the outputs.
+struct RadiometricRun {
+  const RadiometricMode* mode = nullptr;
+  std::string floatFileName = "temp";
+  std::string geoTiffFileName;
+  int negatives = 0;
+};
+
+bool isAsterMode(int mode) { return mode == 6 || mode == 66 || mode == 7 || mode == 777; }
+
+void setUpDialog(TMainWindow& w, int mode, const RadiometricMode* m) {
+  if (isAsterMode(mode) && w.informationMessagesOn)
+    ShowMessage("If your processed image is all white or all black try adjusting the scale factor "
+                "up or down.");
+  gapForm->setThresholdDivisor(1);
+  gapForm->setSearchExtentsDivisor(1);
+  applyControlSettings(gapForm, radiometry::commonRadiometricSetUp());
+  gapForm->setScaleFactorDivisor(1);
+  if (!m) {
+    w.Memo1->Lines->Add("Unrecognized Index case.");
+    gapForm->refreshScaleFactorLabel();
+    return;
+  }
+  if (mode == 11) {
+    gapForm->setThresholdDivisor(10000);
+    gapForm->setSearchExtentsDivisor(100);
+  } else if (mode == 33) {
+    gapForm->setThresholdDivisor(1000);
+    gapForm->setSearchExtentsDivisor(1000000);
+  }
+  applyControlSettings(gapForm, m->setUp);
+  gapForm->setScaleFactorDivisor(m->scaleDivisor);
+  gapForm->refreshScaleFactorLabel();
+  gapForm->refreshExtentsAndThresholdLabels();
+  if (m->dataBitDepth) w.dataBitDepth = m->dataBitDepth;
+  if (m->keepBoth8And16Bit) w.keepBoth8And16Bit = true;
+  if (mode == 3) {
+    // B61 files are the low-gain band, B62 the high-gain band.
+    const std::string& path = w.fileNameSlots[0];
+    const char gain = path.size() >= 5 ? path[path.size() - 5] : ' ';
+    if (gain == '1' || gain == '2') {
+      gapForm->setThermalHighGain(gain == '2');
+    } else {
+      ShowMessage("Difficulty reading thermal band file.  Setting gain='high' as default");
+      gapForm->setThermalHighGain(true);
+    }
+  }
+}
+
+void restoreDialog(TMainWindow& w, const RadiometricRun& run) {
+  applyControlSettings(gapForm, radiometry::radiometricRestore());
+  gapForm->setAccepted(true);
+  gapForm->setThresholdDivisor(1);
+  gapForm->setSearchExtentsDivisor(1);
+  gapForm->setScaleFactorDivisor(1);
+  gapForm->refreshExtentsAndThresholdLabels();
+  w.Memo1->Lines->Add("Number of negative reflectances computed is:  " + IntToStr(run.negatives));
+  w.Memo1->Lines->Add("  ");
+  applyControlSettings(gapForm, radiometry::radiometricClosingRestore());
+}
+
+// The save dialog's file for a checked box; a cancelled dialog unchecks the
+// box, so that nothing is written under a made-up name.
+std::string askOutputName(TMainWindow& w, TCheckBox* box, const char* filter) {
+  if (!box->Checked()) return std::string();
+  w.SaveDialog1->Filter = filter;
+  if (w.SaveDialog1->Execute()) return w.SaveDialog1->FileName;
+  box->setChecked(false);
+  return std::string();
+}
+
+float** runKernel(TMainWindow& w, const RadiometricRun& run) {
+  const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
+  const int mode = run.mode->mode;
+  const std::string& name = run.floatFileName;
+  graphicsProcessor processor;
+  switch (run.mode->kernel) {
+    case Kernel::toa8:
+      return processor.toaReflectance8(w.bandSlot1Bytes, rows, columns, name, mode);
+    case Kernel::temperature7:
+      return processor.surfaceTemperatureLandsat7(w.bandSlot1Bytes, rows, columns, name);
+    case Kernel::ali16:
+      return processor.toaReflectanceAli16(w.bandSlot1Words, rows, columns,
+                                           gapForm->comparisonRadiusTrackBar->Position(),
+                                           mode == 9 ? 1 : 2);
+    case Kernel::landsat8: {
+      const float additive = float(gapForm->gapSearchExtentsTrackBar->Position() * 0.01L);
+      const float multiplicative = float(gapForm->gapThresholdTrackBar->Position() * 0.000001L);
+      return mode == 11 ? processor.toaLandsat8Band16(w.bandSlot1Words, rows, columns, name,
+                                                      additive, multiplicative, 11)
+                        : processor.toaLandsat8Band16(w.bandSlot1Words, rows, columns, name, 1.0f,
+                                                      1.0f, 12);
+    }
+    case Kernel::temperature8:
+      return processor.surfaceTemperatureLandsat8Aster(w.bandSlot1Words, rows, columns, name,
+                                                       1000000, 1000, 33, 0);
+    case Kernel::rapidEye:
+      return processor.toaReflectanceRapidEye16(
+          w.bandSlot1Words, rows, columns, name, mode,
+          mode == 224 ? gapForm->comparisonRadiusTrackBar->Position() : 1);
+    case Kernel::none: break;
+  }
+  return nullptr;
+}
+
+// The probe of slot 1's own file: one gray (or one-sample planar) band of
+// 8 or 16 bits, uncompressed, as deep as the mode's kernel reads.
+bool acceptedInput(TMainWindow& w, const RadiometricMode* m) {
+  w.probeTiffHeader(w.fileNameSlots[0]);
+  const bool layout = w.photometric == 1 && w.compression == 1 &&
+                      (w.bitsPerSample == 8 || w.bitsPerSample == 16) &&
+                      (w.bitsPerSampleCount == 1 || w.bitsPerSampleCount == 5) &&
+                      (w.planarConfiguration == 1 ||
+                       (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+  if (!layout) {
+    ShowMessage("This utility can only compute TIFF format images.");
+    return false;
+  }
+  if (m && m->kernel != Kernel::none && m->sixteenBitInput != (w.bitsPerSample == 16)) {
+    ShowMessage(m->sixteenBitInput ? "Input files must be 16-bit" : "Input files must be 8-bit");
+    return false;
+  }
+  return true;
+}
+
+void freeSlot1(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller) {
+  if (w.bandSlot1Bytes) controller.releaseBandArray8(w.bandSlot1Bytes, w.bandSlot1Rows);
+  w.bandSlot1Bytes = nullptr;
+}
+
+void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
+  if (!acceptedInput(w, run.mode)) {
+    w.fileCounter = 0;
+    w.findMenuItem("Close1")->setEnabled(true);
+    return;
+  }
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
+  // Calibration needs every pixel: the band is loaded at full size.
+  const bool resampling = w.resamplingCheckBox->Checked();
+  w.resamplingCheckBox->setChecked(false);
+  const bool loaded = w.loadGeoTiffSlot1();
+  w.resamplingCheckBox->setChecked(resampling);
+  w.bandSlot1Bytes = controller.band1Array;
+  w.bandSlot1Words = controller.band1Array16;
+  w.grayscaleCheck->setChecked(false);
+  w.bandSlot1Rows = controller.getRows();
+  w.bandSlot1Columns = controller.getColumns();
+  const bool inputThere = run.mode && (run.mode->sixteenBitInput ? w.bandSlot1Words != nullptr
+                                                                 : w.bandSlot1Bytes != nullptr);
+
+  if (loaded && (inputThere || !run.mode || run.mode->kernel == Kernel::none)) {
+    gapForm->ShowModal();
+    const bool accepted = gapForm->getAccepted();
+    if (!accepted) w.ownsSlot1Words = false;
+    const float scale =
+        float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
+    const std::string floatName =
+        askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+    if (!floatName.empty()) run.floatFileName = floatName;
+    run.geoTiffFileName = askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
+
+    if (accepted && (!run.mode || run.mode->kernel == Kernel::none)) {
+      w.Memo1->Lines->Add("Unrecognized Index case.");
+    } else if (accepted) {
+      const RadiometricMode& m = *run.mode;
+      const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
+      float** result = runKernel(w, run);
+      if (m.writesGeoTiff && !run.geoTiffFileName.empty())
+        w.saveFloatGeoTiff16(result, run.geoTiffFileName, m.reflectance);
+      if (m.maxLine) {
+        graphicsProcessor extremes;
+        w.Memo1->Lines->Add(m.maxLine + FloatToStr(extremes.maxValueFloat(result, rows, columns)));
+        w.Memo1->Lines->Add(m.minLine + FloatToStr(extremes.minValueFloat(result, rows, columns)));
+      }
+      if (m.temperature && gapForm->colorImageCheckBox->Checked()) {
+        gapForm->LandsatTMRadioButton1->Show();
+        gapForm->LandsatETMRadioButton1->Show();
+        radiometry::drawTemperatureClasses(result, rows, columns);
+      }
+      if (m.releasesWords) {
+        controller.releaseBandArray16(w.bandSlot1Words, rows);
+        w.bandSlot1Words = nullptr;
+        w.ownsSlot1Words = false;
+        w.dataBitDepth = 8;
+      }
+      unsigned char** grey = radiometry::greyFromResult(m.grey, result, w.bandSlot1Bytes, rows,
+                                                        columns, scale, run.negatives);
+      if (grey != w.bandSlot1Bytes) freeSlot1(w, controller);
+      w.bandSlot1Bytes = grey;
+      AllocationManager().freeFloatRows(result, rows);
+      if (gapForm->RenderImageCheckBox->Checked()) {
+        CREATE_BMP_IMAGE drawer;
+        drawer.writeGray8ToImageForm(w.bandSlot1Bytes, rows, columns);
+        w.use8BitDisplayBitmaps = true;
+        ImageForm->Show();
+        ImageForm->BringToFront();
+        for (const char* item : {"jpg1", "bmp3", "png2", "GeoTiff1"})
+          w.findMenuItem(item)->setEnabled(true);
+        if (m.temperature)
+          ShowMessage("If your grayscal thermal image is all white, decrease the graphics scale "
+                      "factor");
+      }
+      freeSlot1(w, controller);
+    }
+  } else if (loaded) {
+    ShowMessage(run.mode->sixteenBitInput ? "Input files must be 16-bit"
+                                          : "Input files must be 8-bit");
+  }
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
+  w.findMenuItem("Close1")->setEnabled(true);
+}
+
+}  // namespace
+
+void TMainWindow::computeRadiometricCorrection(int mode) {
+  if (informationMessagesOn)
+    ShowMessage("This utility wants a single Landsat 7, Landsat 8, SPOT, RapidEye or ASTER band");
+  disableOneBandMenus();
+  resetGapDataForm();
+  findMenuItem("T1")->setEnabled(false);
+  RadiometricRun run;
+  run.mode = radiometry::findRadiometricMode(mode);
+  imageProcessingCheck->setChecked(false);
+  imageProcessingCheck->setEnabled(false);
+  showCoordinateReadouts();
+  setUpDialog(*this, mode, run.mode);
+
+  const std::string& extension = extensionSlots[0];
+  if (extension == ".tif" || extension == ".TIF") {
+    computeFromGeoTiff(*this, run);
+  } else if (extension == ".hdf" || extension == ".HDF" || extension == ".L1G") {
+    ShowMessage("Radiometric corrections of HDF and L1G files are not available yet.");
+  } else {
+    ShowMessage("Input files are not acceptable TIFF or L1G format");
+    findMenuItem("Open1")->setEnabled(false);
+  }
+  restoreDialog(*this, run);
+}
+
+void TMainWindow::ComputeLandsatTOAReflectanceClick(TObject*) { computeRadiometricCorrection(1); }
+void TMainWindow::ComputeLandsatTOARadianceClick(TObject*) { computeRadiometricCorrection(2); }
+void TMainWindow::Landsat8TOAReflectance1Click(TObject*) { computeRadiometricCorrection(12); }
+void TMainWindow::Landsat8TOARadiance1Click(TObject*) { computeRadiometricCorrection(11); }
+void TMainWindow::ComputeSPOTTOAReflectance1Click(TObject*) { computeRadiometricCorrection(4); }
+void TMainWindow::ComputeSPOTTOARadiance1Click(TObject*) { computeRadiometricCorrection(5); }
+void TMainWindow::EO1ALIReflectanceClick(TObject*) { computeRadiometricCorrection(9); }
+void TMainWindow::EO1ALIRadianceClick(TObject*) { computeRadiometricCorrection(10); }
+void TMainWindow::Landsat71Click(TObject*) { computeRadiometricCorrection(3); }
+void TMainWindow::Landsat81Click(TObject*) { computeRadiometricCorrection(33); }
+void TMainWindow::ASTERL1BTIR1Click(TObject*) { computeRadiometricCorrection(77); }
+void TMainWindow::RapidEyeReflectance1Click(TObject*) { computeRadiometricCorrection(224); }
+void TMainWindow::RapidEyeRadiance1Click(TObject*) { computeRadiometricCorrection(225); }
+
+// ASTER bands come as GeoTIFF files or inside L1B HDF files.
+static void asterCorrection(TMainWindow& w, int tiffMode, int hdfMode) {
+  const std::string& extension = w.extensionSlots[0];
+  if (extension == ".hdf" || extension == ".HDF") {
+    w.computeRadiometricCorrection(hdfMode);
+  } else if (extension == ".tif" || extension == ".TIF") {
+    w.computeRadiometricCorrection(tiffMode);
+  } else {
+    ShowMessage("Wrong file type");
+  }
+}
+
+void TMainWindow::ComputeASTERTOAReflectance1Click(TObject*) { asterCorrection(*this, 6, 66); }
+void TMainWindow::ComputeASTERTOARadiance1Click(TObject*) { asterCorrection(*this, 7, 777); }

@@ -1,0 +1,26 @@
+#pragma once
+// Lets the process grow by only `headroom` more bytes of address space while
+// it lives, so that a large allocation fails as it would on a full machine.
+#include <sys/resource.h>
+
+#include <fstream>
+
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(rlim_t headroom) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    getrlimit(RLIMIT_AS, &saved_);
+    rlimit tight = saved_;
+    tight.rlim_cur = rlim_t(pages) * 4096 + headroom;
+    applied_ = setrlimit(RLIMIT_AS, &tight) == 0;
+  }
+  ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+  bool applied() const { return applied_; }
+
+ private:
+  rlimit saved_{};
+  bool applied_ = false;
+};
