@@ -163,6 +163,8 @@ void TMainWindow::buildMainMenu() {
     // Items start enabled; enabling one again would also enable the submenus above it.
     if (!row.enabled) item->setEnabled(false);
   }
+  // The Fourier test item is reached only by its handler, never from the menu.
+  findMenuItem("Test1")->setVisible(false);
   setMenu(MainMenu1);
 }
 

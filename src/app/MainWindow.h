@@ -299,6 +299,21 @@ class TMainWindow : public TForm, public Session {
   void outlineSelectedRegion();
   void unOutlineSelectedRegion();
   void outlineAllRegions();
+  // ---- Fourier Analysis (src/fourier) ---------------------------------------------
+  void N2DImageTransform1Click(TObject* Sender);
+  void MagnitudeFilter1Click(TObject* Sender);
+  void AdjustableGaussianLowPassFilter1Click(TObject* Sender);
+  void FixedKernelSize51Click(TObject* Sender);
+  void VariableKernelSize1Click(TObject* Sender);
+  void Test1Click(TObject* Sender);
+  // Slot 1's band by mode: 1 coefficient image, 2 magnitude filter, 3 Gaussian
+  // low pass, 4 fixed and 5 variable kernel deconvolution, 6 real FFT test.
+  void fourierAnalysis(int mode, TObject* Sender);
+  // The PSF filters of modes 3 to 5 on the band the Fourier command holds.
+  void filterWithFixedPsf(bool deconvolve);
+  void filterWithVariablePsf(bool deconvolve);
+  // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
+  void SRTMDTED1File1Click(TObject* Sender);
   // ---- Landsat L1G bands and colour composites (src/formats/l1g, src/composite) ------
   // The scene's metadata file (or the size form) into the session; true on every path.
   bool loadL1gMetadata();

@@ -102,6 +102,14 @@ static const MenuHandler menuHandlers[] = {
     {"FourBandDN1", &TMainWindow::FourBandDN31Click},
     {"SixBandLandsat71", &TMainWindow::SixBandLandsat71Click},
     {"Classify1", &TMainWindow::Classify1Click},
+    {"N2DImageTransform1", &TMainWindow::N2DImageTransform1Click},
+    {"MagnitudeFilter1", &TMainWindow::MagnitudeFilter1Click},
+    {"AdjustableGaussianLowPassFilter1", &TMainWindow::AdjustableGaussianLowPassFilter1Click},
+    {"FixedKernelSize51", &TMainWindow::FixedKernelSize51Click},
+    {"VariableKernelSize1", &TMainWindow::VariableKernelSize1Click},
+    {"Test1", &TMainWindow::Test1Click},
+    // Sensor products: the SRTM index save and the spectrum-to-criteria items.
+    {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
     // Generate RGB Composite and its sensor variants (src/composite)
     {"LandsatBandCombination", &TMainWindow::LandsatBandCombinationClick},
     {"SPOTBandCombination", &TMainWindow::SPOTBandCombinationClick},

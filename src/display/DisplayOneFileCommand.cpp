@@ -9,6 +9,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
+#include "formats/hdf/HdfDisplayCommand.h"
 #include "geometry/Form10.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -179,7 +180,7 @@ void TMainWindow::DisplayOneFileClick(TObject*) {
   if (isOneOf(extension, {".tif", ".TIF", ".tiff"})) {
     displayTiffBand(*this);
   } else if (isOneOf(extension, {".hdf", ".HDF"})) {
-    // HDF products have a display path of their own.
+    displayHdfBand(*this);
   } else if (extension == ".L1G") {
     displayL1gBand(*this);
   } else if (isOneOf(extension, {".bmp", ".jpg"})) {

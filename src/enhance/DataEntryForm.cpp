@@ -18,10 +18,19 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
   linearRegressionCheckBox = new TCheckBox(this, "linearRegressionCheckBox");
   linearRegressionCheckBox->setCaption("Compute Linear Regression");
   linearRegressionCheckBox->setBounds(24, 224, 180, 17);
-  TEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
+  // The regressions' coefficients a, b1 .. b4, which the linear combination reads back.
+  const struct {
+    TEdit** edit;
+    const char* caption;
+  } coefficients[] = {{&Edit1, "a"}, {&Edit2, "b1"}, {&Edit3, "b2"}, {&Edit4, "b3"}, {&Edit5, "b4"}};
   for (int k = 0; k < 5; ++k) {
-    *edits[k] = new TEdit(this, "Edit" + std::to_string(k + 1));
-    (*edits[k])->setBounds(24, 64 + 28 * k, 145, 21);
+    const std::string name = "Edit" + std::to_string(k + 1);
+    const int top = 64 + 28 * k;
+    auto* caption = new TLabel(this, "Label" + name);
+    caption->setCaption(coefficients[k].caption);
+    caption->setBounds(8, top + 4, 16, 16);
+    *coefficients[k].edit = new TEdit(this, name);
+    (*coefficients[k].edit)->setBounds(24, top, 145, 21);
   }
   computeResidualCheckBox = new TCheckBox(this, "computeResidualCheckBox");
   computeResidualCheckBox->setCaption("Compute Residuals");

@@ -8,12 +8,12 @@ class TDataEntryForm : public TForm {
   TLabel* Label6;                       // "Sampling Interval"
   TComboBox* linearRegressionComboBox;  // every n-th row and column
   TCheckBox* linearRegressionCheckBox;  // "Compute Linear Regression"
-  // The LSQR regressions' solution: a, b1, b2, b3, b4.
-  TEdit* Edit1;
-  TEdit* Edit2;
-  TEdit* Edit3;
-  TEdit* Edit4;
-  TEdit* Edit5;
+  // The regressions' coefficients, which the linear combination reads back.
+  TEdit* Edit1;  // "a": intercept
+  TEdit* Edit2;  // "b1": slope or first coefficient
+  TEdit* Edit3;  // "b2"
+  TEdit* Edit4;  // "b3"
+  TEdit* Edit5;  // "b4"
   TCheckBox* computeResidualCheckBox;  // "Compute Residuals", hidden until asked for
 
   // File | Close: every row and column, no regression.

@@ -1,9 +1,21 @@
 #pragma once
+#include <array>
+#include <memory>
+
 #include "vcl/Vcl.h"
 
+// Plots of up to three 256-bin histograms: input (blue) and reference
+// (green) share Image1, the output (purple) has Image2. Bars are drawn with
+// a not-XOR pen, so drawing a kept copy again erases it and leaves the other
+// plot on the same image as it was.
 class ThistogramForm : public TForm {
  public:
+  using Histogram = std::array<double, 256>;
+
   explicit ThistogramForm(TComponent* owner);
+
+  TImage* Image1;  // input and reference plots
+  TImage* Image2;  // output plot
 
   // Mean, standard deviation and maximum bin of the three histograms, written by the callers.
   TLabel* inputXBar;
@@ -16,9 +28,32 @@ class ThistogramForm : public TForm {
   TLabel* outputSigma;
   TLabel* outputMax;
 
+  // Each keeps a copy of the 256 counts, writes its max label and plots the bars.
+  void showInputHistogram(const double* histogram);
+  void showReferenceHistogram(const double* histogram);
+  void showOutputHistogram(const double* histogram);
+  // Each draws its kept copy again (removing the plot) and drops the copy.
+  void eraseInputHistogram();
+  void eraseReferenceHistogram();
+  void eraseOutputHistogram();
+  // The largest count, truncated; 0 when none is above 0.
+  int histogramMaximum(const double* histogram) const;
+
   // File | Close, for the histograms the session flags say are shown: their
-  // figures emptied and the form hidden.
+  // plots erased, figures emptied and the form hidden.
   void resetForNewSession(bool outputShown, bool referenceShown, bool inputShown);
+
+ private:
+  struct Plot {
+    TImage* image;
+    TColor colour;
+    TLabel* maxLabel;
+    std::unique_ptr<Histogram> kept;
+  };
+  Plot input_, reference_, output_;
+  void show(Plot& plot, const double* histogram);
+  void erase(Plot& plot);
+  void drawBars(const Plot& plot, const Histogram& histogram);
 };
 
 extern ThistogramForm* histogramForm;

@@ -1,5 +1,9 @@
 #include "enhance/XyScatterPlotForm.h"
 
+#include <cmath>
+
+#include "platform/TextConversions.h"
+
 TxyScatterPlotForm* xyScatterPlotForm = nullptr;
 
 TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScatterPlotForm") {
@@ -49,13 +53,21 @@ std::vector<TControl*> TxyScatterPlotForm::spectrumLabels() const {
   return {reflectanceLabel, reflectanceValue, reflectanceAxisLabel, bandNumberLabel};
 }
 
-void TxyScatterPlotForm::drawSpectrumAxes() {
-  setCaption("Point Spectrum Form");
-  setWidth(800);
+// The form at this width and Image1 filled white from (0, 0) to (width, 600).
+TCanvas* TxyScatterPlotForm::clearedPlot(int width) {
+  setWidth(width);
   TBitmap* plot = Image1->Picture()->Bitmap();
   if (plot->Width() < 800 || plot->Height() < 600) plot->setSize(800, 600);
   TCanvas* canvas = plot->Canvas();
-  canvas->FillRect({0, 0, 800, 600});
+  canvas->Pen()->Mode = pmCopy;
+  canvas->FillRect({0, 0, width, 600});
+  return canvas;
+}
+
+void TxyScatterPlotForm::drawSpectrumAxes() {
+  setCaption("Point Spectrum Form");
+  TCanvas* canvas = clearedPlot(800);
+  TBitmap* plot = Image1->Picture()->Bitmap();
 
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;
@@ -86,6 +98,91 @@ void TxyScatterPlotForm::drawSpectrumAxes() {
   for (TControl* label : scatterLegend()) label->Hide();
   for (TControl* label : spectrumLabels()) label->Show();
   Image2->Hide();
+}
+
+namespace {
+
+void line(TCanvas* canvas, int x0, int y0, int x1, int y1) {
+  canvas->MoveTo(x0, y0);
+  canvas->LineTo(x1, y1);
+}
+
+void cross(TCanvas* canvas, int x, int y, int half) {
+  line(canvas, x - half, y, x + half, y);
+  line(canvas, x, y - half, x, y + half);
+}
+
+}  // namespace
+
+void TxyScatterPlotForm::drawScatterAxes() {
+  TCanvas* canvas = clearedPlot(600);
+  canvas->Pen()->Color = clRed;
+  canvas->Pen()->Width = 2;
+  line(canvas, 20, 20, 20, 530);
+  line(canvas, 20, 20, 30, 20);
+  line(canvas, 20, 275, 30, 275);
+  line(canvas, 20, 530, 530, 530);
+  line(canvas, 275, 530, 275, 520);
+  line(canvas, 530, 530, 530, 520);
+  canvas->TextOut(530, 534, "255");
+  canvas->TextOut(18, 534, "0");
+  canvas->TextOut(34, 18, "255");
+  canvas->TextOut(30, 100, "First File");
+  canvas->TextOut(440, 540, "Second File");
+  canvas->Pen()->Width = 1;
+  canvas->Pen()->Color = clBlue;
+  Image1->Picture()->Bitmap()->Modified();
+}
+
+void TxyScatterPlotForm::plotScatterCell(int gx, int gy, int m, int32_t** counts) {
+  struct Class {
+    TColor colour;
+    int width, halfSize;
+  };
+  static const Class classes[] = {{clBlack, 1, 2},  {clPurple, 2, 5}, {clBlue, 2, 5},
+                                  {clGreen, 2, 5},  {clYellow, 2, 5}, {clRed, 3, 5}};
+  const long long count = counts[gx][gy];
+  int k = 1;
+  while (k <= 5 && !(count < static_cast<long long>(k) * m / 6)) ++k;
+  const Class& chosen = classes[k - 1];
+  TCanvas* canvas = Image1->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Color = chosen.colour;
+  canvas->Pen()->Width = chosen.width;
+  markerHalfSize = chosen.halfSize;
+  cross(canvas, 20 + 2 * gx, 530 - 2 * gy, markerHalfSize);
+}
+
+void TxyScatterPlotForm::drawRegressionLine(double slope, double intercept) {
+  TCanvas* canvas = Image1->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Color = clGreen;
+  canvas->Pen()->Width = 2;
+  // Two pixels a grey level on both sides of the axis.
+  const double fittedAt255 = intercept + 255 * slope;
+  double x0 = 20, y0 = 530 - 2 * intercept, x1 = 530, y1 = 530 - 2 * fittedAt255;
+  // Cut to rows near the plot, so that a steep or far line is not walked
+  // pixel by pixel for millions of rows.
+  const double top = -600, bottom = 1200;
+  const bool drawn = std::isfinite(y0) && std::isfinite(y1) && !(y0 < top && y1 < top) &&
+                     !(y0 > bottom && y1 > bottom);
+  if (drawn) {
+    auto cut = [&](double& x, double& y, double limit) {
+      x = x0 + (x1 - x0) * (limit - y0) / (y1 - y0);
+      y = limit;
+    };
+    double sx = x0, sy = y0, ex = x1, ey = y1;
+    if (sy < top) cut(sx, sy, top);
+    if (sy > bottom) cut(sx, sy, bottom);
+    if (ey < top) cut(ex, ey, top);
+    if (ey > bottom) cut(ex, ey, bottom);
+    line(canvas, int(sx), int(sy), int(ex), int(ey));
+  }
+  canvas->Pen()->Color = clBlue;
+  canvas->Pen()->Width = 1;
+  canvas->TextOut(30, 140, "Slope");
+  canvas->TextOut(90, 140, FloatToStr(slope));
+  canvas->TextOut(30, 160, "Intercept");
+  canvas->TextOut(90, 160, FloatToStr(intercept));
+  Image1->Picture()->Bitmap()->Modified();
 }
 
 void TxyScatterPlotForm::resetForNewSession() {

@@ -15,6 +15,10 @@ struct WorldView2BandCalibration {
   float effectiveBandwidth = 0;
 };
 
+struct Vector3f {
+  float x = 0, y = 0, z = 0;
+};
+
 class graphicsProcessor {
  public:
   graphicsProcessor();
@@ -66,8 +70,174 @@ class graphicsProcessor {
   float minValueFloat(float** band, int rows, int columns);      // positive only
 
   // ---- Statistics -------------------------------------------------------------
-  // Sum of the samples over (rows x columns - excluded); 0 when nothing counts.
+  // Sums are exact; each divides by (rows x columns - excluded) and gives 0
+  // when nothing counts. The smoothed forms take the four-neighbour mean of
+  // each interior pixel. Deviations and correlations run the progress bar.
   float mean8(unsigned char** band, int rows, int columns, int excluded);
+  float mean16(uint16_t** band, int rows, int columns, int excluded);
+  float meanSquare8(unsigned char** band, int rows, int columns, int excluded);
+  float smoothedMeanSquare8(unsigned char** band, int rows, int columns, int excluded);
+  double standardDeviation8(unsigned char** band, int rows, int columns, float mean, int excluded);
+  double standardDeviation16(uint16_t** band, int rows, int columns, float mean, int excluded);
+  double smoothedStandardDeviation8(unsigned char** band, int rows, int columns, float mean,
+                                    int excluded);
+  // Pearson's r over every pixel; 0 when either band is flat.
+  double correlation8(unsigned char** first, unsigned char** second, int rows, int columns);
+  double correlation16(uint16_t** first, uint16_t** second, int rows, int columns);
+
+  // ---- Histograms (256 bins of pixel counts) ------------------------------------
+  // Over (rows x columns - excluded) pixels; 0 when none counts.
+  double histogramMean(const double* histogram, int rows, int columns, int excluded);
+  double histogramSigma(const double* histogram, double mean, int rows, int columns, int excluded);
+  // Shown on the histogram form and dumped to the log, over the levels
+  // between the options dialog's cutoffs.
+  void computeHistogram8(unsigned char** band, int rows, int columns);
+  void compareHistograms8(unsigned char** band, unsigned char** reference, int rows, int columns,
+                          int referenceRows, int referenceColumns);
+  // The first level whose next bin outgrows it by more than 100 pixels
+  // (automatic), or whose bin exceeds selectedCount; 0 when none. Zero
+  // pixels never count.
+  int findDarkAreaThreshold8(unsigned char** band, int rows, int columns, int selectedCount,
+                             uint8_t automatic);
+  // In place: the band's cumulative histogram follows the reference's.
+  unsigned char** matchHistogram8(unsigned char** band, unsigned char** reference, int rows,
+                                  int columns, int referenceRows, int referenceColumns);
+  // In place: levels above 2 take the reference's mean and deviation.
+  unsigned char** matchMeanAndSigma8(unsigned char** band, unsigned char** reference, int rows,
+                                     int columns, int referenceRows, int referenceColumns);
+
+  // ---- Geometry -------------------------------------------------------------------
+  // New bands; the band given is freed. The 8-bit results are also kept in
+  // resizedBand. A size not above 0 is reported and gives no rows or columns.
+  unsigned char** scaleNearest8(unsigned char** band, int rows, int columns, int newRows,
+                                int newColumns);
+  uint16_t** scaleNearest16(uint16_t** band, int rows, int columns, int newRows, int newColumns);
+  // The top-left newRows x newColumns; what lies beyond the band is 0.
+  unsigned char** truncate8(unsigned char** band, int rows, int columns, int newRows,
+                            int newColumns);
+  uint16_t** truncate16(uint16_t** band, int rows, int columns, int newRows, int newColumns);
+  // destination(i, j) = source(firstRow + i, firstColumn + j); cells whose
+  // source lies outside the band become 0.
+  unsigned char** copyTileRows(unsigned char** source, unsigned char** destination, int sourceRows,
+                               int sourceColumns, int tileRows, int tileColumns, int firstRow,
+                               int firstColumn);
+  // A new band moved right and down by the shifts (left and up when
+  // negative), 0 where nothing lands; the band given is freed.
+  unsigned char** shiftPixels8(unsigned char** band, int columnShift, int rowShift, int rows,
+                               int columns);
+  // Pixels where 1.25 x plane 3 > plane 1 + plane 2 become (0, 80, 0).
+  void adjustLandsat8Bands345Color(int rows, int columns, unsigned char** plane1,
+                                   unsigned char** plane2, unsigned char** plane3);
+
+  // ---- Regression and scatter plot ------------------------------------------------
+  // Pixels are visited every regressionSamplingStep-th row and column (a
+  // step below 1 is 1); a zero sample is no data. The sums of a fit cover
+  // the visited pixels where all its bands are non-zero.
+  // The first n non-zero visited samples (products: where both are non-zero).
+  double sumNonZero8(unsigned char** band, int rows, int columns, int n);
+  double sumNonZero16(uint16_t** band, int rows, int columns, int n);
+  double sumProductsNonZero8(unsigned char** a, unsigned char** b, int rows, int columns, int n);
+  double sumProductsNonZero16(uint16_t** a, uint16_t** b, int rows, int columns, int n);
+  double averageOf(double sum, int count);  // 0 for no count
+  // 1.0, after a message, when the x values do not vary.
+  double regressionSlope(int n, double sumXY, double sumX, double sumY, double sumXX);
+  double regressionIntercept(double averageX, double averageY, double slope);
+  // Logs the sum of squared residuals and the coefficient of determination.
+  void regressionResiduals8(unsigned char** x, unsigned char** y, int rows, int columns,
+                            double slope, double intercept, double averageY);
+  void regressionResiduals16(uint16_t** x, uint16_t** y, int rows, int columns, double slope,
+                             double intercept, double averageY);
+  // y on x: the line is drawn on the scatter form, logged and written to
+  // the Data Entry form ("a" intercept, "b1" slope).
+  void singleRegression8(unsigned char** x, unsigned char** y, int rows, int columns);
+  void singleRegression16(uint16_t** x, uint16_t** y, int rows, int columns);
+  // y on x1 and x2: a, b1 and b2 logged and written to the Data Entry form.
+  void multipleRegression8(unsigned char** y, unsigned char** x1, unsigned char** x2, int rows,
+                           int columns);
+  void multipleRegression16(uint16_t** y, uint16_t** x1, uint16_t** x2, int rows, int columns);
+  // The scatter form's cells (second band across, first band up) coloured
+  // by replicate count, with the first band's line on the second when
+  // regressionEnabled. Bands of different sizes: the larger is read at the
+  // scaled position. Returns 0.
+  int drawScatterPlot(unsigned char** first, unsigned char** second, int firstRows,
+                      int firstColumns, int secondRows, int secondColumns);
+  // New bands of a + b1 x1 + ... for the type's number of bands, clipped to
+  // the sample range and truncated; a type out of range gives a band of 0.
+  unsigned char** linearCombination8(unsigned char** x1, unsigned char** x2, unsigned char** x3,
+                                     int rows, int columns, double a, double b1, double b2,
+                                     double b3, int type);
+  unsigned char** linearCombinationClipped8(unsigned char** x1, unsigned char** x2,
+                                            unsigned char** x3, unsigned char** x4, int rows,
+                                            int columns, double a, double b1, double b2,
+                                            double b3, double b4, int type);
+  uint16_t** linearCombination16(uint16_t** x1, uint16_t** x2, uint16_t** x3, uint16_t** x4,
+                                 int rows, int columns, double a, double b1, double b2, double b3,
+                                 double b4, int type);
+
+  // ---- Band math and vegetation indices ---------------------------------------------
+  // In place where NIR > red: target + x (NIR - red), at most 255.
+  unsigned char** enhanceWithEnhg(unsigned char** target, unsigned char** red,
+                                  unsigned char** nir, int rows, int columns, float x);
+  // The same, and each boosted pixel also written to copy.
+  unsigned char** enhanceWithEnhgFiveBand(unsigned char** target, unsigned char** red,
+                                          unsigned char** nir, unsigned char** copy, int rows,
+                                          int columns, float x);
+  // Index boosts, in place: target + v, at most 255, where the index is
+  // defined and the target holds data (and v > 0 for the normalised ones).
+  unsigned char** enhanceWithVI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                int rows, int columns, float x);
+  unsigned char** enhanceWithNDVI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                  int rows, int columns, float x);
+  unsigned char** enhanceWithNDWI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                  int rows, int columns, float x);
+  unsigned char** enhanceWithMSI(unsigned char** target, unsigned char** b, unsigned char** c,
+                                 int rows, int columns, float x);
+  unsigned char** enhanceWithMSAVI2(unsigned char** target, unsigned char** b, unsigned char** c,
+                                    int rows, int columns, float x);
+  unsigned char** enhanceWithNBR(unsigned char** target, unsigned char** b, unsigned char** c,
+                                 int rows, int columns, float x);
+  // New float tables of a / b and a - b, rescaled as the Band Ratio form says.
+  float** bandRatio8(unsigned char** a, unsigned char** b, int rows, int columns);
+  float** bandRatio16(uint16_t** a, uint16_t** b, int rows, int columns);
+  float** subtractBands8(unsigned char** a, unsigned char** b, int rows, int columns);
+  float** subtractBands16(uint16_t** a, uint16_t** b, int rows, int columns);
+  // New tables: samples truncated and clipped to the range, 0 for samples
+  // not above 0.
+  unsigned char** convertFloatTo8(float** band, int rows, int columns);
+  uint16_t** convertFloatTo16(float** band, int rows, int columns);
+  // A new 8-bit table: lowest level 0, highest 255; all 0 for a flat band.
+  unsigned char** stretch16To8(uint16_t** band, int rows, int columns);
+  // In place: samples under a mask sample of 0 become 0.
+  unsigned char** booleanAnd8(unsigned char** band, unsigned char** mask, int rows, int columns);
+  uint16_t** booleanAnd16(uint16_t** band, uint16_t** mask, int rows, int columns);
+
+  // ---- Tasseled Cap and DEM corrections ----------------------------------------------
+  // Component 1 (brightness), 2 (greenness) or 3 (wetness) of Landsat bands
+  // 1, 2, 3, 4, 5 and 7, from the digital numbers or from top-of-atmosphere
+  // reflectance as the Tasseled Cap form says, scaled to 0..255 into out
+  // (0 where all six samples are 0). When the form asks, the unscaled
+  // component goes to a float band file named after path: its last four
+  // characters become "band" and the component's digit with ".bin".
+  unsigned char** tasseledCap(unsigned char** b1, unsigned char** b2, unsigned char** b3,
+                              unsigned char** b4, unsigned char** b5, unsigned char** b7,
+                              unsigned char** out, int rows, int columns, int component,
+                              std::string path);
+
+  // In place: each pixel p darkened by weight p^exponent (ref - h) / ref,
+  // h the height of its DEM cell (the DEM scaled to the band by truncation).
+  unsigned char** demHazeReduction8(unsigned char** band, uint16_t** dem, int rows, int columns,
+                                    int demRows, int demColumns, float exponent, float weight,
+                                    float referenceHeight);
+  // In place: each pixel but the last row and column brightened by
+  // (1 - |cos|) adjust, the cosine between the sun and the cell's normal.
+  unsigned char** demShadowBrightening8(unsigned char** band, uint16_t** dem, int rows,
+                                        int columns, int demRows, int demColumns, float adjust,
+                                        float azimuth, float elevation, float postingDistance);
+  // The normal of the cell z00 with its neighbours below (z10) and to the
+  // right (z01), spacing s apart.
+  Vector3f demSurfaceNormal(int z00, int z10, int z01, int z11, int spacing);
+  // Towards the sun, angles in radians.
+  Vector3f sunVector(float elevation, float azimuth, float length);
 
   // ---- Enhancement (8-bit, in place unless said) --------------------------------
   unsigned char** sharpen8(unsigned char** band, int rows, int columns, float centreWeight);
@@ -193,9 +363,17 @@ class graphicsProcessor {
                              int rows, int columns);
 
  private:
+  template <class Sample>
+  void fitLine(Sample** x, Sample** y, int rows, int columns);
+  template <class Sample>
+  void singleRegression(Sample** x, Sample** y, int rows, int columns);
+  template <class Sample>
+  void multipleRegression(Sample** y, Sample** x1, Sample** x2, int rows, int columns);
   unsigned char** allocateBytes(int rows, int columns);
   void freeBytes(unsigned char** band, int rows);
 };
 
 // The object of the running command, null between commands.
 extern graphicsProcessor* currentGraphicsProcessor;
+// The allocation object of a rescale or truncation, during its one call.
+extern AllocationManager* graphicsAllocationManager;

@@ -263,6 +263,13 @@ class Session {
   void releaseBandBuffers9x16();
   // ---- iterative solver report -------------------------------------
   unsigned char solverReportEnabled = 0;  // the solver's progress and closing lines
+  // ---- DTED cell and its SRTM index file (src/formats/dted) -------------
+  // The grid in demElevations is demRows x demColumns, north-up; the cell's
+  // south-west corner in whole signed degrees, with the hemisphere signs.
+  int demRows = 0, demColumns = 0;
+  double demLatitude = 0, demLongitude = 0;
+  int demLatitudeSign = 1, demLongitudeSign = 1;
+
 };
 
 // The running program's session: the main window's once it exists; before

@@ -11,7 +11,7 @@ constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clRed = 0x0000FF,
                  clLime = 0x00FF00, clGreen = 0x008000, clBlue = 0xFF0000,
                  clYellow = 0x00FFFF, clAqua = 0xFFFF00, clFuchsia = 0xFF00FF,
                  clGray = 0x808080, clSilver = 0xC0C0C0, clNavy = 0x800000,
-                 clMaroon = 0x000080, clBtnFace = 0xF0F0F0;
+                 clMaroon = 0x000080, clPurple = 0x800080, clBtnFace = 0xF0F0F0;
 inline TColor RGBColor(int r, int g, int b) {
   return TColor(r & 255) | (TColor(g & 255) << 8) | (TColor(b & 255) << 16);
 }

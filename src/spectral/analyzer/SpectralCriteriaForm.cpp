@@ -1,5 +1,7 @@
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 
+#include "platform/TextConversions.h"
+
 TspectralCriteriaForm* spectralCriteriaForm = nullptr;
 
 TspectralCriteriaForm::TspectralCriteriaForm(TComponent* owner) : TForm(owner, "spectralCriteriaForm") {
@@ -20,7 +22,17 @@ TspectralCriteriaForm::TspectralCriteriaForm(TComponent* owner) : TForm(owner, "
     lessThanRadioButtons[i] = new TRadioButton(bandGroups[i], lessThan);
     lessThanRadioButtons[i]->setCaption("Less Than");
     lessThanRadioButtons[i]->setBounds(100, 48, 80, 17);
+    bandTrackBars[i] = new TTrackBar(bandGroups[i], "TrackBar" + band);
+    bandTrackBars[i]->setRange(-5, 20000);
+    bandTrackBars[i]->setBounds(8, 16, 130, 28);
+    bandTrackBars[i]->OnChange = [this, i](TObject*) { bandTrackBarChange(i); };
+    bandTrackBars[i]->OnEnter = [this, i](TObject*) { bandTrackBarEnter(i); };
+    bandValueLabels[i] = new TLabel(bandGroups[i], "Label" + band);
+    bandValueLabels[i]->setBounds(142, 22, 44, 16);
   }
+  CheckBox8 = new TCheckBox(this, "CheckBox8");
+  CheckBox8->setCaption("Lock Track Bars");
+  CheckBox8->setBounds(416, 320, 150, 17);
 
   euclideanCutoffGroupBox = new TGroupBox(this, "euclideanCutoffGroupBox");
   euclideanCutoffGroupBox->setCaption("Distance Fraction Level");
@@ -54,4 +66,27 @@ void TspectralCriteriaForm::resetForNewSession() {
   setAccepted(true);
   TwoSpectraCheckBox->setEnabled(true);
   TwoSpectraCheckBox->setChecked(false);
+}
+
+TTrackBar* TspectralCriteriaForm::trackBar(int number) const {
+  const int position = number <= 5 ? number - 1 : number - 2;
+  return number >= 1 && number <= 10 && number != 6 ? bandTrackBars[position] : nullptr;
+}
+
+void TspectralCriteriaForm::bandTrackBarChange(int position) {
+  const int value = bandTrackBars[position]->Position();
+  bandValueLabels[position]->setCaption(FloatToStr(value * 0.0001));
+  if (!CheckBox8->Checked() || !enteredTrackBar_[position]) return;
+  // The others' change handlers only relabel: they are not the entered bar.
+  for (int other = 0; other < 9; ++other)
+    if (other != position)
+      bandTrackBars[other]->setPosition(value + lockOffset_[position][other]);
+}
+
+void TspectralCriteriaForm::bandTrackBarEnter(int position) {
+  for (int other = 0; other < 9; ++other) {
+    enteredTrackBar_[other] = other == position;
+    lockOffset_[position][other] =
+        bandTrackBars[other]->Position() - bandTrackBars[position]->Position();
+  }
 }

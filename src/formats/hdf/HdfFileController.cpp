@@ -1,0 +1,252 @@
+// ASTER L1B and SPOT Vegetation bands through the walker.
+#include "formats/hdf/HdfFileController.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/Form42.h"
+#include "formats/hdf/Form49.h"
+#include "formats/hdf/HdfIoUtilities.h"
+#include "formats/hdf/HdfLog.h"
+#include "session/AllocationManager.h"
+#include "vcl/Application.h"
+
+HDF_FILE_CONTROLLER* hdfFileController = nullptr;
+
+namespace {
+
+void logNextBlock(int64_t next) { hdfLog("Next block offset is:  " + std::to_string(next)); }
+
+void logListSize(int size) { hdfLog("The list size is:", 3, size); }
+
+// The walker of one read, deleted however the read ends.
+struct WalkerScope {
+  HDF_IO_UTILITIES*& walker;
+  explicit WalkerScope(HDF_IO_UTILITIES*& held) : walker(held) { walker = new HDF_IO_UTILITIES; }
+  ~WalkerScope() {
+    delete walker;
+    walker = nullptr;
+  }
+};
+
+}  // namespace
+
+uint16_t** HDF_FILE_CONTROLLER::newBand16() {
+  allocationManager = new AllocationManager;
+  uint16_t** band = nullptr;
+  try {
+    band = allocationManager->allocateUInt16Rows(nullptr, rows, columns);
+    for (int r = 0; r < rows; ++r) std::memset(band[r], 0, sizeof(uint16_t) * columns);
+  } catch (const std::bad_alloc&) {
+  }
+  delete allocationManager;
+  allocationManager = nullptr;
+  return band;
+}
+
+uint16_t** HDF_FILE_CONTROLLER::releaseBand16() {
+  if (bandArray16) {
+    AllocationManager manager;
+    manager.freeUInt16Rows(bandArray16, rows);
+  }
+  bandArray16 = nullptr;
+  return nullptr;
+}
+
+bool HDF_FILE_CONTROLLER::checkLength(int width, bool exitForm) {
+  hdfLog("Data Length=" + std::to_string(width));
+  if (width % 8 == 0 && width != 24 && int64_t(rows) * columns * (width / 8) == sdLength) {
+    hdfLog("Length Check\t\t\tOK");
+    // Nothing is allocated for samples the file cannot hold.
+    if (utilities->liesWithinFile(sdOffset, sdLength)) return true;
+    hdfLog("Failed to open HDF file.");
+    return false;
+  }
+  hdfLog("\t\t\t\tLength Check Error");
+  if (exitForm) Form42->ShowModal();
+  return false;
+}
+
+bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName, int64_t& nextBlock) {
+  HDF_IO_UTILITIES& walker = *utilities;
+  if (!walker.isHdfFile(fileName)) {
+    hdfLog("Error");
+    return false;
+  }
+  nextBlock = walker.readDdBlock(fileName, 4);
+  logNextBlock(nextBlock);
+  logListSize(walker.rebuildDdList(walker.ddCount));
+  if (nextBlock < 0 || !walker.findGroupMembers(fileName, groupIndex)) return false;
+  logListSize(walker.loadMemberList());
+  sddReference = walker.findMemberRef(hdfDimensionRecord);
+  ntReference = walker.findMemberRef(hdfNumberType);
+  hdfLog("nt_ref is:", 4, ntReference);
+  sddOffset = walker.findDdOffset(hdfDimensionRecord, sddReference);
+  hdfLog("sdd_offset is:", 3, sddOffset);
+  if (!walker.readImageSize(fileName, sddOffset, rows, columns)) return false;
+  hdfLog("data_dimension is:", 3, walker.rank);
+  hdfLog("ImageLength is:", 3, rows);
+  hdfLog("ImageWidth is:", 3, columns);
+  ntOffset = walker.findDdOffset(hdfNumberType, ntReference);
+  hdfLog("nt_offset is:", 3, ntOffset);
+  dataWidth = walker.readDataWidth(fileName, ntOffset);
+  hdfLog("data_width is:", 3, dataWidth);
+  sdReference = walker.findMemberRef(hdfScientificData);
+  hdfLog("sd_ref is:", 4, sdReference);
+  sdOffset = walker.findDdOffset(hdfScientificData, sdReference);
+  hdfLog("sd_offset is:", 3, sdOffset);
+  sdLength = walker.findDdLength(hdfScientificData, sdReference);
+  hdfLog("sd_length is:", 3, sdLength);
+  hdfLog(std::to_string(rows));
+  hdfLog(std::to_string(columns));
+  return true;
+}
+
+void HDF_FILE_CONTROLLER::readFollowingBlock(const std::string& fileName, int64_t nextBlock) {
+  if (nextBlock <= 0) return;
+  HDF_IO_UTILITIES& walker = *utilities;
+  logNextBlock(walker.readDdBlock(fileName, nextBlock));
+  logListSize(walker.rebuildDdList(walker.ddCount));
+}
+
+void HDF_FILE_CONTROLLER::finishRead(const char* product, int* outRows, int* outColumns) {
+  hdfLog("Done");
+  hdfLog("  ");
+  hdfLog(std::string("Generating ") + product + " image.");
+  *outRows = rows;
+  *outColumns = columns;
+}
+
+uint16_t** HDF_FILE_CONTROLLER::readAsterL1bBand(const std::string& fileName, int* outRows,
+                                                 int* outColumns, bool ask) {
+  *outRows = *outColumns = 0;
+  if (ask) {
+    Form49->ShowModal();
+    for (int k = 0; k < 15; ++k)
+      if (Form49->bandBox->Text() == TForm49::bandNames[k]) groupIndex = k;
+  }
+  WalkerScope scope(utilities);
+  int64_t nextBlock = 0;
+  bandArray16 = nullptr;
+  if (!findAsterGroup(fileName, nextBlock)) return nullptr;
+  HDF_IO_UTILITIES& walker = *utilities;
+  bool read = false;
+  if (dataWidth == 8 || dataWidth == 16 || dataWidth == 24 || dataWidth == 32) {
+    if (checkLength(dataWidth, true) && (bandArray16 = newBand16()) != nullptr) {
+      if (dataWidth == 8)
+        read = walker.readBand8To16(rows, columns, sdOffset, bandArray16, fileName);
+      else if (dataWidth == 16)
+        read = walker.readBand16(rows, columns, sdOffset, bandArray16, fileName);
+      else
+        read = walker.readBand32To16(rows, columns, sdOffset, bandArray16, fileName);
+    }
+  } else {
+    hdfLog("\t\t\t\tLength Check Error");
+  }
+  if (!read) return releaseBand16();
+  finishRead("ASTER", outRows, outColumns);
+  readFollowingBlock(fileName, nextBlock);
+  return bandArray16;
+}
+
+uint16_t** HDF_FILE_CONTROLLER::readAsterBand16(int64_t length, int64_t offset, int bandRows,
+                                                int bandColumns, const std::string& fileName) {
+  rows = bandRows;
+  columns = bandColumns;
+  sdLength = length;
+  sdOffset = offset;
+  bandArray16 = nullptr;
+  if (!checkLength(16, true) || (bandArray16 = newBand16()) == nullptr) return nullptr;
+  if (!utilities->readBand16(rows, columns, offset, bandArray16, fileName)) return releaseBand16();
+  return bandArray16;
+}
+
+unsigned char** HDF_FILE_CONTROLLER::readAsterBandByIndex(unsigned char** previous,
+                                                          const std::string& fileName,
+                                                          int* outRows, int* outColumns) {
+  *outRows = *outColumns = 0;
+  WalkerScope scope(utilities);
+  int64_t nextBlock = 0;
+  if (!findAsterGroup(fileName, nextBlock)) return nullptr;
+  unsigned char** band = nullptr;
+  int bandRows = rows, bandColumns = columns;
+  if (dataWidth == 8) {
+    if (checkLength(8, true)) {
+      AllocationManager manager;
+      band = manager.allocateByteRows(previous, rows, columns);
+      if (utilities->readBand8(rows, columns, sdOffset, band, fileName)) {
+        band = decimateBy3(rows, columns, band);
+        bandRows = rows / 3;
+        bandColumns = columns / 3;
+      } else {
+        manager.freeByteRows(band, rows);
+        band = nullptr;
+      }
+    }
+  } else if (dataWidth == 16) {
+    if (readAsterBand16(sdLength, sdOffset, rows, columns, fileName)) {
+      band = asterArrayTo8Bit(previous, rows, columns);
+      releaseBand16();
+    }
+  } else {
+    ShowMessage("Data Length Error");
+  }
+  if (!band) return nullptr;
+  finishRead("ASTER", outRows, outColumns);
+  *outRows = bandRows;
+  *outColumns = bandColumns;
+  readFollowingBlock(fileName, nextBlock);
+  return band;
+}
+
+unsigned char** HDF_FILE_CONTROLLER::decimateBy3(int bandRows, int bandColumns,
+                                                 unsigned char** band) {
+  AllocationManager manager;
+  unsigned char** result = manager.allocateByteRows(nullptr, bandRows / 3, bandColumns / 3);
+  for (int i = 0; i < bandRows / 3; ++i)
+    for (int j = 0; j < bandColumns / 3; ++j) result[i][j] = band[3 * i][3 * j];
+  manager.freeByteRows(band, bandRows);
+  return result;
+}
+
+uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileName, int* outRows,
+                                                       int* outColumns) {
+  *outRows = *outColumns = 0;
+  bandArray16 = nullptr;
+  WalkerScope scope(utilities);
+  HDF_IO_UTILITIES& walker = *utilities;
+  if (!walker.isHdfFile(fileName)) {
+    hdfLog("Error");
+    return nullptr;
+  }
+  const int64_t nextBlock = walker.readDdBlock(fileName, 4);
+  logNextBlock(nextBlock);
+  logListSize(walker.rebuildDdList(walker.ddCount));
+  if (nextBlock < 0) return nullptr;
+  bool noDimensions = walker.findFirstDataGroup(fileName);
+  if (noDimensions && nextBlock > 0) {
+    const int64_t following = walker.readDdBlock(fileName, nextBlock);
+    logNextBlock(following);
+    logListSize(walker.rebuildDdList(walker.ddCount));
+    noDimensions = following < 0 || walker.findFirstDataGroup(fileName);
+  }
+  if (noDimensions) return nullptr;
+  logListSize(walker.loadMemberList());
+  sddOffset = walker.getSddOffset();
+  hdfLog("sdd_offset is:", 3, sddOffset);
+  if (!walker.readImageSizeAndWidth(fileName, sddOffset, rows, columns, dataWidth))
+    return nullptr;
+  hdfLog("data_dimension is:", 3, walker.rank);
+  hdfLog("ImageLength is:", 3, rows);
+  hdfLog("ImageWidth is:", 3, columns);
+  sdOffset = walker.getSdOffset();
+  sdLength = walker.getSdLength();
+  hdfLog("sd_offset is:", 3, sdOffset);
+  hdfLog("sd_length is:", 3, sdLength);
+  hdfLog(std::to_string(rows));
+  hdfLog(std::to_string(columns));
+  if (!checkLength(dataWidth, false) || (bandArray16 = newBand16()) == nullptr) return nullptr;
+  if (!walker.readBand16(rows, columns, sdOffset, bandArray16, fileName)) return releaseBand16();
+  finishRead("SPOT", outRows, outColumns);
+  return bandArray16;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// One band of an HDF4 satellite product as a band array: ASTER L1B and SPOT
+// Vegetation through the program's own walker, MODIS surface reflectance
+// through the HDF4 library; and their 8-bit views for display. A reader
+// that cannot give a band returns null with rows and columns 0.
+#include <cstdint>
+#include <string>
+
+class AllocationManager;
+class HDF_IO_UTILITIES;
+
+// A MODIS surface-reflectance product: the name parts that mark it, its
+// band count and size, and where band n lies among its data sets.
+struct ModisProduct {
+  const char* terraName;
+  const char* aquaName;
+  int bands;           // 2 on the 250 m form's list, 7 on the 500 m one
+  int size;            // rows = columns
+  int firstSetOffset;  // band n is data set n + this (0-based, file order)
+};
+extern const ModisProduct mod09gq, mod09q1, mod09a1, mod09ga;
+// The product whose name part the path holds, in the display's order
+// (09GQ, 09A1, 09GA, 09Q1); null for none.
+const ModisProduct* modisProductOf(const std::string& path);
+
+class HDF_FILE_CONTROLLER {
+ public:
+  HDF_FILE_CONTROLLER() = default;
+  virtual ~HDF_FILE_CONTROLLER() = default;
+  virtual void noOperation() {}
+
+  int rows = 0;
+  int columns = 0;
+  HDF_IO_UTILITIES* utilities = nullptr;
+  int sddReference = 0;
+  int ntReference = 0;
+  int64_t sddOffset = 0;
+  int64_t ntOffset = 0;
+  int64_t sdOffset = 0;
+  int sdReference = 0;
+  int64_t sdLength = 0;
+  AllocationManager* allocationManager = nullptr;
+  uint16_t** bandArray16 = nullptr;
+  int dataWidth = 0;
+  int groupIndex = 0;
+
+  // ask: the band is chosen on TForm49 first.
+  uint16_t** readAsterL1bBand(const std::string& fileName, int* outRows, int* outColumns,
+                              bool ask);
+  // 8-bit bands come back decimated by 3 (the out size says so), wider ones
+  // as their 8-bit view.
+  unsigned char** readAsterBandByIndex(unsigned char** previous, const std::string& fileName,
+                                       int* outRows, int* outColumns);
+  // On the walker of the read under way (utilities).
+  uint16_t** readAsterBand16(int64_t length, int64_t offset, int bandRows, int bandColumns,
+                             const std::string& fileName);
+  // Every third row and column; the input is freed.
+  unsigned char** decimateBy3(int bandRows, int bandColumns, unsigned char** band);
+  uint16_t** readSpotVegetationBand(const std::string& fileName, int* outRows, int* outColumns);
+  void setGroupIndex(int index) { groupIndex = index; }
+  // bandArray16 stretched from its smallest non-zero value to its largest.
+  unsigned char** asterArrayTo8Bit(unsigned char** previous, int bandRows, int bandColumns);
+  int maxUnsigned16(int bandRows, int bandColumns) const;
+  int minNonZeroUnsigned16(int bandRows, int bandColumns) const;
+
+  // MODIS: the band chosen on TForm50, or given by number.
+  int16_t** readMod09gqBand(const std::string& fileName, int* outRows, int* outColumns);
+  int16_t** readMod09q1Band(const std::string& fileName, int* outRows, int* outColumns);
+  int16_t** readMod09a1Band(const std::string& fileName, int* outRows, int* outColumns);
+  int16_t** readMod09gaBand(const std::string& fileName, int* outRows, int* outColumns);
+  int16_t** readMod09a1BandNumber(const std::string& fileName, int* outRows, int* outColumns,
+                                  int band);
+  int16_t** readMod09gaBandNumber(const std::string& fileName, int* outRows, int* outColumns,
+                                  int band);
+  // The form's choice for the product (0 when none), then its band.
+  int16_t** readModisBand(const ModisProduct& product, const std::string& fileName,
+                          int* outRows, int* outColumns);
+  int16_t** readModisBandNumber(const ModisProduct& product, const std::string& fileName,
+                                int* outRows, int* outColumns, int band);
+  // Values above 0 stretched between the band's smallest and largest.
+  unsigned char** modisArrayTo8Bit(int16_t** band, int bandRows, int bandColumns);
+  int maxSigned16(int16_t** band, int bandRows, int bandColumns) const;
+  int minSigned16(int16_t** band, int bandRows, int bandColumns) const;
+
+ private:
+  // The walk of one ASTER group up to its SD descriptor; false when the
+  // file does not hold it. Returns the next-block offset in nextBlock.
+  bool findAsterGroup(const std::string& fileName, int64_t& nextBlock);
+  // "Data Length=n", the length check and, on a mismatch, its line and
+  // (when asked) TForm42; true when the SD holds rows x columns samples.
+  bool checkLength(int width, bool exitForm);
+  void readFollowingBlock(const std::string& fileName, int64_t nextBlock);
+  uint16_t** newBand16();
+  // Frees bandArray16 (when held) and returns null.
+  uint16_t** releaseBand16();
+  void finishRead(const char* product, int* outRows, int* outColumns);
+  int modisBandFromForm(const ModisProduct& product);
+};
+
+extern HDF_FILE_CONTROLLER* hdfFileController;

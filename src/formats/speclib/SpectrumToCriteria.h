@@ -1,0 +1,64 @@
+#pragma once
+// A library spectrum as target reflectances: the reflectance at each band
+// centre of a sensor's band set moves that band's criteria track bar.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "formats/speclib/SpectralLibraryLookups.h"
+#include "formats/speclib/SpectrumModes.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
+
+namespace speclib {
+
+inline const char* const openProblem =
+    "Problem opening or processing spectrum file.  Enter data manually.";
+
+// Reads the file named through parser (openMetafile, closeMetafile and the
+// line reader) and sets the track bars of spectralCriteriaForm. Every lookup
+// starts at the first data line, so none of them misses it.
+template <class Parser>
+void readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
+                              const std::string& fileName) {
+  Feedback& out = feedback();
+  out.logLines({"  ", "Spectrum file is: " + fileName, "  "});
+  try {
+    if (!parser.openMetafile(fileName)) {
+      ShowMessage(openProblem);
+    } else {
+      bool ascending = true;
+      if (mode.asterFormat) {
+        skipToFirstDataLine(parser);
+        ascending = wavelengthsAscend(parser, 1, 5);
+      } else {
+        skipUsgsHeader(parser);
+      }
+      out.log("  ");
+      std::vector<int> positions;
+      for (const SpectrumBand& band : mode.bands) {
+        float reflectance = lookupFailed;
+        if (mode.asterFormat) {
+          skipToFirstDataLine(parser);
+          reflectance = asterReflectanceAt(parser, band.wavelength, 1, 5, ascending);
+        } else {
+          reflectance = usgsReflectanceAt(parser, band.wavelength);
+        }
+        if (positions.empty() && !(reflectance > lookupFailed)) break;
+        positions.push_back(trackBarPosition(reflectance));
+      }
+      std::vector<size_t> order(positions.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      if (mode.barsInNumberOrder)
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+          return mode.bands[a].trackBar < mode.bands[b].trackBar;
+        });
+      for (size_t i : order) spectralCriteriaForm->trackBar(mode.bands[i].trackBar)->setPosition(positions[i]);
+    }
+  } catch (const std::exception&) {
+    ShowMessage(openProblem);
+  }
+  parser.closeMetafile();
+  out.logLines({"  ", "Spectrial Criteria form is populated."});
+}
+
+}  // namespace speclib

@@ -1,0 +1,113 @@
+// The X-Y scatter plot of two 8-bit bands: replicate counts of each pair of
+// grey levels, then one coloured cross per pair on the scatter form (the
+// second band across, the first up), with the first band's line on the
+// second when the regression is switched on.
+#include <vector>
+
+#include "enhance/XyScatterPlotForm.h"
+#include "imageops/GraphicsProcessor.h"
+#include "imageops/OperationCarrier.h"
+#include "imageops/SampledGrid.h"
+#include "platform/TextConversions.h"
+#include "session/AllocationManager.h"
+#include "session/Feedback.h"
+#include "vcl/Application.h"
+
+namespace {
+
+// Where each band is read along one dimension: the band of the smaller
+// count at the index itself, the larger at the index times their ratio
+// (-1 where that falls outside it).
+struct Reading {
+  std::vector<int> first, second;
+};
+
+Reading readingAlong(int firstCount, int secondCount) {
+  const int smaller = std::min(firstCount, secondCount), larger = std::max(firstCount, secondCount);
+  const float ratio = smaller > 0 ? static_cast<float>(larger) / smaller : 1.0f;
+  Reading reading;
+  for (int i = 0; i < smaller; ++i) {
+    const double scaled = static_cast<double>(i) * ratio;
+    const int far = scaled < larger ? static_cast<int>(scaled) : -1;
+    reading.first.push_back(firstCount == smaller ? i : far);
+    reading.second.push_back(secondCount == smaller ? i : far);
+  }
+  return reading;
+}
+
+}  // namespace
+
+int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** second,
+                                       int firstRows, int firstColumns, int secondRows,
+                                       int secondColumns) {
+  imageops::logLines({" ", "Computing Scatter Plot", " "});
+  if (xyScatterPlotForm) xyScatterPlotForm->drawScatterAxes();
+  if (regressionEnabled) {
+    if (firstRows == secondRows && firstColumns == secondColumns)
+      fitLine(second, first, firstRows, firstColumns);
+    else
+      ShowMessage(
+          "Regression computation requires that row and column counts must match exactly.  "
+          "Resize one of your input bands.");
+  }
+
+  const Reading rows = readingAlong(firstRows, secondRows);
+  const Reading columns = readingAlong(firstColumns, secondColumns);
+  const int visitedRows = int(rows.first.size()), visitedColumns = int(columns.first.size());
+  // pair(r, c, visit) calls visit(first value, second value) for a pair of data.
+  auto pair = [&](int r, int c, auto&& visit) {
+    const int fr = rows.first[size_t(r)], sr = rows.second[size_t(r)];
+    const int fc = columns.first[size_t(c)], sc = columns.second[size_t(c)];
+    if (fr < 0 || sr < 0 || fc < 0 || sc < 0) return;
+    const int p = first[fr][fc], q = second[sr][sc];
+    if (p != 0 && q != 0) visit(p, q);
+  };
+
+  long long points = 0;
+  imageops::visitGrid(visitedRows, visitedColumns, regressionSamplingStep,
+                      [&](int r, int c) { pair(r, c, [&](int, int) { ++points; }); });
+  if (xyScatterPlotForm) xyScatterPlotForm->Label8->setCaption("Number of Data Points=" + IntToStr(points));
+
+  allocator = new AllocationManager;
+  scatterCounts = allocator->allocateInt32Rows(nullptr, 256, 256);
+  delete allocator;
+  allocator = nullptr;
+  for (int i = 0; i < 256; ++i) std::fill(scatterCounts[i], scatterCounts[i] + 256, 0);
+  Feedback& progress = feedback();
+  progress.startProgress(visitedRows);
+  progress.setProgressPosition(0);
+  imageops::logLines({" "});
+  // Entry [second][first]: the cell the plot puts at (second, first).
+  imageops::visitGrid(
+      visitedRows, visitedColumns, regressionSamplingStep,
+      [&](int r, int c) { pair(r, c, [&](int p, int q) { ++scatterCounts[q][p]; }); },
+      [&] { progress.stepProgress(); });
+
+  const int maximum = maxValueInt(scatterCounts, 256, 256);
+  // No pair at all leaves the smallest count at its start value: no span.
+  const int span = points > 0 ? maximum - minValueInt(scatterCounts, 256, 256) : 0;
+  const long long w = span / 6;
+  if (xyScatterPlotForm) {
+    TxyScatterPlotForm* form = xyScatterPlotForm;
+    form->reflectanceLabel->Hide();
+    form->reflectanceValue->Hide();
+    form->Label1->setCaption("0 to " + IntToStr(w));
+    TLabel* upper[] = {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6a};
+    for (int k = 1; k <= 5; ++k)
+      upper[k - 1]->setCaption(IntToStr(k * w + 1) + " to " + IntToStr((k + 1) * w));
+    progress.setProgressPosition(0);
+    imageops::visitGrid(
+        visitedRows, visitedColumns, regressionSamplingStep,
+        [&](int r, int c) {
+          pair(r, c, [&](int p, int q) { form->plotScatterCell(q, p, span, scatterCounts); });
+        },
+        [&] { progress.stepProgress(); });
+  }
+  progress.setProgressShown(false);
+  allocator = new AllocationManager;
+  allocator->freeInt32Rows(scatterCounts, 256);
+  delete allocator;
+  allocator = nullptr;
+  scatterCounts = nullptr;
+  return 0;
+}

@@ -1,0 +1,140 @@
+// Forward transforms: hue and saturation of the HSI model, the three angles
+// of the hyperspherical transform, and the intensity bands.
+#include <cmath>
+
+#include "pansharpen/EngineArithmetic.h"
+#include "pansharpen/PanSharpen.h"
+#include "session/Feedback.h"
+
+using namespace pansharpen;
+using imageops::forEachRow;
+using imageops::Pump;
+
+namespace {
+constexpr double twoPi = 6.283185307179586;
+
+unsigned char hueByte(int R, int G, int B, float hueScale) {
+  if (R + G + B == 0) return 0;
+  const float s = float(R + G + B);
+  const float r = R / s, g = G / s, b = B / s;
+  const float n = ((r - g) + (r - b)) * 0.5f;
+  float d = std::sqrt((r - g) * (r - g) + (r - b) * (g - b));
+  if (d < 0.0001f) d = 1.0f;
+  double theta = std::acos(double(n / d));
+  if (b > g) theta = twoPi - theta;
+  return static_cast<unsigned char>(static_cast<int>(float(theta) * hueScale));
+}
+
+// out(i, j) = pixel(i, j) over rows x columns, progress and pump per row.
+template <class Pixel>
+unsigned char** fillPixels(unsigned char** out, int rows, int columns, Pixel pixel) {
+  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
+    for (int j = 0; j < columns; ++j) out[i][j] = static_cast<unsigned char>(pixel(i, j));
+  });
+  return out;
+}
+
+// The angle byte: the arc tangent stored single, times 100, truncated.
+unsigned char angleByte(double tangent) {
+  const float angle = float(std::atan(tangent));
+  return static_cast<unsigned char>(static_cast<int>(angle * 100.0f));
+}
+}  // namespace
+
+void PAN_SHARPEN::computeHueArray() {
+  if (failed) return;
+  hueArray = newRows<unsigned char>(rows, columns);
+  feedback().log(" ");
+  fillPixels(hueArray, rows, columns, [&](int i, int j) {
+    return hueByte(redArray[i][j], greenArray[i][j], blueArray[i][j], hueScale);
+  });
+}
+
+// Factor 2 divides by the pan pixel in place of the intensity; the result is
+// a percentage that may pass 100 and is held at 255 above it.
+void PAN_SHARPEN::computeSaturationArray(int factor) {
+  if (!failed) {
+    saturationArray = newRows<unsigned char>(rows, columns);
+    feedback().log(" ");
+    fillPixels(saturationArray, rows, columns, [&](int i, int j) {
+      const int m = minimumOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
+      const float S = float(redArray[i][j] + greenArray[i][j] + blueArray[i][j]);
+      double saturation = 0.0;
+      const float t = S < 1e-15f ? -1.0f : 1.0f - 3.0f * m / S;
+      if (factor == 2) {
+        const int P = 2 * i < panRows && 2 * j < panColumns ? panArray[2 * i][2 * j] : 0;
+        if (t >= 0.0f && P != 0) saturation = ((S * thirdRoundedUp()) - m) / P * 100.0;
+      } else if (t >= 0.0f) {
+        saturation = t * 100.0f;
+      }
+      return clipByte(saturation);
+    });
+  }
+  releaseMember(redArray, rows);
+  releaseMember(greenArray, rows);
+  releaseMember(blueArray, rows);
+}
+
+unsigned char** PAN_SHARPEN::computePhi1Array(unsigned char** old) {
+  (void)old;
+  return fillPixels(newRows<unsigned char>(rows, columns), rows, columns, [&](int i, int j) {
+    const double x1 = blueArray[i][j], x2 = greenArray[i][j], x3 = redArray[i][j],
+                 x4 = nirArray[i][j];
+    const float divisor = x1 == 0 ? 1.0f : float(x1);
+    return angleByte(std::sqrt(x4 * x4 + x3 * x3 + x2 * x2) / divisor);
+  });
+}
+
+unsigned char** PAN_SHARPEN::computePhi2Array(unsigned char** old) {
+  (void)old;
+  return fillPixels(newRows<unsigned char>(rows, columns), rows, columns, [&](int i, int j) {
+    if (greenArray[i][j] == 0) greenArray[i][j] = 1;
+    const double x2 = greenArray[i][j], x3 = redArray[i][j], x4 = nirArray[i][j];
+    return angleByte(std::sqrt(x4 * x4 + x3 * x3) / x2);
+  });
+}
+
+unsigned char** PAN_SHARPEN::computePhi3Array(unsigned char** old) {
+  (void)old;
+  return fillPixels(newRows<unsigned char>(rows, columns), rows, columns, [&](int i, int j) {
+    if (redArray[i][j] == 0) redArray[i][j] = 1;
+    return angleByte(double(nirArray[i][j]) / redArray[i][j]);
+  });
+}
+
+// ---- intensity ----------------------------------------------------------
+
+unsigned char** PAN_SHARPEN::computeClientIntensityArray(unsigned char** out, unsigned char** a,
+                                                         unsigned char** b, unsigned char** c,
+                                                         int rows_, int columns_) {
+  feedback().log("Computing intensity array.");
+  return fillPixels(out, rows_, columns_,
+                    [&](int i, int j) { return meanOfThree(a[i][j] + b[i][j] + c[i][j]); });
+}
+unsigned char** PAN_SHARPEN::computeIntensityInto(unsigned char** out, unsigned char** a,
+                                                  unsigned char** b, unsigned char** c, int rows_,
+                                                  int columns_) {
+  return computeClientIntensityArray(out, a, b, c, rows_, columns_);
+}
+
+unsigned char** PAN_SHARPEN::computeIntensityArray(unsigned char** red, unsigned char** green,
+                                                   unsigned char** blue, int rows_, int columns_) {
+  intensityArray = newRows<unsigned char>(rows_, columns_);
+  return computeClientIntensityArray(intensityArray, red, green, blue, rows_, columns_);
+}
+
+unsigned char** PAN_SHARPEN::computeIntensityArrayWithNir(unsigned char** blue,
+                                                          unsigned char** green,
+                                                          unsigned char** red, unsigned char** nir,
+                                                          int rows_, int columns_) {
+  intensityArray = newRows<unsigned char>(rows_, columns_);
+  feedback().log("Computing intensity array.");
+  return fillPixels(intensityArray, rows_, columns_, [&](int i, int j) {
+    return meanOfFour(blue[i][j] + green[i][j] + red[i][j] + nir[i][j]);
+  });
+}
+unsigned char** PAN_SHARPEN::computeIntensityArray4(unsigned char** blue, unsigned char** green,
+                                                    unsigned char** red, unsigned char** nir,
+                                                    int rows_, int columns_) {
+  return computeIntensityArrayWithNir(blue, green, red, nir, rows_, columns_);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The engine's shared arithmetic and its relaxation-sweep skeleton.
+#include <algorithm>
+#include <cmath>
+
+#include "imageops/OperationCarrier.h"
+
+namespace pansharpen {
+
+// 1/3 rounded up in extended precision, so that 3k x third truncates to k.
+inline long double thirdRoundedUp() {
+  static const long double third = [] {
+    long double t = 1.0L / 3.0L;
+    return t * 3.0L < 1.0L ? std::nextafter(t, 1.0L) : t;
+  }();
+  return third;
+}
+
+inline int meanOfThree(int sum) { return static_cast<int>(sum * thirdRoundedUp()); }
+// Sums of samples are never negative: the quotient is the truncated sum x 0.25 (x 0.5).
+inline int meanOfFour(int sum) { return sum / 4; }
+inline int meanOfTwo(int sum) { return sum / 2; }
+
+inline unsigned char clipByte(double v) {
+  return static_cast<unsigned char>(v > 255.0 ? 255.0 : v < 0.0 ? 0.0 : v);
+}
+
+// Each pass under its own progress step and pump.
+template <class Pass>
+void runPasses(int passes, Pass&& pass) {
+  imageops::forEachRow(0, passes, passes, imageops::Pump::afterEachStep, [&](int) { pass(); });
+}
+
+// One in-place relaxation sweep over an R x C plane a, row by row, left to
+// right, each cell already updated feeding the next:
+// 1. interior rows and columns margin .. size - 1 - margin: every cell that
+//    selected(r, c) picks takes cell(a, r, c); afterRow() after each row;
+// 2. the first and last cells of every row 1 .. R - 2 that edgeRow(r) picks,
+//    then the first- and last-row cells of every column 1 .. C - 2 that
+//    edgeColumn(c) picks, take the mean of their three neighbours inside.
+// The four corners are never touched.
+template <class Selected, class Cell, class EdgeRow, class EdgeColumn, class AfterRow>
+void relaxationSweep(unsigned char** a, int R, int C, int margin, Selected selected, Cell cell,
+                     EdgeRow edgeRow, EdgeColumn edgeColumn, AfterRow afterRow) {
+  for (int r = margin; r < R - margin; ++r) {
+    for (int c = margin; c < C - margin; ++c)
+      if (selected(r, c)) cell(a, r, c);
+    afterRow();
+  }
+  if (C >= 2)
+    for (int r = 1; r < R - 1; ++r) {
+      if (!edgeRow(r)) continue;
+      a[r][0] = static_cast<unsigned char>(meanOfThree(a[r][1] + a[r - 1][0] + a[r + 1][0]));
+      a[r][C - 1] =
+          static_cast<unsigned char>(meanOfThree(a[r][C - 2] + a[r - 1][C - 1] + a[r + 1][C - 1]));
+    }
+  if (R >= 2)
+    for (int c = 1; c < C - 1; ++c) {
+      if (!edgeColumn(c)) continue;
+      a[0][c] = static_cast<unsigned char>(meanOfThree(a[1][c] + a[0][c - 1] + a[0][c + 1]));
+      a[R - 1][c] =
+          static_cast<unsigned char>(meanOfThree(a[R - 2][c] + a[R - 1][c - 1] + a[R - 1][c + 1]));
+    }
+}
+
+// The four-neighbour mean, the cell rule of every Laplacian sweep.
+inline void fourNeighbourMean(unsigned char** a, int r, int c) {
+  a[r][c] =
+      static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
+}
+
+// Cells off the grid of spacing f.
+struct OffGrid {
+  int f;
+  bool operator()(int r, int c) const { return r % f != 0 || c % f != 0; }
+};
+struct OffGridIndex {
+  int f;
+  bool operator()(int i) const { return i % f != 0; }
+};
+
+}  // namespace pansharpen

@@ -1,0 +1,156 @@
+// Spreading a band or component onto the pan grid, and pixel doubling.
+#include <algorithm>
+#include <cstring>
+
+#include "pansharpen/EngineArithmetic.h"
+#include "pansharpen/PanSharpen.h"
+#include "session/AllocationManager.h"
+#include "session/Feedback.h"
+
+using imageops::forEachRow;
+using imageops::Pump;
+
+template <class T>
+T** PAN_SHARPEN::spread(T** source, int sourceRows, int sourceColumns, int newRows_,
+                        int newColumns_, int factor, int rowOffset, int columnOffset) {
+  T** target = newRows<T>(newRows_, newColumns_);
+  forEachRow(0, newRows_, newRows_, Pump::afterEachStep, [&](int r) {
+    std::memset(target[r], 0, sizeof(T) * size_t(std::max(newColumns_, 0)));
+  });
+  const int gridRows = newRows_ / factor, gridColumns = newColumns_ / factor;
+  forEachRow(0, gridRows, gridRows, Pump::afterEachStep, [&](int i) {
+    const int si = i - rowOffset;
+    if (si < 0 || si >= sourceRows) return;
+    // The columns whose source lies inside.
+    const int first = std::max(0, columnOffset);
+    const int last = std::min(gridColumns, sourceColumns + columnOffset);
+    const T* in = source[si];
+    T* out = target[factor * i];
+    for (int j = first; j < last; ++j) out[factor * j] = in[j - columnOffset];
+  });
+  return target;
+}
+template unsigned char** PAN_SHARPEN::spread(unsigned char**, int, int, int, int, int, int, int);
+
+namespace {
+// The last column takes the last grid column, then the last row the last
+// grid row (where the array has room for them).
+template <class T>
+void copyEdges(T** a, int R, int C, int gridRow, int gridColumn, bool lastColumn, bool lastRow) {
+  if (lastColumn && gridColumn >= 0 && gridColumn < C)
+    for (int r = 0; r < R; ++r) a[r][C - 1] = a[r][gridColumn];
+  if (lastRow && gridRow >= 0 && gridRow < R && R > 0)
+    std::memcpy(a[R - 1], a[gridRow], sizeof(T) * size_t(C));
+}
+
+template <class T>
+void replicateCells(T** a, int R, int C) {
+  for (int r = 0; r < R; r += 2)
+    for (int c = 0; c + 1 < C; c += 2) a[r][c + 1] = a[r][c];
+  for (int r = 0; r + 1 < R; r += 2) std::memcpy(a[r + 1], a[r], sizeof(T) * size_t(C));
+}
+}  // namespace
+
+template <class T>
+T** PAN_SHARPEN::expandToPanGrid(T** source, int factor, int rowOffset, int columnOffset,
+                                 bool edgeCopies) {
+  const int sourceRows = rows, sourceColumns = columns;
+  expandedColumns = panColumns;
+  expandedRows = panRows;
+  columns = panColumns / factor;
+  rows = panRows / factor;
+  T** target = spread(source, sourceRows, sourceColumns, panRows, panColumns, factor, rowOffset,
+                      columnOffset);
+  if (edgeCopies && rows > 0 && columns > 0)
+    copyEdges(target, panRows, panColumns, factor * (rows - 1), factor * (columns - 1),
+              rows % factor != 0, columns % factor != 0);
+  return target;
+}
+
+unsigned char** PAN_SHARPEN::expandArrayByFactor(unsigned char** band, int factor) {
+  return expandToPanGrid(band, factor, 0, 0, true);
+}
+unsigned char** PAN_SHARPEN::expandArray(unsigned char** band, int factor) {
+  return expandArrayByFactor(band, factor);
+}
+uint16_t** PAN_SHARPEN::expandArrayByFactor16(uint16_t** band, int factor) {
+  return expandToPanGrid(band, factor, 0, 0, true);
+}
+uint16_t** PAN_SHARPEN::expandArray16(uint16_t** band, int factor) {
+  return expandArrayByFactor16(band, factor);
+}
+
+void PAN_SHARPEN::expandHueArray(int factor, int rowOffset, int columnOffset) {
+  const int sourceRows = rows;
+  if (!failed)
+    expandedHueArray = expandToPanGrid(hueArray, factor, rowOffset, columnOffset, factor != 2);
+  releaseMember(hueArray, sourceRows);
+}
+
+void PAN_SHARPEN::expandSaturationArray(int factor, int rowOffset, int columnOffset) {
+  const int sourceRows = rows;
+  if (!failed)
+    expandedSaturationArray =
+        expandToPanGrid(saturationArray, factor, rowOffset, columnOffset, true);
+  releaseMember(saturationArray, sourceRows);
+}
+
+void PAN_SHARPEN::replicate(unsigned char** a, int R, int C) { replicateCells(a, R, C); }
+
+uint16_t** PAN_SHARPEN::replicateArray16(uint16_t** array, int rows_, int columns_) {
+  replicateCells(array, rows_, columns_);
+  return array;
+}
+uint16_t** PAN_SHARPEN::replicatePixels16(uint16_t** array, int rows_, int columns_) {
+  return replicateArray16(array, rows_, columns_);
+}
+
+// ---- client arrays ------------------------------------------------------
+
+unsigned char** PAN_SHARPEN::expandClientArray(unsigned char** source, int sourceRows,
+                                               int sourceColumns, int newRows_, int newColumns_) {
+  feedback().logLines({"Expanding client array", " "});
+  unsigned char** target =
+      spread(source, sourceRows, sourceColumns, newRows_, newColumns_, 2, 0, 0);
+  releaseRows(source, sourceRows, allocationManager);
+  return target;
+}
+
+uint16_t** PAN_SHARPEN::expandClientArray16(uint16_t** source, int sourceRows, int sourceColumns,
+                                            int newRows_, int newColumns_) {
+  feedback().logLines({"Expanding client array", " "});
+  uint16_t** target = spread(source, sourceRows, sourceColumns, newRows_, newColumns_, 2, 0, 0);
+  releaseRows(source, sourceRows, allocationManager);
+  return target;
+}
+
+unsigned char** PAN_SHARPEN::expandClientArrayByFactor(unsigned char** source, int sourceRows,
+                                                       int sourceColumns, int newRows_,
+                                                       int newColumns_, int factor) {
+  feedback().logLines({"Expanding client array", " "});
+  unsigned char** target =
+      spread(source, sourceRows, sourceColumns, newRows_, newColumns_, factor, 0, 0);
+  if (sourceRows > 0 && sourceColumns > 0)
+    copyEdges(target, newRows_, newColumns_, factor * (sourceRows - 1),
+              factor * (sourceColumns - 1), true, true);
+  releaseRows(source, sourceRows, allocationManager);
+  return target;
+}
+unsigned char** PAN_SHARPEN::expandClientArrayWithOffset(unsigned char** source, int sourceRows,
+                                                         int sourceColumns, int newRows_,
+                                                         int newColumns_, int factor) {
+  return expandClientArrayByFactor(source, sourceRows, sourceColumns, newRows_, newColumns_,
+                                   factor);
+}
+
+unsigned char** PAN_SHARPEN::reflectClientArray(unsigned char** array, int rows_, int columns_) {
+  feedback().logLines({"Reflecting client array", " "});
+  forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int r) {
+    if (r % 2 == 0)
+      for (int c = 0; c + 1 < columns_; c += 2) array[r][c + 1] = array[r][c];
+  });
+  forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int r) {
+    if (r % 2 == 0 && r + 1 < rows_) std::memcpy(array[r + 1], array[r], size_t(columns_));
+  });
+  return array;
+}

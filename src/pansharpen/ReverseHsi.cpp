@@ -1,0 +1,297 @@
+// The HSI family's last stages: hue, saturation and the pan band back to red,
+// green and blue, and the fast method that substitutes the pan band for the
+// intensity of the bands brought to the pan grid.
+#include <cmath>
+#include <vector>
+
+#include "pansharpen/EngineArithmetic.h"
+#include "pansharpen/PanSharpen.h"
+#include "platform/ScratchFolder.h"
+#include "session/Feedback.h"
+
+using namespace pansharpen;
+using imageops::Pump;
+
+namespace {
+constexpr double twoPi = 6.283185307179586;
+constexpr double twoPiOver3 = 2.0943951023931953;
+constexpr double fourPiOver3 = 4.1887902047863905;
+constexpr double piOver3 = 1.0471975511965976;
+
+double clamp01(double v) { return v > 1.0 ? 1.0 : v < 0.0 ? 0.0 : v; }
+
+struct HsiSettings {
+  bool dark = false, bright = false, channel = false;
+  double darkCutoff = 0, brightCutoff = 0;
+  double darkOffset[3] = {}, channelOffset[3] = {};  // red, green, blue
+};
+
+HsiSettings hsiSettings(const ColourAdjustments& a) {
+  HsiSettings s;
+  s.dark = a.darkOn;
+  s.bright = a.brightOn;
+  s.channel = a.channelOn;
+  s.darkCutoff = a.darkCutoff / 255.0;
+  s.brightCutoff = a.brightCutoff / 255.0;
+  const int dark[3] = {a.darkRed, a.darkGreen, a.darkBlue};
+  const int channel[3] = {a.channelRed, a.channelGreen, a.channelBlue};
+  for (int k = 0; k < 3; ++k) {
+    s.darkOffset[k] = dark[k] / 255.0;
+    s.channelOffset[k] = channel[k] / 255.0;
+  }
+  return s;
+}
+
+// One pixel of the reverse HSI transform; rgb in 0 .. 255.
+void hsiPixel(int hueByte, int saturationByte, int intensityByte, float hueScale,
+              const HsiSettings& set, unsigned char rgb[3]) {
+  const float h = hueByte / hueScale;
+  const double s = saturationByte * 0.01;
+  const float i = intensityByte / 255.0f;
+  if (h >= twoPi) {
+    rgb[0] = rgb[1] = rgb[2] = 255;
+    return;
+  }
+  const double m = clamp01((1.0 - s) * i);
+  auto k = [&](double phi) { return i * (1.0 + s * std::cos(phi) / std::cos(piOver3 - phi)); };
+  double red, green, blue;
+  if (h < twoPiOver3) {
+    blue = m;
+    red = clamp01(k(h));
+    green = clamp01(3.0 * i - (blue + red));
+  } else if (h < fourPiOver3) {
+    red = m;
+    green = clamp01(k(h - twoPiOver3));
+    blue = clamp01(3.0 * i - (red + green));
+  } else {
+    green = m;
+    blue = clamp01(k(h - fourPiOver3));
+    red = clamp01(3.0 * i - (green + blue));
+  }
+  double v[3] = {red, green, blue};
+  auto add = [&](const double(&offset)[3]) {
+    for (int c = 0; c < 3; ++c) v[c] = clamp01(v[c] + offset[c]);
+  };
+  if (set.dark && v[2] < set.darkCutoff) add(set.darkOffset);
+  if (set.bright && v[2] > set.brightCutoff) add(set.channelOffset);
+  if (set.channel) add(set.channelOffset);
+  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<unsigned char>(static_cast<int>(255.0 * v[c]));
+}
+}  // namespace
+
+void PAN_SHARPEN::reverseHsiTransform(int limit) {
+  const int R = panRows, C = panColumns;
+  // A stage skipped after an earlier failure, or refused, leaves the files.
+  const bool runs = !failed && (long long)R * C > limit;
+  if (!failed && !runs) fail("Cutoff factor error");
+  if (runs) {
+    feedback().logLines({" ", "Windows address space exceeded, creating disk scratch files.", " "});
+    openPlanes();
+    const std::string satLine = "could not open saturationoutput file",
+                      hueLine = "could not open hue output file";
+    if (!expandedSaturationArray)
+      openExisting(satArrayScratchFile, scratchPath("satArrayScratchFile.bin"), satLine);
+    if (!expandedHueArray)
+      openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
+    const HsiSettings set = hsiSettings(adjustments);
+    std::vector<unsigned char> hueBuffer(static_cast<size_t>(C)), satBuffer(static_cast<size_t>(C)),
+        out(3 * size_t(C));
+    imageops::ProgressRun progress(R, Pump::afterEachStep);
+    for (int y = 0; y < R && !failed; ++y) {
+      const unsigned char* hue =
+          planeRow(expandedHueArray, hueArrayScratchFile, y, C, hueBuffer.data(), hueLine);
+      const unsigned char* sat =
+          planeRow(expandedSaturationArray, satArrayScratchFile, y, C, satBuffer.data(), satLine);
+      if (!hue || !sat) break;
+      unsigned char rgb[3];
+      for (int x = 0; x < C; ++x) {
+        hsiPixel(hue[x], sat[x], panArray[y][x], hueScale, set, rgb);
+        for (int k = 0; k < 3; ++k) out[size_t(k) * C + x] = rgb[k];
+      }
+      writePlaneRows(out.data(), out.data() + C, out.data() + 2 * size_t(C), C);
+      progress.step();
+    }
+  }
+  releaseMember(panArray, R);
+  releaseMember(expandedHueArray, R);
+  releaseMember(expandedSaturationArray, R);
+  closePlanes();
+  satArrayScratchFile.close();
+  hueArrayScratchFile.close();
+  if (!runs) return;
+  deleteScratchFile("satArrayScratchFile.bin");
+  deleteScratchFile("hueArrayScratchFile.bin");
+}
+
+// ---- the fast methods ------------------------------------------------------
+
+namespace {
+// The band files hold 8-bit samples as they are, 16-bit least significant
+// byte first; the RGB planes hold 16-bit most significant byte first.
+template <class T>
+void toLittleEndian(const T* in, unsigned char* out, int n) {
+  for (int x = 0; x < n; ++x)
+    for (size_t b = 0; b < sizeof(T); ++b) out[sizeof(T) * x + b] = (in[x] >> (8 * b)) & 0xff;
+}
+template <class T>
+T fromLittleEndian(const unsigned char* in, int x) {
+  T v = 0;
+  for (size_t b = 0; b < sizeof(T); ++b) v = T(v | (T(in[sizeof(T) * x + b]) << (8 * b)));
+  return v;
+}
+template <class T>
+void toBigEndian(T v, unsigned char* out, int x) {
+  for (size_t b = 0; b < sizeof(T); ++b)
+    out[sizeof(T) * x + b] = (v >> (8 * (sizeof(T) - 1 - b))) & 0xff;
+}
+
+struct BandFile {
+  std::fstream PAN_SHARPEN::*stream;
+  const char* file;
+  const char* failureLine;
+  const char* writingLine;
+};
+const BandFile bandFiles[3] = {{&PAN_SHARPEN::redArrayScratchFile, "redArrayScratchFile.bin",
+                                "could not open red output file", "Writing redArray to disk"},
+                               {&PAN_SHARPEN::greenArrayScratchFile, "greenArrayScratchFile.bin",
+                                "could not open green output file", "Writing greenArray to disk"},
+                               {&PAN_SHARPEN::blueArrayScratchFile, "blueArrayScratchFile.bin",
+                                "could not open blue output file", "Writing blueArray to disk"}};
+const char* const bandReadLine = "could not read band scratch file";
+
+}  // namespace
+
+template <class T>
+T** PAN_SHARPEN::intensityFromFiles(T** out, std::fstream& red, std::fstream& green,
+                                    std::fstream& blue, int rows_, int columns_) {
+  feedback().log("Computing intensity array.");
+  std::fstream* const streams[3] = {&red, &green, &blue};
+  const int bytes = panColumns * int(sizeof(T));
+  std::vector<unsigned char> buffer[3];
+  for (auto& b : buffer) b.assign(static_cast<size_t>(bytes), 0);
+  bool complete = true;
+  imageops::forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int k) {
+    for (int b = 0; b < 3; ++b) {
+      streams[b]->clear();
+      streams[b]->seekg(std::streamoff(k) * bytes);
+      streams[b]->read(reinterpret_cast<char*>(buffer[b].data()), bytes);
+      if (streams[b]->gcount() != bytes) {
+        complete = false;
+        std::fill(buffer[b].begin(), buffer[b].end(), 0);
+      }
+    }
+    for (int j = 0; j < columns_; ++j)
+      out[k][j] = static_cast<T>(meanOfThree(fromLittleEndian<T>(buffer[0].data(), j) +
+                                             fromLittleEndian<T>(buffer[1].data(), j) +
+                                             fromLittleEndian<T>(buffer[2].data(), j)));
+  });
+  if (!complete) fail(bandReadLine);
+  return out;
+}
+
+unsigned char** PAN_SHARPEN::computeIntensityFromScratchFiles(unsigned char** out,
+                                                              std::fstream& red,
+                                                              std::fstream& green,
+                                                              std::fstream& blue, int rows_,
+                                                              int columns_) {
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
+}
+unsigned char** PAN_SHARPEN::computeIntensityFromFiles(unsigned char** out, std::fstream& red,
+                                                       std::fstream& green, std::fstream& blue,
+                                                       int rows_, int columns_) {
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
+}
+uint16_t** PAN_SHARPEN::computeIntensityFromScratchFiles16(uint16_t** out, std::fstream& red,
+                                                           std::fstream& green, std::fstream& blue,
+                                                           int rows_, int columns_) {
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
+}
+uint16_t** PAN_SHARPEN::computeIntensityFromFiles16(uint16_t** out, std::fstream& red,
+                                                    std::fstream& green, std::fstream& blue,
+                                                    int rows_, int columns_) {
+  return intensityFromFiles(out, red, green, blue, rows_, columns_);
+}
+
+// Each band to the pan grid and into its file; the intensity of the three
+// files; then band + pan - intensity per pixel into the planes.
+template <class T>
+void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
+  constexpr bool wide = sizeof(T) == 2;
+  constexpr double top = wide ? 65535.0 : 255.0;
+  const int R = panRows, C = panColumns, bandRows = rows;
+  const int bytes = C * int(sizeof(T));
+  T** bands[3] = {bandsIn[0], bandsIn[1], bandsIn[2]};
+  T** intensity = nullptr;
+  if (!failed) {
+    openPlanes();
+    intensity = newRows<T>(R, C);
+  }
+  std::vector<unsigned char> buffer(static_cast<size_t>(bytes));
+  for (int b = 0; b < 3 && !failed; ++b) {
+    T** expanded;
+    if constexpr (wide)
+      expanded = replicateArray16(expandArrayByFactor16(bands[b], 2), R, C);
+    else
+      expanded = laplacianFillArray(expandArrayByFactor(bands[b], 2), R, C, 10);
+    std::fstream& stream = this->*bandFiles[b].stream;
+    if (openNew(stream, scratchPath(bandFiles[b].file), bandFiles[b].failureLine)) {
+      feedback().log(bandFiles[b].writingLine);
+      for (int r = 0; r < R && stream; ++r) {
+        toLittleEndian(expanded[r], buffer.data(), C);
+        stream.write(reinterpret_cast<const char*>(buffer.data()), bytes);
+      }
+      stream.flush();
+      if (!stream) fail(bandFiles[b].failureLine);
+    }
+    releaseMember(expanded, R);
+    releaseMember(bands[b], bandRows);
+  }
+  for (T**& band : bands) releaseMember(band, bandRows);
+  if (!failed)
+    intensityFromFiles(intensity, redArrayScratchFile, greenArrayScratchFile, blueArrayScratchFile,
+                       R, C);
+  if (!failed) {
+    feedback().log(" ");
+    std::vector<unsigned char> in[3], out[3];
+    for (int b = 0; b < 3; ++b) {
+      in[b].assign(size_t(bytes), 0);
+      out[b].assign(size_t(bytes), 0);
+    }
+    imageops::ProgressRun progress(R, Pump::afterEachStep);
+    for (int y = 0; y < R && !failed; ++y) {
+      for (int b = 0; b < 3; ++b)
+        if (!planeRow(nullptr, this->*bandFiles[b].stream, y, bytes, in[b].data(), bandReadLine))
+          break;
+      if (failed) break;
+      for (int x = 0; x < C; ++x)
+        for (int b = 0; b < 3; ++b) {
+          float t = 0.0f;
+          if (wide || pan[y][x] != 0) {
+            t = float(fromLittleEndian<T>(in[b].data(), x)) + float(pan[y][x]) -
+                float(intensity[y][x]);
+            t = t < 0.0f ? 0.0f : t > float(top) ? float(top) : t;
+          }
+          toBigEndian(static_cast<T>(static_cast<long>(t)), out[b].data(), x);
+        }
+      writePlaneRows(out[0].data(), out[1].data(), out[2].data(), bytes);
+      progress.step();
+    }
+  }
+  releaseMember(intensity, R);
+  closePlanes();
+  for (const BandFile& f : bandFiles) (this->*f.stream).close();
+}
+
+void PAN_SHARPEN::fastReverseHsiTransform() {
+  unsigned char** const bands[3] = {redArray, greenArray, blueArray};
+  redArray = greenArray = blueArray = nullptr;
+  fastReverse(bands, panArray);
+  releaseMember(panArray, panRows);
+}
+
+void PAN_SHARPEN::fastReverseHsiTransform16() {
+  uint16_t** const bands[3] = {redArray16, greenArray16, blueArray16};
+  redArray16 = greenArray16 = blueArray16 = nullptr;
+  fastReverse(bands, panArray16);
+  releaseMember(panArray16, panRows);
+}

@@ -1,0 +1,54 @@
+// Streaming rows through the scratch files: the RGB result planes that every
+// reverse transform writes, and the planes the stages read back.
+#include "pansharpen/PanSharpen.h"
+#include "platform/ScratchFolder.h"
+
+namespace {
+struct Plane {
+  std::fstream PAN_SHARPEN::*stream;
+  const char* file;
+  const char* failureLine;
+};
+const Plane planes[3] = {
+    {&PAN_SHARPEN::rArrayScratchFile, "rArrayScratchFile.bin", "could not open routput file"},
+    {&PAN_SHARPEN::gArrayScratchFile, "gArrayScratchFile.bin", "could not open goutput file"},
+    {&PAN_SHARPEN::bArrayScratchFile, "bArrayScratchFile.bin", "could not open boutput file"}};
+}  // namespace
+
+void PAN_SHARPEN::openPlanes() {
+  createScratchFolder();
+  for (const Plane& p : planes) openNew(this->*p.stream, scratchPath(p.file), p.failureLine);
+}
+
+void PAN_SHARPEN::writePlaneRows(const unsigned char* red, const unsigned char* green,
+                                 const unsigned char* blue, int bytes) {
+  const unsigned char* rowsOut[3] = {red, green, blue};
+  for (int k = 0; k < 3; ++k)
+    (this->*planes[k].stream).write(reinterpret_cast<const char*>(rowsOut[k]), bytes);
+}
+
+void PAN_SHARPEN::closePlanes() {
+  for (const Plane& p : planes) {
+    std::fstream& stream = this->*p.stream;
+    if (!stream.is_open()) continue;
+    stream.flush();
+    const bool written = bool(stream);
+    stream.close();
+    if (!written || stream.fail()) fail(p.failureLine);
+  }
+}
+
+const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& stream, int y,
+                                           int bytes, unsigned char* buffer,
+                                           const std::string& line) {
+  if (held) return held[y];
+  // Rows are read in order from the first: one positioning per file.
+  if (y == 0) {
+    stream.clear();
+    stream.seekg(0);
+  }
+  stream.read(reinterpret_cast<char*>(buffer), bytes);
+  if (stream.gcount() == bytes) return buffer;
+  if (!failed) fail(line);
+  return nullptr;
+}

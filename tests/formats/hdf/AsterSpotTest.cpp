@@ -1,0 +1,235 @@
+// ASTER L1B and SPOT Vegetation bands from files written by the HDF4
+// library: through the display command as a person runs it, and through the
+// readers the analyzers call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
+#include "display/ImageForm.h"
+#include "formats/hdf/Form49.h"
+#include "formats/hdf/HdfFileController.h"
+#include "formats/hdf/HdfFixtures.h"
+#include "session/AllocationManager.h"
+#include "support/FilesAndCommands.h"
+#include "support/Harness.h"
+
+namespace {
+
+// 0, 100, 1100, 600 across each row: gray 0, 0, 255, 127.
+double swirSample(int, int c) {
+  const int values[] = {0, 100, 1100, 600};
+  return values[c % 4];
+}
+
+// Four large 8-bit sets (groups 0 to 3, each holding its group number plus
+// one) among small ones, then the 16-bit group 4 and an 8-bit group 5.
+std::vector<SdDataSet> asterSets() {
+  std::vector<SdDataSet> sets;
+  for (int group = 0; group < 4; ++group) {
+    sets.push_back({SdDataSet::uint8, 4, 5, [](int, int) { return 7; }});
+    sets.push_back({SdDataSet::uint8, 1001, 1000, [group](int, int) { return group + 1; }});
+  }
+  sets.push_back({SdDataSet::uint16, 700, 800, swirSample});
+  sets.push_back({SdDataSet::uint8, 3000, 600, [](int r, int c) { return (r + 2 * c) % 251; }});
+  return sets;
+}
+
+bool messageShown(const Harness& h, const std::string& text) {
+  return std::any_of(h.messages.begin(), h.messages.end(),
+                     [&](const RecordedMessage& m) { return m.text == text; });
+}
+
+TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
+
+// Shrinks the length of the SD descriptor of this length by one byte.
+void cutSdLength(const std::string& path, int64_t length) {
+  std::vector<uint8_t> bytes = readBytes(path);
+  const int count = bytes[4] << 8 | bytes[5];
+  for (int i = 0; i < count; ++i) {
+    uint8_t* dd = &bytes[10 + 12 * i];
+    const int64_t ddLength = int64_t(dd[8]) << 24 | dd[9] << 16 | dd[10] << 8 | dd[11];
+    if ((dd[0] << 8 | dd[1]) == 702 && ddLength == length) {
+      const auto cut = bigEndian32({length - 1});
+      std::copy(cut.begin(), cut.end(), dd + 8);
+    }
+  }
+  writeBytes(path, bytes);
+}
+
+}  // namespace
+
+TEST(AsterDisplay, ChosenSwirBandIsStretchedIntoTheBandWindow) {
+  Harness h;
+  const std::string path = h.tempPath("AST_L1B_00305.hdf");
+  writeSdFile(path, asterSets());
+  h.onModal("Form49", [](TForm*) {
+    Form49->bandBox->setText("ASTER L1B SWIR [4]");
+    Form49->Button1->Click();
+    return mrNone;
+  });
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+
+  for (const char* line : {"ImageLength is:\t\t\t700", "ImageWidth is:\t\t\t800", "Data Length=16",
+                           "Length Check\t\t\tOK", "Generating ASTER image."})
+    EXPECT_TRUE(h.logContains(line)) << line;
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->PixelFormat(), pf8bit);
+  ASSERT_EQ(picture->Width(), 800);
+  ASSERT_EQ(picture->Height(), 700);
+  const unsigned gray[] = {0, 0, 255, 127};
+  EXPECT_EQ(grayMismatches(picture, [&](int, int c) { return gray[c % 4]; }), 0);
+  EXPECT_EQ(MainWindow->bandSlot1Rows, 700);
+  EXPECT_EQ(MainWindow->bandSlot1Columns, 800);
+  EXPECT_TRUE(ImageForm->Visible());
+  EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
+
+  // What a person sees: the window as on screen, kept in the build folder.
+  Application->ProcessMessages();
+  TBitmap shot;
+  ASSERT_TRUE(ImageForm->grabWindow(&shot));
+  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/aster-band-window.bmp"));
+  const int menuHeight = shot.Height() - 500;
+  for (int x : {0, 1, 2, 3, 401, 402})
+    EXPECT_EQ(shot.pixel(x, menuHeight + 10), RGBColor(gray[x % 4], gray[x % 4], gray[x % 4])) << x;
+
+  // The same data set as an independent reader sees it.
+  const std::string xyz = runCommand("gdal_translate -q -of XYZ -srcwin 0 0 4 1 'HDF4_SDS:UNKNOWN:\"" +
+                                     path + "\":8' /vsistdout/");
+  EXPECT_NE(xyz.find("0.5 0.5 0"), std::string::npos) << xyz;
+  EXPECT_NE(xyz.find("2.5 0.5 1100"), std::string::npos) << xyz;
+}
+
+TEST(AsterDisplay, SixthEntryReadsGroupFiveAndByIndexDecimates) {
+  Harness h;
+  const std::string path = h.tempPath("AST_L1B_index.hdf");
+  writeSdFile(path, asterSets());
+  h.onModal("Form49", [](TForm*) {
+    Form49->bandBox->setText("ASTE L1B SWIR [5]");
+    return mrOk;
+  });
+  HDF_FILE_CONTROLLER controller;
+  int rows = 0, columns = 0;
+  uint16_t** words = controller.readAsterL1bBand(path, &rows, &columns, true);
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(controller.groupIndex, 5);
+  EXPECT_EQ(rows, 3000);
+  EXPECT_EQ(words[2999][599], (2999 + 1198) % 251);
+  AllocationManager().freeUInt16Rows(words, rows);
+
+  // Read by index, the 8-bit band comes back a third of its size, as said.
+  controller.setGroupIndex(5);
+  unsigned char** band = controller.readAsterBandByIndex(nullptr, path, &rows, &columns);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(rows, 1000);
+  EXPECT_EQ(columns, 200);
+  EXPECT_EQ(band[999][199], (2997 + 2 * 597) % 251);
+  AllocationManager().freeByteRows(band, rows);
+
+  // A 16-bit group by index is its 8-bit view at full size.
+  controller.setGroupIndex(4);
+  band = controller.readAsterBandByIndex(nullptr, path, &rows, &columns);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(rows, 700);
+  EXPECT_EQ(band[5][3], 127);
+  AllocationManager().freeByteRows(band, rows);
+
+  // No sixth large set beyond group 5: no band.
+  controller.setGroupIndex(6);
+  EXPECT_EQ(controller.readAsterBandByIndex(nullptr, path, &rows, &columns), nullptr);
+  EXPECT_EQ(rows, 0);
+}
+
+TEST(AsterDisplay, LengthOneByteShortGivesNoBand) {
+  Harness h;
+  const std::string path = h.tempPath("AST_L1B_short.hdf");
+  writeSdFile(path, asterSets());
+  cutSdLength(path, 700 * 800 * 2);
+  h.onModal("Form49", [](TForm*) {
+    Form49->bandBox->setText("ASTER L1B SWIR [4]");
+    return mrOk;
+  });
+  ASSERT_TRUE(h.open({path}));
+  bandPicture()->setSize(0, 0);
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.logContains("\t\t\t\tLength Check Error"));
+  EXPECT_NE(std::find(h.modalForms.begin(), h.modalForms.end(), "Form42"), h.modalForms.end());
+  EXPECT_TRUE(h.exitCodes.empty());
+  EXPECT_TRUE(messageShown(h, "Failed to open HDF file."));
+  EXPECT_TRUE(bandPicture()->Empty());
+  EXPECT_FALSE(h.menuItem("GeoTiff1")->Enabled());
+}
+
+TEST(SpotDisplay, OnlyDataSetIsStretchedFromItsSmallestNonZeroValue) {
+  Harness h;
+  const std::string path = h.tempPath("V0001_20100101.HDF");
+  writeSdFile(path, {{SdDataSet::uint16, 50, 60, [](int r, int c) { return r == 0 ? 0 : 10 + c; }}});
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.logContains("Generating SPOT image."));
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->Width(), 60);
+  ASSERT_EQ(picture->Height(), 50);
+  EXPECT_EQ(grayMismatches(picture, [](int r, int c) {
+              return r == 0 ? 0u : unsigned(float(c) / 59.0f * 255.0f);
+            }),
+            0);
+}
+
+TEST(HdfDisplay, ProductIsTakenFromTheNameInTheTablesOrder) {
+  Harness h;
+  // Both names: ASTER wins, and this file has no ASTER group, so no band.
+  const std::string both = h.tempPath("AST_L1B_0001_MOD09GA.hdf");
+  writeSdFile(both, {{SdDataSet::uint16, 5, 6, [](int, int) { return 1; }}});
+  ASSERT_TRUE(h.open({both}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.logContains("Data for the target group:"));
+  EXPECT_FALSE(h.logContains("Generating SPOT image."));
+  EXPECT_TRUE(messageShown(h, "Failed to open HDF file."));
+
+  ASSERT_TRUE(h.click("Close1"));
+  h.messages.clear();
+  const std::string plain = h.tempPath("scene.hdf");
+  writeBytes(plain, {0x0E, 0x03, 0x13, 0x01});
+  ASSERT_TRUE(h.open({plain}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(
+      messageShown(h, "Apparently not an ASTER L1B, SPOT Vegitation or MODIS09 HDF format file"));
+  EXPECT_FALSE(messageShown(h, "Failed to open HDF file."));
+}
+
+TEST(HdfEightBitViews, StretchesOfBothFamilies) {
+  HDF_FILE_CONTROLLER controller;
+  AllocationManager manager;
+  // 16-bit: all zero but one 5 gives max = min, so all zero.
+  controller.bandArray16 = manager.allocateUInt16Rows(nullptr, 1, 3);
+  controller.bandArray16[0][0] = 0, controller.bandArray16[0][1] = 5, controller.bandArray16[0][2] = 0;
+  controller.dataWidth = 16;
+  unsigned char** view = controller.asterArrayTo8Bit(nullptr, 1, 3);
+  EXPECT_EQ(view[0][1], 0);
+  manager.freeByteRows(view, 1);
+  controller.dataWidth = 8;
+  controller.bandArray16[0][1] = 0x1F5;
+  view = controller.asterArrayTo8Bit(nullptr, 1, 3);
+  EXPECT_EQ(view[0][1], 0xF5);
+  manager.freeByteRows(view, 1);
+  manager.freeUInt16Rows(controller.bandArray16, 1);
+
+  int16_t** modis = manager.allocateInt16Rows(nullptr, 1, 4);
+  const int16_t values[] = {-100, 0, 50, 8000};
+  std::copy(values, values + 4, modis[0]);
+  view = controller.modisArrayTo8Bit(modis, 1, 4);
+  EXPECT_EQ(std::vector<int>(view[0], view[0] + 4), (std::vector<int>{0, 0, 4, 255}));
+  manager.freeByteRows(view, 1);
+  manager.freeInt16Rows(modis, 1);
+
+  // Decimation keeps every third sample of whole thirds.
+  unsigned char** band = manager.allocateByteRows(nullptr, 700, 830);
+  for (int r = 0; r < 700; ++r)
+    for (int c = 0; c < 830; ++c) band[r][c] = uint8_t(r * 7 + c);
+  unsigned char** third = controller.decimateBy3(700, 830, band);
+  EXPECT_EQ(third[232][275], uint8_t(696 * 7 + 825));
+  manager.freeByteRows(third, 233);
+}

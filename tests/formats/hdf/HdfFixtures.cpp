@@ -1,0 +1,107 @@
+#include "formats/hdf/HdfFixtures.h"
+
+#include <hdf/mfhdf.h>
+
+#include <stdexcept>
+
+#include "support/FilesAndCommands.h"
+
+namespace {
+
+template <class T>
+std::vector<uint8_t> samples(const SdDataSet& set) {
+  std::vector<uint8_t> bytes(sizeof(T) * set.rows * set.columns);
+  T* out = reinterpret_cast<T*>(bytes.data());
+  for (int r = 0; r < set.rows; ++r)
+    for (int c = 0; c < set.columns; ++c) out[int64_t(r) * set.columns + c] = T(set.value(r, c));
+  return bytes;
+}
+
+}  // namespace
+
+void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, int deflateLevel) {
+  const int32 file = SDstart(path.c_str(), DFACC_CREATE);
+  if (file == FAIL) throw std::runtime_error("SDstart " + path);
+  int index = 0;
+  for (const SdDataSet& set : sets) {
+    int32 dims[2] = {set.rows, set.columns}, start[2] = {0, 0};
+    std::vector<uint8_t> data;
+    int32 type = 0;
+    switch (set.type) {
+      case SdDataSet::uint8: type = DFNT_UINT8, data = samples<uint8_t>(set); break;
+      case SdDataSet::uint16: type = DFNT_UINT16, data = samples<uint16_t>(set); break;
+      case SdDataSet::int16: type = DFNT_INT16, data = samples<int16_t>(set); break;
+      case SdDataSet::uint32: type = DFNT_UINT32, data = samples<uint32_t>(set); break;
+      case SdDataSet::float32: type = DFNT_FLOAT32, data = samples<float>(set); break;
+    }
+    const std::string name = "set" + std::to_string(index++);
+    const int32 sds = SDcreate(file, const_cast<char*>(name.c_str()), type, 2, dims);
+    if (deflateLevel > 0) {
+      comp_info info{};
+      info.deflate.level = deflateLevel;
+      SDsetcompress(sds, COMP_CODE_DEFLATE, &info);
+    }
+    if (SDwritedata(sds, start, nullptr, dims, data.data()) == FAIL)
+      throw std::runtime_error("SDwritedata " + path);
+    SDendaccess(sds);
+  }
+  SDend(file);
+}
+
+std::vector<uint8_t> bigEndian16(std::initializer_list<int> values) {
+  std::vector<uint8_t> bytes;
+  for (int v : values) bytes.insert(bytes.end(), {uint8_t(v >> 8), uint8_t(v)});
+  return bytes;
+}
+
+std::vector<uint8_t> bigEndian32(std::initializer_list<int64_t> values) {
+  std::vector<uint8_t> bytes;
+  for (int64_t v : values)
+    bytes.insert(bytes.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+  return bytes;
+}
+
+std::vector<uint8_t> dimensionRecord(std::vector<int64_t> sizes, int ntRef) {
+  std::vector<uint8_t> bytes = bigEndian16({int(sizes.size())});
+  for (int64_t size : sizes) {
+    const auto b = bigEndian32({size});
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+  const auto nt = bigEndian16({106, ntRef});
+  bytes.insert(bytes.end(), nt.begin(), nt.end());
+  return bytes;
+}
+
+std::vector<uint8_t> numberTypeRecord(int widthBits) {
+  return {1, uint8_t(widthBits == 8 ? 21 : 23), uint8_t(widthBits), 1};
+}
+
+std::vector<uint8_t> groupRecord(std::initializer_list<std::pair<int, int>> members) {
+  std::vector<uint8_t> bytes;
+  for (auto [tag, ref] : members) {
+    const auto b = bigEndian16({tag, ref});
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> buildHdf(const std::vector<HdfElement>& elements, uint32_t nextBlock) {
+  std::vector<uint8_t> file = {0x0E, 0x03, 0x13, 0x01};
+  const auto head = bigEndian16({int(elements.size())});
+  file.insert(file.end(), head.begin(), head.end());
+  const auto next = bigEndian32({nextBlock});
+  file.insert(file.end(), next.begin(), next.end());
+  int64_t dataOffset = int64_t(file.size()) + 12 * int64_t(elements.size());
+  std::vector<uint8_t> data;
+  for (const HdfElement& e : elements) {
+    const int64_t offset = e.offset >= 0 ? e.offset : dataOffset + int64_t(data.size());
+    const int64_t length = e.length >= 0 ? e.length : int64_t(e.data.size());
+    const auto tagRef = bigEndian16({e.tag, e.reference});
+    const auto where = bigEndian32({offset, length});
+    file.insert(file.end(), tagRef.begin(), tagRef.end());
+    file.insert(file.end(), where.begin(), where.end());
+    data.insert(data.end(), e.data.begin(), e.data.end());
+  }
+  file.insert(file.end(), data.begin(), data.end());
+  return file;
+}

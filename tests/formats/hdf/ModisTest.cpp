@@ -1,0 +1,164 @@
+// MODIS surface-reflectance bands read through the HDF4 library from
+// compressed fixtures whose data sets each carry their own index as marker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "formats/hdf/Form50.h"
+#include "formats/hdf/HdfFileController.h"
+#include "formats/hdf/HdfFixtures.h"
+#include "session/AllocationManager.h"
+#include "support/FilesAndCommands.h"
+#include "support/Harness.h"
+
+namespace {
+
+// Set k holds 1000 + k at (0, 0), the fill value -28672 at (0, 1), -28671 at
+// (0, 2) and k elsewhere. Sets that are no band are small.
+std::vector<SdDataSet> modisSets(int count, int firstBand, int size,
+                                 SdDataSet::Type bandType = SdDataSet::int16) {
+  std::vector<SdDataSet> sets;
+  for (int k = 0; k < count; ++k) {
+    const bool band = k >= firstBand;
+    sets.push_back({band ? bandType : SdDataSet::int16, band ? size : 8, band ? size : 8,
+                    [k](int r, int c) -> double {
+                      if (r > 0 || c > 2) return k;
+                      return c == 0 ? 1000 + k : c == 1 ? -28672 : -28671;
+                    }});
+  }
+  return sets;
+}
+
+struct Product {
+  const ModisProduct* product;
+  const char* fileName;
+  int setCount, firstBandSet;
+};
+
+const Product products[] = {
+    {&mod09gq, "MOD09GQ.A2010001.h08v05.hdf", 3, 1},
+    {&mod09q1, "MYD09Q1.A2010001.h08v05.hdf", 2, 0},
+    {&mod09a1, "MYD09A1.A2010001.h08v05.hdf", 8, 1},
+    {&mod09ga, "MOD09GA.A2010001.h08v05.hdf", 18, 11},
+};
+
+bool messageShown(const Harness& h, const std::string& text) {
+  return std::any_of(h.messages.begin(), h.messages.end(),
+                     [&](const RecordedMessage& m) { return m.text == text; });
+}
+
+// The band as the form (and, for the 500 m products, the number) reader gives it.
+void expectMarker(int16_t** band, int set, const std::string& what) {
+  ASSERT_NE(band, nullptr) << what;
+  EXPECT_EQ(band[0][0], 1000 + set) << what;
+  EXPECT_EQ(band[0][1], 0) << what;
+  EXPECT_EQ(band[0][2], -28671) << what;
+  EXPECT_EQ(band[5][5], set) << what;
+}
+
+void readEveryBand(const Product& p) {
+  Harness h;
+  const std::string path = h.tempPath(p.fileName);
+  writeSdFile(path, modisSets(p.setCount, p.firstBandSet, p.product->size), 1);
+  const int size = p.product->size;
+  AllocationManager manager;
+  h.messages.clear();
+  for (int band = 1; band <= p.product->bands; ++band) {
+    const std::string choice = "Band " + std::to_string(band);
+    h.onModal("Form50", [&](TForm*) {
+      TComboBox* box = p.product->bands == 2 ? Form50->MODISBox : Form50->MODISA1Box;
+      EXPECT_TRUE(box->Visible());
+      box->setText(choice);
+      return mrOk;
+    });
+    HDF_FILE_CONTROLLER controller;
+    int rows = 0, columns = 0;
+    int16_t** read = controller.readModisBand(*p.product, path, &rows, &columns);
+    expectMarker(read, band + p.product->firstSetOffset, p.fileName + (" " + choice));
+    EXPECT_EQ(rows, size);
+    if (read) manager.freeInt16Rows(read, rows);
+    if (p.product->bands == 7) {
+      read = controller.readModisBandNumber(*p.product, path, &rows, &columns, band);
+      expectMarker(read, band + p.product->firstSetOffset, p.fileName + (" number " + choice));
+      if (read) manager.freeInt16Rows(read, rows);
+    }
+  }
+  EXPECT_TRUE(h.messages.empty());
+}
+
+}  // namespace
+
+TEST(Modis, EveryBandOf250mProductsReadsItsOwnDataSet) {
+  readEveryBand(products[0]);
+}
+
+TEST(Modis, EveryBandOfMyd09q1ReadsItsOwnDataSet) { readEveryBand(products[1]); }
+
+TEST(Modis, EveryBandOf500m8DayProductReadsItsOwnDataSet) { readEveryBand(products[2]); }
+
+TEST(Modis, EveryBandOf500mDailyProductReadsItsOwnDataSet) { readEveryBand(products[3]); }
+
+TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
+  Harness h;
+  // A 250 m product holding 500 m sets.
+  const std::string small = h.tempPath("MOD09GQ.small.hdf");
+  writeSdFile(small, modisSets(3, 1, 2400), 1);
+  HDF_FILE_CONTROLLER controller;
+  int rows = 0, columns = 0;
+  h.onModal("Form50", [](TForm*) { return mrOk; });
+  Form50->MODISBox->setText("Band 1");
+  EXPECT_EQ(controller.readMod09gqBand(small, &rows, &columns), nullptr);
+  EXPECT_TRUE(messageShown(h, "Error reading data file."));
+  EXPECT_EQ(rows, 0);
+
+  // An unsigned 32-bit band.
+  h.messages.clear();
+  const std::string wide = h.tempPath("MOD09A1.wide.hdf");
+  writeSdFile(wide, modisSets(3, 1, 2400, SdDataSet::uint32), 1);
+  EXPECT_EQ(controller.readMod09a1BandNumber(wide, &rows, &columns, 1), nullptr);
+  EXPECT_TRUE(messageShown(h, "Error reading data file."));
+
+  // Neither answer on the 250 m form names a band: asked twice, no band.
+  h.messages.clear();
+  h.modalForms.clear();
+  Form50->MODISBox->setText("Band 3");
+  EXPECT_EQ(controller.readMod09gqBand(small, &rows, &columns), nullptr);
+  EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "Form50"), 2);
+  EXPECT_TRUE(messageShown(h,
+                           "There are only two bands in a MODIS09 250m surface reflectance file.  "
+                           "Please select band 1 or band 2."));
+  EXPECT_FALSE(messageShown(h, "Error reading data file."));
+
+  // A file the walker refuses never reaches the library.
+  h.messages.clear();
+  const std::string broken = h.tempPath("MOD09GA.broken.hdf");
+  std::vector<uint8_t> bytes = buildHdf({{702, 1, {1, 2}}}, 4);
+  writeBytes(broken, bytes);
+  EXPECT_EQ(controller.readMod09gaBandNumber(broken, &rows, &columns, 1), nullptr);
+  EXPECT_TRUE(messageShown(h, "Not an HDF file."));
+}
+
+TEST(Modis, DailyBandThroughTheDisplayCommand) {
+  Harness h;
+  const std::string path = h.tempPath("MYD09GA.A2010001.h08v05.hdf");
+  writeSdFile(path, modisSets(18, 11, 2400), 1);
+  h.onModal("Form50", [](TForm*) {
+    Form50->MODISA1Box->setText("Band 7");
+    return mrOk;
+  });
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.logContains("Dimensions are:  2400  2400"));
+  EXPECT_TRUE(h.logContains("Generating MODIS I16 array."));
+  TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(picture->Width(), 2400);
+  ASSERT_EQ(picture->Height(), 2400);
+  // Values 17 everywhere but 1017, 0 and -28671: min -28671, max 1017.
+  const float span = 1017.0f + 28671.0f;
+  EXPECT_EQ(picture->ScanLine(0)[0], 255);
+  EXPECT_EQ(picture->ScanLine(0)[2], 0);
+  EXPECT_EQ(picture->ScanLine(9)[9], uint8_t(float(17 + 28671) / span * 255.0f));
+  EXPECT_EQ(MainWindow->bandSlot1Rows, 2400);
+}
