@@ -264,9 +264,23 @@ class TMainWindow : public TForm, public Session {
   void ASTERL1BTIR1Click(TObject* Sender);
   void RapidEyeReflectance1Click(TObject* Sender);
   void RapidEyeRadiance1Click(TObject* Sender);
+  // Dark-object subtraction, then TOA reflectance (modes 1, 4, 6, 9).
+  void approximateSurfaceReflectance(int mode);
+  void LandsatApproximateSurfaceReflectanceClick(TObject* Sender);
+  void SPOTApproximateSurfaceReflectanceClick(TObject* Sender);
+  void ASTERApproximateSurfaceReflectanceClick(TObject* Sender);
+  void EO1ALIApproximateSurfaceReflectanceClick(TObject* Sender);
   // Pre Process | Calibrate Band Files.
   void CalibrateWorldView2Band1Click(TObject* Sender);
   void CalibrateEO1ALIBand1Click(TObject* Sender);
+  // Elevation models: the I16 DEM shown (type 1) or loaded from slot 2 for a
+  // DEM correction (type 2); false when no DEM was loaded.
+  bool loadDemElevation(int analysisType);
+  void DisplayGeoTiffI16ElevationImageClick(TObject* Sender);
+  void QuenlidDEMMethodClick(TObject* Sender);
+  void ShadowReductionClick(TObject* Sender);
+  void demHazeReduction();
+  void demShadowBrightening();
   // ---- Unsupervised classification: k-means class images (src/classify) ----------
   void ThreeBandDN2Click(TObject* Sender);
   void SixBandDN1Click(TObject* Sender);

@@ -9,6 +9,11 @@
 
 class AllocationManager;
 class TBitmap;
+class TImage;
+
+// A BMP (".bmp"/".BMP") or JPEG file decoded into the image's picture; false
+// when it is not a readable picture.
+bool decodePictureFile(TImage* image, const std::string& path, const std::string& extension);
 class TImageForm;
 class TImageForm2;
 class TImageForm3;

@@ -25,8 +25,9 @@ const char* const loadProblem =
 
 TBitmap* pictureOf(TImage* image) { return image->Picture()->Bitmap(); }
 
-// The file decoded into the picture; false when it is not a readable picture.
-bool decodeInto(TImage* image, const std::string& path, const std::string& extension) {
+}  // namespace
+
+bool decodePictureFile(TImage* image, const std::string& path, const std::string& extension) {
   try {
     TBitmap* bitmap = pictureOf(image);
     if (extension == ".bmp" || extension == ".BMP") {
@@ -43,10 +44,12 @@ bool decodeInto(TImage* image, const std::string& path, const std::string& exten
   }
 }
 
+namespace {
+
 // A band window shows the picture at full size, just before its band is copied out.
 int loadIntoBandWindow(TForm* window, TImage* image, const std::string& path,
                        const std::string& extension) {
-  if (!decodeInto(image, path, extension)) {
+  if (!decodePictureFile(image, path, extension)) {
     ShowMessage(loadProblem);
     return 0;
   }
@@ -165,7 +168,7 @@ int CREATE_BMP_IMAGE::loadBmpJpegIntoImageForm6(const std::string& path,
 
 int CREATE_BMP_IMAGE::loadColorBmpJpegIntoRGBForm(const std::string& path,
                                                   const std::string& extension, bool split) {
-  if (!decodeInto(RGBForm->Image1, path, extension)) {
+  if (!decodePictureFile(RGBForm->Image1, path, extension)) {
     ShowMessage(loadProblem);
     return 0;
   }

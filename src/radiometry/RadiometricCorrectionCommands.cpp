@@ -7,11 +7,10 @@
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
-#include "display/CreateBmpImage.h"
-#include "display/ImageForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/FileNames.h"
 #include "platform/TextConversions.h"
+#include "radiometry/RadiometricCommandSteps.h"
 #include "radiometry/RadiometricModes.h"
 #include "radiometry/RadiometricResults.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -83,16 +82,6 @@ void restoreDialog(TMainWindow& w, const RadiometricRun& run) {
   applyControlSettings(gapForm, radiometry::radiometricClosingRestore());
 }
 
-// The save dialog's file for a checked box; a cancelled dialog unchecks the
-// box, so that nothing is written under a made-up name.
-std::string askOutputName(TMainWindow& w, TCheckBox* box, const char* filter) {
-  if (!box->Checked()) return std::string();
-  w.SaveDialog1->Filter = filter;
-  if (w.SaveDialog1->Execute()) return w.SaveDialog1->FileName;
-  box->setChecked(false);
-  return std::string();
-}
-
 float** runKernel(TMainWindow& w, const RadiometricRun& run) {
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   const int mode = run.mode->mode;
@@ -131,12 +120,7 @@ float** runKernel(TMainWindow& w, const RadiometricRun& run) {
 // 8 or 16 bits, uncompressed, as deep as the mode's kernel reads.
 bool acceptedInput(TMainWindow& w, const RadiometricMode* m) {
   w.probeTiffHeader(w.fileNameSlots[0]);
-  const bool layout = w.photometric == 1 && w.compression == 1 &&
-                      (w.bitsPerSample == 8 || w.bitsPerSample == 16) &&
-                      (w.bitsPerSampleCount == 1 || w.bitsPerSampleCount == 5) &&
-                      (w.planarConfiguration == 1 ||
-                       (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
-  if (!layout) {
+  if (!radiometry::grayBandProbed(w, true)) {
     ShowMessage("This utility can only compute TIFF format images.");
     return false;
   }
@@ -180,9 +164,9 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
     const float scale =
         float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
     const std::string floatName =
-        askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+        radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
     if (!floatName.empty()) run.floatFileName = floatName;
-    run.geoTiffFileName = askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
+    run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
 
     if (accepted && (!run.mode || run.mode->kernel == Kernel::none)) {
       w.Memo1->Lines->Add("Unrecognized Index case.");
@@ -214,13 +198,7 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
       w.bandSlot1Bytes = grey;
       AllocationManager().freeFloatRows(result, rows);
       if (gapForm->RenderImageCheckBox->Checked()) {
-        CREATE_BMP_IMAGE drawer;
-        drawer.writeGray8ToImageForm(w.bandSlot1Bytes, rows, columns);
-        w.use8BitDisplayBitmaps = true;
-        ImageForm->Show();
-        ImageForm->BringToFront();
-        for (const char* item : {"jpg1", "bmp3", "png2", "GeoTiff1"})
-          w.findMenuItem(item)->setEnabled(true);
+        radiometry::showGreyResult(w, w.bandSlot1Bytes, rows, columns);
         if (m.temperature)
           ShowMessage("If your grayscal thermal image is all white, decrease the graphics scale "
                       "factor");

@@ -166,6 +166,47 @@ const RadiometricMode* findRadiometricMode(int mode) {
   return found == modes.end() ? nullptr : &*found;
 }
 
+std::vector<ControlSetting> approximateReflectanceSetUp(int mode) {
+  const Rows colourOffAndScale = join({colourOff, scale(500)});
+  switch (mode) {
+    case 1: return join({band("Landsat Band Number", 1, 8, 1), colourOffAndScale});
+    case 4:
+      return join({band("SPOT Band Number", 1, 4, 1), colourOffAndScale, spotGainShown,
+                   landsatHidden});
+    case 6:
+      return join({band("ASTER Band Number", 4, 9, 4), colourOffAndScale, landsatHidden,
+                   shown({"ASTERGroupBox"})});
+    case 9: return join({band("EO-1 ALI Band Number", 2, 10, 2), colourOffAndScale, landsatHidden});
+    default: return {};
+  }
+}
+
+const std::vector<ControlSetting>& darkAreaDialogSetUp() {
+  static const Rows rows = {
+      {.form = "bandRatioForm", .control = "CheckBox1", .checked = true, .visible = true},
+      {.form = "bandRatioForm", .control = "", .caption = "Dark Area Data Input"},
+      {.form = "bandRatioForm", .control = "Label3", .visible = false},
+      {.form = "bandRatioForm", .control = "Edit1", .visible = false},
+      {.form = "bandRatioForm", .control = "Label2", .caption = "Dark Area Cutoff Value"},
+      {.form = "bandRatioForm", .control = "TrackBar1", .max = 2000, .position = 500},
+      {.form = "bandRatioForm", .control = "CheckBox2", .visible = false},
+  };
+  return rows;
+}
+
+const std::vector<ControlSetting>& darkAreaDialogRestore() {
+  static const Rows rows = {
+      {.form = "bandRatioForm", .control = "", .caption = "Band Ratio Scale Factor"},
+      {.form = "bandRatioForm", .control = "Label3", .visible = true},
+      {.form = "bandRatioForm", .control = "Edit1", .visible = true},
+      {.form = "bandRatioForm", .control = "Label2", .caption = "Band Ratio Upper Cutoff Value"},
+      {.form = "bandRatioForm", .control = "TrackBar1", .max = 255, .position = 4},
+      {.form = "bandRatioForm", .control = "CheckBox1", .checked = false, .visible = false},
+      {.form = "bandRatioForm", .control = "CheckBox2", .checked = false},
+  };
+  return rows;
+}
+
 const std::vector<ControlSetting>& commonRadiometricSetUp() {
   static const Rows rows = {
       {.control = "", .caption = "TOA Reflectance Data Form"},

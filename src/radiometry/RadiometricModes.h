@@ -45,4 +45,11 @@ const std::vector<ControlSetting>& commonRadiometricSetUp();
 const std::vector<ControlSetting>& radiometricRestore();
 const std::vector<ControlSetting>& radiometricClosingRestore();
 
+// Approximate surface reflectance (modes 1, 4, 6, 9): the dialog after the
+// common set-up; empty for another mode.
+std::vector<ControlSetting> approximateReflectanceSetUp(int mode);
+// The band ratio dialog as "Dark Area Data Input", and back.
+const std::vector<ControlSetting>& darkAreaDialogSetUp();
+const std::vector<ControlSetting>& darkAreaDialogRestore();
+
 }  // namespace radiometry

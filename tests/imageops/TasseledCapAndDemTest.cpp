@@ -138,7 +138,8 @@ TEST(DemHazeReduction8, Table) {
   // Exponent 0.5, weight 5.5, reference 6000: 100 - 5.5 x 10 x (6000 - h) / 6000.
   struct Case {
     int level, height, expected;
-  } cases[] = {{100, 0, 45}, {100, 3000, 72}, {100, 6000, 100}, {100, 12000, 155}, {0, 0, 0}, {255, 65535, 255}};
+  } cases[] = {{100, 0, 45}, {100, 3000, 72}, {100, 6000, 100}, {100, 12000, 155}, {0, 0, 0}, {255, 32767, 255},
+               {100, 65526, 44}};  // 65526 is -10 m
   for (const Case& c : cases) {
     TestBand band(Levels{{c.level}});
     BandArray<uint16_t> dem(1, 1, [&](int, int) { return uint16_t(c.height); });
@@ -182,15 +183,15 @@ TEST(DemShadowBrightening8, FlatGroundSlopesAndEdges) {
     EXPECT_EQ(band.at(2, 1), c.level) << c.name;  // last row and column stay
     EXPECT_EQ(band.at(1, 2), c.level) << c.name;
   }
-  // A slope: east-rising ground (x) under a sun due east (azimuth 90) at 45
-  // degrees is lit head on; the same slope falling east is too (|cos|).
+  // The sun vector of a sun due east (azimuth 90) at 45 degrees, and the
+  // normal of a cell rising east and south (rows run south, y points north).
   graphicsProcessor p;
   const Vector3f sun = p.sunVector(45 * degree, 90 * degree, 1);
   EXPECT_NEAR(sun.x, -std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(sun.y, 0, 1e-6);
   const Vector3f normal = p.demSurfaceNormal(100, 130, 110, 999, 10);
   EXPECT_EQ(normal.x, 100);
-  EXPECT_EQ(normal.y, -300);
+  EXPECT_EQ(normal.y, 300);
   EXPECT_EQ(normal.z, 100);
   // A DEM without neighbours leaves the band.
   TestBand band(2, 2, [](int, int) { return 100; });
