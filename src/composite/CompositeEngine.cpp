@@ -12,6 +12,7 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "composite/HazePasses.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
@@ -299,6 +300,8 @@ void enableEndMenus(TMainWindow& w, const Variant& v) {
 
 void runComposite(TMainWindow& w, const Variant& v, int bandType) {
   const int64_t start = processorClock();
+  // The haze commands may hold a drawer here for the passes' pictures.
+  Drawer* const heldDisplayDrawer = displayBmpImage;
   CompositeBands bands;
   const bool tif = v.type == FileType::tif;
   if (tif) {
@@ -345,7 +348,7 @@ void runComposite(TMainWindow& w, const Variant& v, int bandType) {
     }
     if (w.rgbCheck->Checked())
       showComposite(w, v, tif ? displayDrawer() : *inputBmpImage, bands, bandType);
-    const bool multiBand = false;
+    const bool multiBand = runHazePasses(w, bands, tif);
     if (!tif) {
       w.currentColumns = w.bandSlot1Columns;
       w.currentRows = w.bandSlot1Rows;
@@ -373,6 +376,8 @@ void runComposite(TMainWindow& w, const Variant& v, int bandType) {
     delete geotiffFileController;
     geotiffFileController = nullptr;
   } else {
+    if (displayBmpImage != heldDisplayDrawer) delete displayBmpImage;
+    displayBmpImage = heldDisplayDrawer;
     delete inputBmpImage;
     inputBmpImage = nullptr;
     delete l1gReader;
