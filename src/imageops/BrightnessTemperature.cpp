@@ -33,11 +33,11 @@ float** temperatureBand(graphicsProcessor& processor, Sample** band, int rows, i
   float** result = newFloatBand(rows, columns);
   std::vector<std::string> lines{" ", "Computing Surface Temperature"};
   if (!thermal) lines.push_back(unrecognized);
+  const std::vector<float> table = levelTable<Sample>([&](Sample dn) {
+    return thermal ? temperature(*thermal, float(dn), k1Factor) : 0.0f;
+  });
   return fillCalibratedRows(processor, result, rows, columns, lines, dialog::writesFloatFile(),
-                            fileName, [&](int r, int c) {
-                              return thermal ? temperature(*thermal, float(band[r][c]), k1Factor)
-                                             : 0.0f;
-                            });
+                            fileName, [&](int r, int c) { return table[band[r][c]]; });
 }
 
 }  // namespace

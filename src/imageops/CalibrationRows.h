@@ -3,6 +3,8 @@
 // the bar over the rows, the kernel's log lines, the float band file when
 // asked (one row buffer written per row), one progress step and pump per
 // row, and at the end the bar hidden where it stands.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,15 @@ namespace imageops {
 inline float** newFloatBand(int rows, int columns) {
   AllocationManager manager;
   return manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
+}
+
+// value(s) for every level s an 8- or 16-bit sample can hold: kernels whose
+// result depends on the sample alone compute each level once.
+template <class Sample, class Value>
+std::vector<float> levelTable(Value&& value) {
+  std::vector<float> table(size_t(std::numeric_limits<Sample>::max()) + 1);
+  for (size_t level = 0; level < table.size(); ++level) table[level] = value(Sample(level));
+  return table;
 }
 
 // result(r, c) = value(r, c) for every sample, under the feedback above.

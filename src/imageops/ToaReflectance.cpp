@@ -96,12 +96,14 @@ float** graphicsProcessor::toaReflectance8(unsigned char** band, int rows, int c
   std::optional<Radiance> rule = toaRadiance8(mode, number);
   if (rule && !radiance && !rule->esun) rule.reset();
   if (!rule || number < 1 || number > 9) ShowMessage(kBandError);
-  return imageops::fillCalibratedRows(
-      *this, result, rows, columns, bandLines(number), writeFile, fileName, [&](int r, int c) {
-        if (!rule) return 0.0f;
-        const float l = (*rule)(float(band[r][c]));
-        return radiance ? l : reflectanceFromRadiance(distance, l, *rule->esun, cosZenith);
-      });
+  const std::vector<float> table = levelTable<unsigned char>([&](unsigned char dn) {
+    if (!rule) return 0.0f;
+    const float l = (*rule)(float(dn));
+    return radiance ? l : reflectanceFromRadiance(distance, l, *rule->esun, cosZenith);
+  });
+  return imageops::fillCalibratedRows(*this, result, rows, columns, bandLines(number), writeFile,
+                                      fileName,
+                                      [&](int r, int c) { return table[band[r][c]]; });
 }
 
 float** graphicsProcessor::toaReflectanceRapidEye16(uint16_t** band, int rows, int columns,
@@ -113,13 +115,14 @@ float** graphicsProcessor::toaReflectanceRapidEye16(uint16_t** band, int rows, i
   const float cosZenith = cosSolarZenith(dialog::sunElevation());
   const bool known = mode == 225 || (mode == 224 && esun);
   if (!esun || !known) ShowMessage(kBandError);
-  return imageops::fillCalibratedRows(
-      *this, result, rows, columns, bandLines(bandNumber), dialog::writesFloatFile(), fileName,
-      [&](int r, int c) {
-        if (!known) return 0.0f;
-        const float l = float(band[r][c] * (long double)0.01f);
-        return mode == 225 ? l : reflectanceFromRadiance(distance, l, *esun, cosZenith);
-      });
+  const std::vector<float> table = levelTable<uint16_t>([&](uint16_t dn) {
+    if (!known) return 0.0f;
+    const float l = float(dn * (long double)0.01f);
+    return mode == 225 ? l : reflectanceFromRadiance(distance, l, *esun, cosZenith);
+  });
+  return imageops::fillCalibratedRows(*this, result, rows, columns, bandLines(bandNumber),
+                                      dialog::writesFloatFile(), fileName,
+                                      [&](int r, int c) { return table[band[r][c]]; });
 }
 
 float** graphicsProcessor::toaLandsat8Band16(uint16_t** band, int rows, int columns,
@@ -136,13 +139,14 @@ float** graphicsProcessor::toaLandsat8Band16(uint16_t** band, int rows, int colu
   const std::vector<std::string> lines =
       mode == 12 ? std::vector<std::string>{" ", "Computing TOA Reflectance"}
                  : bandLines(dialog::bandNumber());
+  const std::vector<float> table = levelTable<uint16_t>([&](uint16_t dn) {
+    if (!known) return 0.0f;
+    const float l = float(dn * (long double)multiplicative + additive);
+    return mode == 11 ? l : float(l / (long double)cosZenith);
+  });
   return imageops::fillCalibratedRows(*this, result, rows, columns, lines,
-                                      dialog::writesFloatFile(), fileName, [&](int r, int c) {
-                                        if (!known) return 0.0f;
-                                        const float l =
-                                            float(band[r][c] * (long double)multiplicative + additive);
-                                        return mode == 11 ? l : float(l / (long double)cosZenith);
-                                      });
+                                      dialog::writesFloatFile(), fileName,
+                                      [&](int r, int c) { return table[band[r][c]]; });
 }
 
 float** graphicsProcessor::rescaleLandsat8Reflectance(float** band, int rows, int columns, int,

@@ -7,6 +7,9 @@
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "display/RGBForm.h"
+#include "formats/hdf/Form49.h"
+#include "formats/hdf/HdfFileController.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/FileNames.h"
 #include "platform/TextConversions.h"
@@ -214,6 +217,93 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
   w.findMenuItem("Close1")->setEnabled(true);
 }
 
+// The band selection form's entry of an ASTER band number (band 3: the nadir
+// or the backward-looking one, as the dialog's 3N/3B buttons say). The
+// entries run VNIR 1, 2, 3N, 3B, then SWIR 4-9 and TIR 10-14.
+const char* asterDataSet(int band) {
+  int index = band - 1;
+  if (band == 3 && gapForm->Radio3B->Checked()) index = 3;
+  if (band >= 4) index = band;
+  return TForm49::bandNames[index < 0 ? 0 : index > 14 ? 14 : index];
+}
+
+void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
+  const std::string& path = w.fileNameSlots[0];
+  if (path.find("AST_L1B") == std::string::npos) {
+    ShowMessage("Apparently not an ASTER L1B HDF format file");
+    return;
+  }
+  w.use8BitDisplayBitmaps = true;
+  gapForm->ShowModal();
+  const int mode = run.mode ? run.mode->mode : 0;
+  const bool asterMode = mode == 66 || mode == 777 || mode == 77;
+  if (gapForm->getAccepted() && asterMode) {
+    const int band = gapForm->comparisonRadiusTrackBar->Position();
+    Form49->bandBox->setText(asterDataSet(band));
+    const std::string floatName =
+        radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+    if (!floatName.empty()) run.floatFileName = floatName;
+    run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
+    const float scale =
+        float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
+
+    hdfFileController = new HDF_FILE_CONTROLLER;
+    int rows = 0, columns = 0;
+    uint16_t** words = hdfFileController->readAsterL1bBand(path, &rows, &columns, false);
+    unsigned char** bytes = words ? hdfFileController->asterArrayTo8Bit(nullptr, rows, columns)
+                                  : nullptr;
+    if (!words || !bytes) {
+      ShowMessage("Failed to open HDF file.");
+    } else {
+      w.bandSlot1Rows = rows;
+      w.bandSlot1Columns = columns;
+      graphicsProcessor processor;
+      const bool writeGeoTiff = !run.geoTiffFileName.empty();
+      if (mode == 77) {
+        float** temperatures = processor.surfaceTemperatureLandsat8Aster(
+            words, rows, columns, run.floatFileName, 1.0f, 1000, 77, band);
+        if (writeGeoTiff) w.saveFloatGeoTiff16(temperatures, run.geoTiffFileName, false);
+        if (gapForm->colorImageCheckBox->Checked()) {
+          RGBForm->legendLabels[8]->Show();
+          radiometry::drawTemperatureClasses(temperatures, rows, columns);
+        }
+        AllocationManager().freeFloatRows(temperatures, rows);
+        if (gapForm->RenderImageCheckBox->Checked()) {
+          // The thermal band itself, stretched, beside the temperatures.
+          radiometry::showGreyResult(w, bytes, rows, columns);
+          w.showGrayThumbnail();
+          for (const char* item :
+               {"FlipImageNS1", "RotateImage180Degrees1", "ZoomOut", "EnterCornerCoordinatesandScale"})
+            w.findMenuItem(item)->setEnabled(true);
+          w.ZoomFactorTag->Show();
+          w.zoomFactorValue->Show();
+        }
+      } else {
+        float** result = processor.toaReflectance8(bytes, rows, columns, run.floatFileName, mode);
+        if (writeGeoTiff) w.saveFloatGeoTiff16(result, run.geoTiffFileName, mode == 66);
+        if (mode == 66) {
+          w.Memo1->Lines->Add("Band1 Max Reflectane Value is: " +
+                              FloatToStr(processor.maxValueFloat(result, rows, columns)));
+          w.Memo1->Lines->Add("Band1 Min Reflectane Value is: " +
+                              FloatToStr(processor.minValueFloat(result, rows, columns)));
+        }
+        radiometry::greyFromResult(radiometry::GreyRule::overlay, result, bytes, rows, columns,
+                                   scale, run.negatives);
+        AllocationManager().freeFloatRows(result, rows);
+        if (gapForm->RenderImageCheckBox->Checked())
+          radiometry::showGreyResult(w, bytes, rows, columns);
+        w.findMenuItem("Close1")->setEnabled(true);
+      }
+    }
+    if (bytes) AllocationManager().freeByteRows(bytes, rows);
+    if (words) AllocationManager().freeUInt16Rows(words, rows);
+    hdfFileController->bandArray16 = nullptr;
+    delete hdfFileController;
+    hdfFileController = nullptr;
+  }
+  w.showCoordinateReadouts();
+}
+
 }  // namespace
 
 void TMainWindow::computeRadiometricCorrection(int mode) {
@@ -232,8 +322,10 @@ void TMainWindow::computeRadiometricCorrection(int mode) {
   const std::string& extension = extensionSlots[0];
   if (extension == ".tif" || extension == ".TIF") {
     computeFromGeoTiff(*this, run);
-  } else if (extension == ".hdf" || extension == ".HDF" || extension == ".L1G") {
-    ShowMessage("Radiometric corrections of HDF and L1G files are not available yet.");
+  } else if (extension == ".hdf" || extension == ".HDF") {
+    computeFromAsterHdf(*this, run);
+  } else if (extension == ".L1G") {
+    ShowMessage("Radiometric corrections of L1G files are not available yet.");
   } else {
     ShowMessage("Input files are not acceptable TIFF or L1G format");
     findMenuItem("Open1")->setEnabled(false);

@@ -230,4 +230,10 @@ TEST(RadiometricCorrection, Landsat8TemperatureClassesAndLegend) {
   EXPECT_EQ(line[3 * last + 2], 255);
   EXPECT_EQ(line[3 * last + 1], 0);
   EXPECT_TRUE(MainWindow->findMenuItem("GeoTiff2")->Enabled());
+  for (auto [window, name] : {std::pair<TForm*, const char*>{RGBForm, "temperature-classes.bmp"},
+                              {ImageForm, "temperature-grey.bmp"}}) {
+    TBitmap shot;
+    ASSERT_TRUE(window->grabWindow(&shot));
+    EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/" + name));
+  }
 }

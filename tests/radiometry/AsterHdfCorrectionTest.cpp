@@ -1,0 +1,75 @@
+// Radiometric corrections of ASTER L1B bands read from an HDF4 file written
+// by the HDF4 library: the band chosen by number, its stretched 8-bit view
+// calibrated, and the file name rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "formats/hdf/HdfFixtures.h"
+#include "support/Harness.h"
+
+namespace {
+
+// Four large 8-bit groups (VNIR 1, 2, 3N, 3B), then SWIR 4 as 16 bits whose
+// columns 0, 100, 1100, 600 stretch to 0, 0, 255, 127.
+std::string asterFile(Harness& h, const std::string& name) {
+  std::vector<SdDataSet> sets;
+  for (int group = 0; group < 4; ++group) {
+    sets.push_back({SdDataSet::uint8, 4, 5, [](int, int) { return 7; }});  // not an image set
+    sets.push_back({SdDataSet::uint8, 1001, 1000, [group](int, int) { return group + 1; }});
+  }
+  sets.push_back({SdDataSet::uint16, 700, 800, [](int, int c) {
+                    const int values[] = {0, 100, 1100, 600};
+                    return values[c % 4];
+                  }});
+  const std::string path = h.tempPath(name);
+  writeSdFile(path, sets);
+  return path;
+}
+
+}  // namespace
+
+TEST(AsterHdfCorrection, SwirRadianceFromTheStretchedBand) {
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({asterFile(h, "AST_L1B_00305.hdf")}));
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->comparisonRadiusTrackBar->setPosition(4);
+    gapForm->normalGainRadioButton->setChecked(true);
+    gapForm->highGainRadioButton->setChecked(false);
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("ComputeASTERTOARadiance1"));
+  // L = (DN - 1) x 0.2174 (band 4, normal gain), shown x 5 where above 0.
+  const TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(shown->Width(), 800);
+  const unsigned char* line = shown->ScanLine(0);
+  const int step = shown->PixelFormat() == pf8bit ? 1 : 3;
+  EXPECT_EQ(line[0], 0);
+  EXPECT_EQ(line[2 * step], int(std::min(255.0, std::trunc(254 * 0.2174 * 5))));
+  EXPECT_EQ(line[3 * step], int(std::trunc(126 * 0.2174 * 5)));
+  // Stretched DN 0 (columns 0 and 1 of every four) gives a negative radiance.
+  EXPECT_TRUE(h.logContains("Number of negative reflectances computed is:  280000"));
+  EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+}
+
+TEST(AsterHdfCorrection, OnlyAsterL1bFilesAreRead) {
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({asterFile(h, "scene.hdf")}));
+  bool shown = false;
+  h.onModal("gapForm", [&](TForm*) {
+    shown = true;
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("ComputeASTERTOAReflectance1"));
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back().text, "Apparently not an ASTER L1B HDF format file");
+  EXPECT_FALSE(shown);
+}
