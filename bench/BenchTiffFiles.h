@@ -29,6 +29,19 @@ class Unattended : public TUserInteraction {
   bool executeSaveDialog(TSaveDialog*) override { return false; }
 };
 
+// Answers the open dialog with the files set (the first as its file name),
+// and every box and form with OK.
+class OpenAnswering : public Unattended {
+ public:
+  std::vector<std::string> files;
+  bool executeOpenDialog(TOpenDialog* dialog) override {
+    dialog->Files()->Clear();
+    for (const std::string& file : files) dialog->Files()->Add(file);
+    dialog->FileName = files.front();
+    return true;
+  }
+};
+
 // Starts the program once, answered by interaction (which it keeps).
 inline void startProgram(const char* programName, TUserInteraction* interaction = new Unattended) {
   static bool started = false;
@@ -41,6 +54,36 @@ inline void startProgram(const char* programName, TUserInteraction* interaction 
   new TApplication(argc, argv);
   Application->setInteraction(interaction);
   createApplicationForms();
+}
+
+// The program started once, answering File | Open with the files, hints off.
+inline OpenAnswering& startAnswering(const char* programName, std::vector<std::string> files) {
+  static OpenAnswering* answering = nullptr;
+  if (!answering) {
+    answering = new OpenAnswering;
+    startProgram(programName, answering);
+    MainWindow->informationMessagesOn = false;
+  }
+  answering->files = std::move(files);
+  return *answering;
+}
+
+// A command timed as a person runs it: File | Open before it and the check
+// of its picture and Close after it are not timed.
+template <class Check>
+void timeCommand(benchmark::State& state, const char* command, Check pictureIsRight) {
+  auto click = [](const char* name) { return MainWindow->findMenuItem(name)->Click(); };
+  for (auto _ : state) {
+    state.PauseTiming();
+    click("Open1");
+    state.ResumeTiming();
+    if (!click(command)) state.SkipWithError("the command was refused");
+    state.PauseTiming();
+    if (!pictureIsRight()) state.SkipWithError("the picture is not the files'");
+    click("Close1");
+    MainWindow->Memo1->Clear();
+    state.ResumeTiming();
+  }
 }
 
 // A private temporary folder, made when first needed and removed at exit.

@@ -14,27 +14,6 @@ namespace {
 
 constexpr int kSide = 10000;
 
-// Answers the open dialog with the file and every box and form with OK.
-class Unattended : public bench::Unattended {
- public:
-  std::string file;
-  bool executeOpenDialog(TOpenDialog* dialog) override {
-    dialog->Files()->Clear();
-    dialog->Files()->Add(file);
-    dialog->FileName = file;
-    return true;
-  }
-};
-
-Unattended* unattended = nullptr;
-
-void startProgram() {
-  if (unattended) return;
-  unattended = new Unattended;
-  bench::startProgram("bench_display_one_file", unattended);
-  MainWindow->informationMessagesOn = false;
-}
-
 const std::string& geoTiff() {
   static std::string path;
   if (!path.empty()) return path;
@@ -49,24 +28,13 @@ const std::string& geoTiff() {
   return path;
 }
 
-TMenuItem* item(const char* name) { return MainWindow->findMenuItem(name); }
-
 void DisplayOneFileCommand(benchmark::State& state) {
-  startProgram();
-  unattended->file = geoTiff();
-  for (auto _ : state) {
-    state.PauseTiming();
-    item("Open1")->Click();
-    state.ResumeTiming();
-    if (!item("DisplayOneFile")->Click()) state.SkipWithError("the command was refused");
-    state.PauseTiming();
+  bench::startAnswering("bench_display_one_file", {geoTiff()});
+  bench::timeCommand(state, "DisplayOneFile", [] {
     const TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
-    if (picture->Height() != kSide || picture->ScanLine(kSide - 1)[kSide - 1] != uint8_t(2 * (kSide - 1)))
-      state.SkipWithError("the picture is not the file's");
-    item("Close1")->Click();
-    MainWindow->Memo1->Clear();
-    state.ResumeTiming();
-  }
+    return picture->Height() == kSide &&
+           picture->ScanLine(kSide - 1)[kSide - 1] == uint8_t(2 * (kSide - 1));
+  });
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "session/AllocationManager.h"
+#include "app/BandLoaderSteps.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
@@ -15,8 +16,6 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
-#include "display/Resample.h"
-#include "display/ResampleInputBox.h"
 #include "geometry/Form10.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/TextConversions.h"
@@ -27,8 +26,6 @@ using W = TMainWindow;
 using Box = TimageProcessingInputBox;
 using Drawer = CREATE_BMP_IMAGE;
 
-enum class Resampling { none, askFactor, factorOfSlot1 };
-enum class Chain { none, withDialog, withoutDialog };
 
 struct BitmapSlot {
   int slot;
@@ -139,19 +136,7 @@ void loadBitmapSlot(TMainWindow& w, const BitmapSlot& load) {
   log(" ");
 
   if (load.resampling != Resampling::none && w.resamplingCheckBox->Checked()) {
-    if (load.resampling == Resampling::askFactor) ResampleInputBox->ShowModal();
-    const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
-    if (load.resampling == Resampling::askFactor) w.resampleFactor = factor;
-    resampler = new RESAMPLE;
-    unsigned char** reduced = resampler->resampleBand(band, rows, columns, factor);
-    delete resampler;
-    resampler = nullptr;
-    auto* manager = new AllocationManager;
-    manager->freeByteRows(band, rows);
-    delete manager;
-    band = reduced;
-    rows /= factor;
-    columns /= factor;
+    band = reduceBand(w, band, rows, columns, load.resampling == Resampling::askFactor);
     drawer.setHeight(rows);
     drawer.setWidth(columns);
   }

@@ -373,6 +373,36 @@ class TMainWindow : public TForm, public Session {
   void SpectralAngle4Click(TObject* Sender);
   void N12FileEuclideanDistance1Click(TObject* Sender);
   void N12FileEuclideanDistance16bit1Click(TObject* Sender);
+  // ---- Landsat L1G bands and colour composites (src/formats/l1g, src/composite) ------
+  // The scene's metadata file (or the size form) into the session; true on every path.
+  bool loadL1gMetadata();
+  // L1G band loaders: slot k's file at the session's L1G size into its array;
+  // false, with the array zeroed, when the file could not be read.
+  bool loadL1gSlot1();
+  bool loadL1gSlot1ForFiveFile();
+  bool loadL1gSlot2();
+  bool loadL1gSlot3();
+  bool loadL1gSlot5();
+  bool loadL1gSlot6();
+  bool loadL1gSlot7();
+  bool loadL1gPanSlot4();
+  bool loadL1gPanSlot2();
+  bool readL1gSlot1(int rows, int columns);
+  bool readL1gSlot2(int rows, int columns);
+  bool readL1gSlot3();
+  // The RGB composite engine by the band files' type (".tif", BMP/JPEG, L1G).
+  void generateRgbCompositeTif(unsigned bandType);
+  void generateRgbCompositeBmpJpg(int bandType);
+  void generateRgbCompositeL1G(int bandType);
+  // Display Files | Generate RGB Composite and its sensor variants.
+  void generateRgbCompositeByFileType();
+  void generateGeocoverComposite();
+  void LandsatBandCombinationClick(TObject* Sender);
+  void SPOTBandCombinationClick(TObject* Sender);
+  void ASTERBandCombinationClick(TObject* Sender);
+  void GenerateRGBCompositefromNAPP1Click(TObject* Sender);
+  void Generate742Click(TObject* Sender);
+  void BatchProcessRGBTrueColorCompositeETM1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -162,6 +162,14 @@ static const MenuHandler menuHandlers[] = {
     {"SpectralAngle4", &TMainWindow::SpectralAngle4Click},
     {"N12FileEuclideanDistance1", &TMainWindow::N12FileEuclideanDistance1Click},
     {"N12FileEuclideanDistance16bit1", &TMainWindow::N12FileEuclideanDistance16bit1Click},
+    // Generate RGB Composite and its sensor variants (src/composite)
+    {"LandsatBandCombination", &TMainWindow::LandsatBandCombinationClick},
+    {"SPOTBandCombination", &TMainWindow::SPOTBandCombinationClick},
+    {"ASTERBandCombination", &TMainWindow::ASTERBandCombinationClick},
+    {"NAPPBandCombination", &TMainWindow::GenerateRGBCompositefromNAPP1Click},
+    {"Generate742", &TMainWindow::Generate742Click},
+    {"BatchProcessRGBTrueColorCompositeETM1",
+     &TMainWindow::BatchProcessRGBTrueColorCompositeETM1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

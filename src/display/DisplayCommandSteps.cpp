@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
@@ -20,6 +21,29 @@ void enableMenuItems(TMainWindow& window, std::initializer_list<const char*> nam
 void logElapsedTime(TMainWindow& window, int64_t start) {
   const float seconds = float(double(processorClock() - start) * 0.001);
   window.Memo1->Lines->Add("Elapsed processing time: " + FloatToStr(seconds));
+}
+
+unsigned char** processDisplayedBand(TMainWindow& w, unsigned char** band, int rows,
+                                     int columns) {
+  const TimageProcessingInputBox* box = imageProcessingInputBox;
+  return w.applyInputBoxProcessing(band, rows, columns, float(box->redChannelTrackBar->Position()),
+                                   float(box->contrastAdjustTrackBar->Position()) * 0.01f,
+                                   float(box->sharpnessTrackBar->Position()) * 0.01f,
+                                   box->clippingLevelTrackBar2->Position(),
+                                   box->desaturationTrackBar->Position());
+}
+
+void finishBandWindow(TMainWindow& w, FinishOptions options) {
+  if (options.readouts) w.showCoordinateReadouts();
+  ImageForm->Show();
+  if (options.thumbnail) w.showGrayThumbnail();
+  enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1",
+                      "RotateImage180Degrees1", "ZoomOut"});
+  w.colorImageShown = false;
+  w.ZoomFactorTag->Show();
+  w.zoomFactorValue->Show();
+  if (options.northIsUp) enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
+  if (w.informationMessagesOn) ShowMessage("If your image is all black, scroll to the right and down");
 }
 
 void showReadoutLabels(TMainWindow& w) {
@@ -88,16 +112,4 @@ void showPngReadingProgress(TMainWindow& w, int rows) {
   showRowProgress(w, rows);
   w.Memo1->Lines->Add("Reading .png file");
   w.Memo1->Lines->Add("  ");
-}
-
-void finishBandWindow(TMainWindow& w, FinishOptions options) {
-  if (options.readouts) w.showCoordinateReadouts();
-  ImageForm->Show();
-  if (options.thumbnail) w.showGrayThumbnail();
-  enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1", "FlipImageNS1",
-                      "RotateImage180Degrees1", "ZoomOut", "EnterCornerCoordinatesandScale"});
-  w.colorImageShown = false;
-  w.ZoomFactorTag->Show();
-  w.zoomFactorValue->Show();
-  if (w.informationMessagesOn) ShowMessage("If your image is all black, scroll to the right and down");
 }

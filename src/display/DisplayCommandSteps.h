@@ -17,6 +17,21 @@ void enableMenuItems(TMainWindow& window, std::initializer_list<const char*> nam
                      bool enabled = true);
 // "Elapsed processing time: " and the seconds since start, in single precision.
 void logElapsedTime(TMainWindow& window, int64_t start);
+// The options dialog's chain on the band, with the display commands' arguments.
+unsigned char** processDisplayedBand(TMainWindow& window, unsigned char** band, int rows,
+                                     int columns);
+
+struct FinishOptions {
+  bool readouts = true;
+  bool thumbnail = true;
+  bool northIsUp = true;  // enables Post Process | Georeference | "North Is Up"
+};
+// What every path of the single-band display that drew the band does last.
+void finishBandWindow(TMainWindow& window, FinishOptions options = {});
+
+// The single-band display's path for a headerless L1G band file in slot 1.
+void displayL1gBand(TMainWindow& window);
+
 // Shows the cursor position and pixel value readouts.
 void showReadoutLabels(TMainWindow& window);
 // Whether text equals one of values (the file extensions a command accepts).
@@ -28,14 +43,6 @@ using ControllerBand = unsigned char** GEOTIFF_FILE_CONTROLLER::*;
 // sizes are divided by the factor. Returns the factor.
 int resampleDisplayedBands(TMainWindow& window, GEOTIFF_FILE_CONTROLLER& controller,
                            std::span<const ControllerBand> bands);
-
-struct FinishOptions {
-  bool readouts = true;
-  bool thumbnail = true;
-};
-// What every display path that drew the band does last: readouts, the band
-// window shown, thumbnail, the save, flip, rotate and zoom items.
-void finishBandWindow(TMainWindow& window, FinishOptions options = {});
 
 // Runs one piece of drawing with displayBmpImage made for it and deleted
 // after; returns what the drawing returned.

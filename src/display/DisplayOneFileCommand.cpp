@@ -29,16 +29,6 @@ bool pictureHolds(int rows, int columns) {
   return !picture->Empty() && picture->Height() == rows && picture->Width() == columns;
 }
 
-// The options dialog's chain on the band, with the display commands' arguments.
-unsigned char** processBand(TMainWindow& w, unsigned char** band, int rows, int columns) {
-  const Box* box = imageProcessingInputBox;
-  return w.applyInputBoxProcessing(band, rows, columns, float(box->redChannelTrackBar->Position()),
-                                   float(box->contrastAdjustTrackBar->Position()) * 0.01f,
-                                   float(box->sharpnessTrackBar->Position()) * 0.01f,
-                                   box->clippingLevelTrackBar2->Position(),
-                                   box->desaturationTrackBar->Position());
-}
-
 bool acceptedGrayTiff(const TMainWindow& w) {
   return (w.photometric == 1 || w.photometric == 3) && w.compression == 1 &&
          (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
@@ -64,7 +54,7 @@ void displayTiffBand(TMainWindow& w) {
     w.currentColumns = w.bandSlot1Columns = controller.getColumns();
     w.currentRows = w.bandSlot1Rows = controller.getRows();
     unsigned char**& band = controller.imageArray;
-    if (band && processing) band = processBand(w, band, w.currentRows, w.currentColumns);
+    if (band && processing) band = processDisplayedBand(w, band, w.currentRows, w.currentColumns);
     if (band && resampling) {
       const ControllerBand bands[] = {&GEOTIFF_FILE_CONTROLLER::imageArray};
       const int factor = resampleDisplayedBands(w, controller, bands);
@@ -103,7 +93,7 @@ void displayBmpJpegBand(TMainWindow& w) {
     unsigned char** band = w.transposeByteArray(extracted, w.currentRows, w.currentColumns);
     if (w.imageProcessingCheck->Checked()) {
       imageProcessingInputBox->ShowModal();
-      band = processBand(w, band, w.currentRows, w.currentColumns);
+      band = processDisplayedBand(w, band, w.currentRows, w.currentColumns);
     }
     drawer.writeGray8ToBitmapForImageForm(band, w.currentRows, w.currentColumns, bandPicture());
     w.use8BitDisplayBitmaps = true;
@@ -192,7 +182,7 @@ void TMainWindow::DisplayOneFileClick(TObject*) {
   } else if (isOneOf(extension, {".hdf", ".HDF"})) {
     displayHdfBand(*this);
   } else if (extension == ".L1G") {
-    // L1G band files have a display path of their own.
+    displayL1gBand(*this);
   } else if (isOneOf(extension, {".bmp", ".jpg"})) {
     displayBmpJpegBand(*this);
   } else if (isOneOf(extension, {".png", ".PNG"})) {

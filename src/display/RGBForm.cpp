@@ -1,12 +1,55 @@
 #include "display/RGBForm.h"
 
+#include "app/MainWindow.h"
+#include "display/ColorPixelForm.h"
+#include "display/ImageWindow.h"
+#include "platform/TextConversions.h"
+#include "spectral/points/SpectralForm.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Canvas.h"
+
 TRGBForm* RGBForm = nullptr;
+
+namespace {
+
+constexpr int kBarWidth = 25, kBarHeight = 209;
+
+// Red at the top through orange, yellow and green to blue and violet.
+const TColor kBarColours[8] = {0x000000FF, 0x000080FF, 0x0000FFFF, 0x0000FF80,
+                               0x0000C000, 0x00FFA000, 0x00FF0000, 0x00FF0080};
+
+void drawColourBar(TImage* bar) {
+  TBitmap* bitmap = bar->Picture()->Bitmap();
+  bitmap->setPixelFormat(pf24bit);
+  bitmap->setSize(kBarWidth, kBarHeight);
+  for (int y = 0; y < kBarHeight; ++y) {
+    const TColor colour = kBarColours[y * 8 / kBarHeight];
+    uint8_t* line = bitmap->ScanLine(y);
+    for (int x = 0; x < kBarWidth; ++x) {
+      line[3 * x] = uint8_t(colour >> 16);
+      line[3 * x + 1] = uint8_t(colour >> 8);
+      line[3 * x + 2] = uint8_t(colour);
+    }
+  }
+  bitmap->Modified();
+}
+
+}  // namespace
 
 TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
   setCaption("RGB Form");
-  setClientCap(500, 500);
-  Image1 = new TImage(this, "Image1");
-  Image1->AutoSize = true;
+  Image1 = addWindowPicture(this);
+  Image1->setCursor(crCross);
+  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+    Image1MouseMove(s, sh, x, y);
+  };
+  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseDown(s, b, sh, x, y);
+  };
+  Image1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseUp(s, b, sh, x, y);
+  };
+  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   addMenuTable(MainMenu1, {
@@ -28,13 +71,102 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
   OutlineAllRegions1->OnClick = [this](TObject* s) { OutlineAllRegions1Click(s); };
 
   colorBar = new TImage(this, "colorBar");
-  colorBar->setBounds(8, 8, 25, 209);
+  colorBar->setBounds(8, 8, kBarWidth, kBarHeight);
+  drawColourBar(colorBar);
   colorBar->setVisible(false);
   for (int i = 0; i < 10; ++i) {
     const std::string number = std::to_string(i + 1);
     legendLabels[i] = new TLabel(this, "Label" + number);
     legendLabels[i]->setCaption(i == 8 ? "Temperate (Degrees Kelvin)" : "Label" + number);
     legendLabels[i]->setBounds(40, 200 - 24 * (i % 9), 160, 16);
+    legendLabels[i]->Font()->Color = clWhite;
+    legendLabels[i]->Font()->Bold = true;
+    legendLabels[i]->fontChanged();
+    legendLabels[i]->setColor(clBlack);
     legendLabels[i]->setVisible(false);
   }
+  setFormStyle(fsStayOnTop);
+}
+
+void TRGBForm::drawBoxEdges() {
+  TCanvas* canvas = Image1->Canvas();
+  const int edges[4][4] = {{boxUpperLeftX, boxLowerRightY, boxLowerRightX, boxLowerRightY},
+                           {boxUpperLeftX, boxUpperLeftY, boxUpperLeftX, boxLowerRightY},
+                           {boxLowerRightX, boxUpperLeftY, boxLowerRightX, boxLowerRightY},
+                           {boxUpperLeftX, boxUpperLeftY, boxLowerRightX, boxUpperLeftY}};
+  for (const auto& e : edges) {
+    canvas->MoveTo(e[0], e[1]);
+    canvas->LineTo(e[2], e[3]);
+  }
+}
+
+void TRGBForm::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
+  reportCursor(rgbFormReadout, *this, *this, Image1, X, Y);
+  if (!(boxStarted && boxDragging && drawBox)) return;
+  TCanvas* canvas = Image1->Canvas();
+  canvas->Pen()->Mode = pmNotXor;
+  canvas->Pen()->Color = clRed;
+  drawBoxEdges();
+  boxLowerRightX = X;
+  boxLowerRightY = Y;
+  drawBoxEdges();
+  Image1->Picture()->Bitmap()->Modified();
+}
+
+void TRGBForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  TMainWindow& w = *MainWindow;
+  clickX = X;
+  clickY = Y;
+  boxUpperLeftX = X;
+  boxUpperLeftY = Y;
+  w.setZoomSourceIsRgb(true);
+  w.findMenuItem("SpectralZoom")->setEnabled(true);
+  w.Memo1->Lines->Add(IntToStr(X) + "   " + IntToStr(Y));
+
+  if (drawBox) {
+    boxStarted = boxDragging = true;
+    TCanvas* canvas = Image1->Canvas();
+    canvas->MoveTo(X, Y);
+    boxUpperLeftX = X < 0 ? 0 : X;
+    boxUpperLeftY = Y < 0 ? 0 : Y;
+    boxLowerRightX = X;
+    boxLowerRightY = Y;
+    canvas->Pen()->Mode = pmXor;
+    canvas->MoveTo(boxUpperLeftX, boxUpperLeftY);
+    canvas->LineTo(boxLowerRightX, boxLowerRightY);
+  }
+
+  if (spectralForm->zoomEnabledRadioButton->Checked()) {
+    w.setZoomPointPicked(true);
+    w.findMenuItem("SpectralZoom")->setEnabled(true);
+    w.setZoomSourceIsRgb(true);
+  }
+  if (spectralForm->zoomDisabledRadioButton->Checked()) {
+    spectralForm->spectralXTextBox->setText(IntToStr(X));
+    spectralForm->spectralYTextBox->setText(IntToStr(Y));
+    spectralForm->addGroup1Pick(X, Y, spectralPickCount);
+    spectralForm->setGroup1PickIndex(spectralPickCount);
+    if (spectralPickCount < 50) ++spectralPickCount;
+    spectralForm->pickCountValue->setCaption(IntToStr(spectralPickCount));
+  }
+
+  // The colour under the cursor at the last move.
+  blueValue = unsigned(pixelColor & 0xFF0000) >> 16;
+  greenValue = unsigned(pixelColor & 0xFF00) >> 8;
+  redValue = unsigned(pixelColor & 0xFF);
+  colorPixelForm->Edit1->setText(std::to_string(redValue));
+  colorPixelForm->Edit2->setText(std::to_string(greenValue));
+  colorPixelForm->Edit3->setText(std::to_string(blueValue));
+}
+
+// One box per Draw Box command.
+void TRGBForm::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  boxDragging = false;
+  drawBox = false;
+}
+
+void TRGBForm::Image1Click(TObject*) {
+  MainWindow->findMenuItem("SpectralZoom")->setEnabled(true);
+  MainWindow->setZoomPointPicked(true);
+  MainWindow->setZoomImageClicked(true);
 }

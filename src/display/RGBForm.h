@@ -1,20 +1,36 @@
 #pragma once
 #include "display/MapReadout.h"
-#include "vcl/Vcl.h"
+#include "display/PixelReadout.h"
 #include "vcl/Image.h"
+#include "vcl/Vcl.h"
 
-// An image window: the picture at full size, the client area capped at 500 x 500.
-class TRGBForm : public TForm, public ProbedMapReadout {
+// "RGB Form": the colour window of composites, pan-sharpened and classified
+// images. It reports the cursor, draws a rubber-band box, feeds spectral
+// picks and Spectral Zoom, and copies the clicked colour into the Color
+// Pixel Form for the class tools of its menu.
+class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
  public:
   explicit TRGBForm(TComponent* owner);
 
   // The shown image at full size.
   TImage* Image1;
 
-  double cursorMapX = 0, cursorMapY = 0;
-  void clearMapCoordinates() { cursorMapX = cursorMapY = 0; }
-  int spectralPickCount = 0;
+  int clickX = 0, clickY = 0;
+  int boxUpperLeftX = 0, boxUpperLeftY = 0, boxLowerRightX = 0, boxLowerRightY = 0;
+  bool boxDragging = false;
+  bool drawBox = false;  // Draw Box is on for the next press
+  int spectralPickCount = 0;  // picks made from here into group 1, at most 50
+  bool boxStarted = false;
+
+  int getClickX() const { return clickX; }
+  int getClickY() const { return clickY; }
   void setSpectralPickCount(int count) { spectralPickCount = count; }
+  void setDrawBox(bool on) { drawBox = on; }
+
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1Click(TObject* Sender);
 
   // The class tools of a classified composite.
   TMainMenu* MainMenu1;
@@ -34,9 +50,15 @@ class TRGBForm : public TForm, public ProbedMapReadout {
   void UnOutline1Click(TObject* Sender);
   void OutlineAllRegions1Click(TObject* Sender);
 
-  // The temperature legend shown over a surface-temperature composite.
+  // The temperature legend shown over a surface-temperature composite: eight
+  // colour bands from red at the top to violet at the bottom, Label8 beside
+  // the top one and Label1 beside the bottom one.
   TImage* colorBar;
   TLabel* legendLabels[10];  // Label1 .. Label10
+
+ private:
+  // The box's four edges in the pen's mode.
+  void drawBoxEdges();
 };
 
 extern TRGBForm* RGBForm;

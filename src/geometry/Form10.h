@@ -9,6 +9,8 @@ class TForm10 : public TForm {
   int imageHeight = 0, imageWidth = 0;
   void setImageHeight(int rows) { imageHeight = rows; }
   int setImageWidth(int columns) { return imageWidth = columns; }
+  int getImageWidth() const { return imageWidth; }
+  int getImageHeight() const { return imageHeight; }
 
   // Manual corners in pixels and in map coordinates.
   TEdit* ulX;

@@ -1,15 +1,23 @@
 #pragma once
 #include "vcl/Vcl.h"
 
+// "L1G Width and Length Data Entry Form": the sizes of headerless L1G bands
+// typed by hand when the scene's metadata file cannot be read. OK and Cancel
+// both close it; the caller reads the boxes either way.
 class TL1GDataEntryForm : public TForm {
  public:
   explicit TL1GDataEntryForm(TComponent* owner);
 
-  // Size of the reflective bands of headerless L1G files.
+  TGroupBox* GroupBox1;  // "RGB Group"
   TEdit* lengthEditBox;  // PRODUCT_LINES_REF
   TEdit* widthEditBox;   // PRODUCT_SAMPLES_REF
+  TGroupBox* GroupBox2;  // "Panchromatic Group"
+  TEdit* panchromaticLinesEditBox;
+  TEdit* panchromaticSamplesEditBox;
+  TButton* Button1;  // "OK"
+  TButton* Button2;  // "Cancel"
 
-  // File | Close: both sizes back to "100".
+  // File | Close: both reflective sizes back to "100".
   void resetForNewSession();
 };
 

@@ -1,5 +1,9 @@
 #include "spectral/points/SpectralForm.h"
 
+#include <string>
+
+#include "session/Feedback.h"
+
 TspectralForm* spectralForm = nullptr;
 
 TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
@@ -46,3 +50,17 @@ void TspectralForm::resetForNewSession() {
   pickCountValue->setCaption("0");
   setGroup1PickIndex(0);
 }
+
+namespace {
+
+void storePick(std::optional<TspectralForm::PickedPixel>* group, int x, int y, int index) {
+  if (index < 0 || index >= TspectralForm::picksPerGroup) return;
+  group[index] = TspectralForm::PickedPixel{x, y, index};
+  feedback().log(std::to_string(x) + "  " + std::to_string(y) + "  " + std::to_string(index));
+}
+
+}  // namespace
+
+void TspectralForm::addGroup1Pick(int x, int y, int index) { storePick(group1Picks, x, y, index); }
+
+void TspectralForm::addGroup2Pick(int x, int y, int index) { storePick(group2Picks, x, y, index); }

@@ -1,0 +1,16 @@
+#pragma once
+// What the band loaders of the different file types share.
+class TMainWindow;
+
+// Down-sampling of a slot: none, the factor asked for now (slot 1), or the
+// factor chosen for slot 1 (the other slots of the set).
+enum class Resampling { none, askFactor, factorOfSlot1 };
+// The options dialog's processing chain: not run, run after the dialog, run
+// with the dialog's settings as they are.
+enum class Chain { none, withDialog, withoutDialog };
+
+// The band reduced by the factor (shown and kept in the session when asked
+// for, else the factor chosen for slot 1): the old array is freed and rows
+// and columns are divided by the factor.
+unsigned char** reduceBand(TMainWindow& window, unsigned char** band, int& rows, int& columns,
+                           bool askFactor);

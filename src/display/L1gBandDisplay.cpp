@@ -1,0 +1,113 @@
+// The single-band display of a headerless L1G band file: its size from the
+// scene's metadata file by the band digit, then drawn from memory or, on a
+// machine with little memory, from a scratch copy of the file.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "app/BandLoaderSteps.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "formats/l1g/L1GDataEntryForm.h"
+#include "formats/l1g/L1gReader.h"
+#include "platform/ScratchFolder.h"
+#include "session/AllocationManager.h"
+
+namespace {
+
+const char* const kScratchName = "band80ScratchFile.bin";
+
+// The band's size by its digit: pan (8), thermal (6) or reflective. A pan or
+// thermal size the metadata did not give (the sizes were typed) is the typed one.
+void chooseBandSize(TMainWindow& w, char digit, int& rows, int& columns) {
+  rows = w.l1gBandLines;
+  columns = w.l1gBandSamples;
+  const int* metaRows = digit == '8' ? &w.metaPanLines : digit == '6' ? &w.metaThermalLines : nullptr;
+  const int* metaColumns =
+      digit == '8' ? &w.metaPanSamples : digit == '6' ? &w.metaThermalSamples : nullptr;
+  if (metaRows && *metaRows > 0 && *metaColumns > 0) {
+    rows = *metaRows;
+    columns = *metaColumns;
+  }
+}
+
+void drawFromScratchFile(TMainWindow& w, const std::string& path, int rows, int columns) {
+  l1gReader->copyBandToScratchFile(path, rows, columns);
+  if (inputBmpImage->writeGray24FromFileToImageForm(scratchPath(kScratchName), rows, columns))
+    w.use8BitDisplayBitmaps = false;
+  deleteScratchFile(kScratchName);
+  removeScratchFolder();
+}
+
+void drawFromMemory(TMainWindow& w, const std::string& path, int rows, int columns) {
+  unsigned char** band = allocationManager->allocateByteRows(nullptr, rows, columns);
+  for (int r = 0; r < rows; ++r) std::memset(band[r], 0, size_t(columns));
+  l1gReader->readRows(band, path, rows, columns);
+  if (!l1gReader->opened) ShowMessage("Operation failed.  Check your row and column counts.");
+
+  if (w.resamplingCheckBox->Checked()) {
+    band = reduceBand(w, band, rows, columns, true);
+    w.l1gBandLines = w.currentRows = w.bandSlot1Rows = rows;
+    w.l1gBandSamples = w.currentColumns = w.bandSlot1Columns = columns;
+  }
+  if (w.imageProcessingCheck->Checked()) {
+    imageProcessingInputBox->ShowModal();
+    band = processDisplayedBand(w, band, rows, columns);
+  }
+  inputBmpImage->writeGray8ToBitmapForImageForm(band, rows, columns,
+                                                ImageForm->Image1->Picture()->Bitmap());
+  w.use8BitDisplayBitmaps = true;
+  allocationManager->freeByteRows(band, rows);
+}
+
+}  // namespace
+
+void displayL1gBand(TMainWindow& w) {
+  const std::string path = w.fileNameSlots[0];
+  const char digit = path.size() >= 6 ? path[path.size() - 6] : '\0';
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  l1gReader = new L1G_READER;
+  allocationManager = new AllocationManager;
+
+  // The size form, if it comes, asks only for the band's own size; pan and
+  // thermal sizes of an earlier scene must not stand for this one's.
+  L1GDataEntryForm->GroupBox2->setEnabled(false);
+  w.metaPanLines = w.metaPanSamples = w.metaThermalLines = w.metaThermalSamples = 0;
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  int rows = 0, columns = 0;
+  chooseBandSize(w, digit, rows, columns);
+  w.currentRows = w.l1gBandLines = w.bandSlot1Rows = rows;
+  w.currentColumns = w.l1gBandSamples = w.bandSlot1Columns = columns;
+
+  const bool read = l1gReader->hasBandSize(path, rows, columns);
+  if (!read) {
+    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
+  } else {
+    const bool littleMemory =
+        uint32_t(w.getInstalledMemoryKb()) < l1gReader->getMemoryLimitKb() &&
+        int64_t(rows) * columns > w.inMemoryPixelLimit;
+    if (littleMemory)
+      drawFromScratchFile(w, path, rows, columns);
+    else
+      drawFromMemory(w, path, rows, columns);
+    enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
+  }
+
+  L1GDataEntryForm->GroupBox2->setEnabled(true);
+  w.imageFormShown[TMainWindow::imageFormIndex] = true;
+  w.photometric = 1;
+  w.fileCounter = 0;
+  imageProcessingInputBox->resetAllDefaults();
+  imageProcessingInputBox->resetChannelLevels();
+  delete l1gReader;
+  l1gReader = nullptr;
+  delete allocationManager;
+  allocationManager = nullptr;
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+  finishBandWindow(w, {.northIsUp = false});
+}

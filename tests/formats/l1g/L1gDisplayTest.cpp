@@ -1,0 +1,139 @@
+// Display Files | "Display Single Grayscal Band Image" on L1G band files, run
+// as a person runs it: File | Open, the menu item, the dialogs answered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/ResampleInputBox.h"
+#include "formats/l1g/L1GDataEntryForm.h"
+#include "formats/l1g/L1gMetadataFixture.h"
+#include "support/Harness.h"
+#include "vcl/Bitmap.h"
+
+namespace {
+
+TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
+
+std::vector<uint8_t> pattern(int rows, int columns) {
+  std::vector<uint8_t> bytes(size_t(rows) * size_t(columns));
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 13 + i / 7);
+  return bytes;
+}
+
+// The gray value of the picture at (row, column), 8- or 24-bit.
+int grayAt(TBitmap* picture, int row, int column) {
+  const uint8_t* line = picture->ScanLine(row);
+  if (picture->PixelFormat() == pf8bit) return line[column];
+  const uint8_t* px = line + 3 * column;
+  return px[0] == px[1] && px[1] == px[2] ? px[0] : -1;
+}
+
+int mismatches(TBitmap* picture, const std::vector<uint8_t>& bytes, int fileColumns, int step) {
+  int wrong = 0;
+  for (int r = 0; r < picture->Height(); ++r)
+    for (int c = 0; c < picture->Width(); ++c)
+      wrong += grayAt(picture, r, c) != bytes[size_t(r * step) * size_t(fileColumns) + size_t(c * step)];
+  return wrong;
+}
+
+// A pan band "..._B80.L1G" of rows x columns with its metadata (WGS84, zone 13).
+std::string writePanScene(Harness& h, int rows, int columns, size_t bytesWritten) {
+  auto keys = sceneKeys(rows * 3, columns * 3);
+  keys["PRODUCT_LINES_PAN"].value = std::to_string(rows);
+  keys["PRODUCT_SAMPLES_PAN"].value = std::to_string(columns);
+  writeMetadataFile(metadataFileName(h.tempDir()), keys);
+  const std::string band = bandFileName(h.tempDir(), "80");
+  std::vector<uint8_t> bytes = pattern(rows, columns);
+  bytes.resize(bytesWritten);
+  writeBytes(band, bytes);
+  return band;
+}
+
+bool messageShown(const Harness& h, const std::string& text) {
+  for (const auto& m : h.messages)
+    if (m.text == text) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(L1gDisplay, PanBandWithItsGeoreferenceSavedAsGeoTiff) {
+  Harness h;
+  const std::string band = writePanScene(h, 7, 5, 35);
+  ASSERT_TRUE(h.open({band}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.logContains("projectedTypeCSGeoKey is: 32613"));
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->Width(), 5);
+  ASSERT_EQ(picture->Height(), 7);
+  EXPECT_EQ(picture->PixelFormat(), pf8bit);
+  EXPECT_EQ(mismatches(picture, pattern(7, 5), 5, 1), 0);
+  TMainWindow* w = h.main();
+  EXPECT_EQ(w->bandSlot1Rows, 7);
+  EXPECT_EQ(w->currentColumns, 5);
+  EXPECT_EQ(w->photometric, 1);
+  EXPECT_TRUE(ImageForm->Visible());
+  EXPECT_TRUE(h.menuItem("EnterCornerCoordinatesandScale")->Enabled());
+  EXPECT_TRUE(L1GDataEntryForm->GroupBox2->Enabled());
+
+  const std::string saved = h.tempPath("saved.tif");
+  h.nextSaveDialog(saved);
+  ASSERT_TRUE(h.click("GeoTiff1"));
+  const std::string json = runCommand("gdalinfo -json '" + saved + "' 2>/dev/null");
+  EXPECT_NE(json.find("ID[\\\"EPSG\\\",32613]]\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"upperLeft\":[\n      441000.0,\n      4200000.0\n"), std::string::npos)
+      << json;
+}
+
+TEST(L1gDisplay, ShortBandIsRefused) {
+  Harness h;
+  const std::string band = writePanScene(h, 7, 5, 34);
+  ASSERT_TRUE(h.open({band}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
+  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_FALSE(h.menuItem("EnterCornerCoordinatesandScale")->Enabled());
+  EXPECT_TRUE(bandPicture()->Empty());
+  EXPECT_TRUE(ImageForm->Visible());
+}
+
+TEST(L1gDisplay, ResampledBeforeDrawing) {
+  Harness h;
+  const std::string band = writePanScene(h, 60, 70, 4200);
+  ASSERT_TRUE(h.open({band}));
+  h.main()->resamplingCheckBox->setChecked(true);
+  h.onModal("ResampleInputBox", [](TForm*) {
+    ResampleInputBox->resampleComboBox->setText("5");
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->Width(), 14);
+  ASSERT_EQ(picture->Height(), 12);
+  EXPECT_EQ(mismatches(picture, pattern(60, 70), 70, 5), 0);
+  TMainWindow* w = h.main();
+  EXPECT_EQ(w->resampleFactor, 5);
+  EXPECT_EQ(w->l1gBandLines, 12);
+  EXPECT_EQ(w->currentColumns, 14);
+  EXPECT_EQ(w->pixelScaleX, 30.0);  // the pixel sizes stay
+}
+
+TEST(L1gDisplay, LittleMemoryDrawsFromAScratchFile) {
+  Harness h;
+  const std::string band = writePanScene(h, 7, 5, 40);
+  ASSERT_TRUE(h.open({band}));
+  h.main()->installedMemoryKb = 200000;
+  h.main()->resamplingCheckBox->setChecked(true);  // not applied on this way
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  TBitmap* picture = bandPicture();
+  ASSERT_EQ(picture->PixelFormat(), pf24bit);
+  ASSERT_EQ(picture->Width(), 5);
+  EXPECT_EQ(mismatches(picture, pattern(7, 5), 5, 1), 0);
+  EXPECT_FALSE(h.main()->use8BitDisplayBitmaps);
+  EXPECT_FALSE(std::filesystem::exists(h.scratchDir() + "/band80ScratchFile.bin"));
+  EXPECT_TRUE(h.modalForms.empty());
+}
