@@ -314,6 +314,15 @@ class TMainWindow : public TForm, public Session {
   void filterWithVariablePsf(bool deconvolve);
   // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
   void SRTMDTED1File1Click(TObject* Sender);
+  // ---- Pan Sharpening: HSI, RGB composite, Brovey and the batch entries (src/pansharpen)
+  void fourFilesClick(TObject* Sender);
+  void FastHSI1Click(TObject* Sender);
+  void N16BitFourFile1Click(TObject* Sender);
+  void BroveyTransformClick(TObject* Sender);
+  void PanSharpenfromRGBComposite1Click(TObject* Sender);
+  void BatchProcessPanSharpenFiles1Click(TObject* Sender);
+  void BatchProcessFiveFiles1Click(TObject* Sender);
+  void BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

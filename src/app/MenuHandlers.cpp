@@ -110,6 +110,15 @@ static const MenuHandler menuHandlers[] = {
     {"Test1", &TMainWindow::Test1Click},
     // Sensor products: the SRTM index save and the spectrum-to-criteria items.
     {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
+    // Pan Sharpening: HSI, RGB composite, Brovey and the batch entries.
+    {"fourFiles", &TMainWindow::fourFilesClick},
+    {"FastHSI1", &TMainWindow::FastHSI1Click},
+    {"N16BitFourFile1", &TMainWindow::N16BitFourFile1Click},
+    {"BroveyTransform", &TMainWindow::BroveyTransformClick},
+    {"PanSharpenfromRGBComposite1", &TMainWindow::PanSharpenfromRGBComposite1Click},
+    {"BatchProcessPanSharpenFiles1", &TMainWindow::BatchProcessPanSharpenFiles1Click},
+    {"BatchProcessFiveFiles1", &TMainWindow::BatchProcessFiveFiles1Click},
+    {"BatchProcessFiveFilesAJISANEAlgorithm1", &TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

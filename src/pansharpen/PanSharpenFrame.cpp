@@ -1,0 +1,60 @@
+#include "pansharpen/PanSharpenFrame.h"
+
+#include "app/GapForm.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "imageops/GraphicsProcessor.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "session/AllocationManager.h"
+
+void BandSet::release() {
+  for (int k = 0; k < 4; ++k) {
+    if (bytes[k]) releaseRows(bytes[k], rows[k]);
+    if (words[k]) releaseRows(words[k], rows[k]);
+    bytes[k] = nullptr;
+    words[k] = nullptr;
+  }
+}
+
+void recordPanRatio(TMainWindow& w, int ratio) {
+  w.setPanRatio2X(ratio == 2);
+  w.setPanRatio3X(ratio == 3);
+  w.setPanRatio4X(ratio == 4);
+  w.setPanRatio6X(ratio == 6);
+}
+
+void stretchColourBands(BandSet& bands) {
+  if (!imageProcessingInputBox->HistogramStretchCheckBox->Checked()) return;
+  auto* processor = new graphicsProcessor;
+  for (int k = 0; k < 3; ++k)
+    bands.bytes[k] = processor->linearStretch8(bands.bytes[k], bands.rows[k], bands.columns[k]);
+  delete processor;
+}
+
+void prepareHsiDialogs(TMainWindow& w, const char* hint, bool sixteenBit) {
+  if (w.informationMessagesOn) ShowMessage(hint);
+  gapForm->comparisonRadiusTrackBar->setMax(255);
+  gapForm->comparisonRadiusTrackBar->setPosition(255);
+  if (!sixteenBit) PanSharpenForm->localOptimizationCheckBox->setEnabled(true);
+  w.disableFourBandMenus();
+  w.showCoordinateReadouts();
+  PanSharpenForm->LandsatEnhancementCheckBox->setVisible(true);
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  if (w.inputBoxResetPending) box->resetChannelLevels();
+  w.inputBoxResetPending = false;
+  if (!w.imageProcessingCheck->Checked()) box->resetAllDefaults();
+  if (w.informationMessagesOn && !sixteenBit)
+    ShowMessage(
+        "ELIN Local Optimization is not activated.  You can improve Landsat 7 results by "
+        "checking the box on the Pan Sharpen Form.  ELIN processing should typically be "
+        "un-checked for Landsat 8.");
+  if (w.dataBitDepth != 16) PanSharpenForm->ShowModal();
+}
+
+bool elinRefused(BandSet& bands) {
+  if (!PanSharpenForm->localOptimizationCheckBox->Checked()) return false;
+  bands.release();
+  ShowMessage("ELIN Local Optimization is not available in this version.  Uncheck it on the Pan "
+              "Sharpen Form and run the command again.");
+  return true;
+}
