@@ -83,17 +83,6 @@ bool tiffValuesAccepted(const TMainWindow& w, bool sixteenAllowed) {
          w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
 }
 
-BandSetSizes sizesOf(const BandSet& b) {
-  BandSetSizes s;
-  for (int k = 0; k < 3; ++k) {
-    s.rows[k] = b.rows[k];
-    s.columns[k] = b.columns[k];
-  }
-  s.panRows = b.rows[3];
-  s.panColumns = b.columns[3];
-  return s;
-}
-
 void takeSlotSizes(const TMainWindow& w, BandSet& b) {
   const int rows[4] = {w.bandSlot1Rows, w.bandSlot2Rows, w.bandSlot3Rows, w.bandSlot4Rows};
   const int columns[4] = {w.bandSlot1Columns, w.bandSlot2Columns, w.bandSlot3Columns,

@@ -1,5 +1,7 @@
 #include "pansharpen/HsiProcessor.h"
 
+#include <utility>
+
 #include "app/ImageProcessingInputBox.h"
 #include "pansharpen/DriverSteps.h"
 #include "pansharpen/PanSharpen.h"
@@ -36,69 +38,63 @@ void HSI_PROCESSOR::start(int panRows, int panColumns, int pixelLimit, unsigned 
   preProcessPan(*panSharpener, red, green, blue, rows, columns, true);
 }
 
-bool HSI_PROCESSOR::resampleHue(int ratio) {
-  TimageProcessingInputBox* box = imageProcessingInputBox;
-  PAN_SHARPEN& e = *panSharpener;
-  switch (interpolationChoice()) {
-    case Interpolation::laplacian:
-      logLines({" ", "Resampling hue array ", " "});
-      if (box->laplacianCheckBox->Checked())
-        e.laplacianResampleHue(box->getLaplacianIterations(), ratio, box->getThinPlateIterations());
-      else
-        e.laplacianResampleHue2(box->getLaplacianIterations2(), ratio,
-                                box->getThinPlateIterations());
-      return true;
-    case Interpolation::iterative: {
-      feedback().log("Interpolating array ");
-      unsigned char** filled = e.lsqrResampleArrayToFile(
-          e.expandedHueArray, fileStream, scratchPath(hueFile), box->getLsqrIterations(),
-          box->getLaplacianIterations(), box->getThinPlateIterations(), ratio);
-      e.expandedHueArray = nullptr;
-      fileStream.close();
-      if (!filled) return false;
-      logLines({"Finished resampling array", " "});
-      e.releaseByteArray(filled, e.panRows);
-      return true;
-    }
-    case Interpolation::bilinear:
-      feedback().log("Interpolating array ");
-      e.bilinearResampleHue(ratio);
-      logLines({"Finished resampling array", " "});
-      return true;
-    case Interpolation::nearest:
-      feedback().log("Resampling hue array ");
-      e.nearestNeighbourResampleHue();
-      logLines({"Finished resampling array", " "});
-      return true;
-    case Interpolation::bicubic:
-      feedback().log("Interpolating hue array ");
-      e.bicubicResampleHue();
-      logLines({"Finished resampling array", " "});
-      return true;
-  }
-  return true;
-}
+// The hue or the saturation plane: its stages and log lines by method.
+struct HSI_PROCESSOR::PlaneResampling {
+  unsigned char** PAN_SHARPEN::*expanded;
+  const char* file;
+  void (PAN_SHARPEN::*laplacian)(int, int, int);
+  void (PAN_SHARPEN::*laplacian2)(int, int, int);
+  void (PAN_SHARPEN::*bilinear)(int);
+  void (PAN_SHARPEN::*nearest)();
+  void (PAN_SHARPEN::*bicubic)();
+  const char* laplacianLine;
+  const char* nearestLine;
+  std::initializer_list<std::string> bicubicBefore, bicubicAfter;
+};
 
-bool HSI_PROCESSOR::resampleSaturation(int ratio) {
+const HSI_PROCESSOR::PlaneResampling HSI_PROCESSOR::hueResampling{
+    &PAN_SHARPEN::expandedHueArray,
+    hueFile,
+    &PAN_SHARPEN::laplacianResampleHue,
+    &PAN_SHARPEN::laplacianResampleHue2,
+    &PAN_SHARPEN::bilinearResampleHue,
+    &PAN_SHARPEN::nearestNeighbourResampleHue,
+    &PAN_SHARPEN::bicubicResampleHue,
+    "Resampling hue array ",
+    "Resampling hue array ",
+    {"Interpolating hue array "},
+    {"Finished resampling array", " "}};
+const HSI_PROCESSOR::PlaneResampling HSI_PROCESSOR::saturationResampling{
+    &PAN_SHARPEN::expandedSaturationArray,
+    saturationFile,
+    &PAN_SHARPEN::laplacianResampleSaturation,
+    &PAN_SHARPEN::laplacianResampleSaturation2,
+    &PAN_SHARPEN::bilinearResampleSaturation,
+    &PAN_SHARPEN::nearestNeighbourResampleSaturation,
+    &PAN_SHARPEN::bicubicResampleSaturation,
+    "Resampling saturation array ",
+    "Interpolating array ",
+    {},
+    {" ", "Reflecting saturation array "}};
+
+bool HSI_PROCESSOR::resample(const PlaneResampling& plane, int ratio) {
   TimageProcessingInputBox* box = imageProcessingInputBox;
   PAN_SHARPEN& e = *panSharpener;
   switch (interpolationChoice()) {
     case Interpolation::laplacian:
-      logLines({" ", "Resampling saturation array ", " "});
+      logLines({" ", plane.laplacianLine, " "});
       if (box->laplacianCheckBox->Checked())
-        e.laplacianResampleSaturation(box->getLaplacianIterations(), ratio,
-                                      box->getThinPlateIterations());
+        (e.*plane.laplacian)(box->getLaplacianIterations(), ratio, box->getThinPlateIterations());
       else
-        e.laplacianResampleSaturation2(box->getLaplacianIterations2(), ratio,
-                                       box->getThinPlateIterations());
+        (e.*plane.laplacian2)(box->getLaplacianIterations2(), ratio,
+                              box->getThinPlateIterations());
       return true;
     case Interpolation::iterative: {
       feedback().log("Interpolating array ");
       unsigned char** filled = e.lsqrResampleArrayToFile(
-          e.expandedSaturationArray, fileStream, scratchPath(saturationFile),
+          std::exchange(e.*plane.expanded, nullptr), fileStream, scratchPath(plane.file),
           box->getLsqrIterations(), box->getLaplacianIterations(), box->getThinPlateIterations(),
           ratio);
-      e.expandedSaturationArray = nullptr;
       fileStream.close();
       if (!filled) return false;
       logLines({"Finished resampling array", " "});
@@ -107,19 +103,19 @@ bool HSI_PROCESSOR::resampleSaturation(int ratio) {
     }
     case Interpolation::bilinear:
       feedback().log("Interpolating array ");
-      e.bilinearResampleSaturation(ratio);
-      logLines({"Finished resampling array", " "});
-      return true;
+      (e.*plane.bilinear)(ratio);
+      break;
     case Interpolation::nearest:
-      feedback().log("Interpolating array ");
-      e.nearestNeighbourResampleSaturation();
-      logLines({"Finished resampling array", " "});
-      return true;
+      feedback().log(plane.nearestLine);
+      (e.*plane.nearest)();
+      break;
     case Interpolation::bicubic:
-      e.bicubicResampleSaturation();
-      logLines({" ", "Reflecting saturation array "});
+      logLines(plane.bicubicBefore);
+      (e.*plane.bicubic)();
+      logLines(plane.bicubicAfter);
       return true;
   }
+  logLines({"Finished resampling array", " "});
   return true;
 }
 
@@ -141,12 +137,12 @@ void HSI_PROCESSOR::standardHsiTransform(int panRows, int panColumns, int pixelL
   logLines({"Finished computing saturation array", " ", "Expanding hue array"});
   e.expandHueArray(ratio, rowOffset, columnOffset);
   logLines({" ", "Finished expanding hue array"});
-  bool solved = resampleHue(ratio);
+  bool solved = resample(hueResampling, ratio);
   if (solved) {
     logLines({" ", "Finished resampling hue array", " ", "Expanding saturation array "});
     e.expandSaturationArray(ratio, rowOffset, columnOffset);
     logLines({" ", "Finished expanding saturation array"});
-    solved = resampleSaturation(ratio);
+    solved = resample(saturationResampling, ratio);
   }
   if (solved) {
     logLines({" ", "Finished resampling saturation array", " ", "Computing reverse transform"});
@@ -180,16 +176,7 @@ void HSI_PROCESSOR::fastHsiTransform(int panRows, int panColumns, int pixelLimit
     return;
   }
   start(panRows, panColumns, pixelLimit, blue, green, red, pan, rows, columns, ratio);
-  logLines({" ", "Computing reverse transform"});
-  panSharpener->fastReverseHsiTransform();
-  logLines({"Finished compute reverse transform", " "});
-  deleteExpandedBandFiles();
-  const bool failed = reportFailedRun(*panSharpener, {});
-  delete panSharpener;
-  panSharpener = nullptr;
-  resultWritten = !failed;
-  if (!failed) finishResult(panRows, panColumns, {});
-  Application->setCursor(crDefault);
+  fastReverse(&PAN_SHARPEN::fastReverseHsiTransform, panRows, panColumns, {});
 }
 
 void HSI_PROCESSOR::hsiTransform16(int panRows, int panColumns, uint16_t** blue,
@@ -201,14 +188,20 @@ void HSI_PROCESSOR::hsiTransform16(int panRows, int panColumns, uint16_t** blue,
   panSharpener->setInputBands16(blue, green, red, pan, rows, columns, panRows, panColumns);
   panSharpener->setAdjustments(dialogAdjustments());
   Application->setCursor(crHourGlass);
+  fastReverse(&PAN_SHARPEN::fastReverseHsiTransform16, panRows, panColumns,
+              {.byRow = true, .keepPlanes = true});
+}
+
+void HSI_PROCESSOR::fastReverse(void (PAN_SHARPEN::*transform)(), int panRows, int panColumns,
+                                const ResultEnd& end) {
   logLines({" ", "Computing reverse transform"});
-  panSharpener->fastReverseHsiTransform16();
+  (panSharpener->*transform)();
   logLines({"Finished compute reverse transform", " "});
   deleteExpandedBandFiles();
   const bool failed = reportFailedRun(*panSharpener, {});
   delete panSharpener;
   panSharpener = nullptr;
   resultWritten = !failed;
-  if (!failed) finishResult(panRows, panColumns, {.byRow = true, .keepPlanes = true});
+  if (!failed) finishResult(panRows, panColumns, end);
   Application->setCursor(crDefault);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 class PAN_SHARPEN;
+struct ResultEnd;
 class CREATE_BMP_IMAGE;
 class graphicsProcessor;
 class AllocationManager;
@@ -32,10 +33,14 @@ class HSI_PROCESSOR {
   void start(int panRows, int panColumns, int pixelLimit, unsigned char** blue,
              unsigned char** green, unsigned char** red, unsigned char** pan, int rows,
              int columns, int ratio);
+  struct PlaneResampling;
+  static const PlaneResampling hueResampling, saturationResampling;
   // Hue or saturation to the pan grid by the dialog's method; false when the
   // iterative solver could not run.
-  bool resampleHue(int ratio);
-  bool resampleSaturation(int ratio);
+  bool resample(const PlaneResampling& plane, int ratio);
+  // A fast reverse transform and the end of its run.
+  void fastReverse(void (PAN_SHARPEN::*transform)(), int panRows, int panColumns,
+                   const ResultEnd& end);
   std::fstream fileStream;
 };
 

@@ -27,12 +27,18 @@ static unsigned char** matchToIntensity(PAN_SHARPEN& engine, unsigned char** ban
   return matched;
 }
 
+// The engine's pan band matched to the three-band intensity.
+static unsigned char** matchPan(PAN_SHARPEN& e, unsigned char** red, unsigned char** green,
+                                unsigned char** blue, int rows, int columns, Match match) {
+  unsigned char** intensity = e.computeIntensityArray(red, green, blue, rows, columns);
+  e.panArray = matchToIntensity(e, e.panArray, e.panRows, e.panColumns, intensity, rows, columns,
+                                match);
+  return e.panArray;
+}
+
 unsigned char** PAN_SHARPEN::matchPanHistogram(unsigned char** red, unsigned char** green,
                                                unsigned char** blue, int rows_, int columns_) {
-  unsigned char** intensity = computeIntensityArray(red, green, blue, rows_, columns_);
-  panArray = matchToIntensity(*this, panArray, panRows, panColumns, intensity, rows_, columns_,
-                              Match::histogram);
-  return panArray;
+  return matchPan(*this, red, green, blue, rows_, columns_, Match::histogram);
 }
 unsigned char** PAN_SHARPEN::matchPanToIntensity(unsigned char** red, unsigned char** green,
                                                  unsigned char** blue, int rows_, int columns_) {
@@ -56,10 +62,7 @@ unsigned char** PAN_SHARPEN::matchPanToIntensity4(unsigned char** blue, unsigned
 
 unsigned char** PAN_SHARPEN::matchPanMeanAndSigma(unsigned char** red, unsigned char** green,
                                                   unsigned char** blue, int rows_, int columns_) {
-  unsigned char** intensity = computeIntensityArray(red, green, blue, rows_, columns_);
-  panArray = matchToIntensity(*this, panArray, panRows, panColumns, intensity, rows_, columns_,
-                              Match::meanAndSigma);
-  return panArray;
+  return matchPan(*this, red, green, blue, rows_, columns_, Match::meanAndSigma);
 }
 
 unsigned char** PAN_SHARPEN::matchBroveyPanHistogram(unsigned char** pan, int panRows_,

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "pansharpen/RatioRules.h"
 #include "session/AllocationManager.h"
 
 void BandSet::release() {
@@ -14,6 +15,17 @@ void BandSet::release() {
     bytes[k] = nullptr;
     words[k] = nullptr;
   }
+}
+
+BandSetSizes sizesOf(const BandSet& b) {
+  BandSetSizes s;
+  for (int k = 0; k < 3; ++k) {
+    s.rows[k] = b.rows[k];
+    s.columns[k] = b.columns[k];
+  }
+  s.panRows = b.rows[3];
+  s.panColumns = b.columns[3];
+  return s;
 }
 
 void recordPanRatio(TMainWindow& w, int ratio) {

@@ -37,6 +37,9 @@ void prepareHsiDialogs(TMainWindow& window, const char* hint, bool sixteenBit);
 // when refused.
 bool elinRefused(BandSet& bands);
 
+struct BandSetSizes;
+BandSetSizes sizesOf(const BandSet& bands);
+
 // The result's ratio flag for the GeoTIFF saves; the others cleared.
 void recordPanRatio(TMainWindow& window, int ratio);
 // The "Stretch" step: the three colour bands by the dialog's histogram stretch.

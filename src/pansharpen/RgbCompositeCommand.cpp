@@ -65,14 +65,7 @@ bool readComposite(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& c, BandSet& b) {
   }
   w.bandSlot2Rows = w.bandSlot3Rows = w.bandSlot1Rows;
   w.bandSlot2Columns = w.bandSlot3Columns = w.bandSlot1Columns;
-  BandSetSizes sizes;
-  for (int k = 0; k < 3; ++k) {
-    sizes.rows[k] = b.rows[k];
-    sizes.columns[k] = b.columns[k];
-  }
-  sizes.panRows = b.rows[3];
-  sizes.panColumns = b.columns[3];
-  if (!ratioMatches(sizes, 2, RatioRule::geotiff)) {
+  if (!ratioMatches(sizesOf(b), 2, RatioRule::geotiff)) {
     ShowMessage("This utility only handles Landsat data where the panchromatic band is 2X the "
                 "multispectral band resolution");
     ShowMessage(wrongType);
