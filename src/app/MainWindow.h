@@ -323,6 +323,7 @@ class TMainWindow : public TForm, public Session {
   void BatchProcessPanSharpenFiles1Click(TObject* Sender);
   void BatchProcessFiveFiles1Click(TObject* Sender);
   void BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject* Sender);
+  void XIONGAlgorithmClick(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -119,6 +119,7 @@ static const MenuHandler menuHandlers[] = {
     {"BatchProcessPanSharpenFiles1", &TMainWindow::BatchProcessPanSharpenFiles1Click},
     {"BatchProcessFiveFiles1", &TMainWindow::BatchProcessFiveFiles1Click},
     {"BatchProcessFiveFilesAJISANEAlgorithm1", &TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click},
+    {"XIONGAlgorithm", &TMainWindow::XIONGAlgorithmClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -1,0 +1,178 @@
+// XIONG Algorithm (Two File Manual Method): a band spread to the pan size,
+// filled, scaled and subtracted from the pan band; the corrected pan band is
+// shown as a grayscale image.
+#include <utility>
+
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm4.h"
+#include "enhance/Form43.h"
+#include "pansharpen/PanSharpen.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "pansharpen/PanSharpenFrame.h"
+#include "pansharpen/RatioRules.h"
+#include "platform/Clock.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+
+namespace {
+
+const char* const sizeMessage = "Unexpected row and column sizes.  Check your input files.";
+
+void showXiongControls(bool shown) {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TControl* control :
+       {static_cast<TControl*>(box->xiongTrackBar), static_cast<TControl*>(box->xiongScaleFactorLabel),
+        static_cast<TControl*>(box->xiongScaleFactorValue)})
+    control->setVisible(shown);
+}
+
+// The ratio of one band and a pan band: 2, or 4 where wider ratios are taken.
+int xiongRatio(int rows, int columns, int panRows, int panColumns, bool fourAccepted) {
+  BandSetSizes s;
+  for (int k = 0; k < 3; ++k) {
+    s.rows[k] = rows;
+    s.columns[k] = columns;
+  }
+  s.panRows = panRows;
+  s.panColumns = panColumns;
+  if (ratioMatches(s, 2, RatioRule::bitmap)) return 2;
+  if (fourAccepted && ratioMatches(s, 4, RatioRule::bitmap)) return 4;
+  return 0;
+}
+
+// The band, spread and filled at the pan size, scaled and subtracted from the
+// pan band, drawn into the pan window. Both bands are consumed.
+void correctPan(unsigned char** band, int rows, int columns, unsigned char** pan, int panRows,
+                int panColumns, int ratio, float factor) {
+  auto* engine = new PAN_SHARPEN;
+  unsigned char** spread =
+      ratio == 2
+          ? engine->reflectClientArray(
+                engine->expandClientArray(band, rows, columns, panRows, panColumns), panRows,
+                panColumns)
+          : engine->laplacianFillClientArray(
+                engine->expandClientArrayWithOffset(band, rows, columns, panRows, panColumns, 4),
+                panRows, panColumns, 100, 4);
+  unsigned char** corrected = engine->subtractClientArray(pan, spread, panRows, panColumns, factor);
+  delete engine;
+  withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
+    return drawer.writeGray24ToImageForm4(corrected, panRows, panColumns);
+  });
+  releaseRows(corrected, panRows);
+  ImageForm4->Show();
+}
+
+float optionsFactor() { return float(imageProcessingInputBox->xiongTrackBar->Position()) * 0.01f; }
+
+void geoTiffPath(TMainWindow& w) {
+  const bool accepted = w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
+                        w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
+  if (!accepted) {
+    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
+  } else {
+    w.Memo1->Lines->Add(w.fileNameSlots[0]);
+    geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+    const bool read = w.loadGeoTiffSlot1() && w.loadGeoTiffPanSlot4();
+    unsigned char** band = std::exchange(geotiffFileController->band1Array, nullptr);
+    unsigned char** pan = std::exchange(geotiffFileController->band4Array, nullptr);
+    delete geotiffFileController;
+    geotiffFileController = nullptr;
+    const int ratio = read && band && pan ? xiongRatio(w.bandSlot1Rows, w.bandSlot1Columns,
+                                                       w.bandSlot4Rows, w.bandSlot4Columns, true)
+                                          : 0;
+    if (ratio == 0) {
+      if (band) releaseRows(band, w.bandSlot1Rows);
+      if (pan) releaseRows(pan, w.bandSlot4Rows);
+      ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
+      enableMenuItems(w, {"Open1"}, false);
+    } else {
+      // The form's track bar runs 0 to 200 for factors 0 to 0.5.
+      const float factor = ratio == 2 ? float(Form43->VITrackBar->Position()) * 0.0025f
+                                      : optionsFactor();
+      correctPan(band, w.bandSlot1Rows, w.bandSlot1Columns, pan, w.bandSlot4Rows,
+                 w.bandSlot4Columns, ratio, factor);
+      w.grayscaleCheck->setChecked(false);
+      w.currentRows = w.panRows;
+      w.currentColumns = w.panColumns;
+      recordPanRatio(w, ratio);
+    }
+  }
+  w.fileCounter = 0;
+  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+  showReadoutLabels(w);
+}
+
+void bitmapPath(TMainWindow& w) {
+  w.bandSlot1Bytes = w.bandSlot4Bytes = nullptr;
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  w.loadBitmapSlot1();
+  w.loadBitmapPanSlot4();
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+  unsigned char** band = std::exchange(w.bandSlot1Bytes, nullptr);
+  unsigned char** pan = std::exchange(w.bandSlot4Bytes, nullptr);
+  const bool read = band && pan;
+  const int ratio = read ? xiongRatio(w.bandSlot1Rows, w.bandSlot1Columns, w.bandSlot4Rows,
+                                      w.bandSlot4Columns, false)
+                         : 0;
+  if (ratio == 0) {
+    if (band) releaseRows(band, w.bandSlot1Rows);
+    if (pan) releaseRows(pan, w.bandSlot4Rows);
+    ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
+    w.fileCounter = 0;
+    enableMenuItems(w, {"Close1"});
+    return;
+  }
+  correctPan(band, w.bandSlot1Rows, w.bandSlot1Columns, pan, w.bandSlot4Rows, w.bandSlot4Columns,
+             ratio, optionsFactor());
+  w.currentRows = w.bandSlot4Rows;
+  w.currentColumns = w.bandSlot4Columns;
+  recordPanRatio(w, ratio);
+  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+  showReadoutLabels(w);
+  w.photometric = 1;
+}
+
+}  // namespace
+
+void TMainWindow::XIONGAlgorithmClick(TObject*) {
+  const int64_t start = processorClock();
+  disableTwoBandMenus();
+  showXiongControls(true);
+  grayscaleResultWindow = 4;
+  photometric = 1;
+  showCoordinateReadouts();
+  const std::string formCaption = Form43->Caption();
+  Form43->setCaption("XIONG Input Form");
+  Form43->ShowModal();
+  Form43->setCaption(formCaption);
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  if (inputBoxResetPending) box->resetChannelLevels();
+  inputBoxResetPending = false;
+  if (!imageProcessingCheck->Checked()) box->resetAllDefaults();
+  fileNameSlots[3] = fileNameSlots[1];
+  extensionSlots[3] = extensionSlots[1];
+  if (PanSharpenForm->getProceedFlag()) {
+    auto both = [&](std::initializer_list<const char*> accepted) {
+      return isOneOf(extensionSlots[0], accepted) && isOneOf(extensionSlots[3], accepted);
+    };
+    if (both({".tif", ".TIF"})) {
+      geoTiffPath(*this);
+    } else if (both({".bmp", ".jpg"})) {
+      bitmapPath(*this);
+    } else if (both({".L1G"})) {
+      ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them "
+                  "to GeoTIFF files and open them again.");
+    }
+    imageProcessingCheck->Hide();
+  }
+  PanSharpenForm->setProceedFlag(true);
+  enableMenuItems(*this, {"Open1"}, false);
+  resamplingCheckBox->Hide();
+  showXiongControls(false);
+  logElapsedTime(*this, start);
+}
