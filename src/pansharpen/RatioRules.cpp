@@ -25,6 +25,17 @@ bool equalPositiveBands(const BandSetSizes& s) {
 }
 }  // namespace
 
+BandSetSizes equalBands(int rows, int columns, int panRows, int panColumns) {
+  BandSetSizes s;
+  for (int k = 0; k < 3; ++k) {
+    s.rows[k] = rows;
+    s.columns[k] = columns;
+  }
+  s.panRows = panRows;
+  s.panColumns = panColumns;
+  return s;
+}
+
 bool ratioMatches(const BandSetSizes& s, int ratio, RatioRule rule) {
   if (shortfallAllowed(ratio) == 0 && ratio != 6) return false;
   if (!equalPositiveBands(s)) return false;

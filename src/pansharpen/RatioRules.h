@@ -9,6 +9,9 @@ struct BandSetSizes {
   int panRows = 0, panColumns = 0;
 };
 
+// Three bands of one size.
+BandSetSizes equalBands(int rows, int columns, int panRows, int panColumns);
+
 // GeoTIFF sets: equal positive bands, pan rows and columns each within the
 // ratio's accepted values. Bitmap sets: as the GeoTIFF rule, with the
 // columns exactly k c - 1 or the rows exactly k r.

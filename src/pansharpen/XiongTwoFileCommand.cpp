@@ -31,13 +31,7 @@ void showXiongControls(bool shown) {
 
 // The ratio of one band and a pan band: 2, or 4 where wider ratios are taken.
 int xiongRatio(int rows, int columns, int panRows, int panColumns, bool fourAccepted) {
-  BandSetSizes s;
-  for (int k = 0; k < 3; ++k) {
-    s.rows[k] = rows;
-    s.columns[k] = columns;
-  }
-  s.panRows = panRows;
-  s.panColumns = panColumns;
+  const BandSetSizes s = equalBands(rows, columns, panRows, panColumns);
   if (ratioMatches(s, 2, RatioRule::bitmap)) return 2;
   if (fourAccepted && ratioMatches(s, 4, RatioRule::bitmap)) return 4;
   return 0;

@@ -5,14 +5,7 @@
 
 namespace {
 BandSetSizes sizes(int rows, int columns, int panRows, int panColumns) {
-  BandSetSizes s;
-  for (int k = 0; k < 3; ++k) {
-    s.rows[k] = rows;
-    s.columns[k] = columns;
-  }
-  s.panRows = panRows;
-  s.panColumns = panColumns;
-  return s;
+  return equalBands(rows, columns, panRows, panColumns);
 }
 }  // namespace
 
