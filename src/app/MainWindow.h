@@ -324,6 +324,7 @@ class TMainWindow : public TForm, public Session {
   void BatchProcessFiveFiles1Click(TObject* Sender);
   void BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject* Sender);
   void XIONGAlgorithmClick(TObject* Sender);
+  void FiveFiles1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -120,6 +120,7 @@ static const MenuHandler menuHandlers[] = {
     {"BatchProcessFiveFiles1", &TMainWindow::BatchProcessFiveFiles1Click},
     {"BatchProcessFiveFilesAJISANEAlgorithm1", &TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click},
     {"XIONGAlgorithm", &TMainWindow::XIONGAlgorithmClick},
+    {"FiveFiles1", &TMainWindow::FiveFiles1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

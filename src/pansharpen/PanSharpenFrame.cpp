@@ -3,6 +3,7 @@
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "enhance/Form43.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "pansharpen/RatioRules.h"
@@ -69,4 +70,20 @@ bool elinRefused(BandSet& bands) {
   ShowMessage("ELIN Local Optimization is not available in this version.  Uncheck it on the Pan "
               "Sharpen Form and run the command again.");
   return true;
+}
+
+void showXiongControls(bool shown) {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TControl* control : {static_cast<TControl*>(box->xiongTrackBar),
+                            static_cast<TControl*>(box->xiongScaleFactorLabel),
+                            static_cast<TControl*>(box->xiongScaleFactorValue)})
+    control->setVisible(shown);
+}
+
+float askXiongFactor(float scale) {
+  const std::string caption = Form43->Caption();
+  Form43->setCaption("XIONG Input Form");
+  Form43->ShowModal();
+  Form43->setCaption(caption);
+  return float(Form43->VITrackBar->Position()) * scale;
 }

@@ -37,6 +37,11 @@ void prepareHsiDialogs(TMainWindow& window, const char* hint, bool sixteenBit);
 // when refused.
 bool elinRefused(BandSet& bands);
 
+// The options dialog's XIONG scale factor controls.
+void showXiongControls(bool shown);
+// The XIONG Input Form shown; its track bar position times scale.
+float askXiongFactor(float scale);
+
 struct BandSetSizes;
 BandSetSizes sizesOf(const BandSet& bands);
 

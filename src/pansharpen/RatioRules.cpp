@@ -40,6 +40,7 @@ bool ratioMatches(const BandSetSizes& s, int ratio, RatioRule rule) {
   if (shortfallAllowed(ratio) == 0 && ratio != 6) return false;
   if (!equalPositiveBands(s)) return false;
   const long long r = s.rows[0], c = s.columns[0];
+  if (rule == RatioRule::exact) return s.panRows == ratio * r && s.panColumns == ratio * c;
   if (!withinValues(s.panRows, r, ratio) || !withinValues(s.panColumns, c, ratio)) return false;
   if (rule == RatioRule::geotiff) return true;
   return s.panColumns == ratio * c - 1 || s.panRows == ratio * r;

@@ -15,7 +15,8 @@ BandSetSizes equalBands(int rows, int columns, int panRows, int panColumns);
 // GeoTIFF sets: equal positive bands, pan rows and columns each within the
 // ratio's accepted values. Bitmap sets: as the GeoTIFF rule, with the
 // columns exactly k c - 1 or the rows exactly k r.
-enum class RatioRule { geotiff, bitmap };
+// Exact sets: equal positive bands, the pan band exactly k times their size.
+enum class RatioRule { geotiff, bitmap, exact };
 
 bool ratioMatches(const BandSetSizes& sizes, int ratio, RatioRule rule);
 // The first ratio of order that matches; 0 when none does.

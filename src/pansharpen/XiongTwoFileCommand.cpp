@@ -8,11 +8,10 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm4.h"
-#include "enhance/Form43.h"
-#include "pansharpen/PanSharpen.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "pansharpen/PanSharpenFrame.h"
 #include "pansharpen/RatioRules.h"
+#include "pansharpen/XiongCorrection.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
@@ -20,14 +19,6 @@
 namespace {
 
 const char* const sizeMessage = "Unexpected row and column sizes.  Check your input files.";
-
-void showXiongControls(bool shown) {
-  TimageProcessingInputBox* box = imageProcessingInputBox;
-  for (TControl* control :
-       {static_cast<TControl*>(box->xiongTrackBar), static_cast<TControl*>(box->xiongScaleFactorLabel),
-        static_cast<TControl*>(box->xiongScaleFactorValue)})
-    control->setVisible(shown);
-}
 
 // The ratio of one band and a pan band: 2, or 4 where wider ratios are taken.
 int xiongRatio(int rows, int columns, int panRows, int panColumns, bool fourAccepted) {
@@ -37,21 +28,14 @@ int xiongRatio(int rows, int columns, int panRows, int panColumns, bool fourAcce
   return 0;
 }
 
-// The band, spread and filled at the pan size, scaled and subtracted from the
-// pan band, drawn into the pan window. Both bands are consumed.
+// The corrected pan band drawn into the pan window. Both bands are consumed.
 void correctPan(unsigned char** band, int rows, int columns, unsigned char** pan, int panRows,
                 int panColumns, int ratio, float factor) {
-  auto* engine = new PAN_SHARPEN;
-  unsigned char** spread =
-      ratio == 2
-          ? engine->reflectClientArray(
-                engine->expandClientArray(band, rows, columns, panRows, panColumns), panRows,
-                panColumns)
-          : engine->laplacianFillClientArray(
-                engine->expandClientArrayWithOffset(band, rows, columns, panRows, panColumns, 4),
-                panRows, panColumns, 100, 4);
-  unsigned char** corrected = engine->subtractClientArray(pan, spread, panRows, panColumns, factor);
-  delete engine;
+  unsigned char** corrected =
+      ratio == 2 ? xiongCorrectedPan(band, rows, columns, pan, panRows, panColumns, 2,
+                                     XiongFill::replicate, 0, factor)
+                 : xiongCorrectedPan(band, rows, columns, pan, panRows, panColumns, 4,
+                                     XiongFill::laplacian, 100, factor);
   withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     return drawer.writeGray24ToImageForm4(corrected, panRows, panColumns);
   });
@@ -61,7 +45,7 @@ void correctPan(unsigned char** band, int rows, int columns, unsigned char** pan
 
 float optionsFactor() { return float(imageProcessingInputBox->xiongTrackBar->Position()) * 0.01f; }
 
-void geoTiffPath(TMainWindow& w) {
+void geoTiffPath(TMainWindow& w, float formFactor) {
   const bool accepted = w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
                         w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
   if (!accepted) {
@@ -84,9 +68,7 @@ void geoTiffPath(TMainWindow& w) {
       ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
       enableMenuItems(w, {"Open1"}, false);
     } else {
-      // The form's track bar runs 0 to 200 for factors 0 to 0.5.
-      const float factor = ratio == 2 ? float(Form43->VITrackBar->Position()) * 0.0025f
-                                      : optionsFactor();
+      const float factor = ratio == 2 ? formFactor : optionsFactor();
       correctPan(band, w.bandSlot1Rows, w.bandSlot1Columns, pan, w.bandSlot4Rows,
                  w.bandSlot4Columns, ratio, factor);
       w.grayscaleCheck->setChecked(false);
@@ -140,10 +122,8 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
   grayscaleResultWindow = 4;
   photometric = 1;
   showCoordinateReadouts();
-  const std::string formCaption = Form43->Caption();
-  Form43->setCaption("XIONG Input Form");
-  Form43->ShowModal();
-  Form43->setCaption(formCaption);
+  // The form's track bar runs 0 to 200 for factors 0 to 0.5.
+  const float formFactor = askXiongFactor(0.0025f);
   TimageProcessingInputBox* box = imageProcessingInputBox;
   if (inputBoxResetPending) box->resetChannelLevels();
   inputBoxResetPending = false;
@@ -155,7 +135,7 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
       return isOneOf(extensionSlots[0], accepted) && isOneOf(extensionSlots[3], accepted);
     };
     if (both({".tif", ".TIF"})) {
-      geoTiffPath(*this);
+      geoTiffPath(*this, formFactor);
     } else if (both({".bmp", ".jpg"})) {
       bitmapPath(*this);
     } else if (both({".L1G"})) {

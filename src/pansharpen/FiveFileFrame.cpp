@@ -1,0 +1,255 @@
+// The five-file pan-sharpening commands: blue, green, red, pan and near
+// infrared in slots 1 to 5. XIONG first corrects the pan band with the near
+// infrared, then runs the standard HSI transform.
+#include <utility>
+
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "pansharpen/HsiProcessor.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "pansharpen/PanSharpenFrame.h"
+#include "pansharpen/RatioRules.h"
+#include "pansharpen/XiongCorrection.h"
+#include "platform/Clock.h"
+#include "platform/TextConversions.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+
+namespace {
+
+const char* const sizeMessage = "Unexpected row and column sizes.  Check your input files.";
+const char* const unreadableBand = "A band file could not be read.  Check your input files.";
+
+enum class Path { geotiff, bitmap };
+
+// What the dialogs said before any file was read.
+struct FiveFileRun {
+  float xiongFactor = 0;
+  int interpolationIterations = 0;
+};
+
+// The ratio of pan to near infrared: GeoTIFF sets take 2 with a row or column
+// short, the wider ratios exactly; bitmap sets by the bitmap rule.
+int ratioOf(Path path, const BandSetSizes& s) {
+  if (path == Path::bitmap) return pickRatio(s, RatioRule::bitmap, {2, 3, 4, 6});
+  if (ratioMatches(s, 2, RatioRule::geotiff)) return 2;
+  return pickRatio(s, RatioRule::exact, {4, 3, 6});
+}
+
+// The colour bands, once read, against the near infrared and the pan band.
+bool colourSizesAccepted(Path path, int ratio, const BandSet& b, int nirRows, int nirColumns) {
+  for (int k = 0; k < 3; ++k)
+    if (b.rows[k] != nirRows || b.columns[k] != nirColumns) return false;
+  const RatioRule rule = path == Path::bitmap || ratio == 2 ? RatioRule::bitmap : RatioRule::exact;
+  return ratioMatches(sizesOf(b), ratio, rule);
+}
+
+// The near infrared spread and filled as the ratio and path ask, subtracted
+// from the pan band; the corrected band becomes the set's pan band.
+void correctPanWithNir(Path path, int ratio, BandSet& b, unsigned char** nir, int nirRows,
+                       int nirColumns, const FiveFileRun& run) {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  XiongFill fill = XiongFill::replicate;
+  int passes = 0;
+  if (path == Path::geotiff && ratio == 2) {
+    fill = box->Offset->Checked() ? XiongFill::replicate : XiongFill::interpolate;
+    passes = StrToIntDef(box->laplacianComboBox->Text(), 0);
+  } else if (path == Path::geotiff) {
+    if (box->Offset->Checked()) {
+      box->Laplacian->setChecked(true);
+      box->laplacianCheckBox->setChecked(true);
+      box->laplacianComboBox->setText("40");
+    }
+    fill = XiongFill::laplacian;
+    passes = StrToIntDef(box->laplacianComboBox->Text(), 0);
+  } else if (ratio != 2) {
+    fill = XiongFill::laplacian;
+    passes = run.interpolationIterations;
+  }
+  b.bytes[3] = xiongCorrectedPan(nir, nirRows, nirColumns, b.bytes[3], b.rows[3], b.columns[3],
+                                 ratio, fill, passes, run.xiongFactor);
+}
+
+// Pan and near infrared first, then the colour bands; false (after the
+// message) when the set is refused. The frame owns what it read.
+bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, int& ratio,
+                   const FiveFileRun& run) {
+  if (path == Path::geotiff) {
+    if (w.loadGeoTiffPanSlot4()) {
+      w.grayscaleCheck->setChecked(false);
+      w.loadGeoTiffSlot5();
+    }
+    b.bytes[3] = std::exchange(geotiffFileController->band4Array, nullptr);
+    nir = std::exchange(geotiffFileController->band5Array, nullptr);
+  } else {
+    w.bandSlot4Bytes = w.bandSlot5Bytes = nullptr;
+    inputBmpImage = new CREATE_BMP_IMAGE;
+    w.loadBitmapPanSlot4();
+    w.loadBitmapSlot5();
+    b.bytes[3] = std::exchange(w.bandSlot4Bytes, nullptr);
+    nir = std::exchange(w.bandSlot5Bytes, nullptr);
+  }
+  b.rows[3] = w.bandSlot4Rows;
+  b.columns[3] = w.bandSlot4Columns;
+  const int nirRows = w.bandSlot5Rows, nirColumns = w.bandSlot5Columns;
+  if (!b.bytes[3] || !nir) {
+    ShowMessage(unreadableBand);
+    return false;
+  }
+  ratio = ratioOf(path, equalBands(nirRows, nirColumns, b.rows[3], b.columns[3]));
+  if (ratio == 0) {
+    if (path == Path::geotiff) {
+      ShowMessage(
+          "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.");
+    } else {
+      ShowMessage(sizeMessage);
+      enableMenuItems(w, {"Open1"}, false);
+      w.fileCounter = 0;
+      enableMenuItems(w, {"Close1"});
+    }
+    return false;
+  }
+  if (ratio != 2) w.inMemoryPixelLimit = 1;
+  correctPanWithNir(path, ratio, b, std::exchange(nir, nullptr), nirRows, nirColumns, run);
+
+  if (path == Path::geotiff) {
+    if (w.loadGeoTiffSlot1ForFiveFile() && w.loadGeoTiffSlot2()) w.loadGeoTiffSlot3();
+    b.bytes[0] = std::exchange(geotiffFileController->band1Array, nullptr);
+    b.bytes[1] = std::exchange(geotiffFileController->band2Array, nullptr);
+    b.bytes[2] = std::exchange(geotiffFileController->band3Array, nullptr);
+  } else {
+    w.bandSlot1Bytes = w.bandSlot2Bytes = w.bandSlot3Bytes = nullptr;
+    w.loadBitmapSlot1ForFiveFile();
+    w.loadBitmapSlot2();
+    w.loadBitmapSlot3();
+    b.bytes[0] = std::exchange(w.bandSlot1Bytes, nullptr);
+    b.bytes[1] = std::exchange(w.bandSlot2Bytes, nullptr);
+    b.bytes[2] = std::exchange(w.bandSlot3Bytes, nullptr);
+  }
+  const int rows[3] = {w.bandSlot1Rows, w.bandSlot2Rows, w.bandSlot3Rows};
+  const int columns[3] = {w.bandSlot1Columns, w.bandSlot2Columns, w.bandSlot3Columns};
+  for (int k = 0; k < 3; ++k) {
+    b.rows[k] = rows[k];
+    b.columns[k] = columns[k];
+  }
+  if (!b.complete8()) {
+    ShowMessage(unreadableBand);
+    return false;
+  }
+  if (!colourSizesAccepted(path, ratio, b, nirRows, nirColumns)) {
+    ShowMessage(sizeMessage);
+    enableMenuItems(w, {"Open1"}, false);
+    w.fileCounter = 0;
+    enableMenuItems(w, {"Close1"});
+    return false;
+  }
+  return true;
+}
+
+void sharpen(TMainWindow& w, Path path, const FiveFileRun& run) {
+  BandSet bands;
+  unsigned char** nir = nullptr;
+  int ratio = 0;
+  const bool accepted = readFiveBands(w, path, bands, nir, ratio, run);
+  if (nir) releaseRows(nir, w.bandSlot5Rows);
+  if (inputBmpImage) {
+    delete inputBmpImage;
+    inputBmpImage = nullptr;
+  }
+  if (!accepted) {
+    bands.release();
+    return;
+  }
+  w.panRows = bands.rows[3];
+  w.panColumns = bands.columns[3];
+  hsiProcessor = new HSI_PROCESSOR;
+  hsiProcessor->standardHsiTransform(
+      bands.rows[3], bands.columns[3], w.inMemoryPixelLimit, bands.bytes[0], bands.bytes[1],
+      bands.bytes[2], bands.bytes[3], bands.rows[0], bands.columns[0], ratio,
+      imageProcessingInputBox->rowOffset, imageProcessingInputBox->columnOffset);
+  const bool written = hsiProcessor->resultWritten;
+  delete hsiProcessor;
+  hsiProcessor = nullptr;
+  enableMenuItems(w, {"Close1"});
+  w.currentRows = w.panRows;
+  w.currentColumns = w.panColumns;
+  showReadoutLabels(w);
+  w.fileCounter = 0;
+  if (!written) return;
+  recordPanRatio(w, ratio);
+  if (PanSharpenForm->panImageCheckBox->Checked()) w.showRgbThumbnail();
+}
+
+void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  if (!w.verifyLandsatFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2],
+                                 w.fileNameSlots[4])) {
+    w.fileCounter = 0;
+    enableMenuItems(w, {"Close1"});
+  } else if (!(w.photometric == 1 && w.compression == 1 &&
+               (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
+               w.planarConfiguration == 1)) {
+    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
+  } else {
+    if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
+    sharpen(w, Path::geotiff, run);
+  }
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
+}
+
+}  // namespace
+
+void TMainWindow::FiveFiles1Click(TObject*) {
+  enableMenuItems(*this, {"ZoomOut"});
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TGroupBox* group :
+       {box->GroupBox1, box->GroupBox2, box->GroupBox3, box->GroupBox4, box->GroupBox6})
+    group->setVisible(true);
+  if (informationMessagesOn)
+    ShowMessage("This utility wants bands input in this order: blue, green, red, panchromatic, NIR");
+  disableFiveBandMenus();
+  const int64_t start = processorClock();
+  FiveFileRun run;
+  // The form's track bar runs 0 to 200 for factors 0 to 1.
+  run.xiongFactor = askXiongFactor(0.005f);
+  showXiongControls(true);
+  for (TControl* control : {static_cast<TControl*>(box->ndviValue),
+                            static_cast<TControl*>(box->ndviScaleFactorCaption),
+                            static_cast<TControl*>(box->ndviTrackBar)})
+    control->setVisible(false);
+  enableMenuItems(*this, {"fourFiles", "BroveyTransform"}, false);
+  showCoordinateReadouts();
+  inputBoxResetPending = false;
+  PanSharpenForm->ShowModal();
+  run.interpolationIterations = StrToIntDef(PanSharpenForm->ComboBox1->Text(), 0);
+  if (!imageProcessingCheck->Checked()) box->resetAllDefaults();
+  if (PanSharpenForm->getProceedFlag()) {
+    auto all = [&](std::initializer_list<const char*> accepted) {
+      for (int k = 0; k < 5; ++k)
+        if (!isOneOf(extensionSlots[k], accepted)) return false;
+      return true;
+    };
+    if (all({".tif", ".TIF"})) {
+      geoTiffPath(*this, run);
+    } else if (all({".bmp", ".jpg"})) {
+      if (imageProcessingCheck->Checked()) box->ShowModal();
+      grayscaleCheck->setChecked(false);
+      sharpen(*this, Path::bitmap, run);
+    } else if (all({".L1G"})) {
+      ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them "
+                  "to GeoTIFF files and open them again.");
+    } else {
+      ShowMessage("Illegal L1G file.  Check your input files.");
+    }
+  }
+  grayscaleCheck->setChecked(false);
+  imageProcessingCheck->Hide();
+  resamplingCheckBox->Hide();
+  enableMenuItems(*this, {"SubsetFourBands1"}, false);
+  PanSharpenForm->setProceedFlag(true);
+  logElapsedTime(*this, start);
+}
