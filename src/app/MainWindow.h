@@ -325,6 +325,8 @@ class TMainWindow : public TForm, public Session {
   void BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject* Sender);
   void XIONGAlgorithmClick(TObject* Sender);
   void FiveFiles1Click(TObject* Sender);
+  void AJISANESimpleClick(TObject* Sender);
+  void AJISANEEnhancedClick(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

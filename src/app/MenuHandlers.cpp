@@ -121,6 +121,8 @@ static const MenuHandler menuHandlers[] = {
     {"BatchProcessFiveFilesAJISANEAlgorithm1", &TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click},
     {"XIONGAlgorithm", &TMainWindow::XIONGAlgorithmClick},
     {"FiveFiles1", &TMainWindow::FiveFiles1Click},
+    {"AJISANESimple", &TMainWindow::AJISANESimpleClick},
+    {"AJISANEEnhanced", &TMainWindow::AJISANEEnhancedClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

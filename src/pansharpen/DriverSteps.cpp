@@ -30,6 +30,14 @@ void switchToLaplacianForRatio(int ratio) {
     box->Laplacian->setChecked(true);
 }
 
+void useLaplacianForNearest() {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  if (!box->Offset->Checked()) return;
+  box->Laplacian->setChecked(true);
+  box->laplacianCheckBox->setChecked(true);
+  box->laplacianComboBox->setText("40");
+}
+
 ColourAdjustments dialogAdjustments() {
   TimageProcessingInputBox* b = imageProcessingInputBox;
   ColourAdjustments a;
@@ -59,8 +67,7 @@ void afterHistogramMatch() {
   session().setHistogramFormUsed(true);
 }
 
-void preProcessPan(PAN_SHARPEN& e, unsigned char** red, unsigned char** green,
-                   unsigned char** blue, int rows, int columns, bool histogramAdjust) {
+void adjustPan(PAN_SHARPEN& e) {
   TimageProcessingInputBox* box = imageProcessingInputBox;
   if (box->panChannelCheckBox->Checked()) {
     e.adjustPanArray();
@@ -74,6 +81,12 @@ void preProcessPan(PAN_SHARPEN& e, unsigned char** red, unsigned char** green,
     e.interpolateIntensityArray(intensityIterations());
     feedback().logLines({"Resampling pan array ", " "});
   }
+}
+
+void preProcessPan(PAN_SHARPEN& e, unsigned char** red, unsigned char** green,
+                   unsigned char** blue, int rows, int columns, bool histogramAdjust) {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  adjustPan(e);
   if (histogramAdjust && !e.scratchFailed()) {
     if (box->nonlinearHistogramAdjustButton->Checked()) {
       e.matchPanHistogram(red, green, blue, rows, columns);

@@ -13,13 +13,18 @@ Interpolation interpolationChoice();
 // other ratios turn them into Laplacian, in the dialog.
 void switchToLaplacianForRatio(int ratio);
 
+// "Nearest Neighbor" replaced by Laplacian with its check box and 40 passes.
+void useLaplacianForNearest();
+
 ColourAdjustments dialogAdjustments();
 // The pan resampling count of "Interpolate Intensity Array"; 0 for a text
 // that is not a number.
 int intensityIterations();
 
-// The dialog's pan adjust, merge, pan resampling, histogram adjustment and
-// intensity display, each when its control is on, in that order.
+// The dialog's pan adjust, merge and pan resampling of the engine's panArray,
+// each when its control is on, in that order.
+void adjustPan(PAN_SHARPEN& engine);
+// Those, then the histogram adjustment and the intensity display.
 void preProcessPan(PAN_SHARPEN& engine, unsigned char** red, unsigned char** green,
                    unsigned char** blue, int rows, int columns, bool histogramAdjust);
 // The histogram window after a match, as "Show Histogram Form" asks.

@@ -1,12 +1,17 @@
 // The five-file pan-sharpening commands: blue, green, red, pan and near
 // infrared in slots 1 to 5. XIONG first corrects the pan band with the near
-// infrared, then runs the standard HSI transform.
+// infrared, then runs the standard HSI transform; AJISANE hands all five
+// bands to the hyperspherical transform.
 #include <utility>
 
+#include "app/ControlSettings.h"
 #include "app/ImageProcessingInputBox.h"
+#include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
+#include "imageops/GraphicsProcessor.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "pansharpen/PanSharpenFrame.h"
@@ -24,8 +29,11 @@ const char* const unreadableBand = "A band file could not be read.  Check your i
 
 enum class Path { geotiff, bitmap };
 
+enum class Method { xiong, ajisane };
+
 // What the dialogs said before any file was read.
 struct FiveFileRun {
+  Method method = Method::xiong;
   float xiongFactor = 0;
   int interpolationIterations = 0;
 };
@@ -57,11 +65,7 @@ void correctPanWithNir(Path path, int ratio, BandSet& b, unsigned char** nir, in
     fill = box->Offset->Checked() ? XiongFill::replicate : XiongFill::interpolate;
     passes = StrToIntDef(box->laplacianComboBox->Text(), 0);
   } else if (path == Path::geotiff) {
-    if (box->Offset->Checked()) {
-      box->Laplacian->setChecked(true);
-      box->laplacianCheckBox->setChecked(true);
-      box->laplacianComboBox->setText("40");
-    }
+    useLaplacianForNearest();
     fill = XiongFill::laplacian;
     passes = StrToIntDef(box->laplacianComboBox->Text(), 0);
   } else if (ratio != 2) {
@@ -112,7 +116,8 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     return false;
   }
   if (ratio != 2) w.inMemoryPixelLimit = 1;
-  correctPanWithNir(path, ratio, b, std::exchange(nir, nullptr), nirRows, nirColumns, run);
+  if (run.method == Method::xiong)
+    correctPanWithNir(path, ratio, b, std::exchange(nir, nullptr), nirRows, nirColumns, run);
 
   if (path == Path::geotiff) {
     if (w.loadGeoTiffSlot1ForFiveFile() && w.loadGeoTiffSlot2()) w.loadGeoTiffSlot3();
@@ -148,31 +153,53 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
   return true;
 }
 
+// The AJISANE "Histogram Stretch": the colour bands and the near infrared,
+// each in place; the pan band is left as it is.
+void stretchAjisaneBands(BandSet& b, unsigned char** nir, int nirRows) {
+  if (!imageProcessingInputBox->HistogramStretchCheckBox->Checked()) return;
+  auto* processor = new graphicsProcessor;
+  for (int k = 0; k < 3; ++k) processor->proportionalStretch8(b.bytes[k], b.rows[k], b.columns[k]);
+  processor->proportionalStretch8(nir, nirRows, b.columns[0]);
+  delete processor;
+}
+
 void sharpen(TMainWindow& w, Path path, const FiveFileRun& run) {
   BandSet bands;
   unsigned char** nir = nullptr;
   int ratio = 0;
   const bool accepted = readFiveBands(w, path, bands, nir, ratio, run);
-  if (nir) releaseRows(nir, w.bandSlot5Rows);
   if (inputBmpImage) {
     delete inputBmpImage;
     inputBmpImage = nullptr;
   }
   if (!accepted) {
     bands.release();
+    if (nir) releaseRows(nir, w.bandSlot5Rows);
     return;
   }
   w.panRows = bands.rows[3];
   w.panColumns = bands.columns[3];
   hsiProcessor = new HSI_PROCESSOR;
-  hsiProcessor->standardHsiTransform(
-      bands.rows[3], bands.columns[3], w.inMemoryPixelLimit, bands.bytes[0], bands.bytes[1],
-      bands.bytes[2], bands.bytes[3], bands.rows[0], bands.columns[0], ratio,
-      imageProcessingInputBox->rowOffset, imageProcessingInputBox->columnOffset);
+  if (run.method == Method::ajisane) {
+    const int nirRows = w.bandSlot5Rows;
+    stretchAjisaneBands(bands, nir, nirRows);
+    if (path == Path::geotiff && ratio != 2) useLaplacianForNearest();
+    hsiProcessor->ajisaneTransform(bands.rows[3], bands.columns[3], w.inMemoryPixelLimit,
+                                   bands.bytes[0], bands.bytes[1], bands.bytes[2], bands.bytes[3],
+                                   std::exchange(nir, nullptr), bands.rows[0], bands.columns[0],
+                                   ratio);
+  } else {
+    hsiProcessor->standardHsiTransform(
+        bands.rows[3], bands.columns[3], w.inMemoryPixelLimit, bands.bytes[0], bands.bytes[1],
+        bands.bytes[2], bands.bytes[3], bands.rows[0], bands.columns[0], ratio,
+        imageProcessingInputBox->rowOffset, imageProcessingInputBox->columnOffset);
+  }
+  bands = BandSet{};  // consumed by the transform
   const bool written = hsiProcessor->resultWritten;
   delete hsiProcessor;
   hsiProcessor = nullptr;
   enableMenuItems(w, {"Close1"});
+  if (written && run.method == Method::ajisane) enableMenuItems(w, {"jpg2", "bmp1", "GeoTiff2"});
   w.currentRows = w.panRows;
   w.currentColumns = w.panColumns;
   showReadoutLabels(w);
@@ -194,6 +221,8 @@ void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
     ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
   } else {
+    if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
+      applyLandsatEnhancementPreset(w);
     if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
     sharpen(w, Path::geotiff, run);
   }
@@ -203,53 +232,107 @@ void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
 
 }  // namespace
 
-void TMainWindow::FiveFiles1Click(TObject*) {
-  enableMenuItems(*this, {"ZoomOut"});
+namespace {
+
+void showFiveFileGroups(TMainWindow& w) {
+  enableMenuItems(w, {"ZoomOut"});
   TimageProcessingInputBox* box = imageProcessingInputBox;
   for (TGroupBox* group :
        {box->GroupBox1, box->GroupBox2, box->GroupBox3, box->GroupBox4, box->GroupBox6})
     group->setVisible(true);
-  if (informationMessagesOn)
+  if (w.informationMessagesOn)
     ShowMessage("This utility wants bands input in this order: blue, green, red, panchromatic, NIR");
+}
+
+// The options the five-file commands share, before the pan-sharpen form.
+void prepareFiveFileDialogs(TMainWindow& w) {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TControl* control : {static_cast<TControl*>(box->ndviValue),
+                            static_cast<TControl*>(box->ndviScaleFactorCaption),
+                            static_cast<TControl*>(box->ndviTrackBar)})
+    control->setVisible(false);
+  enableMenuItems(w, {"fourFiles", "BroveyTransform"}, false);
+  w.showCoordinateReadouts();
+  w.inputBoxResetPending = false;
+}
+
+// The path by the five extensions, and its run.
+void runFiveFilePaths(TMainWindow& w, const FiveFileRun& run) {
+  auto all = [&](std::initializer_list<const char*> accepted) {
+    for (int k = 0; k < 5; ++k)
+      if (!isOneOf(w.extensionSlots[k], accepted)) return false;
+    return true;
+  };
+  if (all({".tif", ".TIF"})) {
+    geoTiffPath(w, run);
+  } else if (all({".bmp", ".jpg"})) {
+    if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked()) {
+      // The preset without the processing switch, which only the GeoTIFF loaders read here.
+      const bool processing = w.imageProcessingCheck->Checked();
+      applyLandsatEnhancementPreset(w);
+      w.imageProcessingCheck->setChecked(processing);
+    }
+    if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
+    w.grayscaleCheck->setChecked(false);
+    sharpen(w, Path::bitmap, run);
+  } else if (all({".L1G"})) {
+    ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them to "
+                "GeoTIFF files and open them again.");
+  } else {
+    ShowMessage("Illegal L1G file.  Check your input files.");
+  }
+  w.grayscaleCheck->setChecked(false);
+  w.imageProcessingCheck->Hide();
+  w.resamplingCheckBox->Hide();
+  enableMenuItems(w, {"SubsetFourBands1"}, false);
+}
+
+
+void ajisanePanSharpen(TMainWindow& w) {
+  w.disableFiveBandMenus();
+  imageProcessingInputBox->intensityArrayComboBox->setEnabled(false);
+  prepareFiveFileDialogs(w);
+  PanSharpenForm->LandsatEnhancementCheckBox->setVisible(true);
+  PanSharpenForm->ShowModal();
+  if (!w.imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
+  if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(w, {.method = Method::ajisane});
+  PanSharpenForm->setProceedFlag(true);
+  Application->setCursor(crDefault);
+  // Put back whether or not the preset was used.
+  applyControlSettings(imageProcessingInputBox, processingDefaults);
+  imageProcessingInputBox->HistogramStretchCheckBox->setChecked(false);
+  imageProcessingInputBox->intensityArrayComboBox->setEnabled(true);
+  PanSharpenForm->LandsatEnhancementCheckBox->setChecked(false);
+  PanSharpenForm->LandsatEnhancementCheckBox->setVisible(false);
+}
+
+}  // namespace
+
+void TMainWindow::FiveFiles1Click(TObject*) {
+  showFiveFileGroups(*this);
   disableFiveBandMenus();
   const int64_t start = processorClock();
   FiveFileRun run;
   // The form's track bar runs 0 to 200 for factors 0 to 1.
   run.xiongFactor = askXiongFactor(0.005f);
   showXiongControls(true);
-  for (TControl* control : {static_cast<TControl*>(box->ndviValue),
-                            static_cast<TControl*>(box->ndviScaleFactorCaption),
-                            static_cast<TControl*>(box->ndviTrackBar)})
-    control->setVisible(false);
-  enableMenuItems(*this, {"fourFiles", "BroveyTransform"}, false);
-  showCoordinateReadouts();
-  inputBoxResetPending = false;
+  prepareFiveFileDialogs(*this);
   PanSharpenForm->ShowModal();
   run.interpolationIterations = StrToIntDef(PanSharpenForm->ComboBox1->Text(), 0);
-  if (!imageProcessingCheck->Checked()) box->resetAllDefaults();
-  if (PanSharpenForm->getProceedFlag()) {
-    auto all = [&](std::initializer_list<const char*> accepted) {
-      for (int k = 0; k < 5; ++k)
-        if (!isOneOf(extensionSlots[k], accepted)) return false;
-      return true;
-    };
-    if (all({".tif", ".TIF"})) {
-      geoTiffPath(*this, run);
-    } else if (all({".bmp", ".jpg"})) {
-      if (imageProcessingCheck->Checked()) box->ShowModal();
-      grayscaleCheck->setChecked(false);
-      sharpen(*this, Path::bitmap, run);
-    } else if (all({".L1G"})) {
-      ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them "
-                  "to GeoTIFF files and open them again.");
-    } else {
-      ShowMessage("Illegal L1G file.  Check your input files.");
-    }
-  }
-  grayscaleCheck->setChecked(false);
-  imageProcessingCheck->Hide();
-  resamplingCheckBox->Hide();
-  enableMenuItems(*this, {"SubsetFourBands1"}, false);
+  if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
+  if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);
   PanSharpenForm->setProceedFlag(true);
   logElapsedTime(*this, start);
+}
+
+void TMainWindow::AJISANESimpleClick(TObject*) {
+  showFiveFileGroups(*this);
+  ajisaneSimpleMode = true;
+  ajisanePanSharpen(*this);
+}
+
+void TMainWindow::AJISANEEnhancedClick(TObject*) {
+  showFiveFileGroups(*this);
+  ajisaneSimpleMode = false;
+  ajisanePanSharpen(*this);
 }

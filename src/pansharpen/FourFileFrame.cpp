@@ -10,6 +10,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "pansharpen/BroveyProcessor.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "pansharpen/PanSharpenFrame.h"
@@ -58,16 +59,6 @@ const std::vector<ControlSetting> broveyPresets = {
     {.control = "sharpnessCheckBox", .checked = true},
     {.control = "contrastAdjustCheckBox", .checked = true},
     {.control = "enablePostCheckBox", .checked = true},
-};
-const std::vector<ControlSetting> processingDefaults = {
-    {.control = "sharpnessCheckBox", .checked = false},
-    {.control = "contrastAdjustCheckBox", .checked = false},
-    {.control = "sharpnessTrackBar", .position = 150},
-    {.control = "contrastAdjustTrackBar", .position = 980},
-    {.control = "enablePostCheckBox", .checked = false},
-    {.control = "postRedTrackBar", .position = 0},
-    {.control = "postGreenTrackBar", .position = 0},
-    {.control = "postBlueTrackBar", .position = 0},
 };
 const std::vector<ControlSetting> gapFormRestore = {
     {.control = "Label3", .caption = "Comparison Radius"},
@@ -188,14 +179,6 @@ void prepareWideRatio(Path path, int ratio) {
   PanSharpenForm->localOptimizationCheckBox->setEnabled(false);
   PanSharpenForm->ComboBox1->setEnabled(false);
   if (path == Path::bitmap || ratio == 4) PanSharpenForm->ShowModal();
-}
-
-void useLaplacianForNearest() {
-  TimageProcessingInputBox* box = imageProcessingInputBox;
-  if (!box->Offset->Checked()) return;
-  box->Laplacian->setChecked(true);
-  box->laplacianCheckBox->setChecked(true);
-  box->laplacianComboBox->setText("40");
 }
 
 bool runHsi(TMainWindow& w, Method method, Path path, int ratio, BandSet& b) {

@@ -19,6 +19,11 @@ class HSI_PROCESSOR {
   void fastHsiTransform(int panRows, int panColumns, int pixelLimit, unsigned char** blue,
                         unsigned char** green, unsigned char** red, unsigned char** pan, int rows,
                         int columns, int ratio, int rowOffset, int columnOffset);
+  // The hyperspherical (AJISANE) transform of four bands with the near
+  // infrared; Simple or Enhanced by the session's ajisaneSimpleMode.
+  void ajisaneTransform(int panRows, int panColumns, int pixelLimit, unsigned char** blue,
+                        unsigned char** green, unsigned char** red, unsigned char** pan,
+                        unsigned char** nir, int rows, int columns, int ratio);
   void hsiTransform16(int panRows, int panColumns, uint16_t** blue, uint16_t** green,
                       uint16_t** red, uint16_t** pan, int rows, int columns);
   PAN_SHARPEN* panSharpener = nullptr;
@@ -38,6 +43,9 @@ class HSI_PROCESSOR {
   // Hue or saturation to the pan grid by the dialog's method; false when the
   // iterative solver could not run.
   bool resample(const PlaneResampling& plane, int ratio);
+  // One angle plane to the pan grid into its scratch file; false when the
+  // iterative solver could not run.
+  bool resampleAngle(unsigned char** angle, const char* file, int ratio);
   // A fast reverse transform and the end of its run.
   void fastReverse(void (PAN_SHARPEN::*transform)(), int panRows, int panColumns,
                    const ResultEnd& end);

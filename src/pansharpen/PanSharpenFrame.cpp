@@ -9,6 +9,17 @@
 #include "pansharpen/RatioRules.h"
 #include "session/AllocationManager.h"
 
+const std::vector<ControlSetting> processingDefaults = {
+    {.control = "sharpnessCheckBox", .checked = false},
+    {.control = "contrastAdjustCheckBox", .checked = false},
+    {.control = "sharpnessTrackBar", .position = 150},
+    {.control = "contrastAdjustTrackBar", .position = 980},
+    {.control = "enablePostCheckBox", .checked = false},
+    {.control = "postRedTrackBar", .position = 0},
+    {.control = "postGreenTrackBar", .position = 0},
+    {.control = "postBlueTrackBar", .position = 0},
+};
+
 void BandSet::release() {
   for (int k = 0; k < 4; ++k) {
     if (bytes[k]) releaseRows(bytes[k], rows[k]);

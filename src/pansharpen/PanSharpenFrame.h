@@ -3,6 +3,9 @@
 // back, the band set read by file type, the ratio checked, the transform
 // run and its result recorded for the save commands.
 #include <cstdint>
+#include <vector>
+
+#include "app/ControlSettings.h"
 
 class TMainWindow;
 
@@ -28,6 +31,9 @@ struct BandSet {
   // Frees whatever is still held.
   void release();
 };
+
+// Sharpness, contrast and post levels as the options dialog starts with them.
+extern const std::vector<ControlSetting> processingDefaults;
 
 // The HSI commands' preparation: hints, the gap form's radius, the options
 // dialog reset or kept, and the pan-sharpen form shown.

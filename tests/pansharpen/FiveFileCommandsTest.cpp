@@ -2,6 +2,8 @@
 // infrared, then the standard HSI transform, from the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CommandFixture.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
@@ -84,4 +86,35 @@ TEST(FiveFileCommands, UpperCaseBitmapNamesTakeNoPath) {
   if (!h.menuItem("FiveFiles1")->Enabled()) GTEST_SKIP() << "the set is not offered";
   ASSERT_TRUE(h.click("FiveFiles1"));
   EXPECT_TRUE(messageShown(h, "Illegal L1G file.  Check your input files."));
+}
+
+// AJISANE Simple on flat bands: the radius takes the intensity's level, the
+// angles keep each band's share of the four-band vector.
+TEST(FiveFileCommands, AjisaneSimpleKeepsTheAnglesAndRestoresThePreset) {
+  Harness h;
+  ASSERT_TRUE(h.open(writeFiveBands(h, 8, 8, 16, 16)));
+  keepPlanes(h);
+  ASSERT_TRUE(h.click("AJISANESimple"));
+  const auto r = readBytes(scratchPath("rArrayScratchFile.bin")),
+             g = readBytes(scratchPath("gArrayScratchFile.bin")),
+             b = readBytes(scratchPath("bArrayScratchFile.bin"));
+  ASSERT_EQ(r.size(), 256u);
+  const double intensity = (90 + 60 + 30 + 40) / 4;
+  const double norm = std::sqrt(90.0 * 90 + 60 * 60 + 30 * 30 + 40 * 40);
+  EXPECT_NEAR(b[100], intensity * 90 / norm, 3);
+  EXPECT_NEAR(g[100], intensity * 60 / norm, 3);
+  EXPECT_NEAR(r[100], intensity * 30 / norm, 3);
+  EXPECT_EQ(h.main()->photometric, 2);
+  for (const char* item : {"jpg2", "bmp1", "GeoTiff2", "Close1"})
+    EXPECT_TRUE(h.menuItem(item)->Enabled()) << item;
+  EXPECT_TRUE(h.main()->panResultDoubled);
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  EXPECT_FALSE(box->nonlinearHistogramAdjustButton->Checked());
+  EXPECT_EQ(box->sharpnessTrackBar->Position(), 150);
+  EXPECT_EQ(box->contrastAdjustTrackBar->Position(), 980);
+  EXPECT_TRUE(box->intensityArrayComboBox->Enabled());
+  EXPECT_FALSE(PanSharpenForm->LandsatEnhancementCheckBox->Visible());
+  for (const std::string& line : h.log())
+    EXPECT_NE(line.rfind("Elapsed processing time: ", 0), 0u) << "AJISANE logs no elapsed time";
+  EXPECT_TRUE(readBytes(scratchPath("phi1ArrayScratchFile.bin")).empty());
 }
