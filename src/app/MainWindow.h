@@ -325,6 +325,7 @@ class TMainWindow : public TForm, public Session {
   void BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject* Sender);
   void XIONGAlgorithmClick(TObject* Sender);
   void FiveFiles1Click(TObject* Sender);
+  void ENHG1Click(TObject* Sender);
   void AJISANESimpleClick(TObject* Sender);
   void AJISANEEnhancedClick(TObject* Sender);
 

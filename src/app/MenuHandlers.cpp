@@ -121,6 +121,7 @@ static const MenuHandler menuHandlers[] = {
     {"BatchProcessFiveFilesAJISANEAlgorithm1", &TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click},
     {"XIONGAlgorithm", &TMainWindow::XIONGAlgorithmClick},
     {"FiveFiles1", &TMainWindow::FiveFiles1Click},
+    {"ENHG1", &TMainWindow::ENHG1Click},
     {"AJISANESimple", &TMainWindow::AJISANESimpleClick},
     {"AJISANEEnhanced", &TMainWindow::AJISANEEnhancedClick},
 };

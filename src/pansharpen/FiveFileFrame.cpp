@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
+#include "enhance/Form43.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
@@ -29,18 +30,24 @@ const char* const unreadableBand = "A band file could not be read.  Check your i
 
 enum class Path { geotiff, bitmap };
 
-enum class Method { xiong, ajisane };
+enum class Method { xiong, ajisane, enhg };
 
 // What the dialogs said before any file was read.
 struct FiveFileRun {
   Method method = Method::xiong;
   float xiongFactor = 0;
+  float enhgFactor = 0;
   int interpolationIterations = 0;
 };
 
 // The ratio of pan to near infrared: GeoTIFF sets take 2 with a row or column
 // short, the wider ratios exactly; bitmap sets by the bitmap rule.
-int ratioOf(Path path, const BandSetSizes& s) {
+int ratioOf(Method method, Path path, const BandSetSizes& s) {
+  // ENHG takes twice the size, and four times for GeoTIFF sets.
+  if (method == Method::enhg && path == Path::bitmap)
+    return ratioMatches(s, 2, RatioRule::bitmap) ? 2 : 0;
+  if (method == Method::enhg)
+    return ratioMatches(s, 2, RatioRule::geotiff) ? 2 : ratioMatches(s, 4, RatioRule::exact) ? 4 : 0;
   if (path == Path::bitmap) return pickRatio(s, RatioRule::bitmap, {2, 3, 4, 6});
   if (ratioMatches(s, 2, RatioRule::geotiff)) return 2;
   return pickRatio(s, RatioRule::exact, {4, 3, 6});
@@ -76,6 +83,13 @@ void correctPanWithNir(Path path, int ratio, BandSet& b, unsigned char** nir, in
                                  ratio, fill, passes, run.xiongFactor);
 }
 
+void refuseSizes(TMainWindow& w, const char* message) {
+  ShowMessage(message);
+  enableMenuItems(w, {"Open1"}, false);
+  w.fileCounter = 0;
+  enableMenuItems(w, {"Close1"});
+}
+
 // Pan and near infrared first, then the colour bands; false (after the
 // message) when the set is refused. The frame owns what it read.
 bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, int& ratio,
@@ -102,16 +116,17 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     ShowMessage(unreadableBand);
     return false;
   }
-  ratio = ratioOf(path, equalBands(nirRows, nirColumns, b.rows[3], b.columns[3]));
+  ratio = ratioOf(run.method, path, equalBands(nirRows, nirColumns, b.rows[3], b.columns[3]));
   if (ratio == 0) {
-    if (path == Path::geotiff) {
+    if (run.method == Method::enhg) {
+      refuseSizes(w, path == Path::geotiff
+                         ? sizeMessage
+                         : "Unexpected row and column sizes.  Check your band4 input file.");
+    } else if (path == Path::geotiff) {
       ShowMessage(
           "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.");
     } else {
-      ShowMessage(sizeMessage);
-      enableMenuItems(w, {"Open1"}, false);
-      w.fileCounter = 0;
-      enableMenuItems(w, {"Close1"});
+      refuseSizes(w, sizeMessage);
     }
     return false;
   }
@@ -144,11 +159,17 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     return false;
   }
   if (!colourSizesAccepted(path, ratio, b, nirRows, nirColumns)) {
-    ShowMessage(sizeMessage);
-    enableMenuItems(w, {"Open1"}, false);
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
+    refuseSizes(w, sizeMessage);
     return false;
+  }
+  if (run.method == Method::enhg) {
+    // Green boosted where the near infrared exceeds the red, into blue as well.
+    auto* processor = new graphicsProcessor;
+    processor->enhanceWithEnhgFiveBand(b.bytes[1], b.bytes[2], nir, b.bytes[0], b.rows[0],
+                                       b.columns[0], run.enhgFactor);
+    delete processor;
+    releaseRows(nir, nirRows);
+    if (path == Path::geotiff && ratio == 4) useLaplacianForNearest();
   }
   return true;
 }
@@ -278,6 +299,9 @@ void runFiveFilePaths(TMainWindow& w, const FiveFileRun& run) {
   } else if (all({".L1G"})) {
     ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them to "
                 "GeoTIFF files and open them again.");
+  } else if (run.method == Method::enhg) {
+    ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make "
+                "sure you have selected the correct file type");
   } else {
     ShowMessage("Illegal L1G file.  Check your input files.");
   }
@@ -320,6 +344,22 @@ void TMainWindow::FiveFiles1Click(TObject*) {
   PanSharpenForm->ShowModal();
   run.interpolationIterations = StrToIntDef(PanSharpenForm->ComboBox1->Text(), 0);
   if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
+  if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);
+  PanSharpenForm->setProceedFlag(true);
+  logElapsedTime(*this, start);
+}
+
+void TMainWindow::ENHG1Click(TObject*) {
+  showFiveFileGroups(*this);
+  disableFiveBandMenus();
+  const int64_t start = processorClock();
+  prepareFiveFileDialogs(*this);
+  PanSharpenForm->ShowModal();
+  if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
+  FiveFileRun run{.method = Method::enhg};
+  // The form's track bar runs 0 to 200 for factors 0 to 2; 0 leaves green as it is.
+  Form43->ShowModal();
+  run.enhgFactor = float(Form43->VITrackBar->Position()) * 0.01f;
   if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);
   PanSharpenForm->setProceedFlag(true);
   logElapsedTime(*this, start);

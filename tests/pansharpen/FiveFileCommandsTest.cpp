@@ -7,6 +7,7 @@
 #include "CommandFixture.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
 #include "pansharpen/PanSharpenForm.h"
 
 namespace {
@@ -117,4 +118,34 @@ TEST(FiveFileCommands, AjisaneSimpleKeepsTheAnglesAndRestoresThePreset) {
   for (const std::string& line : h.log())
     EXPECT_NE(line.rfind("Elapsed processing time: ", 0), 0u) << "AJISANE logs no elapsed time";
   EXPECT_TRUE(readBytes(scratchPath("phi1ArrayScratchFile.bin")).empty());
+}
+
+TEST(FiveFileCommands, EnhgSetIsBoostedAndSharpened) {
+  Harness h;
+  auto paths = writeFourBands(h, 8, 8, 16, 16, flat(90), flat(60), flat(20), flat(100));
+  paths.push_back(h.tempPath("nir.tif"));
+  writeBand(paths.back(), 8, 8, 30, flat(120));
+  ASSERT_TRUE(h.open(paths));
+  keepPlanes(h);
+  ASSERT_TRUE(h.click("ENHG1"));
+  EXPECT_EQ(readBytes(scratchPath("gArrayScratchFile.bin")).size(), 256u);
+  EXPECT_TRUE(h.main()->panResultDoubled);
+  EXPECT_EQ(h.modalForms, (std::vector<std::string>{"PanSharpenForm", "Form43"}));
+  EXPECT_TRUE(h.log().back().rfind("Elapsed processing time: ", 0) == 0);
+}
+
+TEST(FiveFileCommands, EnhgBitmapSetKeepsItsRatioForTheSaves) {
+  Harness h;
+  std::vector<std::string> paths;
+  const int sizes[5] = {8, 8, 8, 16, 8};
+  const char* names[5] = {"b.bmp", "g.bmp", "r.bmp", "p.bmp", "n.bmp"};
+  for (int k = 0; k < 5; ++k) {
+    paths.push_back(h.tempPath(names[k]));
+    writeBmp24(paths.back(), sizes[k], sizes[k], [k](int, int, int) { return 20 + 20 * k; });
+  }
+  ASSERT_TRUE(h.open(paths));
+  keepPlanes(h);
+  ASSERT_TRUE(h.click("ENHG1"));
+  EXPECT_EQ(readBytes(scratchPath("rArrayScratchFile.bin")).size(), 256u);
+  EXPECT_TRUE(h.main()->panResultDoubled) << "a pan-size result needs its ratio for the saves";
 }
