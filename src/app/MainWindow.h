@@ -328,6 +328,8 @@ class TMainWindow : public TForm, public Session {
   void ENHG1Click(TObject* Sender);
   void AJISANESimpleClick(TObject* Sender);
   void AJISANEEnhancedClick(TObject* Sender);
+  void LandsatClick(TObject* Sender);
+  void SingleSPOTMultispectralBand1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -124,6 +124,8 @@ static const MenuHandler menuHandlers[] = {
     {"ENHG1", &TMainWindow::ENHG1Click},
     {"AJISANESimple", &TMainWindow::AJISANESimpleClick},
     {"AJISANEEnhanced", &TMainWindow::AJISANEEnhancedClick},
+    {"Landsat", &TMainWindow::LandsatClick},
+    {"SingleSPOTMultispectralBand1", &TMainWindow::SingleSPOTMultispectralBand1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

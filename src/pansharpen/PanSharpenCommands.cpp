@@ -124,3 +124,12 @@ void TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject*) {
                  true, true},
                 nullptr);
 }
+
+// SPECTRAL fills the band's new cells with the gap-fill scan, which this
+// version does not have: the command says so instead of doing nothing.
+void TMainWindow::LandsatClick(TObject*) {
+  ShowMessage("SPECTRAL pan sharpening is not available in this version.  Use the HSI Based "
+              "Transforms instead.");
+}
+
+void TMainWindow::SingleSPOTMultispectralBand1Click(TObject* sender) { LandsatClick(sender); }

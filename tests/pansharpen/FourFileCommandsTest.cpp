@@ -156,3 +156,49 @@ TEST(FourFileCommands, BroveyWithDisplayOffEnablesOnlyTheBitmapSave) {
   EXPECT_EQ(readBytes(scratchPath("rArrayScratchFile.bin")).size(), 12u * 11u);
   EXPECT_FALSE(h.logContains("Drawing Image"));
 }
+
+// Fast HSI: each band plus the pan band's difference from the intensity, on
+// the bands' own samples (the cells between them are the fill's).
+TEST(FourFileCommands, FastHsiAddsThePanDifferenceAndClipsAt255) {
+  Harness h;
+  const int blue = 100, green = 250, red = 200, pan = 200;
+  ASSERT_TRUE(h.open(
+      writeFourBands(h, 8, 8, 16, 16, flat(blue), flat(green), flat(red), flat(pan))));
+  answerPanForm(h, true);
+  ASSERT_TRUE(h.click("FastHSI1"));
+  const int difference = pan - (blue + green + red) / 3;
+  const Rgb expected{std::min(255, red + difference), std::min(255, green + difference),
+                     std::min(255, blue + difference)};
+  int differing = 0;
+  for (int y = 0; y < 16; y += 2)
+    for (int x = 0; x < 16; x += 2) {
+      const Rgb p = rgbPixel(y, x);
+      differing += std::abs(p.r - expected.r) > 1 || std::abs(p.g - expected.g) > 1 ||
+                   std::abs(p.b - expected.b) > 1;
+    }
+  EXPECT_EQ(differing, 0) << rgbPixel(3, 3).r << " " << rgbPixel(3, 3).g << " "
+                          << rgbPixel(3, 3).b;
+  EXPECT_EQ(rgbPixel(4, 4).g, 255);
+}
+
+TEST(FourFileCommands, RgbCompositeIsSharpenedWithItsPanBand) {
+  Harness h;
+  const std::string composite = h.tempPath("composite.tif"), pan = h.tempPath("pan.tif");
+  // Stored red, green, blue: a gray composite gives the pan band's levels.
+  writeLibtiffFile(composite, {.width = 8, .height = 8, .samples = 3},
+                   LibtiffGeoreference{500000.0, 4200000.0, 30, 32633},
+                   [](int, int, int) { return 120u; });
+  writeBand(pan, 16, 16, 15, [](int r, int c) { return unsigned(60 + 4 * r + 2 * c); });
+  ASSERT_TRUE(h.open({composite, pan}));
+  answerPanForm(h, true);
+  ASSERT_TRUE(h.click("PanSharpenfromRGBComposite1"));
+  TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(picture->Width(), 16);
+  int far = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) far += std::abs(rgbPixel(y, x).g - (60 + 4 * y + 2 * x)) > 1;
+  EXPECT_EQ(far, 0);
+  EXPECT_TRUE(h.main()->panResultDoubled);
+  for (const std::string& line : h.log())
+    EXPECT_NE(line.rfind("Elapsed processing time: ", 0), 0u);
+}
