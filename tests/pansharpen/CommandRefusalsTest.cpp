@@ -196,3 +196,17 @@ TEST(CommandRefusals, ScratchFilesThatCannotBeWrittenEndTheRunCleanly) {
   EXPECT_TRUE(h.log().back().rfind("Elapsed processing time: ", 0) == 0);
   expectSessionGoesOn(h);
 }
+
+// A one-sample "composite" fills no colour arrays: refused before the pan is read.
+TEST(CommandRefusals, GrayFileAsCompositeIsTheWrongType) {
+  Harness h;
+  const std::string composite = h.tempPath("gray.tif"), pan = h.tempPath("pan.tif");
+  writeBand(composite, 8, 8, 30, flat(50));
+  writeBand(pan, 16, 16, 15, flat(50));
+  ASSERT_TRUE(h.open({composite, pan}));
+  ASSERT_TRUE(h.click("PanSharpenfromRGBComposite1"));
+  EXPECT_TRUE(messageShown(h, "You may have input the wrong type of input files"));
+  EXPECT_FALSE(planesWritten());
+  EXPECT_FALSE(RGBForm->Visible());
+  expectSessionGoesOn(h);
+}
