@@ -188,12 +188,12 @@ bool runHsi(TMainWindow& w, Method method, Path path, int ratio, BandSet& b) {
     w.currentRows = b.rows[3];
     w.currentColumns = b.columns[3];
   }
-  if (method != Method::hsi16) stretchColourBands(b);
+  if (b.complete8()) stretchColourBands(b);
   if (ratio != 2) useLaplacianForNearest();
   TimageProcessingInputBox* box = imageProcessingInputBox;
   hsiProcessor = new HSI_PROCESSOR;
   const int R = b.rows[3], C = b.columns[3];
-  if (method == Method::hsi16)
+  if (method == Method::hsi16 && path == Path::geotiff)
     hsiProcessor->hsiTransform16(R, C, b.words[0], b.words[1], b.words[2], b.words[3], b.rows[0],
                                  b.columns[0]);
   else if (method == Method::fastHsi && path == Path::geotiff && ratio == 2)
@@ -208,7 +208,7 @@ bool runHsi(TMainWindow& w, Method method, Path path, int ratio, BandSet& b) {
   delete hsiProcessor;
   hsiProcessor = nullptr;
   b = BandSet{};  // consumed by the transform
-  if (written && method == Method::hsi16) {
+  if (written && method == Method::hsi16 && path == Path::geotiff) {
     w.ownsSlot1Words = false;
     w.pan16BitResultHeld = true;
     enableMenuItems(w, {"GeoTiff3"});
