@@ -43,7 +43,7 @@ std::string writeBand(const std::string& name, int side, int shift, int pixelSiz
   const LibtiffLayout layout{.width = side, .height = side, .bits = 8, .rowsPerStrip = 64};
   TIFF* tiff = openLibtiffFile(path, layout, LibtiffGeoreference{500000, 4500000,
                                                                  double(pixelSize), 32612});
-  std::vector<uint8_t> line(size_t(side));
+  std::vector<uint8_t> line(static_cast<size_t>(side));
   for (int r = 0; r < side; ++r) {
     for (int c = 0; c < side; ++c) line[size_t(c)] = uint8_t((r / 3 + c / 5 + shift) % 200 + 20);
     TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
