@@ -202,3 +202,28 @@ TEST(FourFileCommands, RgbCompositeIsSharpenedWithItsPanBand) {
   for (const std::string& line : h.log())
     EXPECT_NE(line.rfind("Elapsed processing time: ", 0), 0u);
 }
+
+// Brovey with "Laplacian": the dialog's pass count fills the cells between
+// the bands' samples (no passes would leave them 0, and black).
+TEST(FourFileCommands, BroveyLaplacianFillTakesTheDialogsPasses) {
+  Harness h;
+  ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(90), flat(60), flat(30), flat(120))));
+  // With the processing routines on, the options dialog keeps its choices.
+  h.main()->imageProcessingCheck->setChecked(true);
+  h.onModal("PanSharpenForm", [](TForm*) {
+    PanSharpenForm->ComboBox1->setText("20");
+    PanSharpenForm->Button1->Click();
+    return mrNone;
+  });
+  h.onModal("imageProcessingInputBox", [](TForm*) {
+    imageProcessingInputBox->Laplacian->setChecked(true);
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("BroveyTransform"));
+  ASSERT_EQ(imageProcessingInputBox->laplacianComboBox->Text(), "20");
+  int black = 0;
+  for (int y = 1; y < 15; y += 2)
+    for (int x = 1; x < 15; x += 2) black += rgbPixel(y, x) == Rgb{40, 40, 40};
+  EXPECT_EQ(black, 0) << "fill cells left at 0 show only the post levels";
+  EXPECT_TRUE(h.logContains("Resampling Red Array "));
+}
