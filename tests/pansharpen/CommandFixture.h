@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "display/RGBForm.h"
 #include "platform/ScratchFolder.h"
 #include "support/FilesAndCommands.h"
@@ -90,4 +92,18 @@ inline GdalGeometry gdalGeometry(const std::string& path) {
        it != std::sregex_iterator(); ++it)
     g.types.push_back((*it)[1]);
   return g;
+}
+
+// Saves through a save item's dialog and checks with gdalinfo that the file
+// has the pan size, `bands` Byte bands and the pan band's georeference.
+inline void expectSavedAtPanSize(Harness& h, const char* item, const std::string& out, int rows,
+                                 int columns, size_t bands) {
+  h.nextSaveDialog(out);
+  ASSERT_TRUE(h.click(item));
+  const GdalGeometry geometry = gdalGeometry(out);
+  EXPECT_EQ(geometry.width, columns);
+  EXPECT_EQ(geometry.height, rows);
+  EXPECT_EQ(geometry.types, std::vector<std::string>(bands, "Byte"));
+  EXPECT_EQ(geometry.geoTransform,
+            (std::vector<double>{500000.0, 15.0, 0.0, 4200000.0, 0.0, -15.0}));
 }

@@ -59,14 +59,7 @@ TEST(FourFileCommands, StandardHsiKeepsPanSizePlanesAndSavesThemGeoreferenced) {
   ASSERT_FALSE(from.empty());
 
   const std::string out = h.tempPath("sharpened.tif");
-  h.nextSaveDialog(out);
-  ASSERT_TRUE(h.click("GeoTiff2"));
-  const GdalGeometry geometry = gdalGeometry(out);
-  EXPECT_EQ(geometry.width, 16);
-  EXPECT_EQ(geometry.height, 16);
-  EXPECT_EQ(geometry.types, (std::vector<std::string>{"Byte", "Byte", "Byte"}));
-  EXPECT_EQ(geometry.geoTransform,
-            (std::vector<double>{500000.0, 15.0, 0.0, 4200000.0, 0.0, -15.0}));
+  expectSavedAtPanSize(h, "GeoTiff2", out, 16, 16, 3);
   const LibTiffSamples saved = readLibTiffSamples(out);
   ASSERT_EQ(saved.samples, 3);
   int mismatches = 0;

@@ -41,15 +41,7 @@ TEST(XiongTwoFile, TwiceThePanSizeTakesTheFormsFactor) {
   EXPECT_FALSE(h.main()->panResultQuadrupled);
 
   // Saved at the pan size, with the pan band's pixel size.
-  const std::string out = h.tempPath("corrected.tif");
-  h.nextSaveDialog(out);
-  ASSERT_TRUE(h.click("GeoTiff1"));
-  const GdalGeometry geometry = gdalGeometry(out);
-  EXPECT_EQ(geometry.width, 16);
-  EXPECT_EQ(geometry.height, 16);
-  EXPECT_EQ(geometry.types, std::vector<std::string>{"Byte"});
-  EXPECT_EQ(geometry.geoTransform,
-            (std::vector<double>{500000.0, 15.0, 0.0, 4200000.0, 0.0, -15.0}));
+  expectSavedAtPanSize(h, "GeoTiff1", h.tempPath("corrected.tif"), 16, 16, 1);
 }
 
 // The options dialog's default 30, times 0.01.
