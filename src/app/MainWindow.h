@@ -403,6 +403,22 @@ class TMainWindow : public TForm, public Session {
   void GenerateRGBCompositefromNAPP1Click(TObject* Sender);
   void Generate742Click(TObject* Sender);
   void BatchProcessRGBTrueColorCompositeETM1Click(TObject* Sender);
+  // ---- Pan Sharpening: HSI, RGB composite, Brovey and the batch entries (src/pansharpen)
+  void fourFilesClick(TObject* Sender);
+  void FastHSI1Click(TObject* Sender);
+  void N16BitFourFile1Click(TObject* Sender);
+  void BroveyTransformClick(TObject* Sender);
+  void PanSharpenfromRGBComposite1Click(TObject* Sender);
+  void BatchProcessPanSharpenFiles1Click(TObject* Sender);
+  void BatchProcessFiveFiles1Click(TObject* Sender);
+  void BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject* Sender);
+  void XIONGAlgorithmClick(TObject* Sender);
+  void FiveFiles1Click(TObject* Sender);
+  void ENHG1Click(TObject* Sender);
+  void AJISANESimpleClick(TObject* Sender);
+  void AJISANEEnhancedClick(TObject* Sender);
+  void LandsatClick(TObject* Sender);
+  void SingleSPOTMultispectralBand1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

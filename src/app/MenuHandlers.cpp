@@ -170,6 +170,22 @@ static const MenuHandler menuHandlers[] = {
     {"Generate742", &TMainWindow::Generate742Click},
     {"BatchProcessRGBTrueColorCompositeETM1",
      &TMainWindow::BatchProcessRGBTrueColorCompositeETM1Click},
+    // Pan Sharpening: HSI, RGB composite, Brovey and the batch entries.
+    {"fourFiles", &TMainWindow::fourFilesClick},
+    {"FastHSI1", &TMainWindow::FastHSI1Click},
+    {"N16BitFourFile1", &TMainWindow::N16BitFourFile1Click},
+    {"BroveyTransform", &TMainWindow::BroveyTransformClick},
+    {"PanSharpenfromRGBComposite1", &TMainWindow::PanSharpenfromRGBComposite1Click},
+    {"BatchProcessPanSharpenFiles1", &TMainWindow::BatchProcessPanSharpenFiles1Click},
+    {"BatchProcessFiveFiles1", &TMainWindow::BatchProcessFiveFiles1Click},
+    {"BatchProcessFiveFilesAJISANEAlgorithm1", &TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click},
+    {"XIONGAlgorithm", &TMainWindow::XIONGAlgorithmClick},
+    {"FiveFiles1", &TMainWindow::FiveFiles1Click},
+    {"ENHG1", &TMainWindow::ENHG1Click},
+    {"AJISANESimple", &TMainWindow::AJISANESimpleClick},
+    {"AJISANEEnhanced", &TMainWindow::AJISANEEnhancedClick},
+    {"Landsat", &TMainWindow::LandsatClick},
+    {"SingleSPOTMultispectralBand1", &TMainWindow::SingleSPOTMultispectralBand1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -342,7 +342,8 @@ void clearSessionFlags(TMainWindow& w) {
         &w.geocoverDecomposed,  &w.plotWindowShown,         &w.hotSevenBandShown,
         &w.hotSixBandShown,     &w.fourierRowTrimmed,       &w.fourierColumnTrimmed,
         &w.unmixingResultShown, &w.spectralResultShown,     &w.gcpRegistrationResultShown,
-        &w.batchSubsetRunning,  &w.hotThreeBandShown,       &w.hotEightBandShown})
+        &w.batchSubsetRunning,  &w.hotThreeBandShown,       &w.hotEightBandShown,
+        &w.pan16BitResultHeld})
     *flag = false;
 }
 

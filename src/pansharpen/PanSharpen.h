@@ -73,6 +73,29 @@ class PAN_SHARPEN {
   void interpolateIntensityArray(int iterations);
   unsigned char minimumOfThree(unsigned char a, unsigned char b, unsigned char c);
 
+  // Histogram or mean-and-sigma match of the pan band to the multispectral
+  // intensity (three bands, or four with the near infrared); the matched band
+  // becomes panArray and is returned. The Brovey form matches the pan band it
+  // is given and leaves panArray alone.
+  unsigned char** matchPanHistogram(unsigned char** red, unsigned char** green,
+                                    unsigned char** blue, int rows, int columns);
+  unsigned char** matchPanToIntensity(unsigned char** red, unsigned char** green,
+                                      unsigned char** blue, int rows, int columns);
+  unsigned char** matchPanHistogramWithNir(unsigned char** blue, unsigned char** green,
+                                           unsigned char** red, unsigned char** nir, int rows,
+                                           int columns);
+  unsigned char** matchPanToIntensity4(unsigned char** blue, unsigned char** green,
+                                       unsigned char** red, unsigned char** nir, int rows,
+                                       int columns);
+  unsigned char** matchPanMeanAndSigma(unsigned char** red, unsigned char** green,
+                                       unsigned char** blue, int rows, int columns);
+  unsigned char** matchBroveyPanHistogram(unsigned char** pan, int panRows, int panColumns,
+                                          unsigned char** red, unsigned char** green,
+                                          unsigned char** blue, int rows, int columns);
+  unsigned char** matchArrayToIntensity(unsigned char** pan, int panRows, int panColumns,
+                                        unsigned char** red, unsigned char** green,
+                                        unsigned char** blue, int rows, int columns);
+
   // ---- forward transforms ------------------------------------------------
   void computeHueArray();
   void computeSaturationArray(int factor);
@@ -148,6 +171,17 @@ class PAN_SHARPEN {
                                 const std::string& path, int laplacianPasses, int thinPlatePasses,
                                 int factor);
   unsigned char** laplacianFillArray(unsigned char** array, int rows, int columns, int passes);
+  // The iterative (least-squares) fill of a pan-size array, written to path.
+  // The array is consumed; the result is returned for the caller to free, or
+  // null (the run failed) when the solver could not run.
+  unsigned char** lsqrResampleArrayToFile(unsigned char** array, std::fstream& stream,
+                                          const std::string& path, int lsqrIterations,
+                                          int laplacianIterations, int thinPlateIterations,
+                                          int factor);
+  unsigned char** lsqrFillArrayToFile(unsigned char** array, std::fstream& stream,
+                                      const std::string& path, int lsqrIterations,
+                                      int laplacianIterations, int thinPlateIterations,
+                                      int factor);
 
   // ---- red, green, blue to the pan grid (Brovey) ----------------------------
   void expandRedArray();

@@ -5,13 +5,26 @@ class TPanSharpenForm : public TForm {
  public:
   explicit TPanSharpenForm(TComponent* owner);
 
-  TCheckBox* panImageCheckBox;            // "Display Pansharpend Image"
-  TCheckBox* localOptimizationCheckBox;   // "ELIN Local Optimization "
-  TCheckBox* LandsatEnhancementCheckBox;  // "Landsat Color Enhancement"
+  TLabel* Label1;
   TComboBox* ComboBox1;                   // "Number of interpolation iterations"
+  TButton* Button1;                       // "OK"
+  TButton* Button2;                       // "Cancel", hidden unless a command shows it
+  TCheckBox* panImageCheckBox;            // "Display Pansharpend Image"
+  TCheckBox* LandsatEnhancementCheckBox;  // "Landsat Color Enhancement"
+  TCheckBox* localOptimizationCheckBox;   // "ELIN Local Optimization "
+
+  // OK: the iteration count goes to the image-processing dialog's Laplacian box.
+  void Button1Click(TObject* Sender);
+  // Cancel: the command that showed the form does not run.
+  void Button2Click(TObject* Sender);
+  bool getProceedFlag() const { return proceedFlag; }
+  void setProceedFlag(bool flag) { proceedFlag = flag; }
 
   // File | Close: the result displayed, ten iterations, every option available.
   void resetForNewSession();
+
+ private:
+  bool proceedFlag = true;
 };
 
 extern TPanSharpenForm* PanSharpenForm;

@@ -269,6 +269,8 @@ class Session {
   int demRows = 0, demColumns = 0;
   double demLatitude = 0, demLongitude = 0;
   int demLatitudeSign = 1, demLongitudeSign = 1;
+  // ---- pan sharpening: the 16-bit transform's result planes kept at pan size ----
+  bool pan16BitResultHeld = false;
 
 };
 

@@ -1,0 +1,65 @@
+// XIONG Algorithm (Two File Manual Method): pan - k x band, shown in the
+// pan window at the pan size.
+#include <gtest/gtest.h>
+
+#include "CommandFixture.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm4.h"
+
+namespace {
+int grayAt(int row, int column) {
+  return int(ImageForm4->Image1->Picture()->Bitmap()->pixel(column, row) & 0xFF);
+}
+
+// A band of 40 under a pan band of 100 at the given size; the levels of the
+// corrected pan band on the band's sample grid (every step-th row and
+// column) that are not `expected`.
+int runXiong(Harness& h, int panRows, int panColumns, int step, int expected) {
+  const std::string band = h.tempPath("nir.tif"), pan = h.tempPath("pan.tif");
+  writeBand(band, 8, 8, 30, flat(40));
+  writeBand(pan, panRows, panColumns, 15, flat(100));
+  EXPECT_TRUE(h.open({band, pan}));
+  EXPECT_TRUE(h.click("XIONGAlgorithm"));
+  TBitmap* picture = ImageForm4->Image1->Picture()->Bitmap();
+  EXPECT_EQ(picture->Width(), panColumns);
+  EXPECT_EQ(picture->Height(), panRows);
+  EXPECT_EQ(h.main()->grayscaleResultWindow, 4);
+  EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
+  EXPECT_TRUE(h.log().back().rfind("Elapsed processing time: ", 0) == 0);
+  int other = 0;
+  for (int y = 0; y < picture->Height(); y += step)
+    for (int x = 0; x < picture->Width(); x += step) other += grayAt(y, x) != expected;
+  return other;
+}
+}  // namespace
+
+// The XIONG Input Form's default 100, times 0.0025, in single precision.
+TEST(XiongTwoFile, TwiceThePanSizeTakesTheFormsFactor) {
+  Harness h;
+  EXPECT_EQ(runXiong(h, 16, 16, 1, int(100.0f - 100.0f * 0.0025f * 40.0f)), 0);
+  EXPECT_TRUE(h.main()->panResultDoubled);
+  EXPECT_FALSE(h.main()->panResultQuadrupled);
+
+  // Saved at the pan size, with the pan band's pixel size.
+  expectSavedAtPanSize(h, "GeoTiff1", h.tempPath("corrected.tif"), 16, 16, 1);
+}
+
+// The options dialog's default 30, times 0.01.
+TEST(XiongTwoFile, FourTimesThePanSizeTakesTheOptionsFactor) {
+  Harness h;
+  EXPECT_EQ(runXiong(h, 32, 32, 4, int(100.0f - 30.0f * 0.01f * 40.0f)), 0);
+  EXPECT_TRUE(h.main()->panResultQuadrupled);
+  EXPECT_FALSE(h.main()->panResultDoubled);
+}
+
+TEST(XiongTwoFile, ThreeTimesThePanSizeIsRefused) {
+  Harness h;
+  const std::string band = h.tempPath("nir.tif"), pan = h.tempPath("pan.tif");
+  writeBand(band, 8, 8, 30, flat(40));
+  writeBand(pan, 24, 24, 15, flat(100));
+  ASSERT_TRUE(h.open({band, pan}));
+  ASSERT_TRUE(h.click("XIONGAlgorithm"));
+  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
+  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  ASSERT_TRUE(h.click("Close1"));
+}
