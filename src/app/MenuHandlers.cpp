@@ -110,6 +110,17 @@ static const MenuHandler menuHandlers[] = {
     {"Test1", &TMainWindow::Test1Click},
     // Sensor products: the SRTM index save and the spectrum-to-criteria items.
     {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
+    // Enhancement, band math and statistics
+    {"GrayscaleImage1", &TMainWindow::GrayscaleImage1Click},
+    {"LinearStretch1", &TMainWindow::LinearStretch1Click},
+    {"ColorImage1", &TMainWindow::ColorImage1Click},
+    {"ENHG", &TMainWindow::ENHGClick},
+    {"VI1", &TMainWindow::VI1Click},
+    {"NDVI", &TMainWindow::NDVIClick},
+    {"NDWI", &TMainWindow::NDWIClick},
+    {"MSI", &TMainWindow::MSIClick},
+    {"MSAVI2", &TMainWindow::MSAVI2Click},
+    {"NBR1", &TMainWindow::NBR1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

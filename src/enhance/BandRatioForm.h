@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "vcl/Vcl.h"
 
 class TbandRatioForm : public TForm {
@@ -6,10 +8,24 @@ class TbandRatioForm : public TForm {
   explicit TbandRatioForm(TComponent* owner);
 
   // What the band-ratio operations read while they run.
-  double ratioScaleFactor = 0;  // "Band Ratio Scale Factor", stored by OK
-  TTrackBar* TrackBar1;         // upper clipping percent
-  TCheckBox* CheckBox1;         // the final equalization
-  TCheckBox* CheckBox2;         // "Histogram Stretch ": rescale below the clip value
+  double ratioScaleFactor = 1.0;  // "Band Ratio Scale Factor", stored by OK
+  TLabel* Label3;                 // "Band Ratio Scale Factor"
+  TEdit* Edit1;                   // the factor as typed
+  TTrackBar* TrackBar1;           // upper clipping percent
+  TLabel* Label1;                 // the track bar's position
+  TLabel* Label2;                 // the track bar's caption
+  TCheckBox* CheckBox1;           // the final equalization
+  TCheckBox* CheckBox2;           // "Histogram Stretch ": rescale below the clip value
+  TButton* Button1;               // "OK"
+
+  void TrackBar1Change(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  // Not empty, and digits, '.' and '-' only.
+  static bool isNumberText(const std::string& text);
+
+  // The layout Band Ratio shows, and the one every other use expects.
+  void setUpForBandRatio();
+  void restoreDefaultState();
 };
 
 extern TbandRatioForm* bandRatioForm;

@@ -270,6 +270,10 @@ class Session {
   double demLatitude = 0, demLongitude = 0;
   int demLatitudeSign = 1, demLongitudeSign = 1;
 
+  // ---- enhancement commands: the grey stretch's kind and the colour stretch's
+  // pixel count above which the planes go through scratch files ----------
+  int histogramStretchKind = 0;
+  long long scratchColorPixelLimit = 256000000;
 };
 
 // The running program's session: the main window's once it exists; before
