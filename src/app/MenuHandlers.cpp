@@ -121,6 +121,13 @@ static const MenuHandler menuHandlers[] = {
     {"MSI", &TMainWindow::MSIClick},
     {"MSAVI2", &TMainWindow::MSAVI2Click},
     {"NBR1", &TMainWindow::NBR1Click},
+    {"BandRatio", &TMainWindow::BandRatioClick},
+    {"SubtractTwoBands", &TMainWindow::SubtractTwoBandsClick},
+    {"BooleanANDTwoBands", &TMainWindow::BooleanANDTwoBandsClick},
+    {"OneBand", &TMainWindow::OneBandClick},
+    {"twoBands", &TMainWindow::twoBandsClick},
+    {"ThreeBands1", &TMainWindow::ThreeBands1Click},
+    {"FourBands1", &TMainWindow::FourBands1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

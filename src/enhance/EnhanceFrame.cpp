@@ -154,6 +154,19 @@ void freeWords(uint16_t**& band, int rows) {
   band = nullptr;
 }
 
+void freeFloats(float**& band, int rows) {
+  if (!band) return;
+  AllocationManager manager;
+  manager.freeFloatRows(band, rows);
+  band = nullptr;
+}
+
+void keepSlot1Words(TMainWindow& w, uint16_t** band) {
+  if (w.bandSlot1Words != band) freeWords(w.bandSlot1Words, w.bandSlot1Rows);
+  w.bandSlot1Words = band;
+  w.ownsSlot1Words = true;
+}
+
 void releaseBands(Bands& bands) {
   for (int k = 0; k < 4; ++k) {
     freeBytes(bands.bytes[k], bands.rows[k]);

@@ -57,6 +57,9 @@ bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths
 void releaseBands(Bands& bands);
 void freeBytes(unsigned char**& band, int rows);
 void freeWords(uint16_t**& band, int rows);
+void freeFloats(float**& band, int rows);
+// A 16-bit result kept as slot 1's band for the save commands and Close.
+void keepSlot1Words(TMainWindow& w, uint16_t** band);
 
 // Slot 1's colour picture as blue, green and red planes of one size.
 struct ColorPlanes {

@@ -12,6 +12,13 @@ class TPanSharpenForm : public TForm {
 
   // File | Close: the result displayed, ten iterations, every option available.
   void resetForNewSession();
+
+  // Cleared by the form's Cancel; the two-band masks and subtraction run only while set.
+  bool getProceedFlag() const { return proceedFlag; }
+  void setProceedFlag(bool proceed) { proceedFlag = proceed; }
+
+ private:
+  bool proceedFlag = true;
 };
 
 extern TPanSharpenForm* PanSharpenForm;
