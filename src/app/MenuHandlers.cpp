@@ -128,6 +128,11 @@ static const MenuHandler menuHandlers[] = {
     {"twoBands", &TMainWindow::twoBandsClick},
     {"ThreeBands1", &TMainWindow::ThreeBands1Click},
     {"FourBands1", &TMainWindow::FourBands1Click},
+    {"XYScatterPlot", &TMainWindow::XYScatterPlotClick},
+    {"OneIndependentVariable1", &TMainWindow::OneIndependentVariable1Click},
+    {"TwoIndependentVariables1", &TMainWindow::TwoIndependentVariables1Click},
+    {"ThreeIndependentVariables1", &TMainWindow::ThreeIndependentVariables1Click},
+    {"FourIndependentVariables1", &TMainWindow::FourIndependentVariables1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

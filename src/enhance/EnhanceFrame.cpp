@@ -88,7 +88,7 @@ struct SlotLoaders {
   int TMainWindow::*columns;
 };
 
-const SlotLoaders slotLoaders[4] = {
+const SlotLoaders slotLoaders[6] = {
     {&TMainWindow::loadGeoTiffSlot1, &TMainWindow::loadBitmapSlot1, &Controller::band1Array,
      &Controller::band1Array16, &TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot1Rows,
      &TMainWindow::bandSlot1Columns},
@@ -101,17 +101,30 @@ const SlotLoaders slotLoaders[4] = {
     {&TMainWindow::loadGeoTiffPanSlot4, &TMainWindow::loadBitmapPanSlot4, &Controller::band4Array,
      &Controller::band4Array16, &TMainWindow::bandSlot4Bytes, &TMainWindow::bandSlot4Rows,
      &TMainWindow::bandSlot4Columns},
+    {&TMainWindow::loadGeoTiffSlot5, &TMainWindow::loadBitmapSlot5, &Controller::band5Array,
+     &Controller::band5Array16, &TMainWindow::bandSlot5Bytes, &TMainWindow::bandSlot5Rows,
+     &TMainWindow::bandSlot5Columns},
+    {&TMainWindow::loadGeoTiffSlot6, &TMainWindow::loadBitmapSlot6, &Controller::band6Array,
+     &Controller::band6Array16, &TMainWindow::bandSlot6Bytes, &TMainWindow::bandSlot6Rows,
+     &TMainWindow::bandSlot6Columns},
 };
 
 }  // namespace
 
 bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths) {
+  std::vector<int> slots;
+  for (int slot = 1; slot <= count; ++slot) slots.push_back(slot);
+  return loadSlots(w, path, slots, bands, logPaths);
+}
+
+bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& bands,
+               bool logPaths) {
   bands.path = path;
   const bool ownDrawer = path == Path::bitmap && !inputBmpImage;
   if (ownDrawer) inputBmpImage = new CREATE_BMP_IMAGE;
   bool loaded = true;
-  for (int k = 0; k < count && loaded; ++k) {
-    const SlotLoaders& slot = slotLoaders[k];
+  for (size_t k = 0; k < slots.size() && k < size_t(Bands::most) && loaded; ++k) {
+    const SlotLoaders& slot = slotLoaders[slots[k] - 1];
     w.*slot.rows = w.*slot.columns = 0;
     if (path == Path::tiff) {
       Controller& controller = *geotiffFileController;
@@ -130,8 +143,8 @@ bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths
     }
     bands.rows[k] = w.*slot.rows;
     bands.columns[k] = w.*slot.columns;
-    bands.count = k + 1;
-    if (loaded && logPaths) log(w, w.fileNameSlots[k]);
+    bands.count = int(k) + 1;
+    if (loaded && logPaths) log(w, w.fileNameSlots[slots[k] - 1]);
   }
   if (ownDrawer) {
     delete inputBmpImage;
@@ -168,7 +181,7 @@ void keepSlot1Words(TMainWindow& w, uint16_t** band) {
 }
 
 void releaseBands(Bands& bands) {
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < Bands::most; ++k) {
     freeBytes(bands.bytes[k], bands.rows[k]);
     freeWords(bands.words[k], bands.rows[k]);
   }

@@ -36,15 +36,16 @@ bool isGrayTiff(const TMainWindow& w);
 // The last probed TIFF: uncompressed RGB of 3, 4 or 8 samples.
 bool isRgbTiff(const TMainWindow& w);
 
-// The bands of slots 1 to count as their loaders left them; owned by the
-// command until releaseBands.
+// The bands of the slots loaded, in the order asked for, as their loaders
+// left them; owned by the command until releaseBands.
 struct Bands {
+  static constexpr int most = 5;
   Path path = Path::none;
   int count = 0;
-  unsigned char** bytes[4] = {};
-  uint16_t** words[4] = {};
-  int rows[4] = {}, columns[4] = {};
-  // Whether bands 1..n are there at the depth asked for and of one size.
+  unsigned char** bytes[most] = {};
+  uint16_t** words[most] = {};
+  int rows[most] = {}, columns[most] = {};
+  // Whether the first n bands are there at the depth asked for, and of one size.
   bool filled(int n, bool sixteenBit) const;
   bool sameSize(int n) const;
 };
@@ -54,6 +55,9 @@ struct Bands {
 // the running geotiffFileController, the bitmap loaders inputBmpImage (made
 // here when missing and deleted after). False when a loader refused a file.
 bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths = true);
+// The same for the listed slots (1 to 6; 4 at the pan size).
+bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& bands,
+               bool logPaths = true);
 void releaseBands(Bands& bands);
 void freeBytes(unsigned char**& band, int rows);
 void freeWords(uint16_t**& band, int rows);
