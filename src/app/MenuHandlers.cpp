@@ -133,6 +133,12 @@ static const MenuHandler menuHandlers[] = {
     {"TwoIndependentVariables1", &TMainWindow::TwoIndependentVariables1Click},
     {"ThreeIndependentVariables1", &TMainWindow::ThreeIndependentVariables1Click},
     {"FourIndependentVariables1", &TMainWindow::FourIndependentVariables1Click},
+    {"HistogramStretch1", &TMainWindow::HistogramStretch1Click},
+    {"HistogramMatch1", &TMainWindow::HistogramMatch1Click},
+    {"ComputeSingleHistogram1", &TMainWindow::ComputeSingleHistogram1Click},
+    {"CompareTwoHistograms1", &TMainWindow::CompareTwoHistograms1Click},
+    {"ComputePearsonsCorrelationCoefficient1",
+     &TMainWindow::ComputePearsonsCorrelationCoefficient1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
