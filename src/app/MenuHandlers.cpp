@@ -139,6 +139,8 @@ static const MenuHandler menuHandlers[] = {
     {"CompareTwoHistograms1", &TMainWindow::CompareTwoHistograms1Click},
     {"ComputePearsonsCorrelationCoefficient1",
      &TMainWindow::ComputePearsonsCorrelationCoefficient1Click},
+    {"GrayscaleImage2", &TMainWindow::GrayscaleImage2Click},
+    {"ColorImage2", &TMainWindow::ColorImage2Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
