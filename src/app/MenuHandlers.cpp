@@ -141,6 +141,7 @@ static const MenuHandler menuHandlers[] = {
      &TMainWindow::ComputePearsonsCorrelationCoefficient1Click},
     {"GrayscaleImage2", &TMainWindow::GrayscaleImage2Click},
     {"ColorImage2", &TMainWindow::ColorImage2Click},
+    {"TasseledCapTransformation1", &TMainWindow::TasseledCapTransformation1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

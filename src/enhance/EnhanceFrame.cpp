@@ -88,7 +88,7 @@ struct SlotLoaders {
   int TMainWindow::*columns;
 };
 
-const SlotLoaders slotLoaders[6] = {
+const SlotLoaders slotLoaders[7] = {
     {&TMainWindow::loadGeoTiffSlot1, &TMainWindow::loadBitmapSlot1, &Controller::band1Array,
      &Controller::band1Array16, &TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot1Rows,
      &TMainWindow::bandSlot1Columns},
@@ -107,6 +107,9 @@ const SlotLoaders slotLoaders[6] = {
     {&TMainWindow::loadGeoTiffSlot6, &TMainWindow::loadBitmapSlot6, &Controller::band6Array,
      &Controller::band6Array16, &TMainWindow::bandSlot6Bytes, &TMainWindow::bandSlot6Rows,
      &TMainWindow::bandSlot6Columns},
+    {&TMainWindow::loadGeoTiffSlot7, &TMainWindow::loadBitmapSlot7, &Controller::band7Array,
+     &Controller::band7Array16, &TMainWindow::bandSlot7Bytes, &TMainWindow::bandSlot7Rows,
+     &TMainWindow::bandSlot7Columns},
 };
 
 }  // namespace
@@ -299,11 +302,12 @@ void closeCommand(TMainWindow& w) {
   enableMenuItems(w, {"Open1"}, false);
 }
 
-void closeTwoFileCommand(TMainWindow& w) {
+void closeTwoFileCommand(TMainWindow& w, bool closeWindows) {
   w.fileCounter = 0;
   defaultCursor();
-  for (TForm* form : std::initializer_list<TForm*>{ImageForm2, ImageForm3, ImageForm4, RGBForm})
-    form->Close();
+  if (closeWindows)
+    for (TForm* form : std::initializer_list<TForm*>{ImageForm2, ImageForm3, ImageForm4, RGBForm})
+      form->Close();
   TimageProcessingInputBox* box = imageProcessingInputBox;
   if (!box->saveSettingsCheckbox->Checked()) box->resetAllDefaults();
   enableMenuItems(w, {"ComputeRunningAverage1"});
@@ -312,6 +316,15 @@ void closeTwoFileCommand(TMainWindow& w) {
   w.resamplingCheckBox->Hide();
   box->setGapFillChannelMode(false);
   box->removeHighlightsCheckBox->setChecked(true);
+}
+
+void restoreInterpolationChoice() {
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  box->LSQR->setChecked(false);
+  box->LSQRCheckBox->setChecked(false);
+  box->LSQRComboBox->setText("10");
+  box->Offset->setChecked(true);
+  box->laplacianCheckBox->setChecked(false);
 }
 
 void guarded(const std::function<void()>& body, const std::function<void()>& cleanup) {

@@ -39,7 +39,7 @@ bool isRgbTiff(const TMainWindow& w);
 // The bands of the slots loaded, in the order asked for, as their loaders
 // left them; owned by the command until releaseBands.
 struct Bands {
-  static constexpr int most = 5;
+  static constexpr int most = 6;
   Path path = Path::none;
   int count = 0;
   unsigned char** bytes[most] = {};
@@ -55,7 +55,7 @@ struct Bands {
 // the running geotiffFileController, the bitmap loaders inputBmpImage (made
 // here when missing and deleted after). False when a loader refused a file.
 bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths = true);
-// The same for the listed slots (1 to 6; 4 at the pan size).
+// The same for the listed slots (1 to 7; 4 at the pan size).
 bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& bands,
                bool logPaths = true);
 void releaseBands(Bands& bands);
@@ -82,8 +82,11 @@ void openCommand(TMainWindow& w);
 // Closing of the one-file commands: file counter 0, default cursor, the
 // options dialog's defaults unless kept, File | Open disabled.
 void closeCommand(TMainWindow& w);
-// The two-file commands' clean-up after their work.
-void closeTwoFileCommand(TMainWindow& w);
+// The multi-file commands' clean-up after their work; closeWindows also
+// closes the three band windows and the RGB window.
+void closeTwoFileCommand(TMainWindow& w, bool closeWindows = true);
+// The options dialog's interpolation back to nearest neighbour, 10 iterations.
+void restoreInterpolationChoice();
 
 // Runs body; an exception shows the program's problem box, and then the
 // cursor returns and cleanup runs all the same.

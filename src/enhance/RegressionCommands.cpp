@@ -211,12 +211,6 @@ const std::vector<ControlSetting> lsqrSetUp = {
     {.control = "laplacianCheckBox", .checked = false},
     {.control = "GroupBox3", .visible = true},
 };
-const std::vector<ControlSetting> lsqrRestore = {
-    {.control = "LSQR", .checked = false},
-    {.control = "LSQRCheckBox", .checked = false},
-    {.control = "Offset", .checked = true},
-    {.control = "laplacianCheckBox", .checked = false},
-};
 
 void regressionCommand(TMainWindow& w, Fit fit) {
   const RegressionCommand& command = regressionCommands[int(fit)];
@@ -253,8 +247,7 @@ void regressionCommand(TMainWindow& w, Fit fit) {
             closeTwoFileCommand(w);
             logElapsedTime(w, start);
             if (lsqr) {
-              applyControlSettings(box, lsqrRestore);
-              box->LSQRComboBox->setText("10");
+              restoreInterpolationChoice();
               w.imageProcessingCheck->setChecked(false);
             } else {
               form->linearRegressionCheckBox->setCaption("Compute Linear Regression");
