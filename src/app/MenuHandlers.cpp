@@ -142,6 +142,10 @@ static const MenuHandler menuHandlers[] = {
     {"GrayscaleImage2", &TMainWindow::GrayscaleImage2Click},
     {"ColorImage2", &TMainWindow::ColorImage2Click},
     {"TasseledCapTransformation1", &TMainWindow::TasseledCapTransformation1Click},
+    {"RedBlueAnaglyph1", &TMainWindow::RedBlueAnaglyph1Click},
+    {"HalfColorRedBlueAnaglyph1", &TMainWindow::HalfColorRedBlueAnaglyph1Click},
+    {"GrayscaleAnaglyph1", &TMainWindow::GrayscaleAnaglyph1Click},
+    {"Bands345ColorAdjust", &TMainWindow::Bands345ColorAdjustClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -199,11 +199,11 @@ unsigned char** allocatePlane(int rows, int columns) {
   return manager.allocateByteRows(nullptr, rows, columns);
 }
 
-bool readTiffPlanes(TMainWindow& w, ColorPlanes& planes) {
+bool readTiffPlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
   geotiffFileController = new Controller;
   Controller& controller = *geotiffFileController;
-  log(w, w.fileNameSlots[0]);
-  controller.openTiffFile(w.lastFileName.c_str(), 1);
+  log(w, w.fileNameSlots[slot - 1]);
+  controller.openTiffFile(w.fileNameSlots[slot - 1].c_str(), 1);
   planes.rows = w.bandSlot1Rows = w.currentRows;
   planes.columns = w.bandSlot1Columns = w.currentColumns;
   planes.plane[0] = std::exchange(controller.band1Array, nullptr);
@@ -219,9 +219,10 @@ bool readTiffPlanes(TMainWindow& w, ColorPlanes& planes) {
   return false;
 }
 
-bool readPngPlanes(TMainWindow& w, ColorPlanes& planes) {
+bool readPngPlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
   PngRowReader png;
-  if (!startPngPicture(png, w.fileNameSlots[0], PngRowReader::Conversion::rgb)) return false;
+  if (!startPngPicture(png, w.fileNameSlots[slot - 1], PngRowReader::Conversion::rgb))
+    return false;
   if (!png.readable()) {
     ShowMessage("Incompatible PNG file type.");
     return false;
@@ -247,9 +248,10 @@ bool readPngPlanes(TMainWindow& w, ColorPlanes& planes) {
   return true;
 }
 
-bool readPicturePlanes(TMainWindow& w, ColorPlanes& planes) {
+bool readPicturePlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
   CREATE_BMP_IMAGE drawer;
-  if (!drawer.loadColorBmpJpegIntoRGBForm(w.fileNameSlots[0], w.extensionSlots[0], false))
+  if (!drawer.loadColorBmpJpegIntoRGBForm(w.fileNameSlots[slot - 1], w.extensionSlots[slot - 1],
+                                          false))
     return false;
   const TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
   const int rows = picture->Height(), columns = picture->Width();
@@ -265,7 +267,7 @@ bool readPicturePlanes(TMainWindow& w, ColorPlanes& planes) {
 
 }  // namespace
 
-bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes) {
+bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot) {
   bool read = false;
   switch (path) {
     case Path::tiff:
@@ -273,10 +275,10 @@ bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes) {
         ShowMessage(rgbLayout);
         return false;
       }
-      read = readTiffPlanes(w, planes);
+      read = readTiffPlanes(w, planes, slot);
       break;
-    case Path::png: read = readPngPlanes(w, planes); break;
-    case Path::bitmap: read = readPicturePlanes(w, planes); break;
+    case Path::png: read = readPngPlanes(w, planes, slot); break;
+    case Path::bitmap: read = readPicturePlanes(w, planes, slot); break;
     default: ShowMessage(unrecognizedType); return false;
   }
   if (!read) releaseColorPlanes(planes);

@@ -70,10 +70,11 @@ struct ColorPlanes {
   unsigned char** plane[3] = {};
   int rows = 0, columns = 0;
 };
-// Reads by path (TIFF through openTiffFile, PNG through PngRowReader, BMP and
-// JPEG through the RGB window's picture). False, after the message or log
-// line, when the planes were not filled.
-bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes);
+// Reads slot's file by path (TIFF through openTiffFile, PNG through
+// PngRowReader, BMP and JPEG through the RGB window's picture) and records its
+// size as slot 1's. False, after the message or log line, when the planes
+// were not filled.
+bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot = 1);
 void releaseColorPlanes(ColorPlanes& planes);
 
 // Opening of the one-file commands: "Remove Highlights" unticked and the

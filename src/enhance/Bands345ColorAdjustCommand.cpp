@@ -1,0 +1,42 @@
+// Post Process | Landsat 8 Post Process | "Bands 3 4 5 Color Adjust": on an
+// RGB GeoTIFF the pixels whose red outweighs green and blue turn dark green;
+// PNG, BMP and JPEG pictures are shown with each plane stretched.
+#include "app/MainWindow.h"
+#include "display/DisplayCommandSteps.h"
+#include "enhance/EnhanceFrame.h"
+#include "imageops/GraphicsProcessor.h"
+
+using namespace enhance;
+
+void TMainWindow::Bands345ColorAdjustClick(TObject*) {
+  disableOneBandMenus();
+  openCommand(*this);
+  ColorPlanes planes;
+  guarded(
+      [&] {
+        const Path path = choosePath(*this, {1}, colorPaths);
+        if (path == Path::none) return ShowMessage(unrecognizedType);
+        if (!readColorPlanes(*this, path, planes)) return;
+        const int rows = planes.rows, columns = planes.columns;
+        unsigned char** const* p = planes.plane;
+        graphicsProcessor processor;
+        if (path == Path::tiff) {
+          processor.adjustLandsat8Bands345Color(rows, columns, p[0], p[1], p[2]);
+        } else {
+          hourglass();
+          for (auto& plane : planes.plane) plane = processor.proportionalStretch8(plane, rows, columns);
+        }
+        if (!showColorResult(*this, p[0], p[1], p[2], rows, columns)) return;
+        enableMenuItems(*this, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"});
+        fileCounter = 0;
+        grayscaleCheck->setChecked(false);
+        showReadoutLabels(*this);
+        for (TLabel* label : {latitudeCaption, longitudeCaption, latitudeDataLabel,
+                              longitudeDataLabel, coordinateLabel})
+          label->Show();
+      },
+      [&] {
+        releaseColorPlanes(planes);
+        closeCommand(*this);
+      });
+}
