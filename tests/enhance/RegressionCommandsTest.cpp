@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
@@ -176,4 +177,41 @@ TEST(Regressions, ScatterPlotWithItsLine) {
   TBitmap shot;
   shot.Assign(xyScatterPlotForm->Image1->Picture()->Bitmap());
   EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/enhance-scatter-plot.bmp"));
+}
+
+// Each occupied cell drawn once gives the picture of a cross per pixel pair.
+TEST(Regressions, ScatterCellsOnceEqualACrossPerPair) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const Grid x = noisy(12, 9, 7, true), y0 = noisy(12, 9, 8, true);
+  Grid y = y0;
+  for (auto& row : y)
+    for (unsigned& v : row) v = v % 6 * 40;  // few levels: repeated cells of several classes
+  ASSERT_TRUE(h.open({grayTiff(h, "y.tif", y), grayTiff(h, "x.tif", x)}));
+  pressOk(h);
+  ASSERT_TRUE(h.click("XYScatterPlot"));
+  TBitmap fast;
+  fast.Assign(xyScatterPlotForm->Image1->Picture()->Bitmap());
+
+  std::vector<std::vector<int32_t>> counts(256, std::vector<int32_t>(256, 0));
+  std::vector<int32_t*> rows;
+  for (auto& row : counts) rows.push_back(row.data());
+  int lo = 1 << 30, hi = 0;
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 9; ++c)
+      if (x[r][c] && y[r][c]) ++counts[x[r][c]][y[r][c]];
+  for (const auto& row : counts)
+    for (int32_t v : row)
+      if (v) lo = std::min(lo, int(v)), hi = std::max(hi, int(v));
+  xyScatterPlotForm->drawScatterAxes();
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 9; ++c)
+      if (x[r][c] && y[r][c])
+        xyScatterPlotForm->plotScatterCell(int(x[r][c]), int(y[r][c]), hi - lo, rows.data());
+  const TBitmap* naive = xyScatterPlotForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(naive->Width(), fast.Width());
+  int differing = 0;
+  for (int r = 0; r < naive->Height(); ++r)
+    differing += std::memcmp(naive->ScanLine(r), fast.ScanLine(r), size_t(naive->Width()) * 3) != 0;
+  EXPECT_EQ(differing, 0);
 }
