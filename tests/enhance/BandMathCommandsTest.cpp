@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "app/MainWindow.h"
@@ -11,6 +12,7 @@
 #include "enhance/DataEntryForm.h"
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/Form43.h"
+#include "support/FilesAndCommands.h"
 
 namespace {
 
@@ -146,4 +148,24 @@ TEST(BandMath, OneBandCombinationClipsBelowZero) {
   EXPECT_DOUBLE_EQ(DataEntryForm->getA(), -10);
   EXPECT_FALSE(DataEntryForm->Edit1->Visible());
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+}
+
+// The next grayscale GeoTIFF save after an index pads its file to the band
+// files' size, and gdalinfo reads what was written.
+TEST(VegetationIndices, NextGeoTiffSaveIsPaddedToThePendingSize) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::string nirPath = grayTiff(h, "nir.tif", nir);
+  ASSERT_TRUE(h.open({nirPath, grayTiff(h, "green.tif", green), grayTiff(h, "red.tif", red)}));
+  answer<TForm43>(h, "Form43", Form43, {});
+  ASSERT_TRUE(h.click("NDVI"));
+  ASSERT_TRUE(h.main()->vegetationIndexSizePending);
+  const int pending = h.main()->vegetationIndexFileSize;
+  EXPECT_EQ(pending, int(std::filesystem::file_size(nirPath)));
+  const std::string out = h.tempPath("ndvi.tif");
+  h.nextSaveDialog(out);
+  ASSERT_TRUE(h.click("GeoTiff1"));
+  EXPECT_GE(std::filesystem::file_size(out), size_t(pending));
+  EXPECT_FALSE(h.main()->vegetationIndexSizePending);
+  EXPECT_NE(runCommand("gdalinfo '" + out + "' 2>&1").find("Size is 2, 2"), std::string::npos);
 }
