@@ -119,6 +119,14 @@ void prepareOptionsDialog(TMainWindow& w) {
   if (!w.imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
 }
 
+// The end of the subtraction and the mask, whatever came of them.
+void finishPair(TMainWindow& w) {
+  w.fileCounter = 0;
+  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+  showReadoutLabels(w);
+  w.imageProcessingCheck->Hide();
+}
+
 void subtract(TMainWindow& w) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
   if (path != Path::tiff && path != Path::bitmap) return;
@@ -138,10 +146,7 @@ void subtract(TMainWindow& w) {
     enableMenuItems(w, {"Open1"}, false);
   }
   releaseBands(bands);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
-  showReadoutLabels(w);
-  w.imageProcessingCheck->Hide();
+  finishPair(w);
 }
 
 void mask(TMainWindow& w) {
@@ -170,10 +175,7 @@ void mask(TMainWindow& w) {
     }
     releaseBands(bands);
   }
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
-  showReadoutLabels(w);
-  w.imageProcessingCheck->Hide();
+  finishPair(w);
 }
 
 }  // namespace

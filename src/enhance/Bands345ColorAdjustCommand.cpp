@@ -14,9 +14,8 @@ void TMainWindow::Bands345ColorAdjustClick(TObject*) {
   ColorPlanes planes;
   guarded(
       [&] {
-        const Path path = choosePath(*this, {1}, colorPaths);
-        if (path == Path::none) return ShowMessage(unrecognizedType);
-        if (!readColorPlanes(*this, path, planes)) return;
+        const Path path = readSlot1Picture(*this, planes);
+        if (path == Path::none) return;
         const int rows = planes.rows, columns = planes.columns;
         unsigned char** const* p = planes.plane;
         graphicsProcessor processor;
@@ -27,9 +26,7 @@ void TMainWindow::Bands345ColorAdjustClick(TObject*) {
           for (auto& plane : planes.plane) plane = processor.proportionalStretch8(plane, rows, columns);
         }
         if (!showColorResult(*this, p[0], p[1], p[2], rows, columns)) return;
-        enableMenuItems(*this, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"});
-        fileCounter = 0;
-        grayscaleCheck->setChecked(false);
+        finishColorResult(*this);
         showReadoutLabels(*this);
         for (TLabel* label : {latitudeCaption, longitudeCaption, latitudeDataLabel,
                               longitudeDataLabel, coordinateLabel})

@@ -362,6 +362,32 @@ bool showColorResult(TMainWindow& w, unsigned char** blue, unsigned char** green
   return true;
 }
 
+void finishGrayResult(TMainWindow& w, Path path) {
+  enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "Close1"});
+  if (path == Path::tiff) {
+    w.fileCounter = 0;
+    w.grayscaleCheck->setChecked(false);
+    w.showCoordinateReadouts();
+  } else {
+    showReadoutLabels(w);
+  }
+}
+
+void finishColorResult(TMainWindow& w) {
+  enableMenuItems(w, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"});
+  w.fileCounter = 0;
+  w.grayscaleCheck->setChecked(false);
+}
+
+Path readSlot1Picture(TMainWindow& w, ColorPlanes& planes) {
+  const Path path = choosePath(w, {1}, colorPaths);
+  if (path == Path::none) {
+    ShowMessage(unrecognizedType);
+    return Path::none;
+  }
+  return readColorPlanes(w, path, planes) ? path : Path::none;
+}
+
 void hourglass() { Application->setCursor(crHourGlass); }
 void defaultCursor() { Application->setCursor(crDefault); }
 void log(TMainWindow& w, const std::string& line) { w.Memo1->Lines->Add(line); }

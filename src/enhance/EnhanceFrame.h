@@ -99,6 +99,14 @@ bool showGrayResult(TMainWindow& w, unsigned char** band, int rows, int columns)
 bool showColorResult(TMainWindow& w, unsigned char** blue, unsigned char** green,
                      unsigned char** red, int rows, int columns);
 
+// What a shown gray result enables: the grayscale saves and Close; the
+// readouts (with coordinates for a GeoTIFF).
+void finishGrayResult(TMainWindow& w, Path path);
+// What a shown colour result enables: the RGB saves, Color Adjust and Close.
+void finishColorResult(TMainWindow& w);
+// Slot 1's colour picture by its extension; Path::none after the message.
+Path readSlot1Picture(TMainWindow& w, ColorPlanes& planes);
+
 void hourglass();
 void defaultCursor();
 void log(TMainWindow& w, const std::string& line);

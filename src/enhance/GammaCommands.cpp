@@ -74,15 +74,7 @@ void TMainWindow::gammaCorrectGrayscale() {
         graphicsProcessor processor;
         processor.gammaCorrect8(band, band, rows, columns, gammaOf(gammaForm->blueChannelTrackBar),
                                 1);
-        if (!showGrayResult(*this, band, rows, columns)) return;
-        enableMenuItems(*this, {"jpg1", "bmp3", "GeoTiff1", "Close1"});
-        if (path == Path::tiff) {
-          fileCounter = 0;
-          grayscaleCheck->setChecked(false);
-          showCoordinateReadouts();
-        } else {
-          showReadoutLabels(*this);
-        }
+        if (showGrayResult(*this, band, rows, columns)) finishGrayResult(*this, path);
       },
       [&] {
         currentPreview = nullptr;
@@ -101,9 +93,7 @@ void TMainWindow::gammaCorrectColor() {
   currentPreview = &preview;
   guarded(
       [&] {
-        const Path path = choosePath(*this, {1}, colorPaths);
-        if (path == Path::none) return ShowMessage(unrecognizedType);
-        if (!readColorPlanes(*this, path, planes)) return;
+        if (readSlot1Picture(*this, planes) == Path::none) return;
         const int rows = planes.rows, columns = planes.columns;
         prepareGammaPreview(planes.plane[0], planes.plane[1], planes.plane[2], rows, columns);
         hourglass();
@@ -118,9 +108,7 @@ void TMainWindow::gammaCorrectColor() {
         if (!showColorResult(*this, planes.plane[0], planes.plane[1], planes.plane[2], rows,
                              columns))
           return;
-        enableMenuItems(*this, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"});
-        fileCounter = 0;
-        grayscaleCheck->setChecked(false);
+        finishColorResult(*this);
         showCoordinateReadouts();
       },
       [&] {

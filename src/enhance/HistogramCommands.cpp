@@ -135,17 +135,6 @@ bool readTwoBands(TMainWindow& w, Command command, Bands& bands) {
   return false;
 }
 
-void afterShown(TMainWindow& w, const Bands& bands) {
-  enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "Close1"});
-  if (bands.path == Path::tiff) {
-    w.fileCounter = 0;
-    w.grayscaleCheck->setChecked(false);
-    w.showCoordinateReadouts();
-  } else {
-    showReadoutLabels(w);
-  }
-}
-
 void afterMeasured(TMainWindow& w, const Bands& bands) {
   if (bands.path == Path::tiff) {
     w.fileCounter = 0;
@@ -158,7 +147,7 @@ void equalize(TMainWindow& w, Bands& bands) {
   if (!readOneBand(w, Command::equalize, bands)) return;
   graphicsProcessor processor;
   processor.equalizeHistogram8(bands.bytes[0], bands.rows[0], bands.columns[0]);
-  if (showGrayResult(w, bands.bytes[0], bands.rows[0], bands.columns[0])) afterShown(w, bands);
+  if (showGrayResult(w, bands.bytes[0], bands.rows[0], bands.columns[0])) finishGrayResult(w, bands.path);
 }
 
 void single(TMainWindow& w, Bands& bands) {
@@ -186,7 +175,7 @@ void match(TMainWindow& w, Bands& bands) {
     w.histogramOutputShown = true;
     if (box->showHistogramFormCheckBox->Checked()) histogramForm->Show();
   }
-  if (showGrayResult(w, bands.bytes[1], bands.rows[1], bands.columns[1])) afterShown(w, bands);
+  if (showGrayResult(w, bands.bytes[1], bands.rows[1], bands.columns[1])) finishGrayResult(w, bands.path);
 }
 
 void compare(TMainWindow& w, Bands& bands) {

@@ -58,15 +58,7 @@ void TMainWindow::stretchGrayscale() {
         } else {
           bands.bytes[0] = processor.linearStretch8(bands.bytes[0], rows, columns);
         }
-        if (!showGrayResult(*this, bands.bytes[0], rows, columns)) return;
-        enableMenuItems(*this, {"jpg1", "bmp3", "GeoTiff1", "Close1"});
-        if (path == Path::tiff) {
-          fileCounter = 0;
-          grayscaleCheck->setChecked(false);
-          showCoordinateReadouts();
-        } else {
-          showReadoutLabels(*this);
-        }
+        if (showGrayResult(*this, bands.bytes[0], rows, columns)) finishGrayResult(*this, path);
       },
       [&] {
         releaseBands(bands);
@@ -110,9 +102,7 @@ void TMainWindow::stretchColor() {
   bool scratchWritten = false;
   guarded(
       [&] {
-        const Path path = choosePath(*this, {1}, colorPaths);
-        if (path == Path::none) return ShowMessage(unrecognizedType);
-        if (!readColorPlanes(*this, path, planes)) return;
+        if (readSlot1Picture(*this, planes) == Path::none) return;
         hourglass();
         const int rows = planes.rows, columns = planes.columns;
         const bool large = (long long)rows * columns > scratchColorPixelLimit;
@@ -144,9 +134,7 @@ void TMainWindow::stretchColor() {
                                   columns);
         }
         if (!drawn) return;
-        enableMenuItems(*this, {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"});
-        fileCounter = 0;
-        grayscaleCheck->setChecked(false);
+        finishColorResult(*this);
         showCoordinateReadouts();
       },
       [&] {
