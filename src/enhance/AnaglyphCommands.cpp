@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/PngRowReader.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "geometry/Form10.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"

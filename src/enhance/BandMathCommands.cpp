@@ -8,7 +8,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "enhance/BandRatioForm.h"
 #include "enhance/DataEntryForm.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/Clock.h"

@@ -3,7 +3,7 @@
 // PNG, BMP and JPEG pictures are shown with each plane stretched.
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "imageops/GraphicsProcessor.h"
 
 using namespace enhance;

@@ -4,7 +4,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ThumbnailForm.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "enhance/GammaForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "raster/tiff/GeotiffFileController.h"

@@ -6,7 +6,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "enhance/HistogramForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"

@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "enhance/DataEntryForm.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"

@@ -9,7 +9,7 @@
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "enhance/DataEntryForm.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "gapfill/LsqrDrivers.h"
 #include "imageops/GraphicsProcessor.h"

@@ -8,7 +8,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/RGBForm.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "enhance/Form48.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/ScratchFolder.h"

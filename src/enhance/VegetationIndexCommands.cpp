@@ -5,7 +5,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 #include "enhance/Form43.h"
 #include "geometry/Form23.h"
 #include "imageops/GraphicsProcessor.h"

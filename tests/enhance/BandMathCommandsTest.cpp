@@ -45,7 +45,7 @@ float boost(int mode, float x, float first, float second, float carrier) {
   return nan;
 }
 
-const Grid nir = {{200, 200}, {200, 10}};
+const Grid nir = {{200, 200}, {200, 250}};  // (1, 1): ENHG and NBR clip at 255
 const Grid green = {{100, 0}, {100, 250}};
 const Grid red = {{50, 50}, {0, 10}};
 

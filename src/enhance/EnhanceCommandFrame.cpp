@@ -1,4 +1,4 @@
-#include "enhance/EnhanceFrame.h"
+#include "enhance/EnhanceCommandFrame.h"
 
 #include <algorithm>
 #include <exception>
