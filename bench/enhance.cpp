@@ -61,6 +61,7 @@ void writeBands() {
 unsigned char** readBand(int band) {
   const int n = side();
   unsigned char** rows = AllocationManager().allocateByteRows(nullptr, n, n);
+  TIFFSetWarningHandler(nullptr);  // the GeoTIFF tags are no news
   TIFF* tiff = TIFFOpen(bandPath(band, ".tif").c_str(), "r");
   for (int r = 0; r < n; ++r) TIFFReadScanline(tiff, rows[r], uint32_t(r), 0);
   TIFFClose(tiff);
