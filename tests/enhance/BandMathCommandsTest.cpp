@@ -169,3 +169,19 @@ TEST(VegetationIndices, NextGeoTiffSaveIsPaddedToThePendingSize) {
   EXPECT_FALSE(h.main()->vegetationIndexSizePending);
   EXPECT_NE(runCommand("gdalinfo '" + out + "' 2>&1").find("Size is 2, 2"), std::string::npos);
 }
+
+// A 16-bit combination is kept as slot 1's words, held to the sample range.
+TEST(BandMath, SixteenBitCombinationIsHeldToTheRange) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayTiff(h, "w.tif", {{100, 40000}}, 16)}));
+  answer<TDataEntryForm>(h, "DataEntryForm", DataEntryForm, [](TDataEntryForm& f) {
+    f.Edit1->setText("5");
+    f.Edit2->setText("2");
+  });
+  ASSERT_TRUE(h.click("OneBand"));
+  ASSERT_NE(h.main()->bandSlot1Words, nullptr);
+  EXPECT_EQ(h.main()->bandSlot1Words[0][0], 205);
+  EXPECT_EQ(h.main()->bandSlot1Words[0][1], 65535);
+  EXPECT_EQ(shownGray(), (Grid{{0, 255}}));
+}

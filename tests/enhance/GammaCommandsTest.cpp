@@ -19,6 +19,11 @@ TEST(GammaCommands, GrayBandAtTwoGammas) {
     h.onModal("gammaForm", [&c](TForm*) {
       EXPECT_FALSE(gammaForm->greenChannelTrackBar->Visible());
       gammaForm->blueChannelTrackBar->setPosition(c.position);
+      // The live preview in the thumbnail follows the bar.
+      const TBitmap* preview = thumbnailForm->Image1->Picture()->Bitmap();
+      EXPECT_TRUE(thumbnailForm->Visible());
+      EXPECT_EQ(unsigned(preview->ScanLine(0)[3 * (preview->Width() - 1)]), c.expected[0][3]);
+      EXPECT_EQ(unsigned(preview->ScanLine(0)[0]), 0u);
       gammaForm->Button1->Click();
       return mrNone;
     });
