@@ -159,6 +159,4 @@ void TMainWindow::RedBlueAnaglyph1Click(TObject*) { anaglyphCommand(*this, Anagl
 void TMainWindow::HalfColorRedBlueAnaglyph1Click(TObject*) {
   anaglyphCommand(*this, Anaglyph::halfColor);
 }
-void TMainWindow::GrayscaleAnaglyph1Click(TObject*) {
-  anaglyphCommand(*this, Anaglyph::grayscale);
-}
+void TMainWindow::GrayscaleAnaglyph1Click(TObject*) { anaglyphCommand(*this, Anaglyph::grayscale); }

@@ -91,14 +91,28 @@ const std::vector<ControlSetting> subtractionSetUp = [] {
       {.control = "xiongScaleFactorLabel", .caption = "Subtraction Scale Factor", .visible = true},
       {.control = "xiongTrackBar", .visible = true},
       {.control = "xiongScaleFactorValue", .visible = true}};
-  for (const char* hidden :
-       {"blockOceanPixelsCheckBox", "enableOceanAdjustCheckBox", "nonlinearHistogramAdjustButton",
-        "linearHistogramAdjustButton", "noHistogramAdjustButton", "ClipTailCheckBox",
-        "showHistogramFormCheckBox", "removeHighlightsCheckBox", "lowerCutoffTrackBar",
-        "upperCutoffTrackBar", "ndviTrackBar", "lowerCutoffLabel", "upperCutoffLabel",
-        "ndviScaleFactorCaption", "enablePostCheckBox", "panChannelTrackBar", "panChannelLabel",
-        "panChannelCheckBox", "mergeIntensityCheckBox", "interpolateIntensityCheckBox",
-        "ArrayOffsetsCheckBox", "intensityArrayComboBox"})
+  for (const char* hidden : {"blockOceanPixelsCheckBox",
+                             "enableOceanAdjustCheckBox",
+                             "nonlinearHistogramAdjustButton",
+                             "linearHistogramAdjustButton",
+                             "noHistogramAdjustButton",
+                             "ClipTailCheckBox",
+                             "showHistogramFormCheckBox",
+                             "removeHighlightsCheckBox",
+                             "lowerCutoffTrackBar",
+                             "upperCutoffTrackBar",
+                             "ndviTrackBar",
+                             "lowerCutoffLabel",
+                             "upperCutoffLabel",
+                             "ndviScaleFactorCaption",
+                             "enablePostCheckBox",
+                             "panChannelTrackBar",
+                             "panChannelLabel",
+                             "panChannelCheckBox",
+                             "mergeIntensityCheckBox",
+                             "interpolateIntensityCheckBox",
+                             "ArrayOffsetsCheckBox",
+                             "intensityArrayComboBox"})
     rows.push_back({.control = hidden, .visible = false});
   return rows;
 }();
@@ -136,9 +150,9 @@ void subtract(TMainWindow& w) {
   if (loadPair(w, path, bands, sixteenBit)) {
     const int rows = bands.rows[0], columns = bands.columns[0];
     graphicsProcessor processor;
-    float** result =
-        sixteenBit ? processor.subtractBands16(bands.words[0], bands.words[1], rows, columns)
-                   : processor.subtractBands8(bands.bytes[0], bands.bytes[1], rows, columns);
+    float** result = sixteenBit
+                         ? processor.subtractBands16(bands.words[0], bands.words[1], rows, columns)
+                         : processor.subtractBands8(bands.bytes[0], bands.bytes[1], rows, columns);
     releaseBands(bands);
     showFloatResult(w, result, rows, columns, sixteenBit);
     w.grayscaleCheck->setChecked(path == Path::tiff ? false : w.grayscaleCheck->Checked());
@@ -204,8 +218,8 @@ void TMainWindow::SubtractTwoBandsClick(TObject*) {
   const int64_t start = processorClock();
   disableTwoBandMenus();
   applyControlSettings(imageProcessingInputBox, subtractionSetUp);
-  for (TLabel* label : {latitudeCaption, longitudeCaption, latitudeDataLabel, longitudeDataLabel,
-                        coordinateLabel})
+  for (TLabel* label :
+       {latitudeCaption, longitudeCaption, latitudeDataLabel, longitudeDataLabel, coordinateLabel})
     label->Show();
   prepareOptionsDialog(*this);
   guarded(

@@ -64,26 +64,27 @@ void TbandRatioForm::Button1Click(TObject*) {
 }
 
 void TbandRatioForm::setUpForBandRatio() {
-  applyControlSettings(this, {
-                                 {.control = "Label2", .caption = "Upper Clipping Percent",
-                                  .visible = true},
-                                 {.control = "TrackBar1", .min = 0, .max = 100, .visible = true},
-                                 {.control = "Label1", .visible = true},
-                                 {.control = "CheckBox1", .checked = false,
-                                  .caption = "Histogram Equalize", .visible = true},
-                                 {.control = "CheckBox2", .checked = true, .visible = true},
-                             });
+  applyControlSettings(
+      this, {
+                {.control = "Label2", .caption = "Upper Clipping Percent", .visible = true},
+                {.control = "TrackBar1", .min = 0, .max = 100, .visible = true},
+                {.control = "Label1", .visible = true},
+                {.control = "CheckBox1",
+                 .checked = false,
+                 .caption = "Histogram Equalize",
+                 .visible = true},
+                {.control = "CheckBox2", .checked = true, .visible = true},
+            });
 }
 
 void TbandRatioForm::restoreDefaultState() {
-  applyControlSettings(this, {
-                                 {.control = "Label2", .caption = "Band Ratio Upper Cutoff Value",
-                                  .visible = true},
-                                 {.control = "TrackBar1", .min = 0, .max = 255, .position = 0,
-                                  .visible = true},
-                                 {.control = "Label1", .visible = true},
-                                 {.control = "CheckBox1", .checked = false,
-                                  .caption = "Compute Cutoff", .visible = false},
-                                 {.control = "CheckBox2", .checked = false, .visible = false},
-                             });
+  applyControlSettings(
+      this,
+      {
+          {.control = "Label2", .caption = "Band Ratio Upper Cutoff Value", .visible = true},
+          {.control = "TrackBar1", .min = 0, .max = 255, .position = 0, .visible = true},
+          {.control = "Label1", .visible = true},
+          {.control = "CheckBox1", .checked = false, .caption = "Compute Cutoff", .visible = false},
+          {.control = "CheckBox2", .checked = false, .visible = false},
+      });
 }

@@ -23,7 +23,8 @@ void TMainWindow::Bands345ColorAdjustClick(TObject*) {
           processor.adjustLandsat8Bands345Color(rows, columns, p[0], p[1], p[2]);
         } else {
           hourglass();
-          for (auto& plane : planes.plane) plane = processor.proportionalStretch8(plane, rows, columns);
+          for (auto& plane : planes.plane)
+            plane = processor.proportionalStretch8(plane, rows, columns);
         }
         if (!showColorResult(*this, p[0], p[1], p[2], rows, columns)) return;
         finishColorResult(*this);

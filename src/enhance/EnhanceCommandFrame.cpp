@@ -19,9 +19,8 @@
 
 namespace enhance {
 
-const std::vector<PathRule> grayPaths = {{Path::tiff, {".tif", ".TIF"}},
-                                         {Path::bitmap, {".bmp", ".jpg"}},
-                                         {Path::l1g, {".L1G"}}};
+const std::vector<PathRule> grayPaths = {
+    {Path::tiff, {".tif", ".TIF"}}, {Path::bitmap, {".bmp", ".jpg"}}, {Path::l1g, {".L1G"}}};
 const std::vector<PathRule> colorPaths = {{Path::tiff, {".tif", ".TIF", ".tiff"}},
                                           {Path::png, {".png", ".PNG"}},
                                           {Path::bitmap, {".bmp", ".jpg"}}};
@@ -56,8 +55,7 @@ bool isGrayTiff(const TMainWindow& w) {
 
 bool isRgbTiff(const TMainWindow& w) {
   return w.compression == 1 && w.photometric == 2 &&
-         (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 ||
-          w.bitsPerSampleCount == 8) &&
+         (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 || w.bitsPerSampleCount == 8) &&
          (w.planarConfiguration == 1 || w.planarConfiguration == 2);
 }
 
@@ -221,8 +219,7 @@ bool readTiffPlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
 
 bool readPngPlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
   PngRowReader png;
-  if (!startPngPicture(png, w.fileNameSlots[slot - 1], PngRowReader::Conversion::rgb))
-    return false;
+  if (!startPngPicture(png, w.fileNameSlots[slot - 1], PngRowReader::Conversion::rgb)) return false;
   if (!png.readable()) {
     ShowMessage("Incompatible PNG file type.");
     return false;
@@ -277,9 +274,15 @@ bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot) {
       }
       read = readTiffPlanes(w, planes, slot);
       break;
-    case Path::png: read = readPngPlanes(w, planes, slot); break;
-    case Path::bitmap: read = readPicturePlanes(w, planes, slot); break;
-    default: ShowMessage(unrecognizedType); return false;
+    case Path::png:
+      read = readPngPlanes(w, planes, slot);
+      break;
+    case Path::bitmap:
+      read = readPicturePlanes(w, planes, slot);
+      break;
+    default:
+      ShowMessage(unrecognizedType);
+      return false;
   }
   if (!read) releaseColorPlanes(planes);
   return read;

@@ -19,9 +19,10 @@ struct PathRule {
   Path path;
   std::vector<std::string> extensions;
 };
-extern const std::vector<PathRule> grayPaths;   // ".tif"/".TIF", ".bmp"/".jpg", ".L1G"
-extern const std::vector<PathRule> colorPaths;  // ".tif"/".TIF"/".tiff", ".png"/".PNG", ".bmp"/".jpg"
-extern const std::vector<PathRule> tiffOnly;    // ".tif"/".TIF"
+extern const std::vector<PathRule> grayPaths;  // ".tif"/".TIF", ".bmp"/".jpg", ".L1G"
+extern const std::vector<PathRule>
+    colorPaths;                               // ".tif"/".TIF"/".tiff", ".png"/".PNG", ".bmp"/".jpg"
+extern const std::vector<PathRule> tiffOnly;  // ".tif"/".TIF"
 
 // The first rule whose extensions hold every listed slot (1-based).
 Path choosePath(const TMainWindow& w, const std::vector<int>& slots,

@@ -64,7 +64,8 @@ void TMainWindow::gammaCorrectGrayscale() {
         } else {
           photometric = 1;
         }
-        if (!loadBands(*this, path, 1, bands) || !bands.filled(1, false)) return;
+        if (!loadBands(*this, path, 1, bands, path != Path::tiff) || !bands.filled(1, false))
+          return;
         hourglass();
         unsigned char** band = bands.bytes[0];
         const int rows = bands.rows[0], columns = bands.columns[0];
@@ -98,13 +99,12 @@ void TMainWindow::gammaCorrectColor() {
         prepareGammaPreview(planes.plane[0], planes.plane[1], planes.plane[2], rows, columns);
         hourglass();
         gammaForm->ShowModal();
-        const TTrackBar* bars[3] = {gammaForm->blueChannelTrackBar,
-                                    gammaForm->greenChannelTrackBar,
+        const TTrackBar* bars[3] = {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
                                     gammaForm->redChannelTrackBar};
         graphicsProcessor processor;
         for (int k = 0; k < 3; ++k)
-          processor.gammaCorrect8(planes.plane[k], planes.plane[k], rows, columns,
-                                  gammaOf(bars[k]), 1);
+          processor.gammaCorrect8(planes.plane[k], planes.plane[k], rows, columns, gammaOf(bars[k]),
+                                  1);
         if (!showColorResult(*this, planes.plane[0], planes.plane[1], planes.plane[2], rows,
                              columns))
           return;

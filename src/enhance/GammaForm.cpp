@@ -71,8 +71,7 @@ void TgammaForm::setPreviewPlanes(unsigned char** blueRows, unsigned char** gree
   for (int k = 0; k < 3; ++k) {
     preview_[k] = planes[k];
     source_[k] = manager.allocateByteRows(nullptr, previewRows, previewColumns);
-    for (int r = 0; r < previewRows; ++r)
-      std::copy_n(planes[k][r], previewColumns, source_[k][r]);
+    for (int r = 0; r < previewRows; ++r) std::copy_n(planes[k][r], previewColumns, source_[k][r]);
   }
   previewProcessor = std::make_unique<graphicsProcessor>();
   previewDrawer = std::make_unique<CREATE_BMP_IMAGE>();
@@ -81,9 +80,8 @@ void TgammaForm::setPreviewPlanes(unsigned char** blueRows, unsigned char** gree
 
 void TgammaForm::setGrayscaleLayout() {
   Label2->setCaption("Grayscale Gamma Value");
-  for (TControl* c : std::initializer_list<TControl*>{Label5, Label3, Label6, Label4,
-                                                       greenChannelTrackBar, redChannelTrackBar,
-                                                       lockChannels})
+  for (TControl* c : std::initializer_list<TControl*>{
+           Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
     c->Hide();
 }
 
@@ -125,8 +123,8 @@ void TgammaForm::barChanged(Channel channel) {
 }
 
 void TgammaForm::recompute(Channel channel) {
-  previewProcessor->gammaCorrect8(preview_[channel], source_[channel], previewRows,
-                                  previewColumns, float(bars_[channel]->Position() * 0.01L), 0);
+  previewProcessor->gammaCorrect8(preview_[channel], source_[channel], previewRows, previewColumns,
+                                  float(bars_[channel]->Position() * 0.01L), 0);
 }
 
 void TgammaForm::drawPreview() {
@@ -146,9 +144,8 @@ void TgammaForm::releasePreview() {
 
 void TgammaForm::Button1Click(TObject*) {
   Label2->setCaption("Blue Gamma Value");
-  for (TControl* c : std::initializer_list<TControl*>{Label5, Label3, Label6, Label4,
-                                                       greenChannelTrackBar, redChannelTrackBar,
-                                                       lockChannels})
+  for (TControl* c : std::initializer_list<TControl*>{
+           Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
     c->Show();
   releasePreview();
   if (thumbnailForm) {

@@ -88,7 +88,7 @@ bool readOneBand(TMainWindow& w, Command command, Bands& bands) {
   } else if (command == Command::equalize) {
     w.photometric = 1;
   }
-  const bool read = loadBands(w, path, 1, bands) && bands.filled(1, false);
+  const bool read = loadBands(w, path, 1, bands, path != Path::tiff) && bands.filled(1, false);
   hourglass();
   return read;
 }
@@ -147,7 +147,8 @@ void equalize(TMainWindow& w, Bands& bands) {
   if (!readOneBand(w, Command::equalize, bands)) return;
   graphicsProcessor processor;
   processor.equalizeHistogram8(bands.bytes[0], bands.rows[0], bands.columns[0]);
-  if (showGrayResult(w, bands.bytes[0], bands.rows[0], bands.columns[0])) finishGrayResult(w, bands.path);
+  if (showGrayResult(w, bands.bytes[0], bands.rows[0], bands.columns[0]))
+    finishGrayResult(w, bands.path);
 }
 
 void single(TMainWindow& w, Bands& bands) {
@@ -175,7 +176,8 @@ void match(TMainWindow& w, Bands& bands) {
     w.histogramOutputShown = true;
     if (box->showHistogramFormCheckBox->Checked()) histogramForm->Show();
   }
-  if (showGrayResult(w, bands.bytes[1], bands.rows[1], bands.columns[1])) finishGrayResult(w, bands.path);
+  if (showGrayResult(w, bands.bytes[1], bands.rows[1], bands.columns[1]))
+    finishGrayResult(w, bands.path);
 }
 
 void compare(TMainWindow& w, Bands& bands) {

@@ -37,9 +37,9 @@ void restoreRegressionLayout() {
   TDataEntryForm* f = DataEntryForm;
   f->linearRegressionCheckBox->Show();
   f->linearRegressionComboBox->Show();
-  for (TControl* c : std::initializer_list<TControl*>{f->Edit1, f->Edit2, f->Edit3, f->Edit4,
-                                                       f->Edit5, f->Label1, f->Label2, f->Label3,
-                                                       f->Label4, f->Label5})
+  for (TControl* c :
+       std::initializer_list<TControl*>{f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5, f->Label1,
+                                        f->Label2, f->Label3, f->Label4, f->Label5})
     c->Hide();
 }
 
@@ -92,8 +92,8 @@ void combine(TMainWindow& w, int n, const Coefficients& c) {
     unsigned char** const* x = bands.bytes;
     shown = n < 4 ? processor.linearCombination8(x[0], x[1], x[2], rows, columns, c.a, c.b[0],
                                                  c.b[1], c.b[2], n)
-                  : processor.linearCombinationClipped8(x[0], x[1], x[2], x[3], rows, columns,
-                                                        c.a, c.b[0], c.b[1], c.b[2], c.b[3], 4);
+                  : processor.linearCombinationClipped8(x[0], x[1], x[2], x[3], rows, columns, c.a,
+                                                        c.b[0], c.b[1], c.b[2], c.b[3], 4);
   }
   releaseBands(bands);
   const bool drawn = showGrayResult(w, shown, rows, columns);

@@ -54,11 +54,20 @@ bool fileSizesAccepted(TMainWindow& w, Fit fit) {
   const std::string* f = w.fileNameSlots;
   bool same = true;
   switch (fit) {
-    case Fit::scatter: return true;
-    case Fit::one: same = w.verifyFileSizes3(f[0], f[1], f[1]); break;
-    case Fit::two: same = w.verifyFileSizes3(f[0], f[1], f[2]); break;
-    case Fit::three: same = w.verifyFileSizes4(f[0], f[1], f[2], f[3]); break;
-    case Fit::four: same = w.verifyFileSizes5(f[0], f[1], f[2], f[3], f[4]); break;
+    case Fit::scatter:
+      return true;
+    case Fit::one:
+      same = w.verifyFileSizes3(f[0], f[1], f[1]);
+      break;
+    case Fit::two:
+      same = w.verifyFileSizes3(f[0], f[1], f[2]);
+      break;
+    case Fit::three:
+      same = w.verifyFileSizes4(f[0], f[1], f[2], f[3]);
+      break;
+    case Fit::four:
+      same = w.verifyFileSizes5(f[0], f[1], f[2], f[3], f[4]);
+      break;
   }
   if (same || w.fileVerificationOff) return true;
   ShowMessage(sizesDiffer);
@@ -77,10 +86,14 @@ std::vector<int> slotsRead(TMainWindow& w, Fit fit) {
   }
   switch (fit) {
     case Fit::scatter:
-    case Fit::one: return {1, 2};
-    case Fit::two: return {1, 2, 3};
-    case Fit::three: return {1, 2, 3, 5};
-    case Fit::four: return {1, 2, 3, 5, 6};
+    case Fit::one:
+      return {1, 2};
+    case Fit::two:
+      return {1, 2, 3};
+    case Fit::three:
+      return {1, 2, 3, 5};
+    case Fit::four:
+      return {1, 2, 3, 5, 6};
   }
   return {};
 }
@@ -121,10 +134,10 @@ void solveSampled(Bands& bands, Fit fit, bool sixteenBit) {
   const bool solved =
       sixteenBit
           ? runLsqrRegression16(sampledRows, sampledColumns, limit, 0, 0, bands.words[1],
-                                bands.words[2], bands.words[3], nullptr, bands.words[0], 2) !=
-                nullptr
-          : runLsqrSolver(sampledRows, sampledColumns, limit, 0, 0, bands.bytes[1],
-                          bands.bytes[2], bands.bytes[3], fit == Fit::four ? bands.bytes[4] : nullptr,
+                                bands.words[2], bands.words[3], nullptr, bands.words[0],
+                                2) != nullptr
+          : runLsqrSolver(sampledRows, sampledColumns, limit, 0, 0, bands.bytes[1], bands.bytes[2],
+                          bands.bytes[3], fit == Fit::four ? bands.bytes[4] : nullptr,
                           bands.bytes[0], fit == Fit::three ? 2 : 3) != nullptr;
   if (!solved) ShowMessage("Processing error.  Memory resources may have been exceeded.");
 }
@@ -155,18 +168,19 @@ void compute(Bands& bands, Fit fit, bool sixteenBit) {
                                       columns);
       break;
     case Fit::three:
-    case Fit::four: solveSampled(bands, fit, sixteenBit); break;
+    case Fit::four:
+      solveSampled(bands, fit, sixteenBit);
+      break;
   }
 }
 
 void regress(TMainWindow& w, Fit fit) {
   const int files = regressionCommands[int(fit)].files;
-  const std::vector<int> tested =
-      fit == Fit::scatter ? std::vector<int>{1, 2} : [&] {
-        std::vector<int> all;
-        for (int k = 1; k <= files; ++k) all.push_back(k);
-        return all;
-      }();
+  const std::vector<int> tested = fit == Fit::scatter ? std::vector<int>{1, 2} : [&] {
+    std::vector<int> all;
+    for (int k = 1; k <= files; ++k) all.push_back(k);
+    return all;
+  }();
   const Path path = choosePath(w, tested, grayPaths);
   if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
   const bool lsqr = fit == Fit::three || fit == Fit::four;
@@ -186,8 +200,8 @@ void regress(TMainWindow& w, Fit fit) {
   }
   if (!lsqr) DataEntryForm->ShowModal();
   // Four variables read 8-bit samples at any depth.
-  const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16 && fit != Fit::scatter &&
-                          fit != Fit::four;
+  const bool sixteenBit =
+      path == Path::tiff && w.bitsPerSample == 16 && fit != Fit::scatter && fit != Fit::four;
   if (sixteenBit) w.dataBitDepth = 12;
   Bands bands;
   const bool loaded = loadSlots(w, path, slotsRead(w, fit), bands);
@@ -223,9 +237,9 @@ void regressionCommand(TMainWindow& w, Fit fit) {
   TimageProcessingInputBox* box = imageProcessingInputBox;
   if (fit == Fit::scatter) {
     TxyScatterPlotForm* plot = xyScatterPlotForm;
-    for (TControl* c : std::initializer_list<TControl*>{
-             plot->Image2, plot->Label1, plot->Label2, plot->Label3, plot->Label4, plot->Label5,
-             plot->Label6a, plot->Label7, plot->Label8})
+    for (TControl* c : std::initializer_list<TControl*>{plot->Image2, plot->Label1, plot->Label2,
+                                                        plot->Label3, plot->Label4, plot->Label5,
+                                                        plot->Label6a, plot->Label7, plot->Label8})
       c->Show();
   } else if (lsqr) {
     applyControlSettings(box, lsqrSetUp);
@@ -267,6 +281,4 @@ void TMainWindow::TwoIndependentVariables1Click(TObject*) { regressionCommand(*t
 void TMainWindow::ThreeIndependentVariables1Click(TObject*) {
   regressionCommand(*this, Fit::three);
 }
-void TMainWindow::FourIndependentVariables1Click(TObject*) {
-  regressionCommand(*this, Fit::four);
-}
+void TMainWindow::FourIndependentVariables1Click(TObject*) { regressionCommand(*this, Fit::four); }

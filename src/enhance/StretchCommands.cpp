@@ -47,7 +47,8 @@ void TMainWindow::stretchGrayscale() {
         } else {
           photometric = 1;
         }
-        if (!loadBands(*this, path, 1, bands) || !bands.filled(1, false)) return;
+        if (!loadBands(*this, path, 1, bands, path != Path::tiff) || !bands.filled(1, false))
+          return;
         hourglass();
         const int rows = bands.rows[0], columns = bands.columns[0];
         graphicsProcessor processor;
@@ -72,9 +73,7 @@ namespace {
 
 const char* const planeNames[3] = {"blue", "green", "red"};
 
-std::string planeScratchName(int k) {
-  return std::string(planeNames[k]) + "ArrayScratchFile.bin";
-}
+std::string planeScratchName(int k) { return std::string(planeNames[k]) + "ArrayScratchFile.bin"; }
 
 // A stretched plane of a large picture goes to its scratch file and is released.
 void writePlaneToScratch(TMainWindow& w, unsigned char**& plane, int k, int rows, int columns) {
@@ -120,10 +119,9 @@ void TMainWindow::stretchColor() {
         bool drawn;
         if (large) {
           drawn = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
-            return drawer.writeRgb24FromFilesToRGBForm(scratchPath(planeScratchName(0)),
-                                                       scratchPath(planeScratchName(1)),
-                                                       scratchPath(planeScratchName(2)), rows,
-                                                       columns);
+            return drawer.writeRgb24FromFilesToRGBForm(
+                scratchPath(planeScratchName(0)), scratchPath(planeScratchName(1)),
+                scratchPath(planeScratchName(2)), rows, columns);
           });
           if (drawn) {
             setRgbFormShown(true);

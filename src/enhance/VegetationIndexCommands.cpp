@@ -75,10 +75,11 @@ void runIndex(TMainWindow& w, int mode) {
   const float x = float(Form43->VITrackBar->Position() * m.k);
   graphicsProcessor processor;
   unsigned char** const* b = bands.bytes;
-  unsigned char** result =
-      m.enhancesSlot1 ? (processor.*m.operation)(b[0], b[1], b[2], rows, columns, x)
-                      : (processor.*m.operation)(b[1], b[2], b[0], rows, columns, x);
-  if (showGrayResult(w, result, rows, columns)) enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+  unsigned char** result = m.enhancesSlot1
+                               ? (processor.*m.operation)(b[0], b[1], b[2], rows, columns, x)
+                               : (processor.*m.operation)(b[1], b[2], b[0], rows, columns, x);
+  if (showGrayResult(w, result, rows, columns))
+    enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
   releaseBands(bands);
 }
 
@@ -88,8 +89,8 @@ void TMainWindow::computeVegetationIndex(int mode) {
   imageProcessingInputBox->GroupBox6->setVisible(true);
   disableThreeBandMenus();
   showReadoutLabels(*this);
-  for (TLabel* label : {latitudeCaption, latitudeDataLabel, longitudeCaption, longitudeDataLabel,
-                        coordinateLabel})
+  for (TLabel* label :
+       {latitudeCaption, latitudeDataLabel, longitudeCaption, longitudeDataLabel, coordinateLabel})
     label->Show();
   Form43->setScaleFactorDivisor(100.0f);
   Form43->Label1->setCaption("VI Scale Factor");

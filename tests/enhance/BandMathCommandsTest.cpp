@@ -21,19 +21,24 @@ namespace {
 float boost(int mode, float x, float first, float second, float carrier) {
   const float nan = std::nanf("");
   switch (mode) {
-    case 1: return first > second ? x * (first - second) : nan;  // NIR, red
-    case 2: return second != 0 && carrier != 0 ? x * (first / second + 1) : nan;
+    case 1:
+      return first > second ? x * (first - second) : nan;  // NIR, red
+    case 2:
+      return second != 0 && carrier != 0 ? x * (first / second + 1) : nan;
     case 3:
     case 4: {
       if (first + second == 0 || carrier == 0) return nan;
       const float g = x * ((first - second) / (first + second) + 1);
       return g > 0 ? g : nan;
     }
-    case 5: return first != 0 && carrier != 0 ? x * second / first : nan;  // NIR, MIR
+    case 5:
+      return first != 0 && carrier != 0 ? x * second / first : nan;  // NIR, MIR
     case 6: {
       if (first + second == 0 || carrier == 0) return nan;
-      const float g = x * ((first + 1) * 2 - std::sqrt((2 * first + 1) * (2 * first + 1) -
-                                                       8 * (first - second))) / 2;
+      const float g =
+          x *
+          ((first + 1) * 2 - std::sqrt((2 * first + 1) * (2 * first + 1) - 8 * (first - second))) /
+          2;
       return g > 0 ? g : nan;
     }
     case 7: {
@@ -74,12 +79,11 @@ TEST(VegetationIndices, SevenModesOnTiffAndBmp) {
           // NBR boosts slot 1 from slots 2 and 3; the others slot 2 from slots 1 and 3.
           const bool nbr = mode == 7;
           const unsigned carrier = nbr ? nir[r][c] : green[r][c];
-          const float g = nbr ? boost(7, x, green[r][c], red[r][c], carrier)
-                              : mode == 4 || mode == 5
-                                    ? boost(mode, x, nir[r][c], red[r][c], carrier)
-                                    : boost(mode, x, nir[r][c], red[r][c], carrier);
-          expected[r].push_back(std::isnan(g) ? carrier
-                                              : unsigned(std::min(255.0f, std::trunc(carrier + g))));
+          const float g = nbr                      ? boost(7, x, green[r][c], red[r][c], carrier)
+                          : mode == 4 || mode == 5 ? boost(mode, x, nir[r][c], red[r][c], carrier)
+                                                   : boost(mode, x, nir[r][c], red[r][c], carrier);
+          expected[r].push_back(
+              std::isnan(g) ? carrier : unsigned(std::min(255.0f, std::trunc(carrier + g))));
         }
       EXPECT_EQ(shownGray(), expected) << items[mode - 1] << e;
       EXPECT_FALSE(h.menuItem("Open1")->Enabled());
@@ -128,8 +132,8 @@ TEST(BandMath, SubtractionAndMask) {
   EXPECT_TRUE(h.logContains("Subtracting two arrays"));
   ASSERT_TRUE(h.click("Close1"));
 
-  ASSERT_TRUE(h.open({grayTiff(h, "c.tif", {{10, 20, 30, 40}}),
-                      grayTiff(h, "m.tif", {{0, 1, 0, 5}})}));
+  ASSERT_TRUE(
+      h.open({grayTiff(h, "c.tif", {{10, 20, 30, 40}}), grayTiff(h, "m.tif", {{0, 1, 0, 5}})}));
   ASSERT_TRUE(h.click("BooleanANDTwoBands"));
   EXPECT_EQ(shownGray(), (Grid{{0, 20, 0, 40}}));
   EXPECT_TRUE(h.menuItem("Close1")->Enabled());

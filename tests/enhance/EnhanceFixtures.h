@@ -19,8 +19,7 @@ inline SampleFn fromGrid(const Grid& g) {
 // A gray GeoTIFF of the grid.
 inline std::string grayTiff(Harness& h, const std::string& name, const Grid& g, int bits = 8) {
   const std::string path = h.tempPath(name);
-  writeTiff(path, {.width = int(g[0].size()), .height = int(g.size()), .bits = bits},
-            fromGrid(g));
+  writeTiff(path, {.width = int(g[0].size()), .height = int(g.size()), .bits = bits}, fromGrid(g));
   return path;
 }
 
@@ -37,7 +36,8 @@ inline Grid shownGray() {
   const int step = picture->PixelFormat() == pf8bit ? 1 : 3;
   Grid g(size_t(picture->Height()));
   for (int r = 0; r < picture->Height(); ++r)
-    for (int c = 0; c < picture->Width(); ++c) g[size_t(r)].push_back(picture->ScanLine(r)[c * step]);
+    for (int c = 0; c < picture->Width(); ++c)
+      g[size_t(r)].push_back(picture->ScanLine(r)[c * step]);
   return g;
 }
 
@@ -54,8 +54,8 @@ inline bool messageShown(const Harness& h, const std::string& text) {
 
 // A modal form answered by setting its controls and pressing its button.
 template <class Form>
-void answer(Harness& h, const std::string& name, Form* const& form,
-            std::function<void(Form&)> set, const char* button = "Button1") {
+void answer(Harness& h, const std::string& name, Form* const& form, std::function<void(Form&)> set,
+            const char* button = "Button1") {
   h.onModal(name, [&form, set, button](TForm*) {
     if (set) set(*form);
     dynamic_cast<TButton*>(form->FindComponent(button))->Click();

@@ -109,7 +109,8 @@ TEST(Regressions, NoisyBandsWithZerosOneAndTwoVariables) {
     ASSERT_TRUE(h.click(variables == 1 ? "OneIndependentVariable1" : "TwoIndependentVariables1"));
     TEdit* edits[] = {DataEntryForm->Edit1, DataEntryForm->Edit2, DataEntryForm->Edit3};
     for (int k = 0; k <= variables; ++k)
-      EXPECT_NEAR(edit(edits[k]), double(fit[size_t(k)]), 1e-6 * (1 + std::fabs(double(fit[size_t(k)]))))
+      EXPECT_NEAR(edit(edits[k]), double(fit[size_t(k)]),
+                  1e-6 * (1 + std::fabs(double(fit[size_t(k)]))))
           << variables << " " << k;
     ASSERT_TRUE(h.click("Close1"));
   }
@@ -124,7 +125,9 @@ TEST(Regressions, IterativeThreeAndFourVariablesOnSampledBands) {
   Grid y(static_cast<size_t>(size));
   for (int r = 0; r < size; ++r)
     for (int c = 0; c < size; ++c)
-      y[r].push_back(std::min(255u, (x[0][r][c] + x[1][r][c] / 2 + x[2][r][c] / 4 + x[3][r][c] / 8) / 2 + (r * 7 + c) % 5));
+      y[r].push_back(std::min(
+          255u,
+          (x[0][r][c] + x[1][r][c] / 2 + x[2][r][c] / 4 + x[3][r][c] / 8) / 2 + (r * 7 + c) % 5));
   std::vector<std::string> paths = {grayTiff(h, "y.tif", y)};
   for (int k = 0; k < 4; ++k) paths.push_back(grayTiff(h, "x" + std::to_string(k) + ".tif", x[k]));
   for (int variables : {3, 4}) {
@@ -141,7 +144,8 @@ TEST(Regressions, IterativeThreeAndFourVariablesOnSampledBands) {
     const std::vector<long double> fit = leastSquares(a, b, 0.09L);
     ASSERT_TRUE(h.open(std::vector<std::string>(paths.begin(), paths.begin() + variables + 1)));
     pressOk(h, "3", true);
-    ASSERT_TRUE(h.click(variables == 3 ? "ThreeIndependentVariables1" : "FourIndependentVariables1"));
+    ASSERT_TRUE(
+        h.click(variables == 3 ? "ThreeIndependentVariables1" : "FourIndependentVariables1"));
     TEdit* edits[] = {DataEntryForm->Edit1, DataEntryForm->Edit2, DataEntryForm->Edit3,
                       DataEntryForm->Edit4, DataEntryForm->Edit5};
     for (int k = 0; k <= variables; ++k)

@@ -45,8 +45,8 @@ TEST(StretchCommands, ProportionalFactorsOnTiffAndBmp) {
   } cases[] = {{50, "a.tif"}, {10, "b.bmp"}, {100, "c.tif"}};
   for (const Case& c : cases) {
     const std::string name = c.file;
-    const std::string path = name.ends_with(".tif") ? grayTiff(h, name, spread)
-                                                    : grayBmp(h, name, spread);
+    const std::string path =
+        name.ends_with(".tif") ? grayTiff(h, name, spread) : grayBmp(h, name, spread);
     ASSERT_TRUE(h.open({path}));
     answer<TForm48>(h, "Form48", Form48, [&](TForm48& f) { f.TrackBar1->setPosition(c.position); });
     ASSERT_TRUE(h.click("GrayscaleImage1")) << name;
@@ -97,4 +97,3 @@ TEST(StretchCommands, ColorStretchInMemoryAndThroughScratchFiles) {
     ASSERT_TRUE(h.click("Close1"));
   }
 }
-

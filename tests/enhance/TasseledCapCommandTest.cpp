@@ -50,8 +50,8 @@ TEST(TasseledCap, ComponentsFromDigitalNumbersAndReflectance) {
     h.onModal("gapForm", [digitalNumbers](TForm*) {
       gapForm->LandsatETMRadioButton1->setChecked(digitalNumbers);
       gapForm->LandsatTMRadioButton1->setChecked(!digitalNumbers);
-      for (TCheckBox* box : {gapForm->writeBand1CheckBox1, gapForm->writeBand2CheckBox,
-                             gapForm->writeBand3CheckBox})
+      for (TCheckBox* box :
+           {gapForm->writeBand1CheckBox1, gapForm->writeBand2CheckBox, gapForm->writeBand3CheckBox})
         box->setChecked(true);
       gapForm->Button1->Click();
       return mrNone;
@@ -67,9 +67,9 @@ TEST(TasseledCap, ComponentsFromDigitalNumbersAndReflectance) {
         float sum = 0;
         for (int k = 0; k < 6; ++k) {
           const double dn = bands[k][p / 2][p % 2];
-          const double input = digitalNumbers ? dn
-                                              : d * d * 3.14159 * (dn * gains[k] + biases[k]) /
-                                                    (esun[k] * cosz);
+          const double input =
+              digitalNumbers ? dn
+                             : d * d * 3.14159 * (dn * gains[k] + biases[k]) / (esun[k] * cosz);
           sum += weights[component][k] * float(input);
         }
         value[p] = sum;
