@@ -97,3 +97,21 @@ TEST(StretchCommands, ColorStretchInMemoryAndThroughScratchFiles) {
     ASSERT_TRUE(h.click("Close1"));
   }
 }
+
+// A JPEG band stretched as libjpeg decodes it.
+TEST(StretchCommands, LinearStretchOfAJpegBand) {
+  Harness h;
+  const std::string path = h.tempPath("g.jpg");
+  writeJpeg(path, 16, 8, 1, [](int r, int c, int) { return unsigned(30 + 8 * c + 4 * r); });
+  const auto decoded = decodeJpeg(path, 1);
+  unsigned lo = 255, hi = 0;
+  for (const auto& row : decoded)
+    for (uint8_t v : row) lo = std::min<unsigned>(lo, v), hi = std::max<unsigned>(hi, v);
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(h.click("LinearStretch1"));
+  const Grid shown = shownGray();
+  ASSERT_EQ(shown.size(), 8u);
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 16; ++c)
+      EXPECT_EQ(shown[r][c], unsigned((decoded[r][c] - lo) * 255.0 / (hi - lo))) << r << "," << c;
+}
