@@ -212,7 +212,6 @@ void regress(TMainWindow& w, Fit fit) {
     ShowMessage(sizesDiffer);
   } else {
     compute(bands, fit, sixteenBit);
-    if (sixteenBit) w.ownsSlot1Words = false;
     enableMenuItems(w, {"Close1"});
     if (fit == Fit::scatter || lsqr) enableMenuItems(w, {"jpg2"});
   }
