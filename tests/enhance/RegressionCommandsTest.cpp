@@ -219,3 +219,17 @@ TEST(Regressions, ScatterCellsOnceEqualACrossPerPair) {
     differing += std::memcmp(naive->ScanLine(r), fast.ScanLine(r), size_t(naive->Width()) * 3) != 0;
   EXPECT_EQ(differing, 0);
 }
+
+// A 16-bit pair is regressed on its 16-bit samples.
+TEST(Regressions, SixteenBitBandsKeepTheirDepth) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::string y = grayTiff(h, "y.tif", {{2003, 4003, 6003}, {8003, 10003, 12003}}, 16);
+  const std::string x = grayTiff(h, "x.tif", {{1000, 2000, 3000}, {4000, 5000, 6000}}, 16);
+  ASSERT_TRUE(h.open({y, x}));
+  pressOk(h);
+  ASSERT_TRUE(h.click("OneIndependentVariable1"));
+  EXPECT_EQ(h.main()->dataBitDepth, 12);
+  EXPECT_NEAR(edit(DataEntryForm->Edit2), 2, 1e-9);
+  EXPECT_NEAR(edit(DataEntryForm->Edit1), 3, 1e-6);
+}
