@@ -420,6 +420,52 @@ class TMainWindow : public TForm, public Session {
   void LandsatClick(TObject* Sender);
   void SingleSPOTMultispectralBand1Click(TObject* Sender);
 
+  // ---- Enhancement, band math and statistics (src/enhance) ---------------------------
+  void GrayscaleImage1Click(TObject* Sender);
+  void LinearStretch1Click(TObject* Sender);
+  void ColorImage1Click(TObject* Sender);
+  void stretchGrayscale();
+  void stretchColor();
+  void HistogramStretch1Click(TObject* Sender);
+  void HistogramMatch1Click(TObject* Sender);
+  void ComputeSingleHistogram1Click(TObject* Sender);
+  void CompareTwoHistograms1Click(TObject* Sender);
+  void ComputePearsonsCorrelationCoefficient1Click(TObject* Sender);
+  void GrayscaleImage2Click(TObject* Sender);
+  void ColorImage2Click(TObject* Sender);
+  void gammaCorrectGrayscale();
+  void gammaCorrectColor();
+  void prepareGammaPreview(unsigned char** blue, unsigned char** green, unsigned char** red,
+                           int rows, int columns);
+  void ENHGClick(TObject* Sender);
+  void VI1Click(TObject* Sender);
+  void NDVIClick(TObject* Sender);
+  void NDWIClick(TObject* Sender);
+  void MSIClick(TObject* Sender);
+  void MSAVI2Click(TObject* Sender);
+  void NBR1Click(TObject* Sender);
+  void computeEnhg();
+  // Modes 1 ENHG, 2 VI, 3 NDVI, 4 NDWI, 5 MSI, 6 MSAVI2, 7 NBR.
+  void computeVegetationIndex(int mode);
+  void BandRatioClick(TObject* Sender);
+  void SubtractTwoBandsClick(TObject* Sender);
+  void OneBandClick(TObject* Sender);
+  void twoBandsClick(TObject* Sender);
+  void ThreeBands1Click(TObject* Sender);
+  void FourBands1Click(TObject* Sender);
+  void combineBandsLinearly(int n);
+  void BooleanANDTwoBandsClick(TObject* Sender);
+  void XYScatterPlotClick(TObject* Sender);
+  void OneIndependentVariable1Click(TObject* Sender);
+  void TwoIndependentVariables1Click(TObject* Sender);
+  void ThreeIndependentVariables1Click(TObject* Sender);
+  void FourIndependentVariables1Click(TObject* Sender);
+  void TasseledCapTransformation1Click(TObject* Sender);
+  void RedBlueAnaglyph1Click(TObject* Sender);
+  void HalfColorRedBlueAnaglyph1Click(TObject* Sender);
+  void GrayscaleAnaglyph1Click(TObject* Sender);
+  void Bands345ColorAdjustClick(TObject* Sender);
+
  private:
   std::unique_ptr<Feedback> feedback_;
   void createControls();

@@ -1,14 +1,35 @@
 #include "enhance/Form43.h"
 
+#include "platform/TextConversions.h"
+
 TForm43* Form43 = nullptr;
 
 TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   setCaption("Vegitation Index Input Form");
+  Label1 = new TLabel(this, "Label1");
+  Label1->setCaption("VI Scale Factor");
+  Label1->setBounds(16, 16, 120, 16);
   VITrackBar = new TTrackBar(this, "VITrackBar");
   VITrackBar->setBounds(16, 40, 300, 33);
   VITrackBar->setRange(0, 200);
   VITrackBar->setPosition(100);
+  VITrackBar->OnChange = [this](TObject* sender) { VITrackBarChange(sender); };
+  VIValue = new TLabel(this, "VIValue");
+  VIValue->setCaption("0");
+  VIValue->setBounds(320, 48, 60, 16);
+  VIValue->setVisible(false);
+  Button1 = new TButton(this, "Button1");
+  Button1->setCaption("OK");
+  Button1->setBounds(130, 88, 75, 25);
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 }
+
+void TForm43::VITrackBarChange(TObject*) {
+  VIValue->setVisible(true);
+  VIValue->setCaption(FloatToStr(VITrackBar->Position() / scaleFactorDivisor));
+}
+
+void TForm43::Button1Click(TObject*) { Close(); }
 
 void TForm43::resetForNewSession() {
   VITrackBar->setPosition(100);

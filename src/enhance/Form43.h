@@ -6,7 +6,15 @@ class TForm43 : public TForm {
  public:
   explicit TForm43(TComponent* owner);
 
+  TLabel* Label1;         // "VI Scale Factor"
   TTrackBar* VITrackBar;  // 0 to 200
+  TLabel* VIValue;        // position / divisor, hidden until the bar moves
+  TButton* Button1;       // "OK"
+  float scaleFactorDivisor = 100.0f;
+
+  void setScaleFactorDivisor(float divisor) { scaleFactorDivisor = divisor; }
+  void VITrackBarChange(TObject* Sender);
+  void Button1Click(TObject* Sender);
 
   // File | Close: its own caption and the middle position.
   void resetForNewSession();

@@ -1,26 +1,157 @@
 #include "enhance/GammaForm.h"
 
+#include <algorithm>
+
+#include "display/CreateBmpImage.h"
+#include "display/ThumbnailForm.h"
+#include "imageops/GraphicsProcessor.h"
+#include "platform/TextConversions.h"
+#include "session/AllocationManager.h"
+
 TgammaForm* gammaForm = nullptr;
 
 TgammaForm::TgammaForm(TComponent* owner) : TForm(owner, "gammaForm") {
   setCaption("Gamma Adjust");
-  setClientSize(330, 230);
+  setFormStyle(fsStayOnTop);
+  setClientSize(330, 250);
   const struct {
     TTrackBar*& bar;
     const char* name;
-  } bars[] = {{blueChannelTrackBar, "blueChannelTrackBar"},
-              {greenChannelTrackBar, "greenChannelTrackBar"},
-              {redChannelTrackBar, "redChannelTrackBar"}};
+    TLabel*& value;
+    const char* valueName;
+  } bars[] = {{blueChannelTrackBar, "blueChannelTrackBar", Label1, "Label1"},
+              {greenChannelTrackBar, "greenChannelTrackBar", Label3, "Label3"},
+              {redChannelTrackBar, "redChannelTrackBar", Label4, "Label4"}};
   int top = 24;
-  for (const auto& b : bars) {
-    b.bar = new TTrackBar(this, b.name);
-    b.bar->setBounds(16, top, 300, 33);
-    b.bar->setRange(10, 800);
-    b.bar->setPosition(10);
+  for (int k = 0; k < 3; ++k) {
+    TTrackBar*& bar = bars[k].bar;
+    bar = new TTrackBar(this, bars[k].name);
+    bar->setBounds(16, top, 240, 33);
+    bar->setRange(10, 800);
+    bar->setPosition(10);
+    bar->OnChange = [this, k](TObject*) { barChanged(Channel(k)); };
+    bar->OnEnter = [this, k](TObject*) { entered(Channel(k)); };
+    bars[k].value = new TLabel(this, bars[k].valueName);
+    bars[k].value->setCaption("0.1");
+    bars[k].value->setBounds(264, top + 8, 50, 16);
+    bars_[k] = bar;
+    values_[k] = bars[k].value;
     top += 56;
+  }
+  const struct {
+    TLabel*& label;
+    const char* name;
+    const char* caption;
+    int top;
+  } captions[] = {{Label2, "Label2", "Blue Gamma Value", 8},
+                  {Label5, "Label5", " Green Gamma Value", 64},
+                  {Label6, "Label6", "Red Gamma Value", 120}};
+  for (const auto& c : captions) {
+    c.label = new TLabel(this, c.name);
+    c.label->setCaption(c.caption);
+    c.label->setBounds(16, c.top, 140, 16);
   }
   lockChannels = new TCheckBox(this, "lockChannels");
   lockChannels->setCaption("Lock Channels");
   lockChannels->setBounds(16, top, 120, 17);
   lockChannels->setChecked(true);
+  Button1 = new TButton(this, "Button1");
+  Button1->setCaption("OK");
+  Button1->setBounds(200, top, 75, 25);
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+}
+
+TgammaForm::~TgammaForm() { releasePreview(); }
+
+void TgammaForm::setPreviewPlanes(unsigned char** blueRows, unsigned char** greenRows,
+                                  unsigned char** redRows) {
+  releasePreview();
+  unsigned char** planes[3] = {blueRows, greenRows, redRows};
+  AllocationManager manager;
+  for (int k = 0; k < 3; ++k) {
+    preview_[k] = planes[k];
+    source_[k] = manager.allocateByteRows(nullptr, previewRows, previewColumns);
+    for (int r = 0; r < previewRows; ++r) std::copy_n(planes[k][r], previewColumns, source_[k][r]);
+  }
+  previewProcessor = std::make_unique<graphicsProcessor>();
+  previewDrawer = std::make_unique<CREATE_BMP_IMAGE>();
+  for (int k = 0; k < 3; ++k) values_[k]->setCaption(FloatToStr(bars_[k]->Position() * 0.01L));
+}
+
+void TgammaForm::setGrayscaleLayout() {
+  Label2->setCaption("Grayscale Gamma Value");
+  for (TControl* c : std::initializer_list<TControl*>{
+           Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
+    c->Hide();
+}
+
+void TgammaForm::entered(Channel channel) {
+  lastPosition_[channel] = bars_[channel]->Position();
+  for (int k = 0; k < 3; ++k) entered_[k] = k == channel;
+}
+
+void TgammaForm::blueChannelTrackBarEnter(TObject*) { entered(blue); }
+void TgammaForm::greenChannelTrackBarEnter(TObject*) { entered(green); }
+void TgammaForm::redChannelTrackBarEnter(TObject*) { entered(red); }
+void TgammaForm::blueChannelTrackBarChange(TObject*) { barChanged(blue); }
+void TgammaForm::greenChannelTrackBarChange(TObject*) { barChanged(green); }
+void TgammaForm::redChannelTrackBarChange(TObject*) { barChanged(red); }
+
+// A locked change moves the other two bars by the same step (each held to
+// 10..800). Only the blue bar's change recomputes a locked preview: the
+// others move the blue bar, whose change then does it.
+void TgammaForm::barChanged(Channel channel) {
+  values_[channel]->setCaption(FloatToStr(bars_[channel]->Position() * 0.01L));
+  const bool locked = lockChannels->Checked();
+  if (entered_[channel] && locked) {
+    const int shift = bars_[channel]->Position() - lastPosition_[channel];
+    // The order the others move in: blue moves red then green; green and red
+    // move each other, then blue.
+    const Channel others[3][2] = {{red, green}, {red, blue}, {green, blue}};
+    for (Channel other : others[channel])
+      bars_[other]->setPosition(std::clamp(bars_[other]->Position() + shift, 10, 800));
+    for (int k = 0; k < 3; ++k) lastPosition_[k] = bars_[k]->Position();
+  }
+  if (!previewProcessor) return;
+  if (locked) {
+    if (channel != blue) return;
+    for (Channel k : {blue, green, red}) recompute(k);
+  } else {
+    recompute(channel);
+  }
+  drawPreview();
+}
+
+void TgammaForm::recompute(Channel channel) {
+  previewProcessor->gammaCorrect8(preview_[channel], source_[channel], previewRows, previewColumns,
+                                  float(bars_[channel]->Position() * 0.01L), 0);
+}
+
+void TgammaForm::drawPreview() {
+  previewDrawer->writeRgb24ToThumbnail(preview_[blue], preview_[green], preview_[red]);
+}
+
+void TgammaForm::releasePreview() {
+  AllocationManager manager;
+  for (auto& plane : source_)
+    if (plane) {
+      manager.freeByteRows(plane, previewRows);
+      plane = nullptr;
+    }
+  previewProcessor.reset();
+  previewDrawer.reset();
+}
+
+void TgammaForm::Button1Click(TObject*) {
+  Label2->setCaption("Blue Gamma Value");
+  for (TControl* c : std::initializer_list<TControl*>{
+           Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
+    c->Show();
+  releasePreview();
+  if (thumbnailForm) {
+    thumbnailForm->setHeight(0);
+    thumbnailForm->setWidth(0);
+    thumbnailForm->Hide();
+  }
+  Close();
 }

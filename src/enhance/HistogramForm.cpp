@@ -1,6 +1,7 @@
 #include "enhance/HistogramForm.h"
 
 #include <cmath>
+#include <string>
 
 ThistogramForm* histogramForm = nullptr;
 
@@ -38,11 +39,73 @@ ThistogramForm::ThistogramForm(TComponent* owner) : TForm(owner, "histogramForm"
   };
   for (const auto& entry : figures) {
     *entry.label = new TLabel(this, entry.name);
-    (*entry.label)->setBounds(320, entry.top, 60, 16);
+    (*entry.label)->setBounds(entry.name == std::string("outputSigma") ? 315 : 320, entry.top, 60,
+                              16);
   }
+  // The captions beside the figures, in their plot's colour.
+  const struct {
+    const char* name;
+    const char* caption;
+    int left, top;
+    TColor colour;
+  } captions[] = {
+      {"Label1", "xBar", 288, 8, clBlue},     {"Label2", "Sigma", 280, 24, clBlue},
+      {"Label3", "max", 288, 40, clBlue},     {"Label4", "xBar", 288, 72, clGreen},
+      {"Label5", "Sigma", 280, 88, clGreen},  {"max", "max", 288, 104, clGreen},
+      {"Label6", "xBar", 288, 184, clPurple}, {"Label7", "Sigma", 280, 200, clPurple},
+      {"Label9", "max", 288, 216, clPurple},
+  };
+  for (const auto& entry : captions) {
+    auto* label = new TLabel(this, entry.name);
+    label->setCaption(entry.caption);
+    label->setBounds(entry.left, entry.top, 32, 16);
+    label->Font()->Color = entry.colour;
+    label->fontChanged();
+  }
+  for (TLabel* figure : {inputXBar, inputSigma, inputMax, referenceXBar, referenceSigma,
+                         referenceMax, outputXBar, outputSigma, outputMax}) {
+    figure->Font()->Color = figure->Top() < 64 ? clBlue : figure->Top() < 176 ? clGreen : clPurple;
+    figure->fontChanged();
+  }
+  drawInputAxes();
+  drawOutputAxes();
+  setFormStyle(fsStayOnTop);
   input_ = {Image1, clBlue, inputMax, nullptr};
   reference_ = {Image1, clGreen, referenceMax, nullptr};
   output_ = {Image2, clPurple, outputMax, nullptr};
+}
+
+namespace {
+
+// The red frame of one plot and its grey-level ends.
+void drawFrame(TCanvas* canvas) {
+  canvas->Pen()->Mode = pmCopy;
+  canvas->Pen()->Color = clRed;
+  canvas->MoveTo(20, 20);
+  canvas->LineTo(20, 130);
+  canvas->LineTo(275, 130);
+  canvas->LineTo(275, 20);
+  canvas->Font()->Color = clBlack;
+  canvas->TextOut(260, 135, "255");
+  canvas->TextOut(18, 135, "0");
+}
+
+}  // namespace
+
+void ThistogramForm::drawInputAxes() {
+  TCanvas* canvas = Image1->Picture()->Bitmap()->Canvas();
+  drawFrame(canvas);
+  canvas->Font()->Color = clBlue;
+  canvas->TextOut(160, 10, "Input File");
+  canvas->Font()->Color = clGreen;
+  canvas->TextOut(160, 30, "Reference File");
+}
+
+void ThistogramForm::drawOutputAxes() {
+  TCanvas* canvas = Image2->Picture()->Bitmap()->Canvas();
+  drawFrame(canvas);
+  canvas->Font()->Color = clPurple;
+  canvas->TextOut(160, 10, "Output File");
 }
 
 int ThistogramForm::histogramMaximum(const double* histogram) const {

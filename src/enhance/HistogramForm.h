@@ -36,6 +36,9 @@ class ThistogramForm : public TForm {
   void eraseInputHistogram();
   void eraseReferenceHistogram();
   void eraseOutputHistogram();
+  // The red frames and captions of the two plots.
+  void drawInputAxes();
+  void drawOutputAxes();
   // The largest count, truncated; 0 when none is above 0.
   int histogramMaximum(const double* histogram) const;
 

@@ -1,8 +1,11 @@
 #include "enhance/XyScatterPlotForm.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/TextConversions.h"
+#include "session/Feedback.h"
 
 TxyScatterPlotForm* xyScatterPlotForm = nullptr;
 
@@ -43,6 +46,35 @@ TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScat
     (*entry.label)->setBounds(entry.left, entry.top, 120, 16);
     (*entry.label)->setVisible(entry.visible);
   }
+  for (TLabel* white : {reflectanceLabel, reflectanceValue, reflectanceAxisLabel, bandNumberLabel})
+    white->setColor(clWhite);
+  for (TLabel* bold : {reflectanceAxisLabel, bandNumberLabel}) {
+    bold->Font()->Bold = true;
+    bold->fontChanged();
+  }
+  Image1->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+    Image1MouseMove(sender, shift, x, y);
+  };
+  Image3->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+    Image3MouseMove(sender, shift, x, y);
+  };
+  // The legend strip: the six classes, red at the top and black at the bottom.
+  TBitmap* legend = Image2->Picture()->Bitmap();
+  legend->setSize(23, 118);
+  static const TColor classes[] = {clRed, clYellow, clGreen, clBlue, clPurple, clBlack};
+  for (int k = 0; k < 6; ++k) {
+    legend->Canvas()->Brush()->Color = classes[k];
+    legend->Canvas()->FillRect({0, k * 118 / 6, 23, (k + 1) * 118 / 6});
+  }
+  legend->Canvas()->Brush()->Color = clWhite;
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  addMenuTable(MainMenu1, {{&Image11, "Image11", "Image Select", nullptr},
+                           {&Image21, "Image21", "Group 1", &Image11},
+                           {&Image22, "Image22", "Group 2", &Image11}});
+  Image21->OnClick = [this](TObject* sender) { Image21Click(sender); };
+  Image22->OnClick = [this](TObject* sender) { Image22Click(sender); };
+  setMenu(MainMenu1);
+  setFormStyle(fsStayOnTop);
 }
 
 std::vector<TControl*> TxyScatterPlotForm::scatterLegend() const {
@@ -53,10 +85,10 @@ std::vector<TControl*> TxyScatterPlotForm::spectrumLabels() const {
   return {reflectanceLabel, reflectanceValue, reflectanceAxisLabel, bandNumberLabel};
 }
 
-// The form at this width and Image1 filled white from (0, 0) to (width, 600).
-TCanvas* TxyScatterPlotForm::clearedPlot(int width) {
+// The form at this width and the image filled white from (0, 0) to (width, 600).
+TCanvas* TxyScatterPlotForm::clearedPlot(TImage* image, int width) {
   setWidth(width);
-  TBitmap* plot = Image1->Picture()->Bitmap();
+  TBitmap* plot = image->Picture()->Bitmap();
   if (plot->Width() < 800 || plot->Height() < 600) plot->setSize(800, 600);
   TCanvas* canvas = plot->Canvas();
   canvas->Pen()->Mode = pmCopy;
@@ -65,9 +97,19 @@ TCanvas* TxyScatterPlotForm::clearedPlot(int width) {
 }
 
 void TxyScatterPlotForm::drawSpectrumAxes() {
+  drawSpectrumAxesOn(Image1);
+  Image2->Hide();
+}
+
+void TxyScatterPlotForm::drawSpectrumAxesGroup2() {
+  drawSpectrumAxesOn(Image3);
+  Image3->Hide();
+}
+
+void TxyScatterPlotForm::drawSpectrumAxesOn(TImage* image) {
   setCaption("Point Spectrum Form");
-  TCanvas* canvas = clearedPlot(800);
-  TBitmap* plot = Image1->Picture()->Bitmap();
+  TCanvas* canvas = clearedPlot(image, 800);
+  TBitmap* plot = image->Picture()->Bitmap();
 
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;
@@ -97,7 +139,6 @@ void TxyScatterPlotForm::drawSpectrumAxes() {
 
   for (TControl* label : scatterLegend()) label->Hide();
   for (TControl* label : spectrumLabels()) label->Show();
-  Image2->Hide();
 }
 
 namespace {
@@ -115,7 +156,7 @@ void cross(TCanvas* canvas, int x, int y, int half) {
 }  // namespace
 
 void TxyScatterPlotForm::drawScatterAxes() {
-  TCanvas* canvas = clearedPlot(600);
+  TCanvas* canvas = clearedPlot(Image1, 600);
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;
   line(canvas, 20, 20, 20, 530);
@@ -183,6 +224,94 @@ void TxyScatterPlotForm::drawRegressionLine(double slope, double intercept) {
   canvas->TextOut(30, 160, "Intercept");
   canvas->TextOut(90, 160, FloatToStr(intercept));
   Image1->Picture()->Bitmap()->Modified();
+}
+
+namespace {
+
+// A spectrum row: 530 - 510 r in single precision.
+float spectrumRow(float reflectance) { return 530.0f - 510.0f * reflectance; }
+
+}  // namespace
+
+void TxyScatterPlotForm::plotSpectrumPointOn(TImage* image, int band, float reflectance) {
+  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Width = 3;
+  const int x = 20 + 70 * band;
+  const float y = std::max(0.0f, spectrumRow(reflectance));
+  line(canvas, x - markerHalfSize, int(y), x + markerHalfSize, int(y));
+  line(canvas, x, int(y - markerHalfSize), x, int(y + markerHalfSize));
+  image->Picture()->Bitmap()->Modified();
+}
+
+void TxyScatterPlotForm::drawSpectrumRangeOn(TImage* image, float from, float to, int band) {
+  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Color = clGreen;
+  canvas->Pen()->Width = 3;
+  const int x = 20 + 70 * band;
+  line(canvas, x, int(spectrumRow(from)), x, int(spectrumRow(to)));
+  canvas->Pen()->Color = clBlue;
+  image->Picture()->Bitmap()->Modified();
+}
+
+void TxyScatterPlotForm::drawBandStatisticsOn(TImage* image, int band, float maximum,
+                                              float minimum, float mean) {
+  const std::string maxText = "max= " + FloatToStr(maximum);
+  const std::string minText = "min= " + FloatToStr(minimum);
+  const std::string avgText = "avg= " + FloatToStr(mean);
+  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  const int x = 20 + 70 * band;
+  canvas->MoveTo(x, int(spectrumRow(maximum)));
+  canvas->Pen()->Color = clRed;
+  const float y = spectrumRow(mean);
+  line(canvas, x - markerHalfSize, int(y), x + markerHalfSize, int(y));
+  line(canvas, x, int(y - markerHalfSize), x, int(y + markerHalfSize));
+  canvas->Pen()->Color = clBlue;
+  feedback().logLines({"Band " + IntToStr(band) + ":", maxText, minText, avgText, "  "});
+  canvas->TextOut(x, int(y + 10), avgText);
+  image->Picture()->Bitmap()->Modified();
+}
+
+void TxyScatterPlotForm::plotSpectrumPoint(int band, float reflectance) {
+  plotSpectrumPointOn(Image1, band, reflectance);
+}
+void TxyScatterPlotForm::plotSpectrumPointGroup2(int band, float reflectance) {
+  plotSpectrumPointOn(Image3, band, reflectance);
+}
+void TxyScatterPlotForm::drawSpectrumRange(float from, float to, int band) {
+  drawSpectrumRangeOn(Image1, from, to, band);
+}
+void TxyScatterPlotForm::drawSpectrumRangeGroup2(float from, float to, int band) {
+  drawSpectrumRangeOn(Image3, from, to, band);
+}
+void TxyScatterPlotForm::drawBandStatistics(int band, float maximum, float minimum, float mean) {
+  drawBandStatisticsOn(Image1, band, maximum, minimum, mean);
+}
+void TxyScatterPlotForm::drawBandStatisticsGroup2(int band, float maximum, float minimum,
+                                                  float mean) {
+  drawBandStatisticsOn(Image3, band, maximum, minimum, mean);
+}
+
+void TxyScatterPlotForm::showReflectanceAt(int y) {
+  reflectanceValue->setCaption(FloatToStr((530.0L - y) / 510));
+}
+void TxyScatterPlotForm::Image1MouseMove(TObject*, TShiftState, int, int Y) {
+  showReflectanceAt(Y);
+}
+void TxyScatterPlotForm::Image3MouseMove(TObject*, TShiftState, int, int Y) {
+  showReflectanceAt(Y);
+}
+
+void TxyScatterPlotForm::Image21Click(TObject*) {
+  Image1->Show();
+  Image3->Hide();
+}
+
+void TxyScatterPlotForm::Image22Click(TObject*) {
+  Image3->Show();
+  Image1->Hide();
+  for (TControl* c : std::initializer_list<TControl*>{reflectanceLabel, reflectanceAxisLabel,
+                                                       reflectanceValue})
+    c->BringToFront();
 }
 
 void TxyScatterPlotForm::resetForNewSession() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "vcl/Vcl.h"
 
 // The plot window of the scatter plots, regressions and point spectra.
@@ -24,12 +26,34 @@ class TxyScatterPlotForm : public TForm {
   TLabel* reflectanceAxisLabel;
   TLabel* bandNumberLabel;
 
+  // "Image Select": which pick group's plot is in view.
+  TMainMenu* MainMenu1;
+  TMenuItem* Image11;  // "Image Select"
+  TMenuItem* Image21;  // "Group 1"
+  TMenuItem* Image22;  // "Group 2"
+
   // Half the arm of the cross markers; the lowest scatter class draws small ones.
   int markerHalfSize = 5;
 
-  // Empty reflectance (0 to 1.00) and band (1 to 10) axes on Image1, in
-  // spectrum layout; the form is not shown.
+  // Spectrum mode, pick group 1 on Image1 and group 2 on Image3 (the Group2
+  // twins). Empty reflectance (0 to 1.00) and band (1 to 10) axes; the form
+  // is not shown. Group 2's axes leave Image3 hidden until it is selected.
   void drawSpectrumAxes();
+  void drawSpectrumAxesGroup2();
+  // A cross for one picked pixel at band b (x = 20 + 70 b), reflectance r.
+  void plotSpectrumPoint(int band, float reflectance);
+  void plotSpectrumPointGroup2(int band, float reflectance);
+  // A green vertical line between two reflectances of band b.
+  void drawSpectrumRange(float from, float to, int band);
+  void drawSpectrumRangeGroup2(float from, float to, int band);
+  // A red cross at the mean, its "avg= " text, and the figures logged.
+  void drawBandStatistics(int band, float maximum, float minimum, float mean);
+  void drawBandStatisticsGroup2(int band, float maximum, float minimum, float mean);
+  // The reflectance of the mouse row, (530 - y) / 510.
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image21Click(TObject* Sender);
+  void Image22Click(TObject* Sender);
 
   // Scatter mode: width 600, Image1 cleared, red grey-level axes 0 to 255.
   void drawScatterAxes();
@@ -46,7 +70,12 @@ class TxyScatterPlotForm : public TForm {
  private:
   std::vector<TControl*> scatterLegend() const;
   std::vector<TControl*> spectrumLabels() const;
-  TCanvas* clearedPlot(int width);
+  TCanvas* clearedPlot(TImage* image, int width);
+  void drawSpectrumAxesOn(TImage* image);
+  void plotSpectrumPointOn(TImage* image, int band, float reflectance);
+  void drawSpectrumRangeOn(TImage* image, float from, float to, int band);
+  void drawBandStatisticsOn(TImage* image, int band, float maximum, float minimum, float mean);
+  void showReflectanceAt(int y);
 };
 
 extern TxyScatterPlotForm* xyScatterPlotForm;

@@ -1,7 +1,8 @@
 // The X-Y scatter plot of two 8-bit bands: replicate counts of each pair of
-// grey levels, then one coloured cross per pair on the scatter form (the
+// grey levels, then one coloured cross per occupied cell on the scatter form (the
 // second band across, the first up), with the first band's line on the
 // second when the regression is switched on.
+#include <algorithm>
 #include <vector>
 
 #include "enhance/XyScatterPlotForm.h"
@@ -77,10 +78,20 @@ int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** se
   progress.startProgress(visitedRows);
   progress.setProgressPosition(0);
   imageops::logLines({" "});
-  // Entry [second][first]: the cell the plot puts at (second, first).
+  // Entry [second][first]: the cell the plot puts at (second, first). A
+  // cell's cross is the same at every visit, so drawing each occupied cell
+  // once, in the order of their last visits, leaves the picture that a cross
+  // per pair would.
+  std::vector<long long> lastVisit(256 * 256, -1);
+  long long visit = 0;
   imageops::visitGrid(
       visitedRows, visitedColumns, regressionSamplingStep,
-      [&](int r, int c) { pair(r, c, [&](int p, int q) { ++scatterCounts[q][p]; }); },
+      [&](int r, int c) {
+        pair(r, c, [&](int p, int q) {
+          ++scatterCounts[q][p];
+          lastVisit[size_t(q) * 256 + size_t(p)] = visit++;
+        });
+      },
       [&] { progress.stepProgress(); });
 
   const int maximum = maxValueInt(scatterCounts, 256, 256);
@@ -95,13 +106,12 @@ int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** se
     TLabel* upper[] = {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6a};
     for (int k = 1; k <= 5; ++k)
       upper[k - 1]->setCaption(IntToStr(k * w + 1) + " to " + IntToStr((k + 1) * w));
-    progress.setProgressPosition(0);
-    imageops::visitGrid(
-        visitedRows, visitedColumns, regressionSamplingStep,
-        [&](int r, int c) {
-          pair(r, c, [&](int p, int q) { form->plotScatterCell(q, p, span, scatterCounts); });
-        },
-        [&] { progress.stepProgress(); });
+    std::vector<int> cells;
+    for (int cell = 0; cell < 256 * 256; ++cell)
+      if (lastVisit[size_t(cell)] >= 0) cells.push_back(cell);
+    std::sort(cells.begin(), cells.end(),
+              [&](int a, int b) { return lastVisit[size_t(a)] < lastVisit[size_t(b)]; });
+    for (int cell : cells) form->plotScatterCell(cell / 256, cell % 256, span, scatterCounts);
   }
   progress.setProgressShown(false);
   allocator = new AllocationManager;

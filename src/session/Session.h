@@ -272,6 +272,10 @@ class Session {
   // ---- pan sharpening: the 16-bit transform's result planes kept at pan size ----
   bool pan16BitResultHeld = false;
 
+  // ---- enhancement commands: the grey stretch's kind and the colour stretch's
+  // pixel count above which the planes go through scratch files ----------
+  int histogramStretchKind = 0;
+  long long scratchColorPixelLimit = 256000000;
 };
 
 // The running program's session: the main window's once it exists; before

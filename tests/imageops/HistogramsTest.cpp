@@ -166,9 +166,14 @@ TEST(MatchMeanAndSigma8, MeanGoesToTheReferenceMeanAndLowLevelsStay) {
 TEST(HistogramForm, BarsErasesAndScreenshot) {
   Harness h;
   TBitmap* upper = histogramForm->Image1->Picture()->Bitmap();
+  // The plots as constructed (frame and captions): bars are what differs.
+  TBitmap emptyUpper, emptyLower;
+  emptyUpper.Assign(upper);
+  emptyLower.Assign(histogramForm->Image2->Picture()->Bitmap());
   auto column = [&](TBitmap* bitmap, int x) {
+    const TBitmap& empty = bitmap == upper ? emptyUpper : emptyLower;
     int painted = 0;
-    for (int y = 0; y < bitmap->Height(); ++y) painted += bitmap->pixel(x, y) != clWhite;
+    for (int y = 0; y < bitmap->Height(); ++y) painted += bitmap->pixel(x, y) != empty.pixel(x, y);
     return painted;
   };
   ASSERT_EQ(upper->Width(), 286);
@@ -181,7 +186,7 @@ TEST(HistogramForm, BarsErasesAndScreenshot) {
   single[42] = 0.1;
   histogramForm->showInputHistogram(single.data());
   EXPECT_EQ(column(upper, 21 + 40), 100);
-  EXPECT_EQ(upper->pixel(21 + 40, 130), clBlue);
+  EXPECT_EQ(upper->pixel(21 + 40, 129), clBlue);  // row 130 crosses the red frame
   EXPECT_EQ(upper->pixel(21 + 40, 30), clWhite);
   EXPECT_EQ(column(upper, 21 + 41), 50);
   EXPECT_EQ(column(upper, 21 + 42), 0);

@@ -1,0 +1,191 @@
+// Vegetation indices, band ratio, subtraction, Boolean AND and the linear
+// combination from the menu, on GeoTIFF and BMP fixtures, against the
+// formulas computed here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "app/MainWindow.h"
+#include "enhance/BandRatioForm.h"
+#include "enhance/DataEntryForm.h"
+#include "enhance/EnhanceFixtures.h"
+#include "enhance/Form43.h"
+#include "support/FilesAndCommands.h"
+
+namespace {
+
+// The boost g a mode adds to its carrier B, in single precision as the
+// operations hold it; nan where the pixel stays as it is.
+float boost(int mode, float x, float first, float second, float carrier) {
+  const float nan = std::nanf("");
+  switch (mode) {
+    case 1:
+      return first > second ? x * (first - second) : nan;  // NIR, red
+    case 2:
+      return second != 0 && carrier != 0 ? x * (first / second + 1) : nan;
+    case 3:
+    case 4: {
+      if (first + second == 0 || carrier == 0) return nan;
+      const float g = x * ((first - second) / (first + second) + 1);
+      return g > 0 ? g : nan;
+    }
+    case 5:
+      return first != 0 && carrier != 0 ? x * second / first : nan;  // NIR, MIR
+    case 6: {
+      if (first + second == 0 || carrier == 0) return nan;
+      const float g =
+          x *
+          ((first + 1) * 2 - std::sqrt((2 * first + 1) * (2 * first + 1) - 8 * (first - second))) /
+          2;
+      return g > 0 ? g : nan;
+    }
+    case 7: {
+      if (first + second == 0 || carrier == 0) return nan;
+      const float g = x * (first - second) / (first + second);
+      return g > 0 ? g : nan;
+    }
+  }
+  return nan;
+}
+
+const Grid nir = {{200, 200}, {200, 250}};  // (1, 1): ENHG and NBR clip at 255
+const Grid green = {{100, 0}, {100, 250}};
+const Grid red = {{50, 50}, {0, 10}};
+
+}  // namespace
+
+TEST(VegetationIndices, SevenModesOnTiffAndBmp) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const char* items[] = {"ENHG", "VI1", "NDVI", "NDWI", "MSI", "MSAVI2", "NBR1"};
+  const float k[] = {0.005f, 0.1f, 0.25f, 0.125f, 0.2f, 0.25f, 0.25f};
+  for (const char* ext : {".tif", ".bmp"}) {
+    const std::string e = ext;
+    auto file = [&](const std::string& name, const Grid& g) {
+      return e == ".tif" ? grayTiff(h, name + e, g) : grayBmp(h, name + e, g);
+    };
+    const std::vector<std::string> paths = {file("nir", nir), file("green", green),
+                                            file("red", red)};
+    for (int mode = 1; mode <= 7; ++mode) {
+      ASSERT_TRUE(h.open(paths)) << mode;
+      answer<TForm43>(h, "Form43", Form43, [](TForm43& f) { f.VITrackBar->setPosition(100); });
+      ASSERT_TRUE(h.click(items[mode - 1])) << items[mode - 1];
+      const float x = float(100 * (long double)k[mode - 1]);
+      Grid expected(2);
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+          // NBR boosts slot 1 from slots 2 and 3; the others slot 2 from slots 1 and 3.
+          const bool nbr = mode == 7;
+          const unsigned carrier = nbr ? nir[r][c] : green[r][c];
+          const float g = nbr                      ? boost(7, x, green[r][c], red[r][c], carrier)
+                          : mode == 4 || mode == 5 ? boost(mode, x, nir[r][c], red[r][c], carrier)
+                                                   : boost(mode, x, nir[r][c], red[r][c], carrier);
+          expected[r].push_back(
+              std::isnan(g) ? carrier : unsigned(std::min(255.0f, std::trunc(carrier + g))));
+        }
+      EXPECT_EQ(shownGray(), expected) << items[mode - 1] << e;
+      EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+      EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
+      EXPECT_EQ(h.main()->vegetationIndexSizePending, e == ".tif");
+      h.main()->vegetationIndexSizePending = false;
+      ASSERT_TRUE(h.click("Close1"));
+    }
+  }
+  // NDVI of NIR 200 and red 50 on a carrier of 100 at position 100.
+  EXPECT_EQ(unsigned(100 + boost(3, 25, 200, 50, 100)), 140u);
+}
+
+TEST(BandMath, RatioCasesAndUpperClip) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::string a = grayTiff(h, "a.tif", {{100, 5, 0, 7}});
+  const std::string b = grayTiff(h, "b.tif", {{50, 0, 0, 0}});
+  for (int clip : {0, 100}) {
+    ASSERT_TRUE(h.open({a, b}));
+    answer<TbandRatioForm>(h, "bandRatioForm", bandRatioForm, [clip](TbandRatioForm& f) {
+      f.CheckBox2->setChecked(false);
+      f.TrackBar1->setPosition(clip);
+    });
+    ASSERT_TRUE(h.click("BandRatio"));
+    EXPECT_EQ(shownGray(), (Grid{{2, 254, 0, 254}}));
+    EXPECT_TRUE(h.logContains(clip == 0 ? "Upper Clip Value is: 254" : "Upper Clip Value is: 2"));
+    // The dialog is put back in its default state.
+    EXPECT_FALSE(bandRatioForm->CheckBox2->Visible());
+    EXPECT_EQ(bandRatioForm->TrackBar1->Max(), 255);
+    ASSERT_TRUE(h.click("Close1"));
+  }
+  EXPECT_DOUBLE_EQ(bandRatioForm->ratioScaleFactor, 1.0);
+  for (const char* good : {"1.0", "-2.5", "1.5"})
+    EXPECT_TRUE(TbandRatioForm::isNumberText(good)) << good;
+  for (const char* bad : {"", "1e3", "1,5"}) EXPECT_FALSE(TbandRatioForm::isNumberText(bad)) << bad;
+}
+
+TEST(BandMath, SubtractionAndMask) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayTiff(h, "a.tif", {{10, 50, 30}}), grayTiff(h, "b.tif", {{5, 20, 30}})}));
+  ASSERT_TRUE(h.click("SubtractTwoBands"));
+  // (first - second - 5) / 25 x 255, negatives shown as 0.
+  EXPECT_EQ(shownGray(), (Grid{{0, 255, 0}}));
+  EXPECT_TRUE(h.logContains("Subtracting two arrays"));
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(
+      h.open({grayTiff(h, "c.tif", {{10, 20, 30, 40}}), grayTiff(h, "m.tif", {{0, 1, 0, 5}})}));
+  ASSERT_TRUE(h.click("BooleanANDTwoBands"));
+  EXPECT_EQ(shownGray(), (Grid{{0, 20, 0, 40}}));
+  EXPECT_TRUE(h.menuItem("Close1")->Enabled());
+}
+
+TEST(BandMath, OneBandCombinationClipsBelowZero) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayBmp(h, "a.bmp", {{5, 10, 11, 200}})}));
+  answer<TDataEntryForm>(h, "DataEntryForm", DataEntryForm, [](TDataEntryForm& f) {
+    f.Edit1->setText("-10");
+    f.Edit2->setText("1");
+  });
+  ASSERT_TRUE(h.click("OneBand"));
+  EXPECT_EQ(shownGray(), (Grid{{0, 0, 1, 190}}));
+  EXPECT_DOUBLE_EQ(DataEntryForm->getA(), -10);
+  EXPECT_FALSE(DataEntryForm->Edit1->Visible());
+  EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+}
+
+// The next grayscale GeoTIFF save after an index pads its file to the band
+// files' size, and gdalinfo reads what was written.
+TEST(VegetationIndices, NextGeoTiffSaveIsPaddedToThePendingSize) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::string nirPath = grayTiff(h, "nir.tif", nir);
+  ASSERT_TRUE(h.open({nirPath, grayTiff(h, "green.tif", green), grayTiff(h, "red.tif", red)}));
+  answer<TForm43>(h, "Form43", Form43, {});
+  ASSERT_TRUE(h.click("NDVI"));
+  ASSERT_TRUE(h.main()->vegetationIndexSizePending);
+  const int pending = h.main()->vegetationIndexFileSize;
+  EXPECT_EQ(pending, int(std::filesystem::file_size(nirPath)));
+  const std::string out = h.tempPath("ndvi.tif");
+  h.nextSaveDialog(out);
+  ASSERT_TRUE(h.click("GeoTiff1"));
+  EXPECT_GE(std::filesystem::file_size(out), size_t(pending));
+  EXPECT_FALSE(h.main()->vegetationIndexSizePending);
+  EXPECT_NE(runCommand("gdalinfo '" + out + "' 2>&1").find("Size is 2, 2"), std::string::npos);
+}
+
+// A 16-bit combination is kept as slot 1's words, held to the sample range.
+TEST(BandMath, SixteenBitCombinationIsHeldToTheRange) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayTiff(h, "w.tif", {{100, 40000}}, 16)}));
+  answer<TDataEntryForm>(h, "DataEntryForm", DataEntryForm, [](TDataEntryForm& f) {
+    f.Edit1->setText("5");
+    f.Edit2->setText("2");
+  });
+  ASSERT_TRUE(h.click("OneBand"));
+  ASSERT_NE(h.main()->bandSlot1Words, nullptr);
+  EXPECT_EQ(h.main()->bandSlot1Words[0][0], 205);
+  EXPECT_EQ(h.main()->bandSlot1Words[0][1], 65535);
+  EXPECT_EQ(shownGray(), (Grid{{0, 255}}));
+}

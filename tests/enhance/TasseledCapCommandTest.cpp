@@ -1,0 +1,127 @@
+// The tasseled cap from the menu on six 2 x 2 GeoTIFFs: the component
+// planes and the float band files against the published weights, from the
+// digital numbers and from top-of-atmosphere reflectance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "enhance/EnhanceFixtures.h"
+#include "support/FilesAndCommands.h"
+
+namespace {
+
+const float weights[3][6] = {{0.3561f, 0.3972f, 0.3904f, 0.6966f, 0.2286f, 0.1596f},
+                             {-0.3344f, -0.3544f, -0.4556f, 0.6966f, -0.0242f, -0.2630f},
+                             {0.2626f, 0.2141f, 0.0926f, 0.0656f, -0.7629f, -0.5388f}};
+const double gains[6] = {0.762824, 1.4425, 1.03988, 0.872588, 0.119882, 0.065294};
+const double biases[6] = {-1.52, -2.84, -1.17, -1.51, -0.37, -0.15};
+const double esun[6] = {1957, 1826, 1554, 1036, 215.8, 80.7};
+
+std::vector<float> floatFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = readBytes(path);
+  std::vector<float> values;
+  if (bytes.size() < 8) return values;
+  for (size_t at = 8; at + 4 <= bytes.size(); at += 4) {
+    float v;
+    std::memcpy(&v, &bytes[at], 4);
+    values.push_back(v);
+  }
+  return values;
+}
+
+}  // namespace
+
+TEST(TasseledCap, ComponentsFromDigitalNumbersAndReflectance) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  // Pixel (1, 1) is zero in every band and stays out of the scaling.
+  std::vector<Grid> bands;
+  std::vector<std::string> paths;
+  for (int k = 0; k < 6; ++k) {
+    bands.push_back({{unsigned(30 + 10 * k), unsigned(60 + 5 * k)}, {unsigned(90 - 7 * k), 0}});
+    paths.push_back(grayTiff(h, "b" + std::to_string(k) + ".tif", bands.back()));
+  }
+  for (bool digitalNumbers : {true, false}) {
+    ASSERT_TRUE(h.open(paths));
+    h.onModal("gapForm", [digitalNumbers](TForm*) {
+      gapForm->LandsatETMRadioButton1->setChecked(digitalNumbers);
+      gapForm->LandsatTMRadioButton1->setChecked(!digitalNumbers);
+      for (TCheckBox* box :
+           {gapForm->writeBand1CheckBox1, gapForm->writeBand2CheckBox, gapForm->writeBand3CheckBox})
+        box->setChecked(true);
+      gapForm->Button1->Click();
+      return mrNone;
+    });
+    const std::string base = h.tempPath(digitalNumbers ? "dn.bin" : "re.bin");
+    h.nextSaveDialog(base);
+    ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+    const double d = 1.01577, cosz = std::cos((90 - 45) * 6.28318 / 360);
+    for (int component = 0; component < 3; ++component) {
+      float value[4];
+      float lo = 1e6f, hi = -1e6f;
+      for (int p = 0; p < 4; ++p) {
+        float sum = 0;
+        for (int k = 0; k < 6; ++k) {
+          const double dn = bands[k][p / 2][p % 2];
+          const double input =
+              digitalNumbers ? dn
+                             : d * d * 3.14159 * (dn * gains[k] + biases[k]) / (esun[k] * cosz);
+          sum += weights[component][k] * float(input);
+        }
+        value[p] = sum;
+        if (p != 3) lo = std::min(lo, sum), hi = std::max(hi, sum);
+      }
+      const std::string file =
+          base.substr(0, base.size() - 4) + "band" + std::to_string(component + 1) + ".bin";
+      const std::vector<float> written = floatFile(file);
+      ASSERT_EQ(written.size(), 4u) << file;
+      for (int p = 0; p < 3; ++p) {
+        EXPECT_NEAR(written[p], value[p], 1e-4 * (1 + std::fabs(value[p]))) << file << " " << p;
+        // Blue holds brightness, green greenness, red wetness.
+        const unsigned shown = shownRgb(p / 2, p % 2)[2 - component];
+        EXPECT_NEAR(double(shown), std::trunc((value[p] - lo) / (hi - lo) * 255), 1)
+            << component << " " << p;
+      }
+      EXPECT_EQ(shownRgb(1, 1)[2 - component], 0u);
+    }
+    // The gap form is put back for its own commands.
+    EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+    EXPECT_EQ(gapForm->Label1->Caption(), "Gap Threshold");
+    EXPECT_FALSE(gapForm->writeBand1CheckBox1->Visible());
+    EXPECT_TRUE(gapForm->writeBand1CheckBox1->Checked());
+    EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 20);
+    ASSERT_TRUE(h.click("Close1"));
+  }
+}
+
+TEST(TasseledCap, CancelledSaveWritesNothingAndOtherSizesAreRefused) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  std::vector<std::string> paths;
+  for (int k = 0; k < 6; ++k)
+    paths.push_back(grayTiff(h, "b" + std::to_string(k) + ".tif", {{unsigned(10 + k), 20}}));
+  ASSERT_TRUE(h.open(paths));
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->writeBand1CheckBox1->setChecked(true);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.nextSaveDialog("");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(h.tempDir());
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_FALSE(std::filesystem::exists(h.tempPath("band1.bin")));
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(h.click("Close1"));
+
+  h.main()->fileVerificationOff = true;
+  paths[5] = grayTiff(h, "wide.tif", {{1, 2, 3}});
+  ASSERT_TRUE(h.open(paths));
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_TRUE(messageShown(h, "All three files must have the same row and column count"));
+  EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+}
