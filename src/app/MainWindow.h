@@ -314,6 +314,14 @@ class TMainWindow : public TForm, public Session {
   void filterWithVariablePsf(bool deconvolve);
   // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
   void SRTMDTED1File1Click(TObject* Sender);
+  // ---- Gap Fill, Mask Clouds, Iterative Interpolation, Register Images, Georeference (src/gapfill, src/geometry)
+  void GapFillETM1Click(TObject* Sender);
+  void TwoFilesClick(TObject* Sender);
+  void TwoFile1Click(TObject* Sender);
+  void BatchProcess1Click(TObject* Sender);
+  void BatchProcess2Click(TObject* Sender);
+  // Mode 1 Hayes interpolation, mode 2 TERAS local regression.
+  void twoFileGapFill(int mode);
 
  private:
   std::unique_ptr<Feedback> feedback_;

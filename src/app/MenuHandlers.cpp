@@ -110,6 +110,12 @@ static const MenuHandler menuHandlers[] = {
     {"Test1", &TMainWindow::Test1Click},
     // Sensor products: the SRTM index save and the spectrum-to-criteria items.
     {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
+    // Gap Fill, Mask Clouds, Iterative Interpolation, Register Images and Georeference.
+    {"GapFillETM1", &TMainWindow::GapFillETM1Click},
+    {"TwoFiles", &TMainWindow::TwoFilesClick},
+    {"TwoFile1", &TMainWindow::TwoFile1Click},
+    {"BatchProcess1", &TMainWindow::BatchProcess1Click},
+    {"BatchProcess2", &TMainWindow::BatchProcess2Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
