@@ -322,6 +322,8 @@ class TMainWindow : public TForm, public Session {
   void BatchProcess2Click(TObject* Sender);
   // Mode 1 Hayes interpolation, mode 2 TERAS local regression.
   void twoFileGapFill(int mode);
+  void TwoFileMethod1Click(TObject* Sender);
+  void FiveFileMethod1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

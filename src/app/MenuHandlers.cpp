@@ -116,6 +116,8 @@ static const MenuHandler menuHandlers[] = {
     {"TwoFile1", &TMainWindow::TwoFile1Click},
     {"BatchProcess1", &TMainWindow::BatchProcess1Click},
     {"BatchProcess2", &TMainWindow::BatchProcess2Click},
+    {"TwoFileMethod1", &TMainWindow::TwoFileMethod1Click},
+    {"FiveFileMethod1", &TMainWindow::FiveFileMethod1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
