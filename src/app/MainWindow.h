@@ -324,6 +324,7 @@ class TMainWindow : public TForm, public Session {
   void twoFileGapFill(int mode);
   void TwoFileMethod1Click(TObject* Sender);
   void FiveFileMethod1Click(TObject* Sender);
+  void JPEGBMP1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -118,6 +118,7 @@ static const MenuHandler menuHandlers[] = {
     {"BatchProcess2", &TMainWindow::BatchProcess2Click},
     {"TwoFileMethod1", &TMainWindow::TwoFileMethod1Click},
     {"FiveFileMethod1", &TMainWindow::FiveFileMethod1Click},
+    {"JPEGBMP1", &TMainWindow::JPEGBMP1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
