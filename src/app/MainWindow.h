@@ -325,6 +325,11 @@ class TMainWindow : public TForm, public Session {
   void TwoFileMethod1Click(TObject* Sender);
   void FiveFileMethod1Click(TObject* Sender);
   void JPEGBMP1Click(TObject* Sender);
+  void EnterCornerCoordinatesandScaleClick(TObject* Sender);
+  void ImageRotation1Click(TObject* Sender);
+  // The session's north-up georeference of the image shown in TImageForm,
+  // with the datum and zone of the georeferencing form.
+  void georeferenceNorthIsUp(double upperLeftX, double upperLeftY, double scaleX, double scaleY);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -119,6 +119,8 @@ static const MenuHandler menuHandlers[] = {
     {"TwoFileMethod1", &TMainWindow::TwoFileMethod1Click},
     {"FiveFileMethod1", &TMainWindow::FiveFileMethod1Click},
     {"JPEGBMP1", &TMainWindow::JPEGBMP1Click},
+    {"EnterCornerCoordinatesandScale", &TMainWindow::EnterCornerCoordinatesandScaleClick},
+    {"ImageRotation1", &TMainWindow::ImageRotation1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
