@@ -327,6 +327,8 @@ class TMainWindow : public TForm, public Session {
   void JPEGBMP1Click(TObject* Sender);
   void EnterCornerCoordinatesandScaleClick(TObject* Sender);
   void ImageRotation1Click(TObject* Sender);
+  void RegisterTwoImages1Click(TObject* Sender);
+  void RededgeClick(TObject* Sender);
   // The session's north-up georeference of the image shown in TImageForm,
   // with the datum and zone of the georeferencing form.
   void georeferenceNorthIsUp(double upperLeftX, double upperLeftY, double scaleX, double scaleY);

@@ -121,6 +121,8 @@ static const MenuHandler menuHandlers[] = {
     {"JPEGBMP1", &TMainWindow::JPEGBMP1Click},
     {"EnterCornerCoordinatesandScale", &TMainWindow::EnterCornerCoordinatesandScaleClick},
     {"ImageRotation1", &TMainWindow::ImageRotation1Click},
+    {"RegisterTwoImages1", &TMainWindow::RegisterTwoImages1Click},
+    {"Rededge", &TMainWindow::RededgeClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

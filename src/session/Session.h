@@ -269,7 +269,9 @@ class Session {
   int demRows = 0, demColumns = 0;
   double demLatitude = 0, demLongitude = 0;
   int demLatitudeSign = 1, demLongitudeSign = 1;
-
+  // ---- Image registration: the registered 16-bit pair (owned by the registration form) ----
+  void setBandSlot1Words(uint16_t** band) { bandSlot1Words = band; }
+  void setBandSlot2Words(uint16_t** band) { bandSlot2Words = band; }
 };
 
 // The running program's session: the main window's once it exists; before
