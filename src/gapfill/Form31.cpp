@@ -20,6 +20,9 @@ namespace {
 using geometry::pushPixels;
 using geometry::replaceValue;
 
+TBitmap* baseBitmap() { return ImageForm->Image1->Picture()->Bitmap(); }
+TBitmap* secondBitmap() { return ImageForm2->Image1->Picture()->Bitmap(); }
+
 const char* const kNoTransform =
     "The control points give no usable transformation.  Pick three points that do not lie on one "
     "line.";
@@ -164,6 +167,18 @@ bool TForm31::solveTransform() {
   if (std::any_of(points, points + 12, [](int32_t v) { return v <= 0; })) {
     ShowMessage("Please enter non zero transformation coordinates");
     Close();
+    return false;
+  }
+  // Three points on one line (on either image) leave the system singular,
+  // which the elimination's rounding can hide; the integer test cannot miss it.
+  auto onOneLine = [this](int x) {
+    const int64_t x1 = points[x], y1 = points[x + 1], x2 = points[x + 4], y2 = points[x + 5],
+                  x3 = points[x + 8], y3 = points[x + 9];
+    return (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1) == 0;
+  };
+  if (onOneLine(0) || onOneLine(2)) {
+    ShowMessage(kNoTransform);
+    releaseBands();
     return false;
   }
   gaussianProcessor = new GaussianProcessor;
@@ -323,13 +338,13 @@ void TForm31::warpEightBitPair() {
   if (secondRows < rows || secondColumns < columns)
     Laplacian().interpolate8(rows, columns, warpedBand8, 50, 0);
   replaceValue<unsigned char>(warpedBand8, rows, columns, 1, 0);
-  bmpImage->writeGray8ToBitmapForImageForm2(warpedBand8, rows, columns, nullptr);
+  bmpImage->writeGray8ToBitmapForImageForm2(warpedBand8, rows, columns, secondBitmap());
   releaseRows(warpedBand8, rows);
   releaseRows(secondBand8, secondRows);
   if (rowOffset < 0 || columnOffset < 0) {
     shiftFirstBand8();
     bmpImage->writeGray8ToBitmapForImageFormNoLog(shiftedFirstBand8, shiftedFirstRows,
-                                                  shiftedFirstColumns, nullptr);
+                                                  shiftedFirstColumns, baseBitmap());
     applyShiftedGeoreference(shiftedFirstRows, shiftedFirstColumns);
     releaseRows(shiftedFirstBand8, shiftedFirstRows);
   } else {
@@ -367,8 +382,8 @@ void TForm31::warpSixteenBitPair() {
   shiftFirstBand16();
   cutToCommonSize16();
   cutToCommonSize8();
-  bmpImage->writeGray8ToBitmapForImageFormNoLog(firstBand8, rows, columns, nullptr);
-  bmpImage->writeGray8ToBitmapForImageForm2(secondBand8, rows, columns, nullptr);
+  bmpImage->writeGray8ToBitmapForImageFormNoLog(firstBand8, rows, columns, baseBitmap());
+  bmpImage->writeGray8ToBitmapForImageForm2(secondBand8, rows, columns, secondBitmap());
   releaseRows(firstBand8, rows);
   releaseRows(secondBand8, rows);
   if (shifted) {
