@@ -11,6 +11,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
+#include "gapfill/GrayTiffLayout.h"
 #include "gapfill/ThermalResolution.h"
 #include "imageops/GraphicsProcessor.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -61,23 +62,6 @@ const std::vector<ControlSetting>& fiveBandPresets() {
 
 bool isTif(const std::string& e) { return e == ".tif" || e == ".TIF"; }
 bool isBitmap(const std::string& e) { return e == ".bmp" || e == ".jpg"; }
-
-// Each slot's own header; a probe makes and deletes a controller of its own,
-// so the running command's controller is put aside meanwhile.
-bool acceptedGrayTiff8(W& w, std::initializer_list<int> slots) {
-  GEOTIFF_FILE_CONTROLLER* running = geotiffFileController;
-  geotiffFileController = nullptr;
-  bool all = true;
-  for (int slot : slots) {
-    w.probeTiffHeader(w.fileNameSlots[slot - 1]);
-    all = all && w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
-                    w.bitsPerSampleCount == 1 &&
-                    (w.planarConfiguration == 1 ||
-                     (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
-  }
-  geotiffFileController = running;
-  return all;
-}
 
 struct ThreeBands {
   unsigned char** masked = nullptr;
@@ -138,7 +122,7 @@ void maskThreeBands(W& w, bool geoTiff) {
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   const ThermalClass found =
       loaded ? classifyThermalResolution(rows, columns, w.bandSlot2Rows, w.bandSlot2Columns,
-                               w.bandSlot3Rows, w.bandSlot3Columns)
+                                         w.bandSlot3Rows, w.bandSlot3Columns)
              : ThermalClass::none;
   if (loaded && found == ThermalClass::none) ShowMessage(kTirMessage);
   bool masked = false;
@@ -181,8 +165,9 @@ void maskThreeBands(W& w, bool geoTiff) {
 
 void TMainWindow::TwoFileMethod1Click(TObject*) {
   if (informationMessagesOn)
-    ShowMessage("This utility wants bands input in this order: band to be masked, blue, thermal "
-                "infrared (TIR)");
+    ShowMessage(
+        "This utility wants bands input in this order: band to be masked, blue, thermal "
+        "infrared (TIR)");
   resetGapDataForm();
   applyControlSettings(gapForm, hiddenLandsatControls());
   applyControlSettings(gapForm, threeBandPresets());
@@ -194,18 +179,20 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
     inputBoxResetPending = false;
     const std::string &e1 = extensionSlots[0], &e2 = extensionSlots[1], &e3 = extensionSlots[2];
     if (isTif(e1) && isTif(e3) && isTif(e2)) {
-      if (acceptedGrayTiff8(*this, {1, 2, 3})) {
+      if (acceptedGrayTiffs(*this, {1, 2, 3}, GrayDepth::eightBit)) {
         maskThreeBands(*this, true);
       } else {
-        ShowMessage("Incorrect .tiff file type.  Grayscale image, compressed TIF file "
-                    "(Compression must=1), incompatible bit depth, etc.");
+        ShowMessage(
+            "Incorrect .tiff file type.  Grayscale image, compressed TIF file "
+            "(Compression must=1), incompatible bit depth, etc.");
         findMenuItem("Open1")->setEnabled(false);
       }
     } else if (isBitmap(e1) && isBitmap(e2) && isBitmap(e3)) {
       maskThreeBands(*this, false);
     } else {
-      ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make "
-                  "sure you have selected the correct file type");
+      ShowMessage(
+          "You have selected a file type that TESSAVIR does not recognize.  Please make "
+          "sure you have selected the correct file type");
     }
   }
   resetGapDataForm();
@@ -228,8 +215,9 @@ void maskFiveBands(W& w) {
   w.verifyFileSizes3(f[0], f[1], f[2]);
   w.verifyFileSizes3(f[0], f[1], f[4]);
   w.verifyFileSizes3(f[0], f[1], f[3]);
-  if (!acceptedGrayTiff8(w, {1, 2, 3, 4, 5})) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+  if (!acceptedGrayTiffs(w, {1, 2, 3, 4, 5}, GrayDepth::eightBit)) {
+    ShowMessage(
+        "All three grayscale images are not acceptable TIF format! Check your input files.");
     w.findMenuItem("Open1")->setEnabled(false);
   } else {
     const bool loaded = w.loadGeoTiffSlot1() && w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3() &&
@@ -247,8 +235,9 @@ void maskFiveBands(W& w) {
       sameSize = sameSize && bands[k] && rows[k] == rows[0] && columns[k] == columns[0] &&
                  rows[k] > 0 && columns[k] > 0;
     if (loaded && !sameSize) {
-      ShowMessage("Unexpected row and column sizes.  (All five bands must be the same size.)  "
-                  "Check your input files.");
+      ShowMessage(
+          "Unexpected row and column sizes.  (All five bands must be the same size.)  "
+          "Check your input files.");
       w.findMenuItem("Open1")->setEnabled(false);
     }
     bool masked = false;
@@ -283,8 +272,9 @@ void maskFiveBands(W& w) {
 
 void TMainWindow::FiveFileMethod1Click(TObject*) {
   if (informationMessagesOn)
-    ShowMessage("This utility wants bands input in this order: band to be masked, blue, red, NIR, "
-                "MIR");
+    ShowMessage(
+        "This utility wants bands input in this order: band to be masked, blue, red, NIR, "
+        "MIR");
   resetGapDataForm();
   disableFiveBandMenus();
   findMenuItem("T1")->setEnabled(false);

@@ -26,7 +26,8 @@ TBitmap* secondBitmap() { return ImageForm2->Image1->Picture()->Bitmap(); }
 const char* const kNoTransform =
     "The control points give no usable transformation.  Pick three points that do not lie on one "
     "line.";
-const char* const kTooLarge = "The registered image would be too large.  Memory resources exceeded.";
+const char* const kTooLarge =
+    "The registered image would be too large.  Memory resources exceeded.";
 
 TEdit* pointEdit(TForm* form, const std::string& name, int left, int top) {
   TEdit* edit = new TEdit(form, name);
@@ -45,8 +46,10 @@ T** zeroedCopy(T** band, int rows, int columns) {
   else
     copy = AllocationManager().allocateUInt16Rows(nullptr, rows, columns);
   for (int r = 0; r < rows; ++r) {
-    if (band) std::copy(band[r], band[r] + columns, copy[r]);
-    else std::fill(copy[r], copy[r] + columns, T(0));
+    if (band)
+      std::copy(band[r], band[r] + columns, copy[r]);
+    else
+      std::fill(copy[r], copy[r] + columns, T(0));
   }
   return copy;
 }
@@ -152,8 +155,8 @@ bool TForm31::solveTransform() {
   Close();
   ImageForm->setGcpPicking(false);
   ImageForm2->setGcpPicking(false);
-  TEdit* const edits[12] = {bigX1, bigY1, littleX1, littleY1, bigX2, bigY2,
-                            littleX2, littleY2, bigX3, bigY3, littleX3, littleY3};
+  TEdit* const edits[12] = {bigX1,    bigY1,    littleX1, littleY1, bigX2,    bigY2,
+                            littleX2, littleY2, bigX3,    bigY3,    littleX3, littleY3};
   for (int k = 0; k < 12; ++k) {
     const std::string text = edits[k]->Text();
     const int value = isIntegerText(text) ? StrToIntDef(text, 0) : 0;
@@ -182,9 +185,9 @@ bool TForm31::solveTransform() {
     return false;
   }
   gaussianProcessor = new GaussianProcessor;
-  const bool solved = gaussianProcessor->solveAffine(
-      points[0], points[1], points[2], points[3], points[4], points[5], points[6], points[7],
-      points[8], points[9], points[10], points[11]);
+  const bool solved = gaussianProcessor->solveAffine(points[0], points[1], points[2], points[3],
+                                                     points[4], points[5], points[6], points[7],
+                                                     points[8], points[9], points[10], points[11]);
   transform = {gaussianProcessor->getXCoefficient1(), gaussianProcessor->getXCoefficient2(),
                gaussianProcessor->getXCoefficient3(), gaussianProcessor->getYCoefficient1(),
                gaussianProcessor->getYCoefficient2(), gaussianProcessor->getYCoefficient3()};
@@ -321,19 +324,27 @@ void TForm31::finishWarp() {
   bmpImage = nullptr;
 }
 
-void TForm31::warpEightBitPair() {
+bool TForm31::prepareWarp(bool sixteenBit) {
   logWarpedCorners();
   if (!computeWarpExtents()) {
     ShowMessage(kTooLarge);
     releaseBands();
-    return;
+    return false;
   }
   allocationManager = new AllocationManager;
   bmpImage = new CREATE_BMP_IMAGE;
   warpedBand8 = zeroedCopy<unsigned char>(nullptr, rows, columns);
+  if (sixteenBit) warpedBand16 = zeroedCopy<uint16_t>(nullptr, rows, columns);
   secondBand8 = zeroedCopy<unsigned char>(nullptr, secondRows, secondColumns);
   bmpImage->copyBandFromImageForm2(secondBand8, secondRows, secondColumns);
+  // 0 marks what no pixel reached: source zeros go in as 1.
   replaceValue<unsigned char>(secondBand8, secondRows, secondColumns, 0, 1);
+  if (sixteenBit) replaceValue<uint16_t>(secondBand16, secondRows, secondColumns, 0, 1);
+  return true;
+}
+
+void TForm31::warpEightBitPair() {
+  if (!prepareWarp(false)) return;
   warpSecondBand8();
   if (secondRows < rows || secondColumns < columns)
     Laplacian().interpolate8(rows, columns, warpedBand8, 50, 0);
@@ -354,20 +365,7 @@ void TForm31::warpEightBitPair() {
 }
 
 void TForm31::warpSixteenBitPair() {
-  logWarpedCorners();
-  if (!computeWarpExtents()) {
-    ShowMessage(kTooLarge);
-    releaseBands();
-    return;
-  }
-  allocationManager = new AllocationManager;
-  bmpImage = new CREATE_BMP_IMAGE;
-  warpedBand8 = zeroedCopy<unsigned char>(nullptr, rows, columns);
-  warpedBand16 = zeroedCopy<uint16_t>(nullptr, rows, columns);
-  secondBand8 = zeroedCopy<unsigned char>(nullptr, secondRows, secondColumns);
-  bmpImage->copyBandFromImageForm2(secondBand8, secondRows, secondColumns);
-  replaceValue<unsigned char>(secondBand8, secondRows, secondColumns, 0, 1);
-  replaceValue<uint16_t>(secondBand16, secondRows, secondColumns, 0, 1);
+  if (!prepareWarp(true)) return;
   warpSecondBands();
   releaseRows(secondBand8, secondRows);
   if (secondRows < rows || secondColumns < columns) {

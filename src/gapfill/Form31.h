@@ -105,6 +105,9 @@ class TForm31 : public TForm {
  private:
   // Reads the twelve edits and solves the transform; false after a message.
   bool solveTransform();
+  // Corners, extents, the zeroed warp bands and the second image's bands
+  // ready to push; false after a message when the grid cannot be made.
+  bool prepareWarp(bool sixteenBit);
   void applyShiftedGeoreference(int height, int width);
   void finishWarp();
 };

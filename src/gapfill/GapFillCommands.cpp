@@ -17,6 +17,7 @@
 #include "display/ImageForm4.h"
 #include "display/RGBForm.h"
 #include "gapfill/GapProcessor.h"
+#include "gapfill/GrayTiffLayout.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/HistogramReport.h"
 #include "pansharpen/Form11.h"
@@ -30,7 +31,8 @@ using W = TMainWindow;
 
 enum class Fill { transfer, hayes, teras };
 
-const char* const kInputOrderHint = "This utility wants bands input in this order: gap band; no-gap band";
+const char* const kInputOrderHint =
+    "This utility wants bands input in this order: gap band; no-gap band";
 const char* const kUnknownType =
     "You have selected a file type that TESSAVIR does not recognize.  Please make sure you have "
     "selected the correct file type";
@@ -112,8 +114,8 @@ void matchNoGapBand(W& w, unsigned char** gap, unsigned char** fill, int rows, i
 }
 
 // Fills gap from fill in place and draws the result into TImageForm.
-void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, int rows,
-                 int columns, const std::function<void()>& releaseNoGap) {
+void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, int rows, int columns,
+                 const std::function<void()>& releaseNoGap) {
   if (fill == Fill::transfer) matchNoGapBand(w, gap, noGap, rows, columns);
   gapProcessor = new GAP_PROCESSOR;
   if (fill == Fill::transfer) gapProcessor->transferFillGaps(gap, noGap, rows, columns);
@@ -130,20 +132,8 @@ void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, in
   w.imageFormShown[Session::imageForm2Index] = true;
 }
 
-bool acceptedGrayTiff(W& w) {
-  for (int slot : {0, 1}) {
-    w.probeTiffHeader(w.fileNameSlots[slot]);
-    const bool ok = w.photometric == 1 && w.compression == 1 &&
-                    (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
-                    (w.planarConfiguration == 1 ||
-                     (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
-    if (!ok) return false;
-  }
-  return true;
-}
-
 void geoTiffPath(W& w, Fill fill) {
-  if (!acceptedGrayTiff(w)) {
+  if (!acceptedGrayTiffs(w, {1, 2}, GrayDepth::eightOrSixteen)) {
     ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
     w.findMenuItem("Open1")->setEnabled(false);
     w.fileCounter = 0;
@@ -154,8 +144,8 @@ void geoTiffPath(W& w, Fill fill) {
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
-  const bool loaded = loadPair(w, [&] { return w.loadGeoTiffSlot1(); },
-                               [&] { return w.loadGeoTiffSlot2(); });
+  const bool loaded = loadPair(
+      w, [&] { return w.loadGeoTiffSlot1(); }, [&] { return w.loadGeoTiffSlot2(); });
   // The loaders' sizes are those of the arrays they left, reduced or not.
   w.currentRows = w.bandSlot1Rows;
   w.currentColumns = w.bandSlot1Columns;

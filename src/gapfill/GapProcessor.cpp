@@ -40,7 +40,9 @@ struct SampleTraits<unsigned char> {
   static unsigned char** allocate(int rows, int columns) {
     return AllocationManager().allocateByteRows(nullptr, rows, columns);
   }
-  static void release(unsigned char** band, int rows) { AllocationManager().freeByteRows(band, rows); }
+  static void release(unsigned char** band, int rows) {
+    AllocationManager().freeByteRows(band, rows);
+  }
 };
 template <>
 struct SampleTraits<uint16_t> {

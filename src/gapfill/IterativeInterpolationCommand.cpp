@@ -53,7 +53,8 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
     delete inputBmpImage;
     inputBmpImage = nullptr;
   };
-  if (int64_t(rows) * columns > 8999999) return stop("Input file too large.  Memory resources exceeded.");
+  if (int64_t(rows) * columns > 8999999)
+    return stop("Input file too large.  Memory resources exceeded.");
   // The system needs a neighbour on every side of each pixel.
   if (rows < 2 || columns < 2)
     return stop("The picture must be at least two pixels high and two pixels wide.");
@@ -68,9 +69,9 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   const int thinPlateIterations = box.getThinPlateIterations();
   // A long solve moves the bar and keeps the windows live.
   solverReportEnabled = 1;
-  unsigned char** filled = runLsqrSolver(rows, columns, lsqrIterations, laplacianIterations,
-                                         thinPlateIterations, band, nullptr, nullptr, nullptr,
-                                         nullptr, 1);
+  unsigned char** filled =
+      runLsqrSolver(rows, columns, lsqrIterations, laplacianIterations, thinPlateIterations, band,
+                    nullptr, nullptr, nullptr, nullptr, 1);
   solverReportEnabled = 0;
   if (!filled) {
     ShowMessage("Processing error.  Memory resources may have been exceeded.");

@@ -19,8 +19,8 @@ inline ThermalClass classifyThermalResolution(int r1, int c1, int r2, int c2, in
     found = ThermalClass::full;
   const bool blueCovers = r2 >= r1 && c2 >= c1 && r1 > 0 && c1 > 0;
   // The expansion reads rows r1 / 2 and columns c1 / 2 of the thermal band.
-  const bool thermalCovers = found == ThermalClass::half ? r3 >= r1 / 2 && c3 >= c1 / 2
-                                                         : r3 >= r1 && c3 >= c1;
+  const bool thermalCovers =
+      found == ThermalClass::half ? r3 >= r1 / 2 && c3 >= c1 / 2 : r3 >= r1 && c3 >= c1;
   if (!blueCovers || !thermalCovers) return ThermalClass::none;
   return found;
 }

@@ -11,6 +11,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "gapfill/Form31.h"
+#include "gapfill/GrayTiffLayout.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 
@@ -29,8 +30,9 @@ void routePressesToTheForm() {
   routed = true;
   for (int window : {1, 2}) {
     TImage* image = window == 1 ? ImageForm->Image1 : ImageForm2->Image1;
-    image->OnMouseDown = [window, previous = image->OnMouseDown](
-                             TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    image->OnMouseDown = [window, previous = image->OnMouseDown](TObject* sender,
+                                                                 TMouseButton button,
+                                                                 TShiftState shift, int x, int y) {
       if (previous) previous(sender, button, shift, x, y);
       if (button == mbLeft) Form31->pickControlPoint(window, x, y);
     };
@@ -38,21 +40,6 @@ void routePressesToTheForm() {
 }
 
 bool isTif(const std::string& e) { return e == ".tif" || e == ".TIF"; }
-
-// Each slot's own header: gray, uncompressed, one sample; 8 or 16 bits,
-// or 16 only.
-bool acceptedLayout(W& w, bool sixteenOnly) {
-  for (int slot : {0, 1}) {
-    w.probeTiffHeader(w.fileNameSlots[slot]);
-    const bool depth = sixteenOnly ? w.bitsPerSample == 16
-                                   : (w.bitsPerSample == 8 || w.bitsPerSample == 16);
-    if (!(w.photometric == 1 && w.compression == 1 && depth && w.bitsPerSampleCount == 1 &&
-          (w.planarConfiguration == 1 ||
-           (w.planarConfiguration == 2 && w.samplesPerPixel == 1))))
-      return false;
-  }
-  return true;
-}
 
 // The pair at 16 bits, handed to the form; false when a file could not be read.
 bool readSixteenBitPair(W& w) {
@@ -77,7 +64,8 @@ bool readSixteenBitPair(W& w) {
     read = read && w.*words[k];
   }
   for (int k = 0; k < 2; ++k)
-    read = read && c.readBand16IntoRows(w.fileNameSlots[k].c_str(), w.*words[k], 1, 0, 0) != nullptr;
+    read =
+        read && c.readBand16IntoRows(w.fileNameSlots[k].c_str(), w.*words[k], 1, 0, 0) != nullptr;
   Form31->setFirstBand16(w.bandSlot1Words);
   Form31->setSecondBand16(w.bandSlot2Words);
   Form31->firstBand16Rows = w.bandSlot1Rows;
@@ -88,9 +76,10 @@ bool readSixteenBitPair(W& w) {
 
 void registerImages(W& w, int mode) {
   if (w.informationMessagesOn)
-    ShowMessage("This utility wants the base image (i.e. one that will not be changed) entered "
-                "first, followed by the image to be adjusted.  Select a GCP on the base image "
-                "first, followed by a corresponding GCP on the adjusted image.");
+    ShowMessage(
+        "This utility wants the base image (i.e. one that will not be changed) entered "
+        "first, followed by the image to be adjusted.  Select a GCP on the base image "
+        "first, followed by a corresponding GCP on the adjusted image.");
   // A new registration frees what the last one left.
   Form31->releaseBands();
   if (mode == 2) w.gcpRegistrationResultShown = true;
@@ -106,7 +95,8 @@ void registerImages(W& w, int mode) {
   if (w.inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
   w.inputBoxResetPending = false;
   if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return;
-  if (!acceptedLayout(w, mode == 2)) {
+  const GrayDepth depth = mode == 2 ? GrayDepth::sixteenBit : GrayDepth::eightOrSixteen;
+  if (!acceptedGrayTiffs(w, {1, 2}, depth)) {
     ShowMessage(kLayoutMessage);
     w.findMenuItem("Open1")->setEnabled(false);
     return;

@@ -1,7 +1,6 @@
 #include "geometry/RegistrationWarp.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "imageops/OperationCarrier.h"
 #include "session/AllocationManager.h"
@@ -13,6 +12,8 @@ namespace {
 
 using imageops::forEachRow;
 using imageops::Pump;
+
+constexpr double kLargestGrid = 400000000;
 
 template <class T>
 T** allocateZeroed(int rows, int columns);
@@ -66,7 +67,8 @@ std::optional<WarpExtents> warpExtents(const Affine& t, int rows, int columns) {
     }
   const double gridRows = minY < 0 ? maxY - minY : maxY;
   const double gridColumns = minX < 0 ? maxX - minX : maxX;
-  if (!(gridRows >= 1 && gridColumns >= 1) || gridRows * gridColumns > double(INT_MAX))
+  // Beyond the program's large-file size the bands could not all be held.
+  if (!(gridRows >= 1 && gridColumns >= 1) || gridRows * gridColumns > kLargestGrid)
     return std::nullopt;
   return WarpExtents{int(minX), int(minY), int(maxX), int(maxY), int(gridRows), int(gridColumns)};
 }
@@ -74,7 +76,8 @@ std::optional<WarpExtents> warpExtents(const Affine& t, int rows, int columns) {
 template <class T>
 void pushPixels(T* const* source, int rows, int columns, const Affine& t, const WarpExtents& grid,
                 T* const* warped) {
-  const int rowShift = std::min(grid.rowOffset(), 0), columnShift = std::min(grid.columnOffset(), 0);
+  const int rowShift = std::min(grid.rowOffset(), 0),
+            columnShift = std::min(grid.columnOffset(), 0);
   forEachRow(0, rows, rows, Pump::afterEachStep, [&](int y) {
     for (int x = 0; x < columns; ++x) {
       const int targetColumn = t.column(x, y) - columnShift;

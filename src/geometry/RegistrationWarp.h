@@ -32,8 +32,8 @@ struct WarpExtents {
   int columnOffset() const { return minX; }
 };
 // Over the grid points 0..rows and 0..columns (one beyond the last pixel).
-// None when a mapped position is beyond the int range or the grid is empty
-// or larger than one band array may be.
+// None for non-finite coefficients, an empty grid, or one of more than
+// 400,000,000 pixels.
 std::optional<WarpExtents> warpExtents(const Affine& t, int rows, int columns);
 
 // Pushes every source pixel to its target in the warped grid (later pixels

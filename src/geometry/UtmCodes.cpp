@@ -45,8 +45,8 @@ std::string utmRefusal(const std::string& datum, const std::string& zone) {
   const Datum* d = findDatum(datum);
   if (!d) return "Unknown datum \"" + datum + "\".  Choose NAD27, NAD83, WGS72 or WGS84.";
   if (!utmProjectedCsCode(datum, zone))
-    return "UTM zone \"" + zone + "\" is not a zone of " + datum + ".  Enter a whole number from 1 to " +
-           std::to_string(d->lastZone) + ".";
+    return "UTM zone \"" + zone + "\" is not a zone of " + datum +
+           ".  Enter a whole number from 1 to " + std::to_string(d->lastZone) + ".";
   return std::string();
 }
 

@@ -37,8 +37,9 @@ std::vector<std::string> threeBandSet(Harness& h, const std::string& tag, bool h
   return {writeBand(h, tag + "band" + extension, kSize, [](int, int, int) { return 100u; }),
           writeBand(h, tag + "blue" + extension, kSize,
                     [](int r, int c, int) { return blueCloud(r, c) ? 200u : 50u; }),
-          writeBand(h, tag + "tir" + extension, thermalSize,
-                    [scale](int r, int c, int) { return cold(r * scale, c * scale) ? 30u : 150u; })};
+          writeBand(h, tag + "tir" + extension, thermalSize, [scale](int r, int c, int) {
+            return cold(r * scale, c * scale) ? 30u : 150u;
+          })};
 }
 
 void answerThresholds(Harness& h, int buffer, const char* button = "Button1") {
@@ -84,7 +85,8 @@ TEST(CloudMask, ThreeBandsMaskTheCloudAndItsBuffer) {
     ASSERT_EQ(shown()->Width(), kSize);
     EXPECT_EQ(grayMismatches(shown(),
                              [&](int r, int c) {
-                               const bool in = r >= k.low && r <= k.high && c >= k.low && c <= k.high;
+                               const bool in =
+                                   r >= k.low && r <= k.high && c >= k.low && c <= k.high;
                                return in ? 0u : 100u;
                              }),
               0);
@@ -108,9 +110,9 @@ TEST(CloudMask, ThermalResolutionClasses) {
       {41, 40, 41, 40, 21, 20, ThermalClass::half},  // doubled thermal one line longer
       {40, 40, 40, 40, 41, 40, ThermalClass::full},  // thermal one line longer
       {40, 40, 40, 40, 15, 15, ThermalClass::none},
-      {40, 40, 39, 40, 20, 20, ThermalClass::none},   // blue does not cover
-      {50, 50, 40, 40, 20, 20, ThermalClass::none},   // first half test ignores slot 1
-      {50, 50, 40, 40, 40, 40, ThermalClass::none},   // first full test ignores slot 1
+      {40, 40, 39, 40, 20, 20, ThermalClass::none},  // blue does not cover
+      {50, 50, 40, 40, 20, 20, ThermalClass::none},  // first half test ignores slot 1
+      {50, 50, 40, 40, 40, 40, ThermalClass::none},  // first full test ignores slot 1
       {0, 0, 0, 0, 0, 0, ThermalClass::none},
   };
   for (const Case& k : cases)
@@ -197,8 +199,10 @@ TEST(CloudMask, FiveBandsMaskBrightPixelsAndRefuseOtherSizes) {
   for (int r = 0; r < kSize; ++r)
     for (int c = 0; c < kSize; ++c) {
       const unsigned v = shown()->ScanLine(r)[shown()->PixelFormat() == pf8bit ? c : 3 * c];
-      if (blueCloud(r, c)) cloudZeros += v == 0;
-      else clearChanged += v != 100;
+      if (blueCloud(r, c))
+        cloudZeros += v == 0;
+      else
+        clearChanged += v != 100;
     }
   EXPECT_EQ(cloudZeros, 25);
   EXPECT_EQ(clearChanged, 0);

@@ -62,8 +62,10 @@ TEST(GapFillCommand, TerasOnAGeoTiffPairFillsTheBandWindow) {
   // Inside the search extents the regression restores Y = 2X; at the border X.
   EXPECT_EQ(grayMismatches(shownBand(),
                            [](int r, int c) {
-                             const bool border = r < 10 || c < 10 || r >= kRows - 10 || c >= kColumns - 10;
-                             return inStripe(r, c) && border ? predictor(r, c) : 2 * predictor(r, c);
+                             const bool border =
+                                 r < 10 || c < 10 || r >= kRows - 10 || c >= kColumns - 10;
+                             return inStripe(r, c) && border ? predictor(r, c)
+                                                             : 2 * predictor(r, c);
                            }),
             0);
   EXPECT_TRUE(h.logContains("Performing Local Optimization"));
@@ -102,7 +104,8 @@ TEST(GapFillCommand, HayesOnABitmapPair) {
   const bool eightBit = shownBand()->PixelFormat() == pf8bit;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c)
-      far += std::abs(int(shownBand()->ScanLine(r)[eightBit ? c : 3 * c]) - int(original(r, c))) > 3;
+      far +=
+          std::abs(int(shownBand()->ScanLine(r)[eightBit ? c : 3 * c]) - int(original(r, c))) > 3;
   EXPECT_EQ(far, 0);
   EXPECT_TRUE(h.logContains("Scanning Image"));
   EXPECT_TRUE(MainWindow->findMenuItem("png2")->Enabled());
@@ -191,7 +194,8 @@ TEST(GapFillCommand, RefusalsEndWithTheEndSteps) {
     const std::string first = h.tempPath(std::string(k.name) + k.first);
     const std::string second = h.tempPath(std::string(k.name) + k.second);
     auto write = [&](const std::string& path, int rows, int compression) {
-      if (path.size() > 4 && (path.substr(path.size() - 4) == ".bmp" || path.substr(path.size() - 4) == ".BMP"))
+      if (path.size() > 4 &&
+          (path.substr(path.size() - 4) == ".bmp" || path.substr(path.size() - 4) == ".BMP"))
         writeBmp24(path, kColumns, rows, [](int, int, int) { return 50u; });
       else
         writeTiff(path, {.width = kColumns, .height = rows, .compression = compression},
@@ -223,4 +227,25 @@ TEST(GapFillCommand, RefusalsEndWithTheEndSteps) {
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
     EXPECT_TRUE(gapForm->getAccepted());
   }
+}
+
+// With "Resample Grayscale Image" on, the fill runs over the reduced bands
+// the loaders left, not over the files' size.
+TEST(GapFillCommand, ResampledPairIsFilledAtItsReducedSize) {
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  writePair(h, "gap.tif", "nogap.tif");
+  ASSERT_TRUE(h.open({h.tempPath("gap.tif"), h.tempPath("nogap.tif")}));
+  MainWindow->resamplingCheckBox->setChecked(true);
+  h.onModal("ResampleInputBox", [](TForm* form) {
+    dynamic_cast<TComboBox*>(form->FindComponent("resampleComboBox"))->pickItem(0);  // "2"
+    dynamic_cast<TButton*>(form->FindComponent("Button1"))->Click();
+    return mrNone;
+  });
+  answerGapFormOk(h);
+  ASSERT_TRUE(h.click("TwoFile1"));
+  EXPECT_EQ(shownBand()->Height(), kRows / 2);
+  EXPECT_EQ(shownBand()->Width(), kColumns / 2);
+  EXPECT_EQ(MainWindow->currentRows, kRows / 2);
+  EXPECT_TRUE(h.logContains("Performing Local Optimization"));
 }

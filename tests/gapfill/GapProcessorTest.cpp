@@ -69,12 +69,28 @@ TEST(GapProcessor, HayesRulesAtTheirEdges) {
   };
   const Case cases[] = {
       // One hit, counted again by each widening: (90 + 90 + 120) / 3.
-      {"widening counts hits twice", 1, 5, 10, {{4, 4, 0}, {3, 3, 90}, {5, 5, 120}},
-       {{4, 4, 50}, {3, 3, 52}, {5, 5, 51}}, 100},
+      {"widening counts hits twice",
+       1,
+       5,
+       10,
+       {{4, 4, 0}, {3, 3, 90}, {5, 5, 120}},
+       {{4, 4, 50}, {3, 3, 52}, {5, 5, 51}},
+       100},
       // Fill exactly own + R and gap exactly T do not count.
-      {"strict bounds", 1, 5, 10, {{4, 4, 0}, {3, 3, 90}, {5, 5, 120}, {4, 3, 5}},
-       {{4, 4, 50}, {3, 3, 60}, {5, 5, 51}, {4, 3, 50}}, 120},
-      {"a mean of 255 is not merged", 1, 5, 10, {{4, 4, 2}, {3, 3, 255}}, {{4, 4, 50}, {3, 3, 52}}, 2},
+      {"strict bounds",
+       1,
+       5,
+       10,
+       {{4, 4, 0}, {3, 3, 90}, {5, 5, 120}, {4, 3, 5}},
+       {{4, 4, 50}, {3, 3, 60}, {5, 5, 51}, {4, 3, 50}},
+       120},
+      {"a mean of 255 is not merged",
+       1,
+       5,
+       10,
+       {{4, 4, 2}, {3, 3, 255}},
+       {{4, 4, 50}, {3, 3, 52}},
+       2},
       {"no hit and a fill below T", 1, 5, 10, {{4, 4, 0}}, {{4, 4, 3}}, 0},
       {"no hit takes the fill", 1, 5, 10, {{4, 4, 0}}, {{4, 4, 50}}, 50},
       {"search extents 0 widens", 0, 5, 10, {{4, 4, 0}, {3, 3, 90}}, {{4, 4, 50}, {3, 3, 52}}, 90},
@@ -102,7 +118,9 @@ TEST(GapProcessor, SixteenBitFillsAboveTheSignedRange) {
   Harness h;
   BandArray<uint16_t> gap(9, 9, [](int, int) { return 40000; });
   BandArray<uint16_t> fill(9, 9, [](int, int) { return 60000; });
-  auto set = [](BandArray<uint16_t>& b, int r, int c, int v) { b.samples[size_t(r * 9 + c)] = uint16_t(v); };
+  auto set = [](BandArray<uint16_t>& b, int r, int c, int v) {
+    b.samples[size_t(r * 9 + c)] = uint16_t(v);
+  };
   set(gap, 4, 4, 0), set(gap, 3, 3, 40090), set(gap, 5, 5, 40120);
   set(fill, 4, 4, 50000), set(fill, 3, 3, 50002), set(fill, 5, 5, 50001);
   // A second gap whose only neighbour is 65535: never merged.
@@ -135,7 +153,9 @@ TEST(GapProcessor, TerasAndTransferEdges) {
   EXPECT_EQ(teras.sumWindowProducts(xs, ys, 3), 10.0 * 30 + 20 * 160);
 
   imageProcessingInputBox->gapFillThresholdTrackBar->setPosition(4);
-  BandArray<unsigned char> gap(1, 4, [](int, int c) { return std::vector<int>{0, 3, 4, 0}[size_t(c)]; });
+  BandArray<unsigned char> gap(1, 4, [](int, int c) {
+    return std::vector<int>{0, 3, 4, 0}[size_t(c)];
+  });
   BandArray<unsigned char> fill(1, 4, [](int, int c) { return c == 3 ? 0 : 9; });
   GAP_PROCESSOR().transferFillGaps(gap.rowsPointer(), fill.rowsPointer(), 1, 4);
   EXPECT_EQ(gap.samples, (std::vector<unsigned char>{9, 9, 4, 0}));

@@ -34,7 +34,9 @@ void typeForm(const std::string& ulx, const std::string& uly, const std::string&
   Form36->Button1->Click();
 }
 
-std::string gdalinfo(const std::string& path) { return runCommand("gdalinfo -json '" + path + "' 2>&1"); }
+std::string gdalinfo(const std::string& path) {
+  return runCommand("gdalinfo -json '" + path + "' 2>&1");
+}
 
 }  // namespace
 
@@ -51,8 +53,8 @@ TEST(Georeference, NorthIsUpExampleIsSavedWhereGdalPlacesIt) {
   EXPECT_EQ(w.projectedCsCode, 32615);
   ASSERT_EQ(w.geoKeyBufferSize, 24);
   const std::vector<unsigned char> keys(w.geoKeyBuffer, w.geoKeyBuffer + 24);
-  EXPECT_EQ(keys, (std::vector<unsigned char>{1, 0, 1, 0, 0, 0, 2, 0, 0, 4, 0, 0, 1, 0, 1, 0, 0,
-                                              12, 0, 0, 1, 0, 103, 127}));
+  EXPECT_EQ(keys, (std::vector<unsigned char>{1, 0, 1, 0, 0, 0,  2, 0, 0, 4, 0,   0,
+                                              1, 0, 1, 0, 0, 12, 0, 0, 1, 0, 103, 127}));
   EXPECT_TRUE(h.logContains("Northern Hemisphere15"));
   EXPECT_EQ(w.coordinateLabel->Caption(), "Northern Hemisphere15");
   EXPECT_TRUE(h.logContains(" LRX is: 530000"));
@@ -94,9 +96,9 @@ TEST(Georeference, DatumAndZoneCodes) {
     int code;  // 0: refused
   };
   const Case cases[] = {
-      {"WGS84", "5", 32605}, {"WGS84", "60", 32660}, {"WGS72", "5", 32205}, {"WGS72", "60", 32260},
-      {"NAD83", "23", 26923}, {"NAD27", "22", 26722}, {"NAD83", "24", 0},   {"NAD27", "23", 0},
-      {"WGS84", "61", 0},     {"WGS84", "0", 0},      {"WGS84", "", 0},     {"WGS84", "1.5", 0},
+      {"WGS84", "5", 32605},  {"WGS84", "60", 32660}, {"WGS72", "5", 32205}, {"WGS72", "60", 32260},
+      {"NAD83", "23", 26923}, {"NAD27", "22", 26722}, {"NAD83", "24", 0},    {"NAD27", "23", 0},
+      {"WGS84", "61", 0},     {"WGS84", "0", 0},      {"WGS84", "", 0},      {"WGS84", "1.5", 0},
       {"wgs84", "15", 0},     {"ED50", "15", 0},
   };
   for (const Case& k : cases) {

@@ -51,7 +51,9 @@ unsigned shownAt(const TBitmap* b, int r, int c) {
   return b->ScanLine(r)[b->PixelFormat() == pf8bit ? c : 3 * c];
 }
 
-std::string gdalinfo(const std::string& path) { return runCommand("gdalinfo -json '" + path + "' 2>&1"); }
+std::string gdalinfo(const std::string& path) {
+  return runCommand("gdalinfo -json '" + path + "' 2>&1");
+}
 
 }  // namespace
 
@@ -86,11 +88,14 @@ TEST(Registration, ShiftedSecondImageLandsOnTheBase) {
   const std::string chosen = h.tempPath("registered.tif");
   h.nextSaveDialog(chosen);
   ASSERT_TRUE(h.click("GeoTiff1"));
-  const std::string first = h.tempPath("registeredband1.tif"), second = h.tempPath("registeredband2.tif");
+  const std::string first = h.tempPath("registeredband1.tif"),
+                    second = h.tempPath("registeredband2.tif");
   const std::string info1 = gdalinfo(first), info2 = gdalinfo(second);
   EXPECT_NE(info1.find("\"size\":[\n    425,\n    323"), std::string::npos) << info1;
-  EXPECT_NE(info1.find("499850.0,\n    30.0,\n    0.0,\n    4200090.0"), std::string::npos) << info1;
-  EXPECT_NE(info2.find("499850.0,\n    30.0,\n    0.0,\n    4200090.0"), std::string::npos) << info2;
+  EXPECT_NE(info1.find("499850.0,\n    30.0,\n    0.0,\n    4200090.0"), std::string::npos)
+      << info1;
+  EXPECT_NE(info2.find("499850.0,\n    30.0,\n    0.0,\n    4200090.0"), std::string::npos)
+      << info2;
   EXPECT_EQ(readLibTiffSamples(first).at(10, 20, 0), texture(7, 15));
 
   Application->ProcessMessages();
@@ -159,7 +164,9 @@ TEST(Registration, SixteenBitPairWithAndWithoutNegativeOffsets) {
     for (int r = 10; r < kRows - 10; ++r)
       for (int c = 10; c < kColumns - 10; ++c) mismatches += a.at(r, c, 0) != b.at(r, c, 0);
     EXPECT_EQ(mismatches, 0);
-    if (k.second == movedBack) EXPECT_EQ(a.at(0, 0, 0), texture(0, 0) * 200);
+    if (k.second == movedBack) {
+      EXPECT_EQ(a.at(0, 0, 0), texture(0, 0) * 200);
+    }
     EXPECT_NE(gdalinfo(first).find("\"UInt16\""), std::string::npos);
   }
   // Close twice, then a second registration, with nothing held twice.
