@@ -25,7 +25,7 @@
 namespace {
 
 unsigned char original(int r, int c) {
-  return (unsigned char)(40 + 60 * std::sin(r * 0.01) + 50 * std::cos(c * 0.013) + (r + c) % 7);
+  return (unsigned char)(128 + 60 * std::sin(r * 0.01) + 50 * std::cos(c * 0.013) + (r + c) % 7);
 }
 bool inGap(int r, int c) { return (c + r / 3) % 45 < 7; }
 
