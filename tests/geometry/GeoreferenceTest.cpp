@@ -141,6 +141,7 @@ TEST(Georeference, RefusedFieldsStoreNothing) {
   }
   // Image Rotation (an item a person cannot reach) shows the form; its OK
   // changes nothing and leaves it open.
+  EXPECT_FALSE(w.findMenuItem("ImageRotation1")->Visible());
   w.ImageRotation1Click(nullptr);
   typeForm("500000", "4000000", "30", "30", "WGS84", "15");
   EXPECT_TRUE(Form36->Visible());
