@@ -249,3 +249,22 @@ TEST(GapFillCommand, ResampledPairIsFilledAtItsReducedSize) {
   EXPECT_EQ(MainWindow->currentRows, kRows / 2);
   EXPECT_TRUE(h.logContains("Performing Local Optimization"));
 }
+
+// A 16-bit pair is read as the 8-bit bands the loaders deliver, and filled.
+TEST(GapFillCommand, SixteenBitPairIsAccepted) {
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  for (const char* name : {"gap16.tif", "nogap16.tif"})
+    writeTiff(h.tempPath(name), {.width = kColumns, .height = kRows, .bits = 16},
+              [name](int r, int c, int) {
+                const unsigned v = 300 * predictor(r, c);
+                return name[0] == 'g' && inStripe(r, c) ? 0u : v;
+              });
+  ASSERT_TRUE(h.open({h.tempPath("gap16.tif"), h.tempPath("nogap16.tif")}));
+  answerGapFormOk(h);
+  h.messages.clear();
+  ASSERT_TRUE(h.click("TwoFiles"));
+  EXPECT_TRUE(h.messages.empty());
+  EXPECT_TRUE(h.logContains("Scanning Image"));
+  EXPECT_EQ(shownBand()->Width(), kColumns);
+}
