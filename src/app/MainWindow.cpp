@@ -165,6 +165,8 @@ void TMainWindow::buildMainMenu() {
   }
   // The Fourier test item is reached only by its handler, never from the menu.
   findMenuItem("Test1")->setVisible(false);
+  // Georeference | Image Rotation is present but not offered.
+  findMenuItem("ImageRotation1")->setVisible(false);
   setMenu(MainMenu1);
 }
 

@@ -465,6 +465,24 @@ class TMainWindow : public TForm, public Session {
   void HalfColorRedBlueAnaglyph1Click(TObject* Sender);
   void GrayscaleAnaglyph1Click(TObject* Sender);
   void Bands345ColorAdjustClick(TObject* Sender);
+  // ---- Gap Fill, Mask Clouds, Iterative Interpolation, Register Images, Georeference (src/gapfill, src/geometry)
+  void GapFillETM1Click(TObject* Sender);
+  void TwoFilesClick(TObject* Sender);
+  void TwoFile1Click(TObject* Sender);
+  void BatchProcess1Click(TObject* Sender);
+  void BatchProcess2Click(TObject* Sender);
+  // Mode 1 Hayes interpolation, mode 2 TERAS local regression.
+  void twoFileGapFill(int mode);
+  void TwoFileMethod1Click(TObject* Sender);
+  void FiveFileMethod1Click(TObject* Sender);
+  void JPEGBMP1Click(TObject* Sender);
+  void EnterCornerCoordinatesandScaleClick(TObject* Sender);
+  void ImageRotation1Click(TObject* Sender);
+  void RegisterTwoImages1Click(TObject* Sender);
+  void RededgeClick(TObject* Sender);
+  // The session's north-up georeference of the image shown in TImageForm,
+  // with the datum and zone of the georeferencing form.
+  void georeferenceNorthIsUp(double upperLeftX, double upperLeftY, double scaleX, double scaleY);
 
  private:
   std::unique_ptr<Feedback> feedback_;

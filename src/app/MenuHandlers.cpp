@@ -222,6 +222,19 @@ static const MenuHandler menuHandlers[] = {
     {"HalfColorRedBlueAnaglyph1", &TMainWindow::HalfColorRedBlueAnaglyph1Click},
     {"GrayscaleAnaglyph1", &TMainWindow::GrayscaleAnaglyph1Click},
     {"Bands345ColorAdjust", &TMainWindow::Bands345ColorAdjustClick},
+    // Gap Fill, Mask Clouds, Iterative Interpolation, Register Images and Georeference.
+    {"GapFillETM1", &TMainWindow::GapFillETM1Click},
+    {"TwoFiles", &TMainWindow::TwoFilesClick},
+    {"TwoFile1", &TMainWindow::TwoFile1Click},
+    {"BatchProcess1", &TMainWindow::BatchProcess1Click},
+    {"BatchProcess2", &TMainWindow::BatchProcess2Click},
+    {"TwoFileMethod1", &TMainWindow::TwoFileMethod1Click},
+    {"FiveFileMethod1", &TMainWindow::FiveFileMethod1Click},
+    {"JPEGBMP1", &TMainWindow::JPEGBMP1Click},
+    {"EnterCornerCoordinatesandScale", &TMainWindow::EnterCornerCoordinatesandScaleClick},
+    {"ImageRotation1", &TMainWindow::ImageRotation1Click},
+    {"RegisterTwoImages1", &TMainWindow::RegisterTwoImages1Click},
+    {"Rededge", &TMainWindow::RededgeClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -22,6 +22,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
+#include "gapfill/Form31.h"
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
 #include "display/RGBComparisonForm.h"
@@ -360,6 +361,8 @@ void TMainWindow::Close1Click(TObject*) {
 
   // Reported before anything is freed: the memory of the session being closed.
   Memo1->Lines->Add("Free memory is: " + std::to_string(readMemoryStatus().availPhys));
+  // The registered 16-bit pair has one owner, which frees it and clears the session's pointers.
+  Form31->releaseBands();
   freeHeldArrays(*this);
 
   for (const FormReset& form : formResets) form.reset(*this);

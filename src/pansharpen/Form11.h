@@ -10,13 +10,14 @@ class TForm11 : public TForm {
 
   // Which batch runner the dispatcher starts, and whether the next subset run is its first.
   bool xiongFiveFileMode = false, rgbCompositeMode = false, standardFourFileMode = false;
-  bool ajisaneFiveFileMode = false, hayesGapFillMode = false;
+  bool ajisaneFiveFileMode = false, hayesGapFillMode = false, terasGapFillMode = false;
   bool firstSubsetPending = true;
   void setXiongFiveFileMode(bool on) { xiongFiveFileMode = on; }
   void setRgbCompositeMode(bool on) { rgbCompositeMode = on; }
   void setStandardFourFileMode(bool on) { standardFourFileMode = on; }
   void setAjisaneFiveFileMode(bool on) { ajisaneFiveFileMode = on; }
   void setHayesGapFillMode(bool on) { hayesGapFillMode = on; }
+  void setTerasGapFillMode(bool on) { terasGapFillMode = on; }
   void setFirstSubsetPending(bool pending) { firstSubsetPending = pending; }
 
   // File | Close: no runner chosen, files can be added again.

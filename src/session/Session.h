@@ -276,6 +276,9 @@ class Session {
   // pixel count above which the planes go through scratch files ----------
   int histogramStretchKind = 0;
   long long scratchColorPixelLimit = 256000000;
+  // ---- Image registration: the registered 16-bit pair (owned by the registration form) ----
+  void setBandSlot1Words(uint16_t** band) { bandSlot1Words = band; }
+  void setBandSlot2Words(uint16_t** band) { bandSlot2Words = band; }
 };
 
 // The running program's session: the main window's once it exists; before

@@ -149,6 +149,8 @@ class GEOTIFF_FILE_CONTROLLER {
   float** readBand16AsFloat(const char* path, float** band, float gain, float offset, int mode);
   float** readBand16AsFloatBody(const char* path, float** band, float gain, float offset,
                                 int mode);
+  // Null when the file could not be read (the log says why); the band is
+  // then the caller's still.
   uint16_t** readBand16IntoRows(const char* path, uint16_t** band, float gain, float offset,
                                 int mode);
   uint16_t** readBand16IntoRowsBody(const char* path, uint16_t** band, float gain, float offset,
@@ -317,8 +319,9 @@ class GEOTIFF_FILE_CONTROLLER {
   bool allocateSlotArrays(const BandSlot& slot, int bandRows, int bandColumns);
   void decodeSlot(const BandSlot& slot, const char* path);
   // The body of both 16-bit feed readers, up to the strip walk.
+  // False when the file was refused or its strips could not be located.
   template <class ReadStrips>
-  void readBand16(const char* path, ReadStrips readStrips);
+  bool readBand16(const char* path, ReadStrips readStrips);
 
   // The location tables of the file, checked against the file; false (with
   // the file refused) when they point beyond its end or, for tiles, hold

@@ -6,11 +6,12 @@
 #include "raster/tiff/TiffLog.h"
 
 template <class ReadStrips>
-void GEOTIFF_FILE_CONTROLLER::readBand16(const char* path, ReadStrips readStrips) {
+bool GEOTIFF_FILE_CONTROLLER::readBand16(const char* path, ReadStrips readStrips) {
   newStripReader();
   maxSampleValue = 0;
   TIFF_HEADER& h = *tiffHeader;
   readDirectory(h, path, bigEndian != 0);
+  bool read = false;
   if (h.refused()) {
     tiffLog(h.refusal());
     tiffLog("Not an acceptabe .tiff file.");
@@ -20,12 +21,14 @@ void GEOTIFF_FILE_CONTROLLER::readBand16(const char* path, ReadStrips readStrips
     columns = h.imageWidth;
     rows = h.imageLength;
     if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
-    if (slotImageUsable(h) && readSlotStripTables(h, path)) readStrips();
+    read = slotImageUsable(h) && readSlotStripTables(h, path);
+    if (read) readStrips();
     columns = h.imageWidth;
     rows = h.imageLength;
   }
   h.releaseAll(transformationPresent);
   deleteStripReader();
+  return read;
 }
 
 float** GEOTIFF_FILE_CONTROLLER::readBand16AsFloat(const char* path, float** band, float gain,
@@ -45,16 +48,18 @@ float** GEOTIFF_FILE_CONTROLLER::readBand16AsFloatBody(const char* path, float**
 
 uint16_t** GEOTIFF_FILE_CONTROLLER::readBand16IntoRows(const char* path, uint16_t** band,
                                                        float gain, float offset, int mode) {
+  bool read = false;
   readWithNewHeader(path, false, [&](bool mm) {
     bigEndian = mm ? 1 : 0;
-    band = readBand16IntoRowsBody(path, band, gain, offset, mode);
+    read = readBand16IntoRowsBody(path, band, gain, offset, mode) != nullptr;
   });
-  return band;
+  return read ? band : nullptr;
 }
 
 uint16_t** GEOTIFF_FILE_CONTROLLER::readBand16IntoRowsBody(const char* path, uint16_t** band,
                                                            float gain, float offset, int mode) {
   // The three values play no part in the reading.
-  readBand16(path, [&] { readStrips16IntoRows(band, path, 1, int(gain), int(offset), mode); });
-  return band;
+  const bool read =
+      readBand16(path, [&] { readStrips16IntoRows(band, path, 1, int(gain), int(offset), mode); });
+  return read ? band : nullptr;
 }

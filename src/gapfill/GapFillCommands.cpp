@@ -1,0 +1,312 @@
+// Gap Fill: the transfer, Hayes and TERAS fills of a gap band (slot 1) from a
+// no-gap band (slot 2) of the same size, on a GeoTIFF or BMP/JPEG pair, and
+// the two six-file batch items that hand over to the batch form.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ControlSettings.h"
+#include "app/GapForm.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/RGBForm.h"
+#include "gapfill/GapProcessor.h"
+#include "gapfill/GrayTiffCommandChecks.h"
+#include "imageops/GraphicsProcessor.h"
+#include "imageops/HistogramReport.h"
+#include "pansharpen/Form11.h"
+#include "platform/Clock.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+
+namespace {
+
+using W = TMainWindow;
+
+enum class Fill { transfer, hayes, teras };
+
+const char* const kInputOrderHint =
+    "This utility wants bands input in this order: gap band; no-gap band";
+const char* const kUnknownType =
+    "You have selected a file type that TESSAVIR does not recognize.  Please make sure you have "
+    "selected the correct file type";
+const char* const kSizeMessage = "Unexpected row and column sizes.  Check your input files.";
+
+std::vector<ControlSetting> presets(Fill fill) {
+  std::vector<ControlSetting> rows = {
+      {.control = "gapSearchExtentsTrackBar", .max = 30, .position = 10},
+      {.control = "extentsLabel", .caption = "10"},
+      {.control = "gapThresholdTrackBar", .max = 255, .position = 1},
+      {.control = "ScaleFactorTrackBar", .visible = false},
+      {.control = "ScaleFactorLabel", .visible = false},
+      {.control = "OutputFloatToFileCheckBox", .visible = false},
+      {.control = "LandsatGroupBox", .visible = false},
+      {.control = "colorImageCheckBox", .visible = false},
+  };
+  if (fill == Fill::hayes) {
+    rows.push_back({.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 3});
+  } else {
+    rows.push_back({.control = "Label3", .caption = "Cloud Saturation Cutoff"});
+    rows.push_back({.control = "comparisonRadiusTrackBar", .max = 255, .position = 150});
+    rows.push_back({.control = "Label4", .visible = false});
+  }
+  return rows;
+}
+
+const std::vector<ControlSetting>& gapFormRestore() {
+  static const std::vector<ControlSetting> rows = {
+      {.control = "Label3", .caption = "Comparison Radius"},
+      {.control = "gapSearchExtentsTrackBar", .max = 255, .position = 8},
+      {.control = "gapThresholdTrackBar", .position = 1},
+      {.control = "comparisonRadiusTrackBar", .position = 4},
+      {.control = "colorImageCheckBox", .visible = true},
+  };
+  return rows;
+}
+
+bool isTif(const std::string& e) { return e == ".tif" || e == ".TIF"; }
+bool isBitmap(const std::string& e) { return e == ".bmp" || e == ".jpg"; }
+
+// Reads slot 1 without the options dialog's chain and slot 2 with it when
+// the main window asks for processing; stops at the first slot not loaded.
+bool loadPair(W& w, const std::function<bool()>& load1, const std::function<bool()>& load2) {
+  const bool processing = w.imageProcessingCheck->Checked();
+  if (processing) w.imageProcessingCheck->setChecked(false);
+  const bool first = load1();
+  w.Memo1->Lines->Add(w.fileNameSlots[0]);
+  if (processing) {
+    w.imageProcessingCheck->setChecked(true);
+    if (first) imageProcessingInputBox->ShowModal();
+  }
+  if (!first) return false;
+  const bool second = load2();
+  w.Memo1->Lines->Add(w.fileNameSlots[1]);
+  return second;
+}
+
+bool sizesMatch(const W& w) {
+  return w.bandSlot1Rows == w.bandSlot2Rows && w.bandSlot1Columns == w.bandSlot2Columns &&
+         w.bandSlot1Rows > 0 && w.bandSlot1Columns > 0;
+}
+
+void refuseSizes(W& w) {
+  ShowMessage(kSizeMessage);
+  w.findMenuItem("Open1")->setEnabled(false);
+  w.fileCounter = 0;
+  w.findMenuItem("Close1")->setEnabled(true);
+}
+
+// The transfer fill first matches the no-gap band's histogram to the gap band's.
+void matchNoGapBand(W& w, unsigned char** gap, unsigned char** fill, int rows, int columns) {
+  if (!imageProcessingInputBox->nonlinearHistogramAdjustButton->Checked()) return;
+  currentGraphicsProcessor = new graphicsProcessor;
+  currentGraphicsProcessor->matchHistogram8(fill, gap, rows, columns, rows, columns);
+  w.setHistogramFormUsed(true);
+  if (imageProcessingInputBox->showHistogramFormCheckBox->Checked()) imageops::showHistogramForm();
+  delete currentGraphicsProcessor;
+  currentGraphicsProcessor = nullptr;
+}
+
+// Fills gap from fill in place and draws the result into TImageForm.
+void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, int rows, int columns,
+                 const std::function<void()>& releaseNoGap) {
+  if (fill == Fill::transfer) matchNoGapBand(w, gap, noGap, rows, columns);
+  gapProcessor = new GAP_PROCESSOR;
+  if (fill == Fill::transfer) gapProcessor->transferFillGaps(gap, noGap, rows, columns);
+  if (fill == Fill::hayes) gapProcessor->scanAndFillGaps8(gap, noGap, rows, columns);
+  if (fill == Fill::teras) gapProcessor->performLocalOptimization(gap, noGap, rows, columns);
+  releaseNoGap();
+  gapProcessor->displayInImageForm(gap, rows, columns);
+  delete gapProcessor;
+  gapProcessor = nullptr;
+  ImageForm->Show();
+  enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "Close1"});
+  if (fill != Fill::transfer) enableMenuItems(w, {"png2"});
+  w.imageFormShown[Session::imageFormIndex] = true;
+  w.imageFormShown[Session::imageForm2Index] = true;
+}
+
+void geoTiffPath(W& w, Fill fill) {
+  if (!acceptedGrayTiffs(w, {1, 2}, GrayDepth::eightOrSixteen)) {
+    ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
+    w.findMenuItem("Open1")->setEnabled(false);
+    w.fileCounter = 0;
+    w.findMenuItem("Close1")->setEnabled(true);
+    return;
+  }
+  w.use8BitDisplayBitmaps = true;
+  w.Memo1->Lines->Add(w.fileNameSlots[0]);
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
+  const bool loaded = loadPair(
+      w, [&] { return w.loadGeoTiffSlot1(); }, [&] { return w.loadGeoTiffSlot2(); });
+  // The loaders' sizes are those of the arrays they left, reduced or not.
+  w.currentRows = w.bandSlot1Rows;
+  w.currentColumns = w.bandSlot1Columns;
+  if (!loaded || !controller.band1Array || !controller.band2Array) {
+    w.fileCounter = 0;
+  } else if (!sizesMatch(w)) {
+    refuseSizes(w);
+  } else {
+    Application->setCursor(crHourGlass);
+    fillAndDraw(w, fill, controller.band1Array, controller.band2Array, w.bandSlot1Rows,
+                w.bandSlot1Columns, [&] {
+                  controller.releaseBandArray8(controller.band2Array, w.bandSlot2Rows);
+                  controller.band2Array = nullptr;
+                });
+    w.fileCounter = 0;
+    w.grayscaleCheck->setChecked(false);
+    w.showCoordinateReadouts();
+  }
+  if (controller.band2Array) controller.releaseBandArray8(controller.band2Array, w.bandSlot2Rows);
+  controller.band2Array = nullptr;
+  w.fileCounter = 0;
+  w.findMenuItem("Close1")->setEnabled(true);
+  if (controller.band1Array) controller.releaseBandArray8(controller.band1Array, w.bandSlot1Rows);
+  controller.band1Array = nullptr;
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
+}
+
+void bitmapPath(W& w, Fill fill) {
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  w.bandSlot1Bytes = w.bandSlot2Bytes = nullptr;
+  const bool loaded = loadPair(
+      w, [&] { return w.loadBitmapSlot1(), w.bandSlot1Bytes != nullptr; },
+      [&] { return w.loadBitmapSlot2(), w.bandSlot2Bytes != nullptr; });
+  w.currentRows = w.bandSlot1Rows;
+  w.currentColumns = w.bandSlot1Columns;
+  if (!loaded) {
+    w.fileCounter = 0;
+  } else if (!sizesMatch(w)) {
+    refuseSizes(w);
+  } else {
+    fillAndDraw(w, fill, w.bandSlot1Bytes, w.bandSlot2Bytes, w.bandSlot1Rows, w.bandSlot1Columns,
+                [&] { releaseRows(w.bandSlot2Bytes, w.bandSlot2Rows); });
+    showReadoutLabels(w);
+  }
+  releaseRows(w.bandSlot2Bytes, w.bandSlot2Rows);
+  releaseRows(w.bandSlot1Bytes, w.bandSlot1Rows);
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+}
+
+void runPath(W& w, Fill fill) {
+  const std::string& e1 = w.extensionSlots[0];
+  const std::string& e2 = w.extensionSlots[1];
+  if (isTif(e1) && isTif(e2)) {
+    geoTiffPath(w, fill);
+  } else if (isBitmap(e1) && isBitmap(e2)) {
+    bitmapPath(w, fill);
+  } else {
+    ShowMessage(kUnknownType);
+  }
+}
+
+void startFill(W& w) {
+  w.disableTwoBandMenus();
+  imageProcessingInputBox->setGapFillChannelMode(true);
+  imageProcessingInputBox->lowerCutoffTrackBar->setPosition(20);
+}
+
+void takeInputBoxReset(W& w) {
+  if (w.inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
+  w.inputBoxResetPending = false;
+}
+
+void endSteps(W& w, int64_t start) {
+  w.fileCounter = 0;
+  Application->setCursor(crDefault);
+  for (TForm* window : {static_cast<TForm*>(ImageForm2), static_cast<TForm*>(ImageForm3),
+                        static_cast<TForm*>(ImageForm4), static_cast<TForm*>(RGBForm)})
+    window->Close();
+  if (!imageProcessingInputBox->saveSettingsCheckbox->Checked())
+    imageProcessingInputBox->resetAllDefaults();
+  w.findMenuItem("ComputeRunningAverage1")->setEnabled(true);
+  w.findMenuItem("Open1")->setEnabled(false);
+  w.imageProcessingCheck->Hide();
+  w.resamplingCheckBox->Hide();
+  logElapsedTime(w, start);
+}
+
+}  // namespace
+
+void TMainWindow::twoFileGapFill(int mode) {
+  if (mode != 1 && mode != 2) return;
+  const Fill fill = mode == 1 ? Fill::hayes : Fill::teras;
+  if (informationMessagesOn) ShowMessage(kInputOrderHint);
+  const int64_t start = processorClock();
+  startFill(*this);
+  applyControlSettings(gapForm, presets(fill));
+  gapForm->ShowModal();
+  if (gapForm->getAccepted()) {
+    takeInputBoxReset(*this);
+    runPath(*this, fill);
+  }
+  endSteps(*this, start);
+  applyControlSettings(gapForm, gapFormRestore());
+  resetGapDataForm();
+}
+
+void TMainWindow::GapFillETM1Click(TObject*) {
+  if (informationMessagesOn) ShowMessage(kInputOrderHint);
+  resetGapDataForm();
+  const int64_t start = processorClock();
+  startFill(*this);
+  imageProcessingCheck->setEnabled(false);
+  takeInputBoxReset(*this);
+  runPath(*this, Fill::transfer);
+  endSteps(*this, start);
+}
+
+void TMainWindow::TwoFilesClick(TObject*) {
+  resetGapDataForm();
+  twoFileGapFill(1);
+}
+
+void TMainWindow::TwoFile1Click(TObject*) {
+  resetGapDataForm();
+  twoFileGapFill(2);
+}
+
+namespace {
+
+void batchGapFill(W& w, const char* item, bool teras) {
+  w.findMenuItem(item)->setEnabled(false);
+  if (w.informationMessagesOn)
+    ShowMessage(std::string(teras ? "IMPORTANT - " : "") +
+                "This utility wants bands input in this order: band1 gap, band1 no gap; band2 "
+                "gap, band2 no gap; band3 gap, band3 no gap");
+  w.resetGapDataForm();
+  const int64_t start = processorClock();
+  w.disableThreeBandMenus();
+  Form11->setRgbCompositeMode(false);
+  Form11->setStandardFourFileMode(false);
+  if (teras) {
+    Form11->setHayesGapFillMode(false);
+    Form11->setTerasGapFillMode(true);
+  } else {
+    Form11->setHayesGapFillMode(true);
+  }
+  Form11->ShowModal();
+  enableMenuItems(w, {"BatchProcessRGBTrueColorCompositeETM1", "BatchProcessPanSharpenFiles1"},
+                  false);
+  Form11->AddFileButton->setEnabled(true);
+  enableMenuItems(w,
+                  {"Open1", "LandsatBandCombination", "SPOTBandCombination", "ASTERBandCombination",
+                   "NAPPBandCombination", "SubsetThreeBands1", "ResizeThreeImages1"},
+                  false);
+  logElapsedTime(w, start);
+}
+
+}  // namespace
+
+void TMainWindow::BatchProcess1Click(TObject*) { batchGapFill(*this, "BatchProcess1", false); }
+
+void TMainWindow::BatchProcess2Click(TObject*) { batchGapFill(*this, "BatchProcess2", true); }
