@@ -314,6 +314,18 @@ class TMainWindow : public TForm, public Session {
   void filterWithVariablePsf(bool deconvolve);
   // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
   void SRTMDTED1File1Click(TObject* Sender);
+  // ---- Decompose Bundles: multi-band TIFF bundles into band files (src/geometry) ----
+  void ThreeFileSPOTTiled1Click(TObject* Sender);
+  void DecomposeFourFileGEOEYEBundle1Click(TObject* Sender);
+  void DecomposeFourFileNAIPData1Click(TObject* Sender);
+  void DecomposeSixFileLandsatBundleClick(TObject* Sender);
+  void DecomposeFourFileDigitalGlobeBundleClick(TObject* Sender);
+  void Saveas8Bit2Click(TObject* Sender);
+  void Saveas16Bit1Click(TObject* Sender);
+  void SaveAs8Bit1Click(TObject* Sender);
+  void SaveAs16Bit2Click(TObject* Sender);
+  void DecomposeLandsatGEOCOVERClick(TObject* Sender);
+  void DecomposeLandsatGEOCOVER1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -110,6 +110,17 @@ static const MenuHandler menuHandlers[] = {
     {"Test1", &TMainWindow::Test1Click},
     // Sensor products: the SRTM index save and the spectrum-to-criteria items.
     {"SRTMDTED1File1", &TMainWindow::SRTMDTED1File1Click},
+    // Decompose Bundles
+    {"ThreeFileSPOTTiled1", &TMainWindow::ThreeFileSPOTTiled1Click},
+    {"DecomposeFourFileGEOEYEBundle1", &TMainWindow::DecomposeFourFileGEOEYEBundle1Click},
+    {"DecomposeFourFileNAIPData1", &TMainWindow::DecomposeFourFileNAIPData1Click},
+    {"DecomposeSixFileLandsatBundle", &TMainWindow::DecomposeSixFileLandsatBundleClick},
+    {"DecomposeFourFileDigitalGlobeBundle", &TMainWindow::DecomposeFourFileDigitalGlobeBundleClick},
+    {"Saveas8Bit2", &TMainWindow::Saveas8Bit2Click},
+    {"Saveas16Bit1", &TMainWindow::Saveas16Bit1Click},
+    {"SaveAs8Bit1", &TMainWindow::SaveAs8Bit1Click},
+    {"SaveAs16Bit2", &TMainWindow::SaveAs16Bit2Click},
+    {"DecomposeLandsatGEOCOVER", &TMainWindow::DecomposeLandsatGEOCOVERClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

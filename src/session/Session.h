@@ -270,6 +270,9 @@ class Session {
   double demLatitude = 0, demLongitude = 0;
   int demLatitudeSign = 1, demLongitudeSign = 1;
 
+  // ---- Decompose Bundles: the GeoCover colour product is shown -----------
+  bool geocoverBandsShown = false;
+
 };
 
 // The running program's session: the main window's once it exists; before
