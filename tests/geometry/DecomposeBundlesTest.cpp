@@ -9,6 +9,7 @@
 
 #include "BundleFixture.h"
 #include "app/MainWindow.h"
+#include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
 
@@ -151,3 +152,57 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DecomposeBundles, testing::ValuesIn(splitCases
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// What a command refuses writes nothing.
+TEST(DecomposeBundlesRefusals, NothingIsWritten) {
+  Harness h;
+  const std::string source = h.tempPath("bundle.tif");
+  writeBundle(source, bundle(4, 8, true));
+  ASSERT_TRUE(h.open({source}));
+  const size_t lines = h.log().size();
+
+  h.nextSaveDialog("");
+  ASSERT_TRUE(h.click("DecomposeFourFileGEOEYEBundle1"));
+  EXPECT_EQ(h.log().size(), lines) << "a cancelled dialog leaves no log lines";
+
+  // The first run disabled the one-band menus, this item among them.
+  h.menuItem("DecomposeFourFileGEOEYEBundle1")->setEnabled(true);
+  h.nextSaveDialog(source);
+  ASSERT_TRUE(h.click("DecomposeFourFileGEOEYEBundle1"));
+  EXPECT_EQ(h.messages.back().text,
+            "The output name is the bundle itself: please choose another name.");
+
+  // A four-band planar bundle is not the six-band layout.
+  h.menuItem("DecomposeSixFileLandsatBundle")->setEnabled(true);
+  h.nextSaveDialog(h.tempPath("six.tif"));
+  ASSERT_TRUE(h.click("DecomposeSixFileLandsatBundle"));
+  EXPECT_EQ(h.messages.back().text,
+            "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression "
+            "must=1), incompatible bit depth, etc.");
+  EXPECT_FALSE(std::ifstream(h.tempPath("six-1.tif")).good());
+}
+
+// Save as 16-Bit on a stripped gray eight-band bundle: said, not silent.
+TEST(DecomposeBundlesRefusals, SaveAs16BitSaysWhatItCannotSplit) {
+  Harness h;
+  const std::string source = h.tempPath("gray8.tif");
+  writeBundle(source, bundle(8, 16, false, gray));
+  ASSERT_TRUE(h.open({source}));
+  h.menuItem("Saveas16Bit1")->setEnabled(true);
+  h.nextSaveDialog(h.tempPath("out.tif"));
+  ASSERT_TRUE(h.click("Saveas16Bit1"));
+  EXPECT_EQ(h.messages.back().text,
+            "Only an uncompressed, stripped, little-endian 16-bit RGB bundle can be saved as "
+            "16-bit band files: nothing was written.");
+  EXPECT_FALSE(std::ifstream(h.tempPath("out-1.tif")).good());
+}
+
+TEST(DecomposeBundlesNames, OnlyTheFileNamePartChanges) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/data/scene.tif", "/data/scene-3.tif"},
+      {"/data/scene.tiff", "/data/scene.-3tiff"},
+      {"/data.set/ab", "/data.set/-3ab"},
+  };
+  for (const auto& [base, name] : cases)
+    EXPECT_EQ(GEOTIFF_FILE_CONTROLLER::splitBandFileName(base, 3), name);
+}
