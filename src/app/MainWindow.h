@@ -326,6 +326,8 @@ class TMainWindow : public TForm, public Session {
   void SaveAs16Bit2Click(TObject* Sender);
   void DecomposeLandsatGEOCOVERClick(TObject* Sender);
   void DecomposeLandsatGEOCOVER1Click(TObject* Sender);
+  // Tiling | Grayscale Image (src/geometry).
+  void CreateGrayscaleTilesClick(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

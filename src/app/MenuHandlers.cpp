@@ -121,6 +121,8 @@ static const MenuHandler menuHandlers[] = {
     {"SaveAs8Bit1", &TMainWindow::SaveAs8Bit1Click},
     {"SaveAs16Bit2", &TMainWindow::SaveAs16Bit2Click},
     {"DecomposeLandsatGEOCOVER", &TMainWindow::DecomposeLandsatGEOCOVERClick},
+    // Tiling
+    {"CreateGrayscaleTiles", &TMainWindow::CreateGrayscaleTilesClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

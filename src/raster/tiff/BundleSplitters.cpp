@@ -11,6 +11,7 @@
 #include "raster/tiff/SampleConversion.h"
 #include "session/AllocationManager.h"
 #include "writers/GeoTiffWriter.h"
+#include "writers/SplitFileNames.h"
 #include "vcl/Application.h"
 
 using Controller = GEOTIFF_FILE_CONTROLLER;
@@ -66,10 +67,7 @@ void freeRows(uint16_t** band, int rows) { AllocationManager().freeUInt16Rows(ba
 // ---- Names and the band output step ---------------------------------------------------
 
 std::string Controller::splitBandFileName(const std::string& baseName, int k) {
-  const size_t slash = baseName.find_last_of("/\\");
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const size_t at = baseName.size() - nameStart >= 4 ? baseName.size() - 4 : nameStart;
-  return baseName.substr(0, at) + "-" + std::to_string(k) + baseName.substr(at);
+  return insertBeforeLastFour(baseName, "-" + std::to_string(k));
 }
 
 namespace {
