@@ -328,6 +328,18 @@ class TMainWindow : public TForm, public Session {
   void DecomposeLandsatGEOCOVER1Click(TObject* Sender);
   // Tiling | Grayscale Image (src/geometry).
   void CreateGrayscaleTilesClick(TObject* Sender);
+  // Resize Images (src/geometry).
+  void Scale2Click(TObject* Sender);
+  void TruncateClick(TObject* Sender);
+  void ResizeThreeImages1Click(TObject* Sender);
+  void Scale1Click(TObject* Sender);
+  void T1Click(TObject* Sender);
+  void Scale285to30Click(TObject* Sender);
+  void ScaleLandsat1425mto15mClick(TObject* Sender);
+  void ScaleLandsatThermalImageClick(TObject* Sender);
+  void pixelShiftClick(TObject* Sender);
+  // Slot 1's band at twice its rows and columns, the new samples interpolated.
+  void doubleBandSize();
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -123,6 +123,16 @@ static const MenuHandler menuHandlers[] = {
     {"DecomposeLandsatGEOCOVER", &TMainWindow::DecomposeLandsatGEOCOVERClick},
     // Tiling
     {"CreateGrayscaleTiles", &TMainWindow::CreateGrayscaleTilesClick},
+    // Resize Images
+    {"Scale2", &TMainWindow::Scale2Click},
+    {"Truncate", &TMainWindow::TruncateClick},
+    {"ResizeThreeImages1", &TMainWindow::ResizeThreeImages1Click},
+    {"Scale1", &TMainWindow::Scale1Click},
+    {"T1", &TMainWindow::T1Click},
+    {"Scale285to30", &TMainWindow::Scale285to30Click},
+    {"ScaleLandsat1425mto15m", &TMainWindow::ScaleLandsat1425mto15mClick},
+    {"ScaleLandsatThermalImage", &TMainWindow::ScaleLandsatThermalImageClick},
+    {"pixelShift", &TMainWindow::pixelShiftClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

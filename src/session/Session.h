@@ -272,6 +272,8 @@ class Session {
 
   // ---- Decompose Bundles: the GeoCover colour product is shown -----------
   bool geocoverBandsShown = false;
+  // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
+  bool fourBandResizeShown = false;
 
 };
 
