@@ -340,6 +340,9 @@ class TMainWindow : public TForm, public Session {
   void pixelShiftClick(TObject* Sender);
   // Slot 1's band at twice its rows and columns, the new samples interpolated.
   void doubleBandSize();
+  // Subset Utilities | Subset Images (src/geometry).
+  void N8Bitor16Bitto8BitClick(TObject* Sender);
+  void SubsetThreeBands1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

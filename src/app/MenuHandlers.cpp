@@ -133,6 +133,9 @@ static const MenuHandler menuHandlers[] = {
     {"ScaleLandsat1425mto15m", &TMainWindow::ScaleLandsat1425mto15mClick},
     {"ScaleLandsatThermalImage", &TMainWindow::ScaleLandsatThermalImageClick},
     {"pixelShift", &TMainWindow::pixelShiftClick},
+    // Subset Utilities
+    {"N8Bitor16Bitto8Bit", &TMainWindow::N8Bitor16Bitto8BitClick},
+    {"SubsetThreeBands1", &TMainWindow::SubsetThreeBands1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

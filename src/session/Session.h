@@ -274,6 +274,8 @@ class Session {
   bool geocoverBandsShown = false;
   // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
   bool fourBandResizeShown = false;
+  // ---- Subsets: the one-band subset waits for the subset dialog's Enter --------
+  bool oneBandSubsetPending = false;
 
 };
 
