@@ -1,7 +1,7 @@
 // Resize Images without a size dialog: the Landsat 28.5 m and 14.25 m grids
 // rescaled to 30 m and 15 m, a band doubled with interpolated samples, and
 // a band shifted by whole pixels.
-#include <charconv>
+#include <limits>
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
@@ -10,16 +10,11 @@
 #include "display/ImageForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpen.h"
+#include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 
 namespace {
-
-bool wholeNumber(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end;
-}
 
 bool isTif(const TMainWindow& w) { return isOneOf(w.extensionSlots[0], {".tif", ".TIF"}); }
 
@@ -153,9 +148,10 @@ void TMainWindow::pixelShiftClick(TObject*) {
         "Enter offsets in the 'Array Offsets' Row and Column boxes.  ");
   disableOneBandMenus();
   TimageProcessingInputBox* box = imageProcessingInputBox;
-  int columnOffset = 0, rowOffset = 0;
-  const bool offsets = wholeNumber(box->columnOffsetComboBox->Text(), columnOffset) &&
-                       wholeNumber(box->rowOffsetComboBox->Text(), rowOffset);
+  constexpr int notWhole = std::numeric_limits<int>::min();
+  const int columnOffset = StrToIntDef(box->columnOffsetComboBox->Text(), notWhole);
+  const int rowOffset = StrToIntDef(box->rowOffsetComboBox->Text(), notWhole);
+  const bool offsets = columnOffset != notWhole && rowOffset != notWhole;
   if (!offsets) ShowMessage("The Array Offsets must be whole numbers.");
   if (offsets && isTif(*this)) {
     if (!grayBand(*this, false)) {

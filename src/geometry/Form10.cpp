@@ -1,7 +1,5 @@
 #include "geometry/Form10.h"
 
-#include <charconv>
-
 TForm10* Form10 = nullptr;
 
 TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {

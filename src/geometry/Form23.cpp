@@ -1,20 +1,8 @@
 #include "geometry/Form23.h"
 
-#include <charconv>
+#include "platform/TextConversions.h"
 
 TForm23* Form23 = nullptr;
-
-namespace {
-
-// The digits as an int; 0 for anything else or a value beyond an int.
-int digitsValue(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end ? value : 0;
-}
-
-}  // namespace
 
 TForm23::TForm23(TComponent* owner) : TForm(owner, "Form23") {
   setCaption("Resize Data Input Form");
@@ -58,8 +46,8 @@ bool TForm23::isDigitText(const std::string& text) {
   return true;
 }
 
-int TForm23::newRows() const { return digitsValue(rowsInputBox->Text()); }
-int TForm23::newColumns() const { return digitsValue(columnsInputBox->Text()); }
+int TForm23::newRows() const { return StrToIntDef(rowsInputBox->Text(), 0); }
+int TForm23::newColumns() const { return StrToIntDef(columnsInputBox->Text(), 0); }
 
 bool TForm23::askNewSize(int rows, int columns) {
   setImageRows(rows);

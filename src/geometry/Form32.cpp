@@ -1,20 +1,10 @@
 #include "geometry/Form32.h"
 
-#include <charconv>
 #include <string>
 
+#include "platform/TextConversions.h"
+
 TForm32* Form32 = nullptr;
-
-namespace {
-
-int wholeNumber(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end ? value : 0;
-}
-
-}  // namespace
 
 TForm32::TForm32(TComponent* owner) : TForm(owner, "Form32") {
   setCaption("Tile Data ");
@@ -64,9 +54,9 @@ void TForm32::createControls() {
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 }
 
-int TForm32::getTilesAcrossEntry() const { return wholeNumber(ComboBox1->Text()); }
-int TForm32::getTilesDownEntry() const { return wholeNumber(ComboBox2->Text()); }
-int TForm32::getTilePixelsEntry() const { return wholeNumber(ComboBox3->Text()); }
+int TForm32::getTilesAcrossEntry() const { return StrToIntDef(ComboBox1->Text(), 0); }
+int TForm32::getTilesDownEntry() const { return StrToIntDef(ComboBox2->Text(), 0); }
+int TForm32::getTilePixelsEntry() const { return StrToIntDef(ComboBox3->Text(), 0); }
 
 void TForm32::RadioButton1Click(TObject*) {
   RadioButton1->setChecked(true);

@@ -1,26 +1,15 @@
 // The handlers of the subset dialog: how the box is given, and Enter, which
 // cuts the bands of the pending one- or three-band subset.
-#include <charconv>
+#include <limits>
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "geometry/Form10.h"
+#include "platform/TextConversions.h"
 
 namespace {
 
 const char* const invalidNumbers = "All numerical values are not valid";
-
-bool wholeNumber(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end;
-}
-
-bool realNumber(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end;
-}
 
 // The one- or three-band cut of the box that stands in the band window.
 void cutPendingBands(TForm10& dialog, TMainWindow& w) {
@@ -53,8 +42,7 @@ bool TForm10::mapEntriesValid() const {
   bool anyNotZero = false;
   for (TEdit* edit : {LR_CORNER_MAPY_Data, LR_CORNER_MAPX_Data, UL_CORNER_MAPY_Data,
                       UL_CORNER_MAPX_Data}) {
-    double value = 0;
-    if (!isNumericText(edit->Text()) || !realNumber(edit->Text(), value)) return false;
+    if (!isNumericText(edit->Text()) || !isFloatText(edit->Text())) return false;
     anyNotZero = anyNotZero || edit->Text() != "0";
   }
   return anyNotZero;
@@ -62,8 +50,10 @@ bool TForm10::mapEntriesValid() const {
 
 bool TForm10::pixelEntries(int (&values)[4]) const {
   TEdit* const edits[] = {ulX, ulY, lrX, lrY};
+  constexpr int notWhole = std::numeric_limits<int>::min();
   for (int i = 0; i < 4; ++i) {
-    if (!isNumericText(edits[i]->Text()) || !wholeNumber(edits[i]->Text(), values[i])) {
+    values[i] = StrToIntDef(edits[i]->Text(), notWhole);
+    if (!isNumericText(edits[i]->Text()) || values[i] == notWhole) {
       ShowMessage(invalidNumbers);
       return false;
     }
@@ -135,10 +125,10 @@ void TForm10::EnterButtonClick(TObject*) {
       EnterButton->setEnabled(true);
       return;
     }
-    realNumber(UL_CORNER_MAPX_Data->Text(), cornerUpperLeftX);
-    realNumber(UL_CORNER_MAPY_Data->Text(), cornerUpperLeftY);
-    realNumber(LR_CORNER_MAPX_Data->Text(), cornerLowerRightX);
-    realNumber(LR_CORNER_MAPY_Data->Text(), cornerLowerRightY);
+    cornerUpperLeftX = double(StrToFloat(UL_CORNER_MAPX_Data->Text()));
+    cornerUpperLeftY = double(StrToFloat(UL_CORNER_MAPY_Data->Text()));
+    cornerLowerRightX = double(StrToFloat(LR_CORNER_MAPX_Data->Text()));
+    cornerLowerRightY = double(StrToFloat(LR_CORNER_MAPY_Data->Text()));
     ImageForm->setSubsetUpperLeftX(cornerUpperLeftX);
     ImageForm->setSubsetUpperLeftY(cornerUpperLeftY);
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
