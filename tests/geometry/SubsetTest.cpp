@@ -53,6 +53,11 @@ TEST(Subset, OneBandByPixelsIsTheSourceWindow) {
   ASSERT_EQ(shown->Height(), 35);
   ASSERT_EQ(shown->Width(), 40);
   EXPECT_EQ(grayMismatches(shown, [](int r, int c) { return band(0, r + 5, c + 10); }), 0);
+  ImageForm->Show();
+  Application->ProcessMessages();
+  TBitmap shot;
+  ASSERT_TRUE(ImageForm->grabWindow(&shot));
+  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/subset-band-window.bmp"));
   EXPECT_DOUBLE_EQ(w->upperLeftX, 300000 + 10 * 30);
   EXPECT_DOUBLE_EQ(w->upperLeftY, 5000000 - 5 * 30);
 
