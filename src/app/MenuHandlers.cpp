@@ -136,6 +136,7 @@ static const MenuHandler menuHandlers[] = {
     // Subset Utilities
     {"N8Bitor16Bitto8Bit", &TMainWindow::N8Bitor16Bitto8BitClick},
     {"SubsetThreeBands1", &TMainWindow::SubsetThreeBands1Click},
+    {"GeoTiff3", &TMainWindow::GeoTiff3Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -101,6 +101,20 @@ TEST(Subset, ThreeBandsByCoordinates) {
   ASSERT_GE(report.size(), 9u);
   EXPECT_EQ(report[report.size() - 9], " UL longitude 300300.7");
   EXPECT_EQ(report[report.size() - 2], " LL latitude  4998800");
+
+  // Each saved band is the gdal_translate window of its input.
+  const std::string chosen = h.tempPath("sub.tif");
+  h.nextSaveDialog(chosen);
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (int k = 0; k < 3; ++k) {
+    const std::string saved = h.tempPath("subband" + std::to_string(k + 1) + ".tif");
+    const std::string oracle = h.tempPath("oracle" + std::to_string(k) + ".tif");
+    runCommand("gdal_translate -q -srcwin 10 5 40 35 '" + h.tempPath("band" + std::to_string(k) + ".tif") +
+               "' '" + oracle + "'");
+    EXPECT_EQ(readLibTiffSamples(saved).v, readLibTiffSamples(oracle).v) << saved;
+    EXPECT_EQ(jsonItem(gdalJson(saved), "geoTransform"), jsonItem(gdalJson(oracle), "geoTransform"));
+    EXPECT_TRUE(h.logContains(saved));
+  }
   ASSERT_TRUE(h.click("Close1"));
 }
 
