@@ -326,7 +326,6 @@ void clearSessionFlags(TMainWindow& w) {
   w.decomposeAs8Bit = true;
   w.geocoverBandsShown = false;
   w.fourBandResizeShown = false;
-  w.oneBandSubsetPending = false;
   w.tileWidth = 0;
   w.panSizedResultShown = false;
   w.batchSubsetSelected = false;

@@ -118,7 +118,7 @@ void TImageForm::subsetImageForm2Band() {
 
 void TImageForm::subsetImageForm3Band() {
   cutHeldBand(*this, subsetBand3, &Session::bandSlot3Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm3);
-  MainWindow->threeBandSubsetPending = false;
+  MainWindow->threeBandSubsetActive = false;
 }
 
 // ---- The box from map corners -----------------------------------------------------------

@@ -48,18 +48,18 @@ void subsetOneBand(TMainWindow& w) {
   showReadoutsAndReport(w, "Subsetting Band ");
   Form10->setUse8BitDisplayBitmaps(w.use8BitDisplayBitmaps);
   enableMenuItems(w, {"DisplayOneFile", "ResizeOneImage1"}, false);
-  w.oneBandSubsetPending = true;
+  w.oneBandSubsetActive = true;
   if (isOneOf(w.extensionSlots[0], {".L1G"})) {
     ShowMessage("Landsat L1G files cannot be subset yet.");
-    w.oneBandSubsetPending = false;
+    w.oneBandSubsetActive = false;
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
     ShowMessage(unknownType);
-    w.oneBandSubsetPending = false;
+    w.oneBandSubsetActive = false;
   } else if (!(w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
                w.bitsPerSampleCount == 1 && w.planarConfiguration == 1)) {
     ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
-    w.oneBandSubsetPending = false;
+    w.oneBandSubsetActive = false;
   } else {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     GEOTIFF_FILE_CONTROLLER& c = *geotiffFileController;
@@ -76,7 +76,7 @@ void subsetOneBand(TMainWindow& w) {
     w.grayscaleCheck->setChecked(false);
     // A band that could not be read is not offered for a subset.
     if (!loaded || c.getRows() <= 0 || c.getColumns() <= 0) {
-      w.oneBandSubsetPending = false;
+      w.oneBandSubsetActive = false;
     } else {
       awaitBox(w, c.getRows(), c.getColumns());
       enableMenuItems(w, {"Close1", "GeoTiff1", "jpg1", "bmp3"});
@@ -94,6 +94,7 @@ void subsetOneBand(TMainWindow& w) {
 void subsetThreeBands(TMainWindow& w) {
   w.disableThreeBandMenus();
   showReadoutsAndReport(w, "Subsetting Bands ");
+  w.threeBandSubsetActive = true;
   w.threeBandSubsetPending = true;
   auto all = [&](std::initializer_list<const char*> accepted) {
     return isOneOf(w.extensionSlots[0], accepted) && isOneOf(w.extensionSlots[1], accepted) &&
@@ -101,7 +102,7 @@ void subsetThreeBands(TMainWindow& w) {
   };
   if (!all({".tif", ".TIF"})) {
     ShowMessage(all({".L1G"}) ? "Landsat L1G files cannot be subset yet." : unknownType);
-    w.threeBandSubsetPending = false;
+    w.threeBandSubsetActive = false;
     return;
   }
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -118,7 +119,7 @@ void subsetThreeBands(TMainWindow& w) {
   if (!layout) {
     ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
-    w.threeBandSubsetPending = false;
+    w.threeBandSubsetActive = false;
   } else if (loaded && w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3()) {
     w.bandSlot2Bytes = c.band2Array;
     w.bandSlot3Bytes = c.band3Array;
@@ -132,7 +133,7 @@ void subsetThreeBands(TMainWindow& w) {
       enableMenuItems(w, {"Open1"}, false);
       w.fileCounter = 0;
       enableMenuItems(w, {"Close1"});
-      w.threeBandSubsetPending = false;
+      w.threeBandSubsetActive = false;
     } else {
       awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);
       ImageForm->setThreeBandSubsetInputs(w.bandSlot2Bytes, w.bandSlot3Bytes, w.bandSlot1Rows,
@@ -140,7 +141,7 @@ void subsetThreeBands(TMainWindow& w) {
       enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
     }
   } else {
-    w.threeBandSubsetPending = false;
+    w.threeBandSubsetActive = false;
   }
   delete geotiffFileController;
   geotiffFileController = nullptr;

@@ -13,18 +13,18 @@ const char* const invalidNumbers = "All numerical values are not valid";
 
 // The one- or three-band cut of the box that stands in the band window.
 void cutPendingBands(TForm10& dialog, TMainWindow& w) {
-  if (w.threeBandSubsetPending) {
+  if (w.threeBandSubsetActive) {
     ImageForm->subsetDisplayedBand();
     ImageForm->subsetImageForm2Band();
     ImageForm->subsetImageForm3Band();
     dialog.Close();
-  } else if (w.oneBandSubsetPending) {
+  } else if (w.oneBandSubsetActive) {
     if (dialog.use8BitDisplayBitmaps) {
       ImageForm->subsetDisplayedBand8();
     } else {
       ImageForm->subsetDisplayedBand();
     }
-    w.oneBandSubsetPending = false;
+    w.oneBandSubsetActive = false;
     dialog.Close();
   }
 }
@@ -133,7 +133,7 @@ void TForm10::EnterButtonClick(TObject*) {
     ImageForm->setSubsetUpperLeftY(cornerUpperLeftY);
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
     ImageForm->setSubsetLowerRightY(cornerLowerRightY);
-    if (w.threeBandSubsetPending || w.oneBandSubsetPending) ImageForm->cornersFromMapCoordinates();
+    if (w.threeBandSubsetActive || w.oneBandSubsetActive) ImageForm->cornersFromMapCoordinates();
   }
   cutPendingBands(*this, w);
 }

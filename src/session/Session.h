@@ -274,8 +274,6 @@ class Session {
   bool geocoverBandsShown = false;
   // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
   bool fourBandResizeShown = false;
-  // ---- Subsets: the one-band subset waits for the subset dialog's Enter --------
-  bool oneBandSubsetPending = false;
 
 };
 

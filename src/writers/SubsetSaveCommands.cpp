@@ -35,7 +35,7 @@ void TMainWindow::GeoTiff3Click(TObject*) {
       ShowMessage("The subset files would overwrite an opened file: please choose another name.");
     } else {
       // The cut made the subset's size slot 1's.
-      if (ImageForm->getSubsetRows() > 0) {
+      if (threeBandSubsetPending || ImageForm->getSubsetRows() > 0) {
         bandSlot1Rows = ImageForm->subsetRows;
         bandSlot1Columns = ImageForm->subsetColumns;
       }
@@ -74,5 +74,6 @@ void TMainWindow::GeoTiff3Click(TObject*) {
                           "jpg31", "GeoTiff3"},
                   false);
   use8BitDisplayBitmaps = false;
+  threeBandSubsetPending = false;
   ImageForm->setSubsetRows(0);
 }

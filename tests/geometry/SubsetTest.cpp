@@ -96,7 +96,7 @@ TEST(Subset, ThreeBandsByCoordinates) {
   }
   EXPECT_EQ(ImageForm->subsetBand2, nullptr);
   EXPECT_EQ(h.main()->bandSlot3Bytes, nullptr);
-  EXPECT_FALSE(h.main()->threeBandSubsetPending);
+  EXPECT_FALSE(h.main()->threeBandSubsetActive);
   const std::vector<std::string> report = Form20->Memo1->Lines->lines();
   ASSERT_GE(report.size(), 9u);
   EXPECT_EQ(report[report.size() - 9], " UL longitude 300300.7");
