@@ -343,6 +343,8 @@ class TMainWindow : public TForm, public Session {
   // Subset Utilities | Subset Images (src/geometry).
   void N8Bitor16Bitto8BitClick(TObject* Sender);
   void SubsetThreeBands1Click(TObject* Sender);
+  void N16Bitto16BitBandFileClick(TObject* Sender);
+  void SubsetThreeBands2Click(TObject* Sender);
   // File | Save Subset Images | GeoTiff (src/writers).
   void GeoTiff3Click(TObject* Sender);
 

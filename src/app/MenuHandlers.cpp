@@ -136,6 +136,8 @@ static const MenuHandler menuHandlers[] = {
     // Subset Utilities
     {"N8Bitor16Bitto8Bit", &TMainWindow::N8Bitor16Bitto8BitClick},
     {"SubsetThreeBands1", &TMainWindow::SubsetThreeBands1Click},
+    {"N16Bitto16BitBandFile", &TMainWindow::N16Bitto16BitBandFileClick},
+    {"SubsetThreeBands2", &TMainWindow::SubsetThreeBands2Click},
     {"GeoTiff3", &TMainWindow::GeoTiff3Click},
 };
 

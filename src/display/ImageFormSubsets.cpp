@@ -44,6 +44,23 @@ unsigned char** cutBox(const Box& b, int sourceRows, int sourceColumns,
   return work;
 }
 
+// Above 8 bits: the box of a 16-bit source copied into result, the source
+// freed (sourceRows rows) and every pointer to it cleared.
+void cutWords(const Box& b, uint16_t**& source, int sourceRows, int sourceColumns,
+              uint16_t**& result, uint16_t** Session::*slot) {
+  if (MainWindow->dataBitDepth <= 8 || source == nullptr) return;
+  AllocationManager allocator;
+  result = allocator.allocateUInt16Rows(nullptr, b.rows, b.columns);
+  for (int r = 0; r < b.rows; ++r)
+    for (int c = 0; c < b.columns; ++c) {
+      const int sr = b.firstRow + r, sc = b.firstColumn + c;
+      result[r][c] = sr < sourceRows && sc < sourceColumns ? source[sr][sc] : 0;
+    }
+  allocator.freeUInt16Rows(source, sourceRows);
+  if (MainWindow->*slot == source) MainWindow->*slot = nullptr;
+  source = nullptr;
+}
+
 // The session's corners follow the cut: the image's corner moved by the
 // cut's first row and column times the pixel size.
 void moveGeoreference(TImageForm& f, const Box& b) {
@@ -81,6 +98,8 @@ void cutShownBand(TImageForm& f, bool eightBitPalette) {
   AllocationManager().freeByteRows(work, b.rows);
   MainWindow->bandSlot1Rows = b.rows;
   MainWindow->bandSlot1Columns = b.columns;
+  cutWords(b, f.subsetWords1, f.imageRows, f.imageColumns, f.subsetResultWords1,
+           &Session::bandSlot1Words);
   moveGeoreference(f, b);
   f.imageRows = b.rows;
   f.imageColumns = b.columns;
@@ -90,9 +109,11 @@ void cutShownBand(TImageForm& f, bool eightBitPalette) {
 
 // The held source of a band cut by the last normalised box, drawn, freed.
 void cutHeldBand(TImageForm& f, unsigned char**& source, unsigned char** Session::*slot,
-                 bool (CREATE_BMP_IMAGE::*draw)(unsigned char**, int, int)) {
-  if (source == nullptr) return;
+                 bool (CREATE_BMP_IMAGE::*draw)(unsigned char**, int, int), uint16_t**& words,
+                 uint16_t**& wordsResult, uint16_t** Session::*wordsSlot) {
   const Box b{f.subsetFirstRow, f.subsetFirstColumn, f.subsetRows, f.subsetColumns};
+  cutWords(b, words, f.bandRows, f.bandColumns, wordsResult, wordsSlot);
+  if (source == nullptr) return;
   unsigned char** work =
       cutBox(b, f.bandRows, f.bandColumns, [&](int r, int c) { return source[r][c]; });
   AllocationManager().freeByteRows(source, f.bandRows);
@@ -113,11 +134,13 @@ void TImageForm::subsetDisplayedBand() { cutShownBand(*this, false); }
 void TImageForm::subsetDisplayedBand8() { cutShownBand(*this, true); }
 
 void TImageForm::subsetImageForm2Band() {
-  cutHeldBand(*this, subsetBand2, &Session::bandSlot2Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm2);
+  cutHeldBand(*this, subsetBand2, &Session::bandSlot2Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm2,
+              subsetWords2, subsetResultWords2, &Session::bandSlot2Words);
 }
 
 void TImageForm::subsetImageForm3Band() {
-  cutHeldBand(*this, subsetBand3, &Session::bandSlot3Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm3);
+  cutHeldBand(*this, subsetBand3, &Session::bandSlot3Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm3,
+              subsetWords3, subsetResultWords3, &Session::bandSlot3Words);
   MainWindow->threeBandSubsetActive = false;
 }
 

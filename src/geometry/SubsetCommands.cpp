@@ -43,6 +43,15 @@ void awaitBox(TMainWindow& w, int rows, int columns) {
   Form10->Show();
 }
 
+// The 16-bit band of a slot the controller filled, kept for the subset when
+// 16-bit output is asked for and released otherwise.
+uint16_t** takeWords(TMainWindow& w, uint16_t**& words, int rows) {
+  uint16_t** kept = w.dataBitDepth > 8 ? words : nullptr;
+  if (kept == nullptr && words != nullptr) geotiffFileController->releaseBandArray16(words, rows);
+  words = nullptr;
+  return kept;
+}
+
 void subsetOneBand(TMainWindow& w) {
   w.disableOneBandMenus();
   showReadoutsAndReport(w, "Subsetting Band ");
@@ -55,8 +64,9 @@ void subsetOneBand(TMainWindow& w) {
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
     ShowMessage(unknownType);
     w.oneBandSubsetActive = false;
-  } else if (!(w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
-               w.bitsPerSampleCount == 1 && w.planarConfiguration == 1)) {
+  } else if (!(w.photometric == 1 && w.compression == 1 &&
+               (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
+               w.planarConfiguration == 1)) {
     ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.oneBandSubsetActive = false;
@@ -66,12 +76,15 @@ void subsetOneBand(TMainWindow& w) {
     c.setUse8BitDisplayBitmaps(w.use8BitDisplayBitmaps);
     w.grayscaleCheck->setChecked(true);
     bool loaded = true;
-    if (w.use8BitDisplayBitmaps) {
+    // 16-bit output needs the 16-bit band, which only the slot loader reads.
+    if (w.use8BitDisplayBitmaps && w.dataBitDepth <= 8) {
       c.openTiffFile(w.lastFileName.c_str(), 0);
     } else {
       loaded = w.loadGeoTiffSlot1();
       c.releaseBandArray8(c.band1Array, c.getRows());
       c.band1Array = nullptr;
+      w.bandSlot1Words = takeWords(w, c.band1Array16, c.getRows());
+      ImageForm->setBand16Array(w.bandSlot1Words);
     }
     w.grayscaleCheck->setChecked(false);
     // A band that could not be read is not offered for a subset.
@@ -124,6 +137,10 @@ void subsetThreeBands(TMainWindow& w) {
     w.bandSlot2Bytes = c.band2Array;
     w.bandSlot3Bytes = c.band3Array;
     c.band2Array = c.band3Array = nullptr;
+    w.bandSlot1Words = takeWords(w, c.band1Array16, w.bandSlot1Rows);
+    w.bandSlot2Words = takeWords(w, c.band2Array16, w.bandSlot2Rows);
+    w.bandSlot3Words = takeWords(w, c.band3Array16, w.bandSlot3Rows);
+    ImageForm->setSubsetInputs16(w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words);
     const bool same = w.bandSlot1Rows == w.bandSlot2Rows && w.bandSlot2Rows == w.bandSlot3Rows &&
                       w.bandSlot1Columns == w.bandSlot2Columns &&
                       w.bandSlot2Columns == w.bandSlot3Columns && w.bandSlot1Rows > 0 &&
@@ -143,11 +160,33 @@ void subsetThreeBands(TMainWindow& w) {
   } else {
     w.threeBandSubsetActive = false;
   }
+  // What a refused or failed load left in the controller.
+  c.releaseBandArray8(c.band2Array, w.bandSlot2Rows);
+  c.releaseBandArray8(c.band3Array, w.bandSlot3Rows);
+  for (uint16_t** words : {c.band1Array16, c.band2Array16, c.band3Array16})
+    c.releaseBandArray16(words, w.bandSlot1Rows);
   delete geotiffFileController;
   geotiffFileController = nullptr;
 }
 
 }  // namespace
+
+void TMainWindow::N16Bitto16BitBandFileClick(TObject*) {
+  dataBitDepth = 12;
+  keepBoth8And16Bit = true;
+  if (informationMessagesOn)
+    ShowMessage("This utility wants one 16-bit and will save the subset file in 16-bit format");
+  subsetOneBand(*this);
+}
+
+void TMainWindow::SubsetThreeBands2Click(TObject*) {
+  dataBitDepth = 12;
+  keepBoth8And16Bit = true;
+  if (informationMessagesOn)
+    ShowMessage("This utility wants three 16-bit or three 16-bit input files and will save the "
+                "subset files in 16-bit format");
+  subsetThreeBands(*this);
+}
 
 void TMainWindow::N8Bitor16Bitto8BitClick(TObject*) {
   dataBitDepth = 8;

@@ -17,14 +17,15 @@ namespace {
 
 unsigned band(int k, int r, int c) { return unsigned(r * 3 + c * 7 + k * 50) % 256; }
 
-std::string writeBand(Harness& h, int k, int rows, int columns) {
+std::string writeBand(Harness& h, int k, int rows, int columns, int bits = 8) {
   const std::string path = h.tempPath("band" + std::to_string(k) + ".tif");
   LibtiffLayout layout;
   layout.width = columns;
   layout.height = rows;
   layout.rowsPerStrip = 9;
+  layout.bits = bits;
   writeLibtiffFile(path, layout, LibtiffGeoreference{300000, 5000000, 30, 32633},
-                   [k](int r, int c, int) { return band(k, r, c); });
+                   [k, bits](int r, int c, int) { return band(k, r, c) * (bits == 16 ? 13 : 1); });
   return path;
 }
 
@@ -137,4 +138,26 @@ TEST(Subset, DialogRefusalsAndTwoX) {
   Form10->UL_CORNER_MAPX_Data->setText("");
   Form10->EnterButtonClick(nullptr);
   EXPECT_EQ(h.messages.back().text, "All numerical values are not valid");
+}
+
+// Sixteen-bit output: the saved bands hold the 16-bit samples of the box.
+TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 30, 40, 16), writeBand(h, 1, 30, 40, 16),
+                      writeBand(h, 2, 30, 40, 16)}));
+  ASSERT_TRUE(h.click("SubsetThreeBands2"));
+  typePixelBox(3, 4, 23, 19);
+  Form10->EnterButtonClick(nullptr);
+  h.nextSaveDialog(h.tempPath("sub.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (int k = 0; k < 3; ++k) {
+    const std::string saved = h.tempPath("subband" + std::to_string(k + 1) + ".tif");
+    const std::string oracle = h.tempPath("oracle" + std::to_string(k) + ".tif");
+    runCommand("gdal_translate -q -srcwin 3 4 20 15 '" + h.tempPath("band" + std::to_string(k) + ".tif") +
+               "' '" + oracle + "'");
+    const LibTiffSamples ours = readLibTiffSamples(saved);
+    EXPECT_EQ(ours.v, readLibTiffSamples(oracle).v) << saved;
+    EXPECT_EQ(ours.width, 20);
+  }
+  ASSERT_TRUE(h.click("Close1"));
 }
