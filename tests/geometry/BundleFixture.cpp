@@ -66,6 +66,18 @@ void writeBundle(const std::string& path, const BundleLayout& layout) {
   TIFFClose(tiff);
 }
 
+std::string writeGrayBand(const std::string& path, int rows, int columns, int bits,
+                          const std::function<unsigned(int, int)>& value) {
+  LibtiffLayout layout;
+  layout.width = columns;
+  layout.height = rows;
+  layout.rowsPerStrip = 9;
+  layout.bits = bits;
+  writeLibtiffFile(path, layout, LibtiffGeoreference{300000, 5000000, 30, 32633},
+                   [&](int r, int c, int) { return value(r, c); });
+  return path;
+}
+
 std::string gdalJson(const std::string& path) {
   return runCommand("gdalinfo -json '" + path + "' 2>/dev/null");
 }

@@ -23,6 +23,11 @@ unsigned bundleSample(const BundleLayout& layout, int row, int column, int k);
 // 5000000.7), 30 m pixels, EPSG 32633.
 void writeBundle(const std::string& path, const BundleLayout& layout);
 
+// A gray band of rows x columns (8 or 16 bits, strips of 9 rows) with the
+// same georeference; returns the path.
+std::string writeGrayBand(const std::string& path, int rows, int columns, int bits,
+                          const std::function<unsigned(int row, int column)>& value);
+
 // What `gdalinfo -json` says of a file, and the text of one item of it
 // ("size", "geoTransform", "coordinateSystem", the first band's "type"),
 // "" when absent.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "BundleFixture.h"
 #include "app/MainWindow.h"
 #include "geometry/Form32.h"
 #include "support/Harness.h"
@@ -18,14 +19,7 @@ unsigned grayValue(int r, int c) {
 }
 
 std::string writeGrayBand(Harness& h, int rows, int columns) {
-  const std::string path = h.tempPath("band.tif");
-  LibtiffLayout layout;
-  layout.width = columns;
-  layout.height = rows;
-  layout.rowsPerStrip = 16;
-  writeLibtiffFile(path, layout, LibtiffGeoreference{300000, 5000000, 30, 32633},
-                   [](int r, int c, int) { return grayValue(r, c); });
-  return path;
+  return ::writeGrayBand(h.tempPath("band.tif"), rows, columns, 8, grayValue);
 }
 
 // Answers the dialog by pixels (pixels > 0) or by counts, pressing Enter.

@@ -2,6 +2,7 @@
 // computed here, the session's size and pixel scale, the dialog's refusals.
 #include <gtest/gtest.h>
 
+#include "BundleFixture.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
@@ -17,14 +18,7 @@ unsigned source(int r, int c) { return unsigned(r * 5 + c * 3) % 251; }
 
 std::string writeBand(Harness& h, int rows, int columns,
                       const std::function<unsigned(int, int)>& value = source) {
-  const std::string path = h.tempPath("band.tif");
-  LibtiffLayout layout;
-  layout.width = columns;
-  layout.height = rows;
-  layout.rowsPerStrip = 7;
-  writeLibtiffFile(path, layout, LibtiffGeoreference{300000, 5000000, 30, 32633},
-                   [&](int r, int c, int) { return value(r, c); });
-  return path;
+  return writeGrayBand(h.tempPath("band.tif"), rows, columns, 8, value);
 }
 
 void answerSize(Harness& h, const std::string& rows, const std::string& columns,

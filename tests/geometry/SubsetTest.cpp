@@ -18,15 +18,8 @@ namespace {
 unsigned band(int k, int r, int c) { return unsigned(r * 3 + c * 7 + k * 50) % 256; }
 
 std::string writeBand(Harness& h, int k, int rows, int columns, int bits = 8) {
-  const std::string path = h.tempPath("band" + std::to_string(k) + ".tif");
-  LibtiffLayout layout;
-  layout.width = columns;
-  layout.height = rows;
-  layout.rowsPerStrip = 9;
-  layout.bits = bits;
-  writeLibtiffFile(path, layout, LibtiffGeoreference{300000, 5000000, 30, 32633},
-                   [k, bits](int r, int c, int) { return band(k, r, c) * (bits == 16 ? 13 : 1); });
-  return path;
+  return writeGrayBand(h.tempPath("band" + std::to_string(k) + ".tif"), rows, columns, bits,
+                       [k, bits](int r, int c) { return band(k, r, c) * (bits == 16 ? 13 : 1); });
 }
 
 void typePixelBox(int ulx, int uly, int lrx, int lry) {
