@@ -483,6 +483,39 @@ class TMainWindow : public TForm, public Session {
   // The session's north-up georeference of the image shown in TImageForm,
   // with the datum and zone of the georeferencing form.
   void georeferenceNorthIsUp(double upperLeftX, double upperLeftY, double scaleX, double scaleY);
+  // ---- Decompose Bundles: multi-band TIFF bundles into band files (src/geometry) ----
+  void ThreeFileSPOTTiled1Click(TObject* Sender);
+  void DecomposeFourFileGEOEYEBundle1Click(TObject* Sender);
+  void DecomposeFourFileNAIPData1Click(TObject* Sender);
+  void DecomposeSixFileLandsatBundleClick(TObject* Sender);
+  void DecomposeFourFileDigitalGlobeBundleClick(TObject* Sender);
+  void Saveas8Bit2Click(TObject* Sender);
+  void Saveas16Bit1Click(TObject* Sender);
+  void SaveAs8Bit1Click(TObject* Sender);
+  void SaveAs16Bit2Click(TObject* Sender);
+  void DecomposeLandsatGEOCOVERClick(TObject* Sender);
+  void DecomposeLandsatGEOCOVER1Click(TObject* Sender);
+  // Tiling | Grayscale Image (src/geometry).
+  void CreateGrayscaleTilesClick(TObject* Sender);
+  // Resize Images (src/geometry).
+  void Scale2Click(TObject* Sender);
+  void TruncateClick(TObject* Sender);
+  void ResizeThreeImages1Click(TObject* Sender);
+  void Scale1Click(TObject* Sender);
+  void T1Click(TObject* Sender);
+  void Scale285to30Click(TObject* Sender);
+  void ScaleLandsat1425mto15mClick(TObject* Sender);
+  void ScaleLandsatThermalImageClick(TObject* Sender);
+  void pixelShiftClick(TObject* Sender);
+  // Slot 1's band at twice its rows and columns, the new samples interpolated.
+  void doubleBandSize();
+  // Subset Utilities | Subset Images (src/geometry).
+  void N8Bitor16Bitto8BitClick(TObject* Sender);
+  void SubsetThreeBands1Click(TObject* Sender);
+  void N16Bitto16BitBandFileClick(TObject* Sender);
+  void SubsetThreeBands2Click(TObject* Sender);
+  // File | Save Subset Images | GeoTiff (src/writers).
+  void GeoTiff3Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

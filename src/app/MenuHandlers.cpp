@@ -235,6 +235,35 @@ static const MenuHandler menuHandlers[] = {
     {"ImageRotation1", &TMainWindow::ImageRotation1Click},
     {"RegisterTwoImages1", &TMainWindow::RegisterTwoImages1Click},
     {"Rededge", &TMainWindow::RededgeClick},
+    // Decompose Bundles
+    {"ThreeFileSPOTTiled1", &TMainWindow::ThreeFileSPOTTiled1Click},
+    {"DecomposeFourFileGEOEYEBundle1", &TMainWindow::DecomposeFourFileGEOEYEBundle1Click},
+    {"DecomposeFourFileNAIPData1", &TMainWindow::DecomposeFourFileNAIPData1Click},
+    {"DecomposeSixFileLandsatBundle", &TMainWindow::DecomposeSixFileLandsatBundleClick},
+    {"DecomposeFourFileDigitalGlobeBundle", &TMainWindow::DecomposeFourFileDigitalGlobeBundleClick},
+    {"Saveas8Bit2", &TMainWindow::Saveas8Bit2Click},
+    {"Saveas16Bit1", &TMainWindow::Saveas16Bit1Click},
+    {"SaveAs8Bit1", &TMainWindow::SaveAs8Bit1Click},
+    {"SaveAs16Bit2", &TMainWindow::SaveAs16Bit2Click},
+    {"DecomposeLandsatGEOCOVER", &TMainWindow::DecomposeLandsatGEOCOVERClick},
+    // Tiling
+    {"CreateGrayscaleTiles", &TMainWindow::CreateGrayscaleTilesClick},
+    // Resize Images
+    {"Scale2", &TMainWindow::Scale2Click},
+    {"Truncate", &TMainWindow::TruncateClick},
+    {"ResizeThreeImages1", &TMainWindow::ResizeThreeImages1Click},
+    {"Scale1", &TMainWindow::Scale1Click},
+    {"T1", &TMainWindow::T1Click},
+    {"Scale285to30", &TMainWindow::Scale285to30Click},
+    {"ScaleLandsat1425mto15m", &TMainWindow::ScaleLandsat1425mto15mClick},
+    {"ScaleLandsatThermalImage", &TMainWindow::ScaleLandsatThermalImageClick},
+    {"pixelShift", &TMainWindow::pixelShiftClick},
+    // Subset Utilities
+    {"N8Bitor16Bitto8Bit", &TMainWindow::N8Bitor16Bitto8BitClick},
+    {"SubsetThreeBands1", &TMainWindow::SubsetThreeBands1Click},
+    {"N16Bitto16BitBandFile", &TMainWindow::N16Bitto16BitBandFileClick},
+    {"SubsetThreeBands2", &TMainWindow::SubsetThreeBands2Click},
+    {"GeoTiff3", &TMainWindow::GeoTiff3Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

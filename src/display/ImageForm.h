@@ -180,6 +180,19 @@ class TImageForm : public TForm, public MapCorners {
   void setMaskMode(bool on) { maskMode = on; }
   void setFreehandDrawing(bool on) { freehandDrawing = on; }
 
+  // ---- Subset operations (ImageFormSubsets.cpp) ----------------------------------------
+  // The box (boxUpperLeftX[0] ...) made the subset of the shown band, clamped
+  // to it; the session's corners move to the cut's first row and column.
+  void subsetDisplayedBand();
+  void subsetDisplayedBand8();
+  // Bands 2 and 3 of a three-band subset cut by the same box into their
+  // windows; each source is freed and every pointer to it cleared.
+  void subsetImageForm2Band();
+  void subsetImageForm3Band();
+  // The map corners of the subset dialog as the pixel box, corners outside
+  // the image put on its own corners; reported in the coordinate report.
+  void cornersFromMapCoordinates();
+
   // ---- Menu handlers --------------------------------------------------------------------
   void Exit1Click(TObject* Sender);
   void N11Click(TObject* Sender);

@@ -37,6 +37,7 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
       {&EnterButton, "EnterButton", "Enter", 352},
       {&rubberBandButton, "rubberBandButton", "Rubber Band Box Select", 384},
       {&updateCoordinateButton1, "updateCoordinateButton1", "Accept Pixel Entries", 416},
+      {&multiplierButton, "multiplierButton", "2X", 448},
   };
   for (const auto& entry : buttons) {
     *entry.button = new TButton(this, entry.name);
@@ -47,19 +48,19 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
 
   pixelsRadioButton1 = new TRadioButton(this, "pixelsRadioButton1");
   pixelsRadioButton1->setCaption("Select by Pixels");
-  pixelsRadioButton1->setBounds(16, 456, 140, 17);
+  pixelsRadioButton1->setBounds(16, 480, 140, 17);
   pixelsRadioButton1->setChecked(true);
   coordinatesRadioButton = new TRadioButton(this, "coordinatesRadioButton");
   coordinatesRadioButton->setCaption("Select by Coordinates");
-  coordinatesRadioButton->setBounds(152, 456, 150, 17);
+  coordinatesRadioButton->setBounds(152, 480, 150, 17);
   imageDisplayCheckBox = new TCheckBox(this, "imageDisplayCheckBox");
   imageDisplayCheckBox->setCaption("Display Subset Images");
-  imageDisplayCheckBox->setBounds(16, 488, 160, 17);
+  imageDisplayCheckBox->setBounds(16, 504, 160, 17);
   imageDisplayCheckBox->setChecked(true);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("Change Group Box");
-  GroupBox1->setBounds(16, 520, 270, 90);
+  GroupBox1->setBounds(16, 530, 270, 90);
   changeCheckBox = new TCheckBox(GroupBox1, "changeCheckBox");
   changeCheckBox->setCaption("Select Change Subset");
   changeCheckBox->setBounds(12, 20, 160, 17);
@@ -73,6 +74,14 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
   RadioButton2->setBounds(130, 44, 110, 17);
   RadioButton1->setVisible(false);
   RadioButton2->setVisible(false);
+
+  EnterButton->OnClick = [this](TObject* s) { EnterButtonClick(s); };
+  rubberBandButton->OnClick = [this](TObject* s) { rubberBandButtonClick(s); };
+  updateCoordinateButton1->OnClick = [this](TObject* s) { updateCoordinateButton1Click(s); };
+  multiplierButton->OnClick = [this](TObject* s) { multiplierButtonClick(s); };
+  pixelsRadioButton1->OnClick = [this](TObject* s) { pixelsRadioButton1Click(s); };
+  coordinatesRadioButton->OnClick = [this](TObject* s) { coordinatesRadioButtonClick(s); };
+  changeCheckBox->OnClick = [this](TObject* s) { changeCheckBoxClick(s); };
 }
 
 void TForm10::resetForNewSession(bool clearCorners) {

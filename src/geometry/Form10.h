@@ -1,6 +1,11 @@
 #pragma once
+#include <string>
+
 #include "vcl/Vcl.h"
 
+// "Subset Data Entry": the subset box by the mouse, by pixel corners or by
+// map corners; Enter cuts the bands the pending subset command loaded. It
+// also holds the size of the image last loaded or shown.
 class TForm10 : public TForm {
  public:
   explicit TForm10(TComponent* owner);
@@ -9,8 +14,14 @@ class TForm10 : public TForm {
   int imageHeight = 0, imageWidth = 0;
   void setImageHeight(int rows) { imageHeight = rows; }
   int setImageWidth(int columns) { return imageWidth = columns; }
-  int getImageWidth() const { return imageWidth; }
   int getImageHeight() const { return imageHeight; }
+  int getImageWidth() const { return imageWidth; }
+
+  unsigned char use8BitDisplayBitmaps = 0;
+  void setUse8BitDisplayBitmaps(unsigned char flag) { use8BitDisplayBitmaps = flag; }
+  double cornerUpperLeftX = 0, cornerUpperLeftY = 0, cornerLowerRightX = 0, cornerLowerRightY = 0;
+  // Not empty, and every character from '-' to '9'.
+  static bool isNumericText(const std::string& text);
 
   // Manual corners in pixels and in map coordinates.
   TEdit* ulX;
@@ -24,6 +35,7 @@ class TForm10 : public TForm {
   TButton* EnterButton;              // "Enter"
   TButton* rubberBandButton;         // "Rubber Band Box Select"
   TButton* updateCoordinateButton1;  // "Accept Pixel Entries"
+  TButton* multiplierButton;         // "2X"
   TRadioButton* pixelsRadioButton1;      // "Select by Pixels"
   TRadioButton* coordinatesRadioButton;  // "Select by Coordinates"
   TCheckBox* imageDisplayCheckBox;       // "Display Subset Images"
@@ -35,6 +47,20 @@ class TForm10 : public TForm {
   // File | Close: closed, selection by pixels; the eight corners back to "0"
   // unless a subset command asked to keep them.
   void resetForNewSession(bool clearCorners);
+
+  void EnterButtonClick(TObject* Sender);
+  void rubberBandButtonClick(TObject* Sender);
+  void pixelsRadioButton1Click(TObject* Sender);
+  void coordinatesRadioButtonClick(TObject* Sender);
+  void updateCoordinateButton1Click(TObject* Sender);
+  void multiplierButtonClick(TObject* Sender);
+  void changeCheckBoxClick(TObject* Sender);
+
+ private:
+  // The four map texts hold a box: numeric, none empty, not all "0".
+  bool mapEntriesValid() const;
+  // The four pixel texts as whole numbers; false (with the message) when one is not.
+  bool pixelEntries(int (&values)[4]) const;
 };
 
 extern TForm10* Form10;

@@ -30,10 +30,12 @@ uint16_t** allocateRows(uint16_t**, int rows, int columns) {
 }
 
 // The source index of each new index; -1 where it falls outside the source.
+// The product is taken in extended precision, so that one just below a
+// whole number is not rounded up to it (3 rows to 9: 0 0 0 0 1 1 1 2 2).
 std::vector<int> sourceIndices(int newCount, int count, double scale) {
   std::vector<int> indices(static_cast<size_t>(std::max(newCount, 0)));
   for (int i = 0; i < newCount; ++i) {
-    const double source = i * scale;
+    const long double source = static_cast<long double>(i) * scale;
     indices[size_t(i)] = source >= 0 && source < count ? static_cast<int>(source) : -1;
   }
   return indices;

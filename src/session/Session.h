@@ -279,6 +279,11 @@ class Session {
   // ---- Image registration: the registered 16-bit pair (owned by the registration form) ----
   void setBandSlot1Words(uint16_t** band) { bandSlot1Words = band; }
   void setBandSlot2Words(uint16_t** band) { bandSlot2Words = band; }
+  // ---- Decompose Bundles: the GeoCover colour product is shown -----------
+  bool geocoverBandsShown = false;
+  // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
+  bool fourBandResizeShown = false;
+
 };
 
 // The running program's session: the main window's once it exists; before

@@ -4,6 +4,7 @@
 // 16-bit feed readers; then through the reader families the controller does
 // not call. The input's last three bytes choose the array flag, the display
 // options, the slot, the session's bit depth, the feed mode and the family.
+// Bundles are split into band files through both splitting entries.
 // Any crash, leak, sanitizer report or process exit is a finding.
 #include <sanitizer/lsan_interface.h>
 
@@ -105,8 +106,15 @@ void readThroughController(const uint8_t* data, size_t size) {
     read.setUse8BitDisplayBitmaps((choice >> 1) & 1);
     const int displayBits[] = {8, 16, 12, 8};
     read.setDisplayBits(displayBits[(choice >> 2) & 3]);
+    // A bundle is split into band files beside the input.
+    read.setOutputBaseName(harness->tempPath("split.tif"));
+    MainWindow->decomposeAs8Bit = (more & 64) == 0;
     read.openTiffFile(path.c_str(), (choice >> 4) & 1);  // shown or split, or band arrays
     freeArrays(read);
+
+    GEOTIFF_FILE_CONTROLLER bundle16;
+    bundle16.setOutputBaseName(harness->tempPath("split16.tif"));
+    bundle16.saveBundleAs16Bit(path.c_str());
 
     GEOTIFF_FILE_CONTROLLER five;
     five.loadFiveBandFile16(path.c_str());

@@ -317,7 +317,3 @@ void GEOTIFF_FILE_CONTROLLER::refuseFile(const std::string& reason) {
   showNotAcceptable();
 }
 
-void GEOTIFF_FILE_CONTROLLER::refusePending(const std::string& decoder) {
-  tiffLog(decoder + " is not available yet; nothing was read.");
-  ShowMessage("This TIFF layout cannot be read yet.");
-}

@@ -214,12 +214,12 @@ class GEOTIFF_FILE_CONTROLLER {
   void showPlanarRgb8(const char* path);
   void loadPlanarRgb8(unsigned char** blue, unsigned char** green, unsigned char** red,
                       const char* path);
-  // Fills the four arrays; writing the four band files is still to come.
+  // Fills the four arrays, writes them as four band files and frees them
+  // (the four pointers are cleared).
   void splitChunky4Band8(unsigned char** first, unsigned char** second, unsigned char** third,
                          unsigned char** fourth, const char* path);
 
-  // ---- Sixteen-bit, 32-bit and 16-bit colour decoders (the split* bundle
-  // splitters still report that they read nothing) ------------------------------
+  // ---- Sixteen-bit, 32-bit and 16-bit colour decoders and the bundle splitters ---
   void decodeGray16Strips(uint16_t** array, const char* path);
   void decodePanGray16Strips(uint16_t** array, const char* path);
   float** readStrips16AsFloat(float** array, const char* path, unsigned char readFlag,
@@ -282,6 +282,50 @@ class GEOTIFF_FILE_CONTROLLER {
   unsigned char setUse8BitDisplayBitmaps(unsigned char flag) { return use8BitDisplayBitmaps = flag; }
   unsigned char setSpectralModeFlag(unsigned char flag) { return spectralModeFlag = flag; }
   void setDisplayBits(int bits) { displayBits = bits; }
+
+  // ---- Bundle splitting: one GeoTIFF file per band of a multi-band bundle -------
+  // Band k's file: the output base name with "-k" before the last four
+  // characters of its file-name part (never its folder).
+  static std::string splitBandFileName(const std::string& baseName, int k);
+  // One band file through GeoTiffWriter with the bundle's georeference.
+  void writeBandGeoTiff(const std::string& fileName, unsigned char** band, int rowCount,
+                        int columnCount, double scaleX, double scaleY, double leftX,
+                        double topY, const unsigned char* geoKeys, int geoKeyByteCount,
+                        int bits);
+  void writeBandGeoTiff(const std::string& fileName, uint16_t** band, int rowCount,
+                        int columnCount, double scaleX, double scaleY, double leftX,
+                        double topY, const unsigned char* geoKeys, int geoKeyByteCount,
+                        int bits);
+  // The band output step: band k's file at the controller's bits per sample
+  // and its "Saving " line.
+  void writeBundleBand(int k, unsigned char** band);
+  void writeBundleBand(int k, uint16_t** band);
+  // The eight-band "Save as 16-Bit" entry for stripped little-endian RGB bundles.
+  void saveBundleAs16Bit(const char* path);
+  void splitPlanar8Band16Keep16(unsigned char** array, const char* path);
+  void splitChunky5Band16ForSave(unsigned char** array, const char* path);
+  // The four arrays of splitChunky4Band8 as band files, then freed.
+  void writeFourBands(unsigned char** first, unsigned char** second, unsigned char** third,
+                      unsigned char** fourth, const char* path);
+  // What one splitter logs and writes.
+  struct SplitPlan;
+  // For each band of the plan: fill(band, array) reads it, then the band
+  // output step writes it; one array of arrayRows x arrayColumns serves all.
+  // A bundle that cannot be opened writes nothing and says so once.
+  template <class Sample, class Fill>
+  void splitEachBand(const char* path, const SplitPlan& plan, int arrayRows, int arrayColumns,
+                     Fill fill);
+  // Band by band through read(strip, last, band, array): over the band's
+  // strips of a planar bundle of bands bands, or (bands 0) over every strip.
+  template <class Sample, class ReadStrip>
+  void splitStrips(const char* path, const SplitPlan& plan, int bands, ReadStrip read);
+  // Band by band through read(tile, tileRow, tileColumn, band, array) into
+  // an array padded to whole tiles.
+  template <class Sample, class ReadTile>
+  void splitTiles(const char* path, const SplitPlan& plan, ReadTile read);
+  // The largest 16-bit sample of every tile (the running maximum when a
+  // tile cannot be read).
+  uint16_t largestTileSample(const char* path, uint16_t running);
 
  private:
   // A new header for the file (panTiffHeader for the pan slot, else
@@ -346,8 +390,6 @@ class GEOTIFF_FILE_CONTROLLER {
   // "Not an acceptable .tiff file." with the reason in the log.
   void refuseFile(const std::string& reason);
   void showNotAcceptable();
-  // A layout whose decoder is still to come.
-  void refusePending(const std::string& decoder);
 
   // Gray readers of one strip walk, in strip order, with progress and pump.
   template <class ReadStrip>

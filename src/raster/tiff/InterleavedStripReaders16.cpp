@@ -53,9 +53,10 @@ namespace {
 
 constexpr bool kFull = false, kLast = true;
 
-// The five-band scaling maximum comes as an int: 0 or less stands for 65535.
+// The five-band scaling maximum is the band's own largest sample, taken
+// whole (no 2047 cap); 0 or less stands for 65535.
 uint32_t fiveBandDivisor(int maximum) {
-  return maximum <= 0 ? 65535u : cappedDivisorOf(uint32_t(std::min(maximum, 65535)));
+  return maximum <= 0 ? 65535u : uint32_t(std::min(maximum, 65535));
 }
 
 }  // namespace

@@ -110,22 +110,24 @@ TEST(ControllerRead, ChunkyAndPlanarRgb) {
   }
 }
 
-TEST(ControllerRead, FourBandChunkyFillsSlotsOneTwoThreeAndFive) {
+// Read into slots 1, 2, 3 and 5, the four bands are written as band files
+// and the arrays freed: none is left for the caller.
+TEST(ControllerRead, FourBandChunkyIsWrittenAsFourBandFiles) {
   Harness h;
   const TiffSpec four{.width = 5, .height = 4, .samples = 4, .photometric = 2, .rowsPerStrip = 3};
   const std::string path = h.tempPath("four.tif");
   writeWithLibTiff(path, four);
   const LibTiffImage lib = readWithLibTiff(path);
-  auto arrays = open(path, 1);
-  ASSERT_NE(arrays->c->band5Array, nullptr);
-  EXPECT_EQ(arrays->c->band4Array, nullptr);
-  for (int r = 0; r < four.height; ++r)
-    for (int c = 0; c < four.width; ++c) {
-      ASSERT_EQ(arrays->c->band1Array[r][c], lib.value(r, c, 0));
-      ASSERT_EQ(arrays->c->band2Array[r][c], lib.value(r, c, 1));
-      ASSERT_EQ(arrays->c->band3Array[r][c], lib.value(r, c, 2));
-      ASSERT_EQ(arrays->c->band5Array[r][c], lib.value(r, c, 3));
-    }
+  GEOTIFF_FILE_CONTROLLER c;
+  c.setOutputBaseName(h.tempPath("out.tif"));
+  c.openTiffFile(path.c_str(), 1);
+  for (unsigned char** band : {c.band1Array, c.band2Array, c.band3Array, c.band5Array})
+    EXPECT_EQ(band, nullptr);
+  for (int k = 1; k <= 4; ++k) {
+    const LibTiffImage file = readWithLibTiff(h.tempPath("out-" + std::to_string(k) + ".tif"));
+    for (int r = 0; r < four.height; ++r)
+      for (int col = 0; col < four.width; ++col) ASSERT_EQ(file.value(r, col, 0), lib.value(r, col, k - 1));
+  }
 }
 
 TEST(ControllerRead, GrayTilesPaddedToWholeTiles) {

@@ -15,7 +15,7 @@ namespace {
 const char* const notAcceptable = "Not an acceptable .tiff file.";
 const char* const notSupported = "This tiff file is not a type that TESSAVIR currently supports.";
 const char* const digitalGlobe = "This Digital Globe file format and band combination not currently supported.";
-const char* const pending = "This TIFF layout cannot be read yet.";
+const char* const noBaseName = "No output file name was given: nothing was written.";
 
 std::vector<std::string> texts(const std::vector<RecordedMessage>& messages) {
   std::vector<std::string> out;
@@ -71,8 +71,8 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
        {notAcceptable}, {notSupported}},
       {"MM palette", lib({.photometric = 3, .bigEndian = true}), 1, 8, {notAcceptable}, {notSupported}},
       {"II five samples 16-bit, 12 display bits", lib({.samples = 5, .bits = 16}), 1, 12, {"Illegal bit count"}, {}},
-      {"II five samples 16-bit to 8 bits", lib({.samples = 5, .bits = 16}), 1, 8, {pending},
-       {"Splitting a 5-band 16-bit file into 8-bit bands is not available yet; nothing was read."}},
+      {"II five samples 16-bit to 8 bits, no base name", lib({.samples = 5, .bits = 16}), 1, 8,
+       {noBaseName}, {}},
       {"II gray of 3 samples in strips", lib({.samples = 3}), 1, 8, {notAcceptable},
        {"A stripped gray file of 3 samples per pixel cannot be read.", notSupported}},
       {"16-bit gray", lib({.bits = 16}), 1, 8, {}, {" MaxSampleValue is: " + std::to_string(samplePattern16(4, 6, 0))}},
@@ -86,8 +86,8 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
        {"A colour file of fewer than three samples per pixel cannot be read into bands.", notSupported}},
       {"II planar RGB 16-bit read", lib({.samples = 3, .bits = 16, .photometric = 2, .planar = 2}), 1, 8, {},
        {"Reading red band.", "Reading blue band."}},
-      {"MM planar 8-band shown", lib({.samples = 8, .photometric = 2, .planar = 2, .bigEndian = true}), 0, 8,
-       {pending}, {"Splitting a planar 8-band 8-bit file is not available yet; nothing was read."}},
+      {"MM planar 8-band split, no base name",
+       lib({.samples = 8, .photometric = 2, .planar = 2, .bigEndian = true}), 0, 8, {noBaseName}, {}},
       {"II chunky 16-bit RGB of 3 samples shown", lib({.samples = 3, .bits = 16, .photometric = 2}), 0, 8,
        {digitalGlobe}, {}},
   };

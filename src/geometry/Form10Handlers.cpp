@@ -1,0 +1,139 @@
+// The handlers of the subset dialog (TForm10): how the box is given, and Enter, which
+// cuts the bands of the pending one- or three-band subset.
+#include <limits>
+
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "geometry/Form10.h"
+#include "platform/TextConversions.h"
+
+namespace {
+
+const char* const invalidNumbers = "All numerical values are not valid";
+
+// The one- or three-band cut of the box that stands in the band window.
+void cutPendingBands(TForm10& dialog, TMainWindow& w) {
+  if (w.threeBandSubsetActive) {
+    ImageForm->subsetDisplayedBand();
+    ImageForm->subsetImageForm2Band();
+    ImageForm->subsetImageForm3Band();
+    dialog.Close();
+  } else if (w.oneBandSubsetActive) {
+    if (dialog.use8BitDisplayBitmaps) {
+      ImageForm->subsetDisplayedBand8();
+    } else {
+      ImageForm->subsetDisplayedBand();
+    }
+    w.oneBandSubsetActive = false;
+    dialog.Close();
+  }
+}
+
+}  // namespace
+
+bool TForm10::isNumericText(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '-' || c > '9') return false;
+  return true;
+}
+
+bool TForm10::mapEntriesValid() const {
+  bool anyNotZero = false;
+  for (TEdit* edit : {LR_CORNER_MAPY_Data, LR_CORNER_MAPX_Data, UL_CORNER_MAPY_Data,
+                      UL_CORNER_MAPX_Data}) {
+    if (!isNumericText(edit->Text()) || !isFloatText(edit->Text())) return false;
+    anyNotZero = anyNotZero || edit->Text() != "0";
+  }
+  return anyNotZero;
+}
+
+bool TForm10::pixelEntries(int (&values)[4]) const {
+  TEdit* const edits[] = {ulX, ulY, lrX, lrY};
+  constexpr int notWhole = std::numeric_limits<int>::min();
+  for (int i = 0; i < 4; ++i) {
+    values[i] = StrToIntDef(edits[i]->Text(), notWhole);
+    if (!isNumericText(edits[i]->Text()) || values[i] == notWhole) {
+      ShowMessage(invalidNumbers);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TForm10::rubberBandButtonClick(TObject*) {
+  ImageForm->setDrawBox(true);
+  updateCoordinateButton1->setEnabled(false);
+  EnterButton->setEnabled(true);
+  rubberBandButton->setEnabled(false);
+}
+
+void TForm10::pixelsRadioButton1Click(TObject*) {
+  pixelsRadioButton1->setChecked(true);
+  EnterButton->setEnabled(false);
+  rubberBandButton->setEnabled(false);
+  updateCoordinateButton1->setEnabled(true);
+  coordinatesRadioButton->setChecked(false);
+  for (TEdit* e : {ulX, ulY, lrX, lrY}) e->setReadOnly(false);
+  for (TEdit* e : {UL_CORNER_MAPX_Data, UL_CORNER_MAPY_Data, LR_CORNER_MAPX_Data, LR_CORNER_MAPY_Data})
+    e->setReadOnly(true);
+}
+
+void TForm10::coordinatesRadioButtonClick(TObject*) {
+  coordinatesRadioButton->setChecked(true);
+  pixelsRadioButton1->setChecked(false);
+  updateCoordinateButton1->setEnabled(false);
+  rubberBandButton->setEnabled(false);
+  EnterButton->setEnabled(true);
+  for (TEdit* e : {ulX, ulY, lrX, lrY}) e->setReadOnly(true);
+  for (TEdit* e : {UL_CORNER_MAPX_Data, UL_CORNER_MAPY_Data, LR_CORNER_MAPX_Data, LR_CORNER_MAPY_Data})
+    e->setReadOnly(false);
+}
+
+void TForm10::updateCoordinateButton1Click(TObject*) {
+  updateCoordinateButton1->setEnabled(false);
+  EnterButton->setEnabled(true);
+  rubberBandButton->setEnabled(false);
+  int values[4] = {};
+  if (!pixelEntries(values)) return;
+  ImageForm->boxUpperLeftX[0] = values[0];
+  ImageForm->boxUpperLeftY[0] = values[1];
+  ImageForm->boxLowerRightX[0] = values[2];
+  ImageForm->boxLowerRightY[0] = values[3];
+}
+
+void TForm10::multiplierButtonClick(TObject*) {
+  int values[4] = {};
+  if (!pixelEntries(values)) return;
+  TEdit* const edits[] = {ulX, ulY, lrX, lrY};
+  for (int i = 0; i < 4; ++i) edits[i]->setText(std::to_string(2 * int64_t(values[i])));
+}
+
+void TForm10::changeCheckBoxClick(TObject*) {
+  RadioButton1->setVisible(changeCheckBox->Checked());
+  RadioButton2->setVisible(changeCheckBox->Checked());
+}
+
+// The georeference of the subset is set by the cut itself (the image's
+// corner moved by the cut's first row and column), not by the typed text.
+void TForm10::EnterButtonClick(TObject*) {
+  EnterButton->setEnabled(false);
+  TMainWindow& w = *MainWindow;
+  if (coordinatesRadioButton->Checked()) {
+    if (!mapEntriesValid()) {
+      ShowMessage(invalidNumbers);
+      EnterButton->setEnabled(true);
+      return;
+    }
+    cornerUpperLeftX = double(StrToFloat(UL_CORNER_MAPX_Data->Text()));
+    cornerUpperLeftY = double(StrToFloat(UL_CORNER_MAPY_Data->Text()));
+    cornerLowerRightX = double(StrToFloat(LR_CORNER_MAPX_Data->Text()));
+    cornerLowerRightY = double(StrToFloat(LR_CORNER_MAPY_Data->Text()));
+    ImageForm->setSubsetUpperLeftX(cornerUpperLeftX);
+    ImageForm->setSubsetUpperLeftY(cornerUpperLeftY);
+    ImageForm->setSubsetLowerRightX(cornerLowerRightX);
+    ImageForm->setSubsetLowerRightY(cornerLowerRightY);
+    if (w.threeBandSubsetActive || w.oneBandSubsetActive) ImageForm->cornersFromMapCoordinates();
+  }
+  cutPendingBands(*this, w);
+}

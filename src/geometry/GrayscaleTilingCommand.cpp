@@ -1,0 +1,104 @@
+// Tiling | Grayscale Image: slot 1's 8-bit gray band cut into a grid of
+// equal tiles, each written as a JPEG file named after its row and column.
+// Edge rows and columns that do not fill a whole tile are left out.
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "geometry/Form32.h"
+#include "imageops/GraphicsProcessor.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+#include "vcl/JPEGImage.h"
+#include "writers/SplitFileNames.h"
+
+namespace {
+
+bool acceptedGrayTiff(const TMainWindow& w) {
+  return w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
+         w.bitsPerSampleCount == 1 &&
+         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+}
+
+// One tile through the blue band window's bitmap into its JPEG file.
+void writeTile(unsigned char** tile, int tileRows, int tileColumns, const std::string& name,
+               TMainWindow& w) {
+  TBitmap* bitmap = ImageForm->Image1->Picture()->Bitmap();
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray8ToBitmapForImageFormNoLog(tile, tileRows, tileColumns, bitmap);
+  TJPEGImage jpeg;
+  jpeg.Assign(bitmap);
+  if (jpeg.SaveToFile(name)) {
+    w.Memo1->Lines->Add(name);
+  } else {
+    ShowMessage("Could not write the tile file " + name);
+  }
+  ImageForm->Close();
+  bitmap->setWidth(0);
+  bitmap->setHeight(0);
+}
+
+void writeTiles(TMainWindow& w, unsigned char** band) {
+  Form32->setImageRows(w.bandSlot1Rows);
+  Form32->setImageColumns(w.bandSlot1Columns);
+  // The close box cancels: nothing is cut.
+  if (Form32->ShowModal() != mrOk) return;
+  int tileRows = Form32->getTilePixelsEntry(), tileColumns = tileRows;
+  if (Form32->RadioButton1->Checked()) {
+    tileRows = w.bandSlot1Rows / Form32->getTilesAcrossEntry();
+    tileColumns = w.bandSlot1Columns / Form32->getTilesDownEntry();
+  }
+  const int across = w.bandSlot1Columns / tileColumns;
+  const int down = w.bandSlot1Rows / tileRows;
+  w.SaveDialog1->Filter = "JPEG|*.jpg";
+  if (!w.SaveDialog1->Execute()) return;
+  const std::string chosen = w.SaveDialog1->FileName;
+  AllocationManager allocator;
+  unsigned char** tile = allocator.allocateByteRows(nullptr, tileRows, tileColumns);
+  graphicsProcessor processor;
+  w.Memo1->Lines->Add("Writing JPEG tile files");
+  w.Memo1->Lines->Add(" ");
+  for (int i = 0; i < down; ++i) {
+    for (int n = 0; n < across; ++n) {
+      processor.copyTileRows(band, tile, w.bandSlot1Rows, w.bandSlot1Columns, tileRows,
+                             tileColumns, i * tileRows, n * tileColumns);
+      writeTile(tile, tileRows, tileColumns, insertBeforeLastFour(chosen, std::to_string(i) + "-" + std::to_string(n)), w);
+    }
+  }
+  w.Memo1->Lines->Add("  ");
+  allocator.freeByteRows(tile, tileRows);
+}
+
+}  // namespace
+
+void TMainWindow::CreateGrayscaleTilesClick(TObject*) {
+  disableOneBandMenus();
+  if (inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
+  inputBoxResetPending = false;
+  if (!isOneOf(extensionSlots[0], {".tif", ".TIF"})) {
+    ShowMessage(
+        "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
+        "have selected the correct file type");
+  } else {
+    Memo1->Lines->Add(fileNameSlots[0]);
+    geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+    if (!acceptedGrayTiff(*this)) {
+      ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
+    } else if (loadGeoTiffSlot1() && geotiffFileController->band1Array != nullptr) {
+      setCursor(crHourGlass);
+      writeTiles(*this, geotiffFileController->band1Array);
+      geotiffFileController->releaseBandArray8(geotiffFileController->band1Array, bandSlot1Rows);
+      geotiffFileController->band1Array = nullptr;
+      enableMenuItems(*this, {"Close1"});
+      grayscaleCheck->setChecked(false);
+    }
+    delete geotiffFileController;
+    geotiffFileController = nullptr;
+  }
+  fileCounter = 0;
+  setCursor(crDefault);
+  if (!imageProcessingInputBox->saveSettingsCheckbox->Checked())
+    imageProcessingInputBox->resetAllDefaults();
+  enableMenuItems(*this, {"Open1"}, false);
+}

@@ -1,0 +1,295 @@
+// Resize Images: one, three or four bands scaled by nearest neighbour or
+// truncated to their top-left part, at the size the resize dialog gives.
+// Landsat L1G input waits for the L1G reader and is refused.
+#include <array>
+
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/ImageForm5.h"
+#include "geometry/Form10.h"
+#include "geometry/Form23.h"
+#include "imageops/GraphicsProcessor.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+
+namespace {
+
+using Controller = GEOTIFF_FILE_CONTROLLER;
+using Draw = bool (CREATE_BMP_IMAGE::*)(unsigned char**, int, int);
+
+const char* const unknownType =
+    "You have selected a file type that TESSAVIR does not recognize.  Please make sure you have "
+    "selected the correct file type";
+
+// Where slot k's band is read from and drawn to (slot 4: the NIR window).
+struct ResizeSlot {
+  unsigned char** Controller::*band;
+  unsigned char** Session::*bytes;
+  int Session::*rows;
+  int Session::*columns;
+  Draw draw;
+};
+const std::array<ResizeSlot, 4> resizeSlots{{
+    {&Controller::band1Array, &Session::bandSlot1Bytes, &Session::bandSlot1Rows,
+     &Session::bandSlot1Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm},
+    {&Controller::band2Array, &Session::bandSlot2Bytes, &Session::bandSlot2Rows,
+     &Session::bandSlot2Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm2},
+    {&Controller::band3Array, &Session::bandSlot3Bytes, &Session::bandSlot3Rows,
+     &Session::bandSlot3Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm3},
+    {&Controller::band4Array, &Session::bandSlot4Bytes, &Session::bandSlot4Rows,
+     &Session::bandSlot4Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm5},
+}};
+
+struct ResizeCommand {
+  int bands;      // 1, 3 or 4
+  bool truncate;  // else scale
+  bool aspect;    // "Maintain Aspect Ratio" is honoured (TIFF input)
+  bool planarTwoAccepted;
+};
+
+bool grayLayout(const TMainWindow& w, bool photometric3, bool planarTwo) {
+  return (w.photometric == 1 || (photometric3 && w.photometric == 3)) && w.compression == 1 &&
+         (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
+         (w.planarConfiguration == 1 ||
+          (planarTwo && w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+}
+
+enum class Input { none, tiff, picture, l1g };
+
+Input inputOf(const TMainWindow& w, int bands) {
+  auto all = [&](std::initializer_list<const char*> accepted) {
+    for (int k = 0; k < bands; ++k)
+      if (!isOneOf(w.extensionSlots[k], accepted)) return false;
+    return true;
+  };
+  if (all({".tif", ".TIF"})) return Input::tiff;
+  if (bands < 4 && all({".bmp", ".jpg"})) return Input::picture;
+  if (bands < 4 && all({".L1G"})) return Input::l1g;
+  return Input::none;
+}
+
+bool sameSizes(const TMainWindow& w, int bands) {
+  for (int k = 0; k < bands; ++k) {
+    const ResizeSlot& s = resizeSlots[size_t(k)];
+    if (w.*s.rows != w.bandSlot1Rows || w.*s.columns != w.bandSlot1Columns || w.*s.rows <= 0 ||
+        w.*s.columns <= 0)
+      return false;
+  }
+  return true;
+}
+
+void refuseSizes(TMainWindow& w, int bands) {
+  ShowMessage(bands == 4 ? "Unexpected row and column sizes.  (All four bands must be the same "
+                           "size.)  Check your input files."
+                         : "Unexpected row and column sizes.  Check your input files.");
+  enableMenuItems(w, {"Open1"}, false);
+  w.fileCounter = 0;
+  enableMenuItems(w, {"Close1"});
+}
+
+// Each band resized into its slot, drawn and released; the session takes the new size.
+void resizeBands(TMainWindow& w, const ResizeCommand& command,
+                 const std::array<unsigned char**, 4>& bands, int newRows, int newColumns) {
+  const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
+  graphicsProcessor processor;
+  CREATE_BMP_IMAGE drawer;
+  for (int k = 0; k < command.bands; ++k) {
+    const ResizeSlot& s = resizeSlots[size_t(k)];
+    if (bands[size_t(k)] == nullptr) continue;
+    unsigned char** result =
+        command.truncate ? processor.truncate8(bands[size_t(k)], rows, columns, newRows, newColumns)
+                         : processor.scaleNearest8(bands[size_t(k)], rows, columns, newRows,
+                                                   newColumns);
+    (drawer.*s.draw)(result, newRows, newColumns);
+    AllocationManager().freeByteRows(result, newRows);
+    // The drawn band is released: no slot keeps pointing at it.
+    w.*s.bytes = nullptr;
+    w.*s.rows = newRows;
+    w.*s.columns = newColumns;
+  }
+  if (!command.truncate) {
+    w.pixelScaleY *= double(rows) / newRows;
+    w.pixelScaleX *= double(columns) / newColumns;
+  }
+  w.currentRows = newRows;
+  w.currentColumns = newColumns;
+}
+
+// The dialog's size (the aspect rule applied); false when it was not accepted.
+bool askSize(TMainWindow& w, const ResizeCommand& command, int& newRows, int& newColumns) {
+  if (!Form23->askNewSize(w.bandSlot1Rows, w.bandSlot1Columns)) return false;
+  newRows = Form23->newRows();
+  newColumns = Form23->newColumns();
+  if (command.aspect && Form23->CheckBox1->Checked()) {
+    newColumns = int(double(w.bandSlot1Columns) * newRows / w.bandSlot1Rows);
+    Form23->CheckBox1->setChecked(false);
+  }
+  w.Memo1->Lines->Add("newRows is: " + std::to_string(newRows));
+  w.Memo1->Lines->Add("newColumns is: " + std::to_string(newColumns));
+  return newRows > 0 && newColumns > 0;
+}
+
+void hideBandWindows(int bands) {
+  ImageForm->Hide();
+  if (bands >= 3) {
+    ImageForm2->Hide();
+    ImageForm3->Hide();
+  }
+}
+
+// The TIFF path: loads, checks, asks and resizes; false when it stopped early.
+bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
+  Controller& c = *geotiffFileController;
+  const int n = command.bands;
+  if (n >= 3) w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
+  if (n == 4) w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[3]);
+  const bool sixteen = n == 1 && w.bitsPerSample == 16;
+  if (n == 1) {
+    w.grayscaleCheck->setChecked(false);
+    if (sixteen) {
+      w.dataBitDepth = 12;
+      w.keepBoth8And16Bit = true;
+    }
+  } else {
+    w.grayscaleCheck->setChecked(true);
+  }
+  if (!grayLayout(w, n == 1, command.planarTwoAccepted)) {
+    ShowMessage(n == 1 ? "This does not appear to be a grayscale image"
+                       : "All three grayscale images are not acceptable TIF format! Check your "
+                         "input files.");
+    if (n > 1) enableMenuItems(w, {"Open1"}, false);
+    return false;
+  }
+  const bool loaded = w.loadGeoTiffSlot1() && (n < 3 || (w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3())) &&
+                      (n < 4 || w.loadGeoTiffPanSlot4());
+  w.grayscaleCheck->setChecked(false);
+  if (!loaded) return false;
+  if (n == 4) w.bandSlot5Columns = w.bandSlot1Columns;
+  if (n > 1 && !sameSizes(w, n)) {
+    refuseSizes(w, n);
+    return false;
+  }
+  int newRows = 0, newColumns = 0;
+  if (!askSize(w, command, newRows, newColumns)) {
+    w.prepareForOpen();
+    hideBandWindows(n);
+    return false;
+  }
+  std::array<unsigned char**, 4> bands{};
+  for (int k = 0; k < n; ++k) {
+    bands[size_t(k)] = c.*resizeSlots[size_t(k)].band;
+    c.*resizeSlots[size_t(k)].band = nullptr;
+  }
+  const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
+  resizeBands(w, command, bands, newRows, newColumns);
+  if (sixteen && c.band1Array16 != nullptr) {
+    graphicsProcessor processor;
+    w.bandSlot1Words =
+        command.truncate ? processor.truncate16(c.band1Array16, rows, columns, newRows, newColumns)
+                         : processor.scaleNearest16(c.band1Array16, rows, columns, newRows,
+                                                    newColumns);
+    c.band1Array16 = nullptr;
+    w.ownsSlot1Words = true;
+  }
+  if (n == 4) {
+    ImageForm4->Hide();
+    ImageForm5->Show();
+  }
+  return true;
+}
+
+// BMP and JPEG pictures through the bitmap loaders' arrays.
+bool resizePictures(TMainWindow& w, const ResizeCommand& command) {
+  const int n = command.bands;
+  w.imageProcessingCheck->setChecked(false);
+  w.imageProcessingCheck->setEnabled(false);
+  for (TEdit* edit : {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
+                      Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
+    edit->setEnabled(false);
+  w.grayscaleCheck->setChecked(n > 1);
+  w.loadBitmapSlot1();
+  if (n >= 3) {
+    w.loadBitmapSlot2();
+    w.loadBitmapSlot3();
+  }
+  w.grayscaleCheck->setChecked(false);
+  w.photometric = 1;
+  // A picture that could not be loaded leaves its slot empty.
+  for (int k = 0; k < n; ++k)
+    if (w.*resizeSlots[size_t(k)].bytes == nullptr) return false;
+  if (n > 1 && !sameSizes(w, n)) {
+    refuseSizes(w, n);
+    return false;
+  }
+  int newRows = 0, newColumns = 0;
+  if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns)) {
+    w.prepareForOpen();
+    hideBandWindows(n);
+    return false;
+  }
+  std::array<unsigned char**, 4> bands{};
+  for (int k = 0; k < n; ++k) bands[size_t(k)] = w.*resizeSlots[size_t(k)].bytes;
+  resizeBands(w, command, bands, newRows, newColumns);
+  return true;
+}
+
+void resize(TMainWindow& w, const ResizeCommand& command) {
+  const int n = command.bands;
+  if (n == 1) {
+    w.disableOneBandMenus();
+    enableMenuItems(w, {"DisplayOneFile"}, false);
+  } else if (n == 3) {
+    w.disableThreeBandMenus();
+  } else {
+    enableMenuItems(w, {"T1"}, !command.truncate);
+    w.fourBandResizeShown = true;
+  }
+  w.imageProcessingCheck->setEnabled(false);
+  w.imageProcessingCheck->setChecked(false);
+  w.showCoordinateReadouts();
+  const Input input = inputOf(w, n);
+  bool done = false;
+  switch (input) {
+    case Input::tiff:
+      geotiffFileController = new Controller;
+      done = resizeTiff(w, command);
+      delete geotiffFileController;
+      geotiffFileController = nullptr;
+      break;
+    case Input::picture:
+      done = resizePictures(w, command);
+      break;
+    case Input::l1g:
+      ShowMessage("Landsat L1G files cannot be resized yet.");
+      break;
+    case Input::none:
+      if (n == 4) {
+        w.fileCounter = 0;
+        enableMenuItems(w, {"Close1"});
+        ShowMessage("This utility can only resize TIFF format images.");
+      } else {
+        ShowMessage(unknownType);
+      }
+      break;
+  }
+  if (input == Input::tiff || input == Input::picture) {
+    enableMenuItems(w, {"Close1"});
+    w.fileCounter = 0;
+  }
+  if (done && n == 1) enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1"});
+  if (done && n == 3) enableMenuItems(w, {"jpg31", "bmp2"});
+  if (done && n == 4) enableMenuItems(w, {"GeoTiff3"});
+}
+
+}  // namespace
+
+void TMainWindow::Scale2Click(TObject*) { resize(*this, {1, false, true, true}); }
+void TMainWindow::TruncateClick(TObject*) { resize(*this, {1, true, false, false}); }
+void TMainWindow::ResizeThreeImages1Click(TObject*) { resize(*this, {3, false, false, true}); }
+void TMainWindow::Scale1Click(TObject*) { resize(*this, {4, false, false, true}); }
+void TMainWindow::T1Click(TObject*) { resize(*this, {4, true, false, true}); }

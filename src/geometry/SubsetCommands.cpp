@@ -1,0 +1,205 @@
+// Subset Utilities | Subset Images, one and three bands of 8-bit output:
+// the bands are loaded, band 1 shown in the band window and the others
+// handed to it, and the subset dialog waits for the box. Its Enter cuts
+// them. Landsat L1G input waits for the L1G reader and is refused.
+#include "app/MainWindow.h"
+#include "display/DisplayCommandSteps.h"
+#include "display/ImageForm.h"
+#include "geometry/Form10.h"
+#include "geometry/Form20.h"
+#include "raster/tiff/GeotiffFileController.h"
+
+namespace {
+
+const char* const unknownType =
+    "You have selected a file type that TESSAVIR does not recognize.  Please make sure you have "
+    "selected the correct file type";
+
+void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
+  Form20->Memo1->Lines->Add(reportLine);
+  Form20->Memo1->Lines->Add(" ");
+  w.resetSubsetCornersOnClose = false;
+  w.imageProcessingCheck->setEnabled(false);
+  w.imageProcessingCheck->setChecked(false);
+  enableMenuItems(w, {"fourFiles", "BroveyTransform"}, false);
+  Form20->Show();
+  Form20->BringToFront();
+  for (TLabel* label : {w.xPositionCaption, w.yPositionCaption, w.xPositionLabel, w.yPositionLabel,
+                        w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel,
+                        w.longitudeDataLabel, w.coordinateLabel, w.redPixelValueLabel,
+                        w.greenPixelValueLabel, w.bluePixelValueLabel, w.redPixelValue,
+                        w.greenPixelValue, w.bluePixelValue})
+    label->setVisible(true);
+}
+
+// The band window takes the shown band's size; the dialog waits for the box.
+void awaitBox(TMainWindow& w, int rows, int columns) {
+  w.bandSlot1Rows = rows;
+  w.bandSlot1Columns = columns;
+  ImageForm->setImageRows(rows);
+  ImageForm->setImageColumns(columns);
+  ImageForm->Show();
+  ImageForm->BringToFront();
+  Form10->Show();
+}
+
+// The 16-bit band of a slot the controller filled, kept for the subset when
+// 16-bit output is asked for and released otherwise.
+uint16_t** takeWords(TMainWindow& w, uint16_t**& words, int rows) {
+  uint16_t** kept = w.dataBitDepth > 8 ? words : nullptr;
+  if (kept == nullptr && words != nullptr) geotiffFileController->releaseBandArray16(words, rows);
+  words = nullptr;
+  return kept;
+}
+
+void subsetOneBand(TMainWindow& w) {
+  w.disableOneBandMenus();
+  showReadoutsAndReport(w, "Subsetting Band ");
+  Form10->setUse8BitDisplayBitmaps(w.use8BitDisplayBitmaps);
+  enableMenuItems(w, {"DisplayOneFile", "ResizeOneImage1"}, false);
+  w.oneBandSubsetActive = true;
+  if (isOneOf(w.extensionSlots[0], {".L1G"})) {
+    ShowMessage("Landsat L1G files cannot be subset yet.");
+    w.oneBandSubsetActive = false;
+  } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
+    ShowMessage(unknownType);
+    w.oneBandSubsetActive = false;
+  } else if (!(w.photometric == 1 && w.compression == 1 &&
+               (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
+               w.planarConfiguration == 1)) {
+    ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
+    w.oneBandSubsetActive = false;
+  } else {
+    geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+    GEOTIFF_FILE_CONTROLLER& c = *geotiffFileController;
+    c.setUse8BitDisplayBitmaps(w.use8BitDisplayBitmaps);
+    w.grayscaleCheck->setChecked(true);
+    bool loaded = true;
+    // 16-bit output needs the 16-bit band, which only the slot loader reads.
+    if (w.use8BitDisplayBitmaps && w.dataBitDepth <= 8) {
+      c.openTiffFile(w.lastFileName.c_str(), 0);
+    } else {
+      loaded = w.loadGeoTiffSlot1();
+      c.releaseBandArray8(c.band1Array, c.getRows());
+      c.band1Array = nullptr;
+      w.bandSlot1Words = takeWords(w, c.band1Array16, c.getRows());
+      ImageForm->setBand16Array(w.bandSlot1Words);
+    }
+    w.grayscaleCheck->setChecked(false);
+    // A band that could not be read is not offered for a subset.
+    if (!loaded || c.getRows() <= 0 || c.getColumns() <= 0) {
+      w.oneBandSubsetActive = false;
+    } else {
+      awaitBox(w, c.getRows(), c.getColumns());
+      enableMenuItems(w, {"Close1", "GeoTiff1", "jpg1", "bmp3"});
+    }
+    w.fileCounter = 0;
+    delete geotiffFileController;
+    geotiffFileController = nullptr;
+  }
+  w.grayscaleCheck->setChecked(false);
+  w.imageProcessingCheck->setVisible(false);
+  w.resamplingCheckBox->setVisible(false);
+  enableMenuItems(w, {"Open1"}, false);
+}
+
+void subsetThreeBands(TMainWindow& w) {
+  w.disableThreeBandMenus();
+  showReadoutsAndReport(w, "Subsetting Bands ");
+  w.threeBandSubsetActive = true;
+  w.threeBandSubsetPending = true;
+  auto all = [&](std::initializer_list<const char*> accepted) {
+    return isOneOf(w.extensionSlots[0], accepted) && isOneOf(w.extensionSlots[1], accepted) &&
+           isOneOf(w.extensionSlots[2], accepted);
+  };
+  if (!all({".tif", ".TIF"})) {
+    ShowMessage(all({".L1G"}) ? "Landsat L1G files cannot be subset yet." : unknownType);
+    w.threeBandSubsetActive = false;
+    return;
+  }
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  GEOTIFF_FILE_CONTROLLER& c = *geotiffFileController;
+  w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
+  w.use8BitDisplayBitmaps = false;
+  w.grayscaleCheck->setChecked(true);
+  bool loaded = w.loadGeoTiffSlot1();
+  c.releaseBandArray8(c.band1Array, w.bandSlot1Rows);
+  c.band1Array = nullptr;
+  w.grayscaleCheck->setChecked(false);
+  const bool layout = (w.photometric == 1 || w.photometric == 3) && w.compression == 1 &&
+                      (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1;
+  if (!layout) {
+    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
+    w.threeBandSubsetActive = false;
+  } else if (loaded && w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3()) {
+    w.bandSlot2Bytes = c.band2Array;
+    w.bandSlot3Bytes = c.band3Array;
+    c.band2Array = c.band3Array = nullptr;
+    w.bandSlot1Words = takeWords(w, c.band1Array16, w.bandSlot1Rows);
+    w.bandSlot2Words = takeWords(w, c.band2Array16, w.bandSlot2Rows);
+    w.bandSlot3Words = takeWords(w, c.band3Array16, w.bandSlot3Rows);
+    ImageForm->setSubsetInputs16(w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words);
+    const bool same = w.bandSlot1Rows == w.bandSlot2Rows && w.bandSlot2Rows == w.bandSlot3Rows &&
+                      w.bandSlot1Columns == w.bandSlot2Columns &&
+                      w.bandSlot2Columns == w.bandSlot3Columns && w.bandSlot1Rows > 0 &&
+                      w.bandSlot1Columns > 0;
+    if (!same) {
+      ShowMessage("Unexpected row and column sizes.  Check your input files.");
+      enableMenuItems(w, {"Open1"}, false);
+      w.fileCounter = 0;
+      enableMenuItems(w, {"Close1"});
+      w.threeBandSubsetActive = false;
+    } else {
+      awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);
+      ImageForm->setThreeBandSubsetInputs(w.bandSlot2Bytes, w.bandSlot3Bytes, w.bandSlot1Rows,
+                                          w.bandSlot1Columns);
+      enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
+    }
+  } else {
+    w.threeBandSubsetActive = false;
+  }
+  // What a refused or failed load left in the controller.
+  c.releaseBandArray8(c.band2Array, w.bandSlot2Rows);
+  c.releaseBandArray8(c.band3Array, w.bandSlot3Rows);
+  for (uint16_t** words : {c.band1Array16, c.band2Array16, c.band3Array16})
+    c.releaseBandArray16(words, w.bandSlot1Rows);
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
+}
+
+}  // namespace
+
+void TMainWindow::N16Bitto16BitBandFileClick(TObject*) {
+  dataBitDepth = 12;
+  keepBoth8And16Bit = true;
+  if (informationMessagesOn)
+    ShowMessage("This utility wants one 16-bit and will save the subset file in 16-bit format");
+  subsetOneBand(*this);
+}
+
+void TMainWindow::SubsetThreeBands2Click(TObject*) {
+  dataBitDepth = 12;
+  keepBoth8And16Bit = true;
+  if (informationMessagesOn)
+    ShowMessage("This utility wants three 16-bit or three 16-bit input files and will save the "
+                "subset files in 16-bit format");
+  subsetThreeBands(*this);
+}
+
+void TMainWindow::N8Bitor16Bitto8BitClick(TObject*) {
+  dataBitDepth = 8;
+  if (informationMessagesOn)
+    ShowMessage("This utility wants one 8-bit or one 16-bit input file and will save the subset "
+                "file in 8-bit format");
+  subsetOneBand(*this);
+}
+
+void TMainWindow::SubsetThreeBands1Click(TObject*) {
+  dataBitDepth = 8;
+  if (informationMessagesOn)
+    ShowMessage("This utility wants three 8-bit or three 16-bit input files and will save the "
+                "subset files in 8-bit format");
+  subsetThreeBands(*this);
+}

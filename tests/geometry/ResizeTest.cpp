@@ -1,0 +1,173 @@
+// Resize Images through the menu: the shown band against the index rules
+// computed here, the session's size and pixel scale, the dialog's refusals.
+#include <gtest/gtest.h>
+
+#include "BundleFixture.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
+#include "display/ImageForm.h"
+#include "geometry/Form23.h"
+#include "imageops/GraphicsProcessor.h"
+#include "session/AllocationManager.h"
+#include "support/Harness.h"
+
+namespace {
+
+unsigned source(int r, int c) { return unsigned(r * 5 + c * 3) % 251; }
+
+std::string writeBand(Harness& h, int rows, int columns,
+                      const std::function<unsigned(int, int)>& value = source) {
+  return writeGrayBand(h.tempPath("band.tif"), rows, columns, 8, value);
+}
+
+void answerSize(Harness& h, const std::string& rows, const std::string& columns,
+                bool aspect = false) {
+  h.onModal("Form23", [=](TForm*) {
+    Form23->rowsInputBox->setText(rows);
+    Form23->columnsInputBox->setText(columns);
+    Form23->CheckBox1->setChecked(aspect);
+    Form23->Button1Click(nullptr);
+    return mrNone;
+  });
+}
+
+TBitmap* shownBand() { return ImageForm->Image1->Picture()->Bitmap(); }
+
+// The nearest-neighbour index: trunc(i x (size / newSize)), the ratio a double.
+int nearest(int i, int size, int newSize) {
+  return int((long double)i * (double(size) / double(newSize)));
+}
+
+}  // namespace
+
+TEST(Resize, ScaleAndTruncateOneBand) {
+  Harness h;
+  TMainWindow* w = h.main();
+  ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
+  answerSize(h, "20", "45");
+  ASSERT_TRUE(h.click("Scale2"));
+  EXPECT_TRUE(h.logContains("newRows is: 20"));
+  EXPECT_TRUE(h.logContains("newColumns is: 45"));
+  ASSERT_EQ(shownBand()->Height(), 20);
+  ASSERT_EQ(shownBand()->Width(), 45);
+  EXPECT_EQ(grayMismatches(shownBand(),
+                           [](int r, int c) { return source(nearest(r, 40, 20), nearest(c, 60, 45)); }),
+            0);
+  EXPECT_DOUBLE_EQ(w->pixelScaleY, 60.0);
+  EXPECT_DOUBLE_EQ(w->pixelScaleX, 40.0);
+  EXPECT_EQ(w->bandSlot1Rows, 20);
+  EXPECT_EQ(w->currentColumns, 45);
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
+  answerSize(h, "15", "25");
+  ASSERT_TRUE(h.click("Truncate"));
+  ASSERT_EQ(shownBand()->Height(), 15);
+  ASSERT_EQ(shownBand()->Width(), 25);
+  EXPECT_EQ(grayMismatches(shownBand(), source), 0);
+  EXPECT_DOUBLE_EQ(w->pixelScaleX, 30.0) << "truncation keeps the pixel size";
+}
+
+TEST(Resize, AspectRatioTakesColumnsFromRows) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 100, 150)}));
+  answerSize(h, "50", "140", true);
+  ASSERT_TRUE(h.click("Scale2"));
+  EXPECT_EQ(shownBand()->Width(), 75);
+  EXPECT_EQ(shownBand()->Height(), 50);
+  EXPECT_FALSE(Form23->CheckBox1->Checked());
+}
+
+TEST(Resize, DialogTakesOnlyWholeSizesWithinTheImage) {
+  Harness h;
+  const struct {
+    const char* rows;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {"-5", "Please enter a valid numerical value"},
+      {"5 ", "Please enter a valid numerical value"},
+      {"5.0", "Please enter a valid numerical value"},
+      {"", "Please enter a valid numerical value"},
+      {"0", "Please enter a valid numerical value"},
+      {"41", "Resize rows and columns values must be less than image rows and columns"},
+      {"007", nullptr},
+      {"40", nullptr},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.rows);
+    answerSize(h, item.rows, "10");
+    const size_t messages = h.messages.size();
+    EXPECT_EQ(Form23->askNewSize(40, 60), item.message == nullptr);
+    if (item.message != nullptr) {
+      EXPECT_EQ(h.messages.back().text, item.message);
+    } else {
+      EXPECT_EQ(h.messages.size(), messages);
+    }
+  }
+  EXPECT_EQ(Form23->newRows(), 40);
+  // The close box is a Cancel, whatever the last resize accepted.
+  h.onModal("Form23", [](TForm*) { return mrCancel; });
+  EXPECT_FALSE(Form23->askNewSize(40, 60));
+}
+
+TEST(Resize, LandsatRescaleByNineteenTwentieths) {
+  Harness h;
+  TMainWindow* w = h.main();
+  ASSERT_TRUE(h.open({writeBand(h, 7001, 20)}));
+  ASSERT_TRUE(h.click("Scale285to30"));
+  EXPECT_TRUE(h.logContains("newRows is: 6650"));
+  EXPECT_TRUE(h.logContains("newColumns is: 19"));
+  ASSERT_EQ(shownBand()->Height(), 6650);
+  EXPECT_EQ(grayMismatches(shownBand(),
+                           [](int r, int c) { return source(nearest(r, 7001, 6650), nearest(c, 20, 19)); }),
+            0);
+  EXPECT_EQ(w->bandSlot1Rows, 6650);
+  EXPECT_DOUBLE_EQ(w->pixelScaleX, 30.0);
+}
+
+TEST(Resize, DoublingHalvesThePixelAndKeepsTheGrid) {
+  Harness h;
+  TMainWindow* w = h.main();
+  ASSERT_TRUE(h.open({writeBand(h, 12, 16, [](int r, int c) { return (r + c) % 2 ? 7u : 0u; })}));
+  ASSERT_TRUE(h.click("ScaleLandsatThermalImage"));
+  ASSERT_EQ(shownBand()->Height(), 24);
+  ASSERT_EQ(shownBand()->Width(), 32);
+  int wrong = 0;
+  for (int r = 0; r < 24; r += 2) {
+    const uint8_t* line = shownBand()->ScanLine(r);
+    for (int c = 0; c < 32; c += 2) wrong += line[3 * c] != ((r / 2 + c / 2) % 2 ? 7 : 1);
+  }
+  EXPECT_EQ(wrong, 0) << "the source on the even grid, its 0 samples as 1";
+  EXPECT_DOUBLE_EQ(w->pixelScaleX, 15.0);
+  EXPECT_EQ(w->bandSlot1Rows, 24);
+  EXPECT_EQ(w->bandSlot2Columns, 32);
+}
+
+TEST(Resize, PixelShiftMovesByTheArrayOffsets) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 20, 30)}));
+  imageProcessingInputBox->rowOffsetComboBox->setText("2");
+  imageProcessingInputBox->columnOffsetComboBox->setText("-3");
+  ASSERT_TRUE(h.click("pixelShift"));
+  EXPECT_TRUE(h.logContains("Shifting the input array"));
+  EXPECT_EQ(grayMismatches(shownBand(),
+                           [](int r, int c) {
+                             return r < 2 || c >= 27 ? 0u : source(r - 2, c + 3);
+                           }),
+            0);
+}
+
+// The index rule on enlargement, which no dialog asks for: a product just
+// below a whole number stays below it.
+TEST(Resize, NearestIndexIsTruncatedInExtendedPrecision) {
+  AllocationManager allocator;
+  unsigned char** band = allocator.allocateByteRows(nullptr, 3, 1);
+  for (int r = 0; r < 3; ++r) band[r][0] = uint8_t(r);
+  graphicsProcessor processor;
+  unsigned char** nine = processor.scaleNearest8(band, 3, 1, 9, 1);
+  std::vector<int> rows;
+  for (int r = 0; r < 9; ++r) rows.push_back(nine[r][0]);
+  EXPECT_EQ(rows, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 2, 2}));
+  allocator.freeByteRows(nine, 9);
+}

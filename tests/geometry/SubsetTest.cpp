@@ -1,0 +1,156 @@
+// Subset Utilities through the menu and the subset dialog: the cut bands
+// against the sources' boxes, and the saved subset against gdal_translate.
+#include <gtest/gtest.h>
+
+#include "BundleFixture.h"
+#include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "geometry/Form10.h"
+#include "geometry/Form20.h"
+#include "support/FilesAndCommands.h"
+#include "support/Harness.h"
+
+namespace {
+
+unsigned band(int k, int r, int c) { return unsigned(r * 3 + c * 7 + k * 50) % 256; }
+
+std::string writeBand(Harness& h, int k, int rows, int columns, int bits = 8) {
+  return writeGrayBand(h.tempPath("band" + std::to_string(k) + ".tif"), rows, columns, bits,
+                       [k, bits](int r, int c) { return band(k, r, c) * (bits == 16 ? 13 : 1); });
+}
+
+void typePixelBox(int ulx, int uly, int lrx, int lry) {
+  Form10->pixelsRadioButton1Click(nullptr);
+  Form10->ulX->setText(std::to_string(ulx));
+  Form10->ulY->setText(std::to_string(uly));
+  Form10->lrX->setText(std::to_string(lrx));
+  Form10->lrY->setText(std::to_string(lry));
+  Form10->updateCoordinateButton1Click(nullptr);
+}
+
+}  // namespace
+
+// The box typed from lower right to upper left; the saved subset is the
+// gdal_translate window of the band, its origin moved by the offset.
+TEST(Subset, OneBandByPixelsIsTheSourceWindow) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const std::string source = writeBand(h, 0, 60, 80);
+  ASSERT_TRUE(h.open({source}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  typePixelBox(50, 40, 10, 5);
+  Form10->EnterButtonClick(nullptr);
+  TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(shown->Height(), 35);
+  ASSERT_EQ(shown->Width(), 40);
+  EXPECT_EQ(grayMismatches(shown, [](int r, int c) { return band(0, r + 5, c + 10); }), 0);
+  ImageForm->Show();
+  Application->ProcessMessages();
+  TBitmap shot;
+  ASSERT_TRUE(ImageForm->grabWindow(&shot));
+  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/subset-band-window.bmp"));
+  EXPECT_DOUBLE_EQ(w->upperLeftX, 300000 + 10 * 30);
+  EXPECT_DOUBLE_EQ(w->upperLeftY, 5000000 - 5 * 30);
+
+  const std::string saved = h.tempPath("subset.tif");
+  h.nextSaveDialog(saved);
+  ASSERT_TRUE(h.click("GeoTiff1"));
+  const std::string oracle = h.tempPath("oracle.tif");
+  runCommand("gdal_translate -q -srcwin 10 5 40 35 '" + source + "' '" + oracle + "'");
+  EXPECT_EQ(readLibTiffSamples(saved).v, readLibTiffSamples(oracle).v);
+  EXPECT_EQ(jsonItem(gdalJson(saved), "geoTransform"), jsonItem(gdalJson(oracle), "geoTransform"));
+}
+
+// Three bands by map corners: every band cut by the same box, the report
+// lines written, each source cut once.
+TEST(Subset, ThreeBandsByCoordinates) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 60, 80), writeBand(h, 1, 60, 80), writeBand(h, 2, 60, 80)}));
+  ASSERT_TRUE(h.click("SubsetThreeBands1"));
+  Form10->coordinatesRadioButtonClick(nullptr);
+  // Columns 10 .. 50 and rows 5 .. 40 of 30 m pixels from (300000, 5000000).
+  Form10->UL_CORNER_MAPX_Data->setText("300300.7");
+  Form10->UL_CORNER_MAPY_Data->setText("4999850");
+  Form10->LR_CORNER_MAPX_Data->setText("301500");
+  Form10->LR_CORNER_MAPY_Data->setText("4998800");
+  Form10->EnterButtonClick(nullptr);
+  EXPECT_EQ(Form10->ulX->Text(), "10");
+  EXPECT_EQ(Form10->lrY->Text(), "40");
+  const std::pair<TImage*, int> windows[] = {
+      {ImageForm->Image1, 0}, {ImageForm2->Image1, 1}, {ImageForm3->Image1, 2}};
+  for (const auto& [image, k] : windows) {
+    SCOPED_TRACE(k);
+    TBitmap* shown = image->Picture()->Bitmap();
+    ASSERT_EQ(shown->Height(), 35);
+    ASSERT_EQ(shown->Width(), 40);
+    EXPECT_EQ(grayMismatches(shown, [k](int r, int c) { return band(k, r + 5, c + 10); }), 0);
+  }
+  EXPECT_EQ(ImageForm->subsetBand2, nullptr);
+  EXPECT_EQ(h.main()->bandSlot3Bytes, nullptr);
+  EXPECT_FALSE(h.main()->threeBandSubsetActive);
+  const std::vector<std::string> report = Form20->Memo1->Lines->lines();
+  ASSERT_GE(report.size(), 9u);
+  EXPECT_EQ(report[report.size() - 9], " UL longitude 300300.7");
+  EXPECT_EQ(report[report.size() - 2], " LL latitude  4998800");
+
+  // Each saved band is the gdal_translate window of its input.
+  const std::string chosen = h.tempPath("sub.tif");
+  h.nextSaveDialog(chosen);
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (int k = 0; k < 3; ++k) {
+    const std::string saved = h.tempPath("subband" + std::to_string(k + 1) + ".tif");
+    const std::string oracle = h.tempPath("oracle" + std::to_string(k) + ".tif");
+    runCommand("gdal_translate -q -srcwin 10 5 40 35 '" + h.tempPath("band" + std::to_string(k) + ".tif") +
+               "' '" + oracle + "'");
+    EXPECT_EQ(readLibTiffSamples(saved).v, readLibTiffSamples(oracle).v) << saved;
+    EXPECT_EQ(jsonItem(gdalJson(saved), "geoTransform"), jsonItem(gdalJson(oracle), "geoTransform"));
+    EXPECT_TRUE(h.logContains(saved));
+  }
+  ASSERT_TRUE(h.click("Close1"));
+}
+
+TEST(Subset, DialogRefusalsAndTwoX) {
+  Harness h;
+  Form10->ulX->setText("100");
+  Form10->ulY->setText("50");
+  Form10->lrX->setText("300");
+  Form10->lrY->setText("250");
+  Form10->multiplierButtonClick(nullptr);
+  EXPECT_EQ(Form10->ulX->Text(), "200");
+  EXPECT_EQ(Form10->lrY->Text(), "500");
+  Form10->coordinatesRadioButtonClick(nullptr);
+  for (TEdit* e : {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
+                   Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
+    e->setText("0");
+  Form10->EnterButtonClick(nullptr);
+  EXPECT_EQ(h.messages.back().text, "All numerical values are not valid");
+  EXPECT_TRUE(Form10->EnterButton->Enabled());
+  Form10->UL_CORNER_MAPX_Data->setText("");
+  Form10->EnterButtonClick(nullptr);
+  EXPECT_EQ(h.messages.back().text, "All numerical values are not valid");
+}
+
+// Sixteen-bit output: the saved bands hold the 16-bit samples of the box.
+TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 30, 40, 16), writeBand(h, 1, 30, 40, 16),
+                      writeBand(h, 2, 30, 40, 16)}));
+  ASSERT_TRUE(h.click("SubsetThreeBands2"));
+  typePixelBox(3, 4, 23, 19);
+  Form10->EnterButtonClick(nullptr);
+  h.nextSaveDialog(h.tempPath("sub.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (int k = 0; k < 3; ++k) {
+    const std::string saved = h.tempPath("subband" + std::to_string(k + 1) + ".tif");
+    const std::string oracle = h.tempPath("oracle" + std::to_string(k) + ".tif");
+    runCommand("gdal_translate -q -srcwin 3 4 20 15 '" + h.tempPath("band" + std::to_string(k) + ".tif") +
+               "' '" + oracle + "'");
+    const LibTiffSamples ours = readLibTiffSamples(saved);
+    EXPECT_EQ(ours.v, readLibTiffSamples(oracle).v) << saved;
+    EXPECT_EQ(ours.width, 20);
+  }
+  ASSERT_TRUE(h.click("Close1"));
+}
