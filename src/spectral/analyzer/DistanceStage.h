@@ -1,0 +1,27 @@
+#pragma once
+// The steps the analyzer's distance stages share around the nine-class map.
+#include "spectral/analyzer/AnalyzerRun.h"
+#include "spectral/analyzer/DistanceClasses.h"
+
+class graphicsProcessor;
+
+namespace analyzer {
+
+DistanceExtremes takeExtremes(graphicsProcessor& p, float** distance, int rows, int columns);
+// "Set Upper Cutoff": the extremes logged, the map held at the cutoff.
+void applyUpperCutoff(graphicsProcessor& p, float** distance, int rows, int columns);
+// The extremes, logged.
+DistanceExtremes logExtremes(graphicsProcessor& p, float** distance, int rows, int columns);
+// The classes painted, the 8-bit GeoTIFF saved when asked, the coverage logged.
+ClassCounts paintDistanceClasses(TMainWindow& w, float** distance, const DistanceExtremes& e,
+                                 const ClassifierPlanes& planes, bool change, int rows,
+                                 int columns);
+// The mask window when asked, and the colour map in the "Color Distance Form".
+void showDistanceResult(TMainWindow& w, const ClassifierPlanes& planes, int rows, int columns);
+// The colour-bar levels of image 1 or 2, in target or change order.
+void storeColorBarLevels(const DistanceExtremes& e, bool change, int image);
+
+// The distance and angle modes against the target spectrum.
+void runDistanceStage(TMainWindow& w, RunData& run);
+
+}  // namespace analyzer
