@@ -7,7 +7,7 @@
 namespace analyzer {
 
 void runSpectralStage(TMainWindow& w, const SpectralMode& mode, RunData& run) {
-  if (mode.stage == Stage::distance) runDistanceStage(w, run);
+  if (mode.stage == Stage::distance || mode.analysisType == 200) runDistanceStage(w, run);
 }
 
 void runFourBandStage(TMainWindow&, const FourBandMode&, RunData&) {}

@@ -69,16 +69,17 @@ ClassCounts classifyDistances(float** distance, int rows, int columns, const Dis
   return counts;
 }
 
-void logCoverage(const ClassCounts& counts, bool fractionShown, double pixelScaleX,
+void logCoverage(const ClassCounts& counts, int image, bool fractionShown, double pixelScaleX,
                  double pixelScaleY) {
   Feedback& shown = feedback();
   const float n = counts.nonCollar ? float(counts.nonCollar) : 1.0f;
   const auto percent = [&](long long count) { return FloatToStr(float(count) / n * 100) + "%"; };
+  const std::string name = "Percent coverage Image " + std::to_string(image);
   if (fractionShown) {
-    shown.log("Percent coverage Image 1 is:  " + percent(counts.coloured));
+    shown.log(name + " is:  " + percent(counts.coloured));
     shown.log(" ");
   }
-  shown.logLines({"Percent coverage Image 1 by Bands is:", "  "});
+  shown.logLines({name + " by Bands is:", "  "});
   static const struct {
     const char* name;
     int cls;

@@ -43,9 +43,9 @@ ClassCounts classifyDistances(float** distance, int rows, int columns,
                               const DistanceExtremes& extremes, const ClassifierPlanes& planes,
                               const ClassifierOptions& options);
 
-// The coverage lines: the fraction line when fractionShown, the nine class
-// lines (yellow before orange), the non-collar area.
-void logCoverage(const ClassCounts& counts, bool fractionShown, double pixelScaleX,
+// The coverage lines of image 1 or 2: the fraction line when fractionShown,
+// the nine class lines (yellow before orange), the non-collar area.
+void logCoverage(const ClassCounts& counts, int image, bool fractionShown, double pixelScaleX,
                  double pixelScaleY);
 
 // The nine colour-bar levels L0..L8 from the extremes.

@@ -12,12 +12,16 @@ DistanceExtremes takeExtremes(graphicsProcessor& p, float** distance, int rows, 
 void applyUpperCutoff(graphicsProcessor& p, float** distance, int rows, int columns);
 // The extremes, logged.
 DistanceExtremes logExtremes(graphicsProcessor& p, float** distance, int rows, int columns);
-// The classes painted, the 8-bit GeoTIFF saved when asked, the coverage logged.
+// The classes painted, for image 1 the 8-bit GeoTIFF saved when asked, the
+// image's coverage logged.
 ClassCounts paintDistanceClasses(TMainWindow& w, float** distance, const DistanceExtremes& e,
-                                 const ClassifierPlanes& planes, bool change, int rows,
+                                 const ClassifierPlanes& planes, bool change, int image, int rows,
                                  int columns);
 // The mask window when asked, and the colour map in the "Color Distance Form".
 void showDistanceResult(TMainWindow& w, const ClassifierPlanes& planes, int rows, int columns);
+void showColorDistanceForm();
+// Band 1 (the session's) and input bands 1 to 5 of the run as the classifier's planes.
+ClassifierPlanes runPlanes(TMainWindow& w, const RunData& run);
 // The colour-bar levels of image 1 or 2, in target or change order.
 void storeColorBarLevels(const DistanceExtremes& e, bool change, int image);
 

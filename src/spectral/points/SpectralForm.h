@@ -19,6 +19,9 @@ class TspectralForm : public TForm {
   bool getAccepted() const { return accepted_; }
   void setGroup1PickIndex(int index) { group1PickIndex_ = index; }
   int getGroup1PickIndex() const { return group1PickIndex_; }
+  // Picks of the second group (a second spectrum for the analyzers).
+  void setGroup2PickIndex(int index) { group2PickIndex_ = index; }
+  int getGroup2PickIndex() const { return group2PickIndex_; }
 
   // File | Close: hidden, accepted, picking into group 1 from pick 0.
   void resetForNewSession();
@@ -26,6 +29,7 @@ class TspectralForm : public TForm {
  private:
   bool accepted_ = true;
   int group1PickIndex_ = 0;
+  int group2PickIndex_ = 0;
 };
 
 extern TspectralForm* spectralForm;

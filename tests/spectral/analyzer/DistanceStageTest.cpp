@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,11 @@ std::vector<std::string> writeScene(Harness& h) {
 }
 
 const std::array<float, 6> kTarget = {0.1f, 0.08f, 0.07f, 0.2f, 0.15f, 0.1f};
+const std::array<float, 6> kSecondTarget = {0.2f, 0.2f, 0.25f, 0.1f, 0.3f, 0.2f};
 
 // Distance (mode 5) or angle (500) of each pixel, in double precision.
-std::array<std::array<double, kSide>, kSide> referenceMap(bool angle) {
+using Target = std::array<float, 6>;
+std::array<std::array<double, kSide>, kSide> referenceMap(bool angle, const Target& target = kTarget) {
   std::array<std::array<double, kSide>, kSide> map{};
   const int landsat[6] = {1, 2, 3, 4, 5, 7};
   const double d = imageops::earthSunDistance(175), cosZenith = std::cos(45 * M_PI / 180);
@@ -57,10 +60,10 @@ std::array<std::array<double, kSide>, kSide> referenceMap(bool angle) {
         const auto band = *imageops::landsatBand(imageops::LandsatSensor::etmPlus, landsat[k]);
         const unsigned dn = sample(k + 1, r, c);
         const double x = angle && dn == 0 ? 0 : M_PI * (dn * double(band.gain) + band.bias) * d * d / (*band.esun * cosZenith);
-        sum += (x - kTarget[size_t(k)]) * (x - kTarget[size_t(k)]);
-        dot += x * kTarget[size_t(k)];
+        sum += (x - target[size_t(k)]) * (x - target[size_t(k)]);
+        dot += x * target[size_t(k)];
         xx += x * x;
-        tt += double(kTarget[size_t(k)]) * kTarget[size_t(k)];
+        tt += double(target[size_t(k)]) * target[size_t(k)];
       }
       map[size_t(r)][size_t(c)] = angle ? (xx == 0 ? 0 : std::acos(std::min(1.0, dot / std::sqrt(xx * tt)))) : std::sqrt(sum);
     }
@@ -75,16 +78,24 @@ struct Options {
   bool save = false, mask = false, cutoff = false;
   int cutoffPosition = 250;
   int fraction = 0;  // 1..9: the radio button of "Distance Fraction"
+  bool twoSpectra = false;
 };
+
+void setTargets(const std::array<float, 6>& target) {
+  const int bars[6] = {1, 2, 3, 4, 5, 7};
+  for (int k = 0; k < 6; ++k) spectralCriteriaForm->trackBar(bars[k])->setPosition(int(std::lround(target[size_t(k)] * 10000)));
+}
 
 void runMode(Harness& h, const std::string& item, const Options& o) {
   h.menuItem("Close1")->setEnabled(true);
   ASSERT_TRUE(h.click("Close1"));
   MainWindow->informationMessagesOn = false;
   ASSERT_TRUE(h.open(writeScene(h)));
-  answer(h, "spectralCriteriaForm", [&] {
-    const int bars[6] = {1, 2, 3, 4, 5, 7};
-    for (int k = 0; k < 6; ++k) spectralCriteriaForm->trackBar(bars[k])->setPosition(int(std::lround(kTarget[size_t(k)] * 10000)));
+  auto shown = std::make_shared<int>(0);
+  answer(h, "spectralCriteriaForm", [o, shown] {
+    if (++*shown == 2) return setTargets(kSecondTarget);
+    setTargets(kTarget);
+    spectralCriteriaForm->TwoSpectraCheckBox->setChecked(o.twoSpectra);
     spectralCriteriaForm->createMaskCheckBox->setChecked(o.mask);
     spectralCriteriaForm->positiveMaskRadioButton->setChecked(true);
     spectralCriteriaForm->setCutoffCheckBox->setChecked(o.cutoff);
@@ -93,13 +104,31 @@ void runMode(Harness& h, const std::string& item, const Options& o) {
     if (o.fraction) spectralCriteriaForm->fractionRadioButtons[o.fraction - 1]->setChecked(true);
     spectralCriteriaForm->euclidianDistanceCheckBox->setChecked(true);
   });
-  answer(h, "gapForm", [&] {
+  answer(h, "gapForm", [o] {
     gapForm->gapSearchExtentsTrackBar->setPosition(45);
     gapForm->gapThresholdTrackBar->setPosition(175);
     gapForm->LandsatETMRadioButton1->setChecked(true);
     gapForm->writeBand3CheckBox->setChecked(o.save);
   });
   ASSERT_TRUE(h.click(item));
+}
+
+// Each non-collar pixel of the picture has the target colour of its reference class.
+void expectClasses(const TBitmap* picture, const std::array<std::array<double, kSide>, kSide>& reference) {
+  double high = -1, low = 1e9;
+  for (const auto& row : reference)
+    for (double d : row)
+      if (d > 0) {
+        high = std::max(high, d);
+        low = std::min(low, d);
+      }
+  ASSERT_EQ(picture->Width(), kSide);
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c) {
+      if (r == 0 && c == 0) continue;
+      const int s = int((reference[size_t(r)][size_t(c)] - low) / (high - low) * 255);
+      EXPECT_EQ(picture->pixel(c, r), kTargetColours[analyzer::distanceClass(s) - 1]) << r << "," << c;
+    }
 }
 
 std::string run(const std::string& command) {
@@ -247,19 +276,75 @@ TEST(DistanceStage, CutoffAboveTheLargestDistanceAndInclude33) {
 TEST(DistanceStage, AngleModeMatchesTheReferenceClasses) {
   Harness h;
   runMode(h, "SpectralAngleMapper1", {});
-  const auto reference = referenceMap(true);
-  double high = -1, low = 1e9;
-  for (int r = 0; r < kSide; ++r)
-    for (int c = 0; c < kSide; ++c) {
-      if (reference[size_t(r)][size_t(c)] <= 0) continue;
-      high = std::max(high, reference[size_t(r)][size_t(c)]);
-      low = std::min(low, reference[size_t(r)][size_t(c)]);
-    }
+  expectClasses(Form44->Image1->Picture()->Bitmap(), referenceMap(true));
+}
+
+TEST(DistanceStage, SecondSpectrumPassDrawsImage2) {
+  Harness h;
+  runMode(h, "LandsatDNEuclidianDistance", {.twoSpectra = true});
+  EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "spectralCriteriaForm"), 2);
+  expectClasses(Form44->Image1->Picture()->Bitmap(), referenceMap(false));
+  expectClasses(Form44->Image2->Picture()->Bitmap(), referenceMap(false, kSecondTarget));
+  EXPECT_TRUE(h.logContains("Percent coverage Image 2 by Bands is:"));
+  EXPECT_TRUE(Form44->SpectralAnalyzerImage21->Enabled());
+  EXPECT_FALSE(spectralCriteriaForm->TwoSpectraCheckBox->Checked());
+}
+
+namespace {
+
+// Twelve band files: scene 2 is scene 1 plus offset (clamped), band 12 rows tall.
+std::vector<std::string> writeScenes(Harness& h, int offset, int lastRows) {
+  std::vector<std::string> paths;
+  for (int file = 1; file <= 12; ++file) {
+    const int band = (file - 1) % 6 + 1;
+    const int add = file > 6 ? offset : 0;
+    paths.push_back(h.tempPath("change" + std::to_string(file) + ".tif"));
+    writeLibtiffFile(paths.back(), {.width = kSide, .height = file == 12 ? lastRows : kSide},
+                     LibtiffGeoreference{500000, 4000000, 30, 32612},
+                     [band, add](int r, int c, int) { return std::min(255u, sample(band, r, c) + unsigned(add)); });
+  }
+  return paths;
+}
+
+void runChange(Harness& h, int offset, int lastRows) {
+  h.menuItem("Close1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Close1"));
+  MainWindow->informationMessagesOn = false;
+  ASSERT_TRUE(h.open(writeScenes(h, offset, lastRows)));
+  answer(h, "gapForm", [] {
+    gapForm->gapSearchExtentsTrackBar->setPosition(45);
+    gapForm->gapThresholdTrackBar->setPosition(175);
+    gapForm->LandsatETMRadioButton1->setChecked(true);
+    gapForm->writeBand3CheckBox->setChecked(false);
+  });
+  ASSERT_TRUE(h.click("N12FileEuclideanDistance1"));
+}
+
+}  // namespace
+
+TEST(ChangeStage, IdenticalScenesAreOneClassWithBothSceneImages) {
+  Harness h;
+  runChange(h, 0, kSide);
+  EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "gapForm"), 2);
   const TBitmap* picture = Form44->Image1->Picture()->Bitmap();
+  ASSERT_EQ(picture->Width(), kSide);
   for (int r = 0; r < kSide; ++r)
-    for (int c = 0; c < kSide; ++c) {
-      if (r == 0 && c == 0) continue;
-      const int s = int((reference[size_t(r)][size_t(c)] - low) / (high - low) * 255);
-      EXPECT_EQ(picture->pixel(c, r), kTargetColours[analyzer::distanceClass(s) - 1]) << r << "," << c;
-    }
+    for (int c = 0; c < kSide; ++c)
+      if (r || c) {
+        EXPECT_EQ(picture->pixel(c, r), RGBColor(128, 0, 128)) << r << "," << c;
+      }
+  EXPECT_TRUE(h.logContains("Percent coverage red band is:  0%"));
+  EXPECT_EQ(Form44->SpectralAnalyzerImage21->Caption(), "Scene 2 Band Image");
+  EXPECT_EQ(Form44->BaseImage2->Caption(), "Scene 1 Band Image");
+  const TBitmap* scene2 = Form44->Image2->Picture()->Bitmap();
+  ASSERT_EQ(scene2->Width(), kSide);
+  EXPECT_EQ(scene2->pixel(2, 1) & 0xFF, TColor(sample(1, 1, 2)));
+}
+
+TEST(ChangeStage, SceneTwoOfAnotherSizeIsRefused) {
+  Harness h;
+  runChange(h, 10, 2);
+  // Refused by the loading's own check or by scene 2's: no result either way.
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_FALSE(h.logContains("Percent coverage Image 1 by Bands is:"));
 }
