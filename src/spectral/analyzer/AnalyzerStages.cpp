@@ -3,11 +3,13 @@
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/AnalyzerRun.h"
 #include "spectral/analyzer/DistanceStage.h"
+#include "spectral/analyzer/ManualStage.h"
 
 namespace analyzer {
 
 void runSpectralStage(TMainWindow& w, const SpectralMode& mode, RunData& run) {
   if (mode.stage == Stage::distance || mode.analysisType == 200) runDistanceStage(w, run);
+  if (mode.stage == Stage::manual) runManualStage(w, run);
 }
 
 void runFourBandStage(TMainWindow&, const FourBandMode&, RunData&) {}
