@@ -3,6 +3,7 @@
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/AnalyzerRun.h"
 #include "spectral/analyzer/DistanceStage.h"
+#include "spectral/analyzer/FourBandStage.h"
 #include "spectral/analyzer/ManualStage.h"
 
 namespace analyzer {
@@ -12,6 +13,11 @@ void runSpectralStage(TMainWindow& w, const SpectralMode& mode, RunData& run) {
   if (mode.stage == Stage::manual) runManualStage(w, run);
 }
 
-void runFourBandStage(TMainWindow&, const FourBandMode&, RunData&) {}
+void runFourBandStage(TMainWindow& w, const FourBandMode& mode, RunData& run) {
+  if (mode.method == Method::manual)
+    runFourBandManualStage(w, mode, run);
+  else if (!mode.sixteenBit)
+    runFourBandDistanceStage(w, run);
+}
 
 }  // namespace analyzer

@@ -7,6 +7,8 @@ class graphicsProcessor;
 
 namespace analyzer {
 
+// The "Distance Fraction" level (1..9), 0 while the box is clear.
+int fractionLevel();
 DistanceExtremes takeExtremes(graphicsProcessor& p, float** distance, int rows, int columns);
 // "Set Upper Cutoff": the extremes logged, the map held at the cutoff.
 void applyUpperCutoff(graphicsProcessor& p, float** distance, int rows, int columns);

@@ -113,14 +113,14 @@ float** distanceMap(TMainWindow& w, graphicsProcessor& p, RunData& run, const Ta
   return nullptr;
 }
 
+}  // namespace
+
 int fractionLevel() {
   if (!spectralCriteriaForm->closeEuclidean->Checked()) return 0;
   for (int level = 1; level <= 9; ++level)
     if (spectralCriteriaForm->fractionRadioButtons[level - 1]->Checked()) return level;
   return 0;
 }
-
-}  // namespace
 
 DistanceExtremes takeExtremes(graphicsProcessor& p, float** distance, int rows, int columns) {
   return {p.maxValueFloat(distance, rows, columns), p.minValueFloat(distance, rows, columns)};

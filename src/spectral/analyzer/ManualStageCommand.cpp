@@ -155,13 +155,17 @@ void prepareSingleImageWindow() {
 }  // namespace
 
 void showCriteriaResult(TMainWindow& w, unsigned char** band1, unsigned char** passMask, int rows,
-                        int columns) {
+                        int columns, bool maskWindowAndSaves) {
   CREATE_BMP_IMAGE drawer;
-  drawer.writeGray8ToForm44Image3(band1, rows, columns);
+  if (maskWindowAndSaves) drawer.writeGray8ToForm44Image3(band1, rows, columns);
   drawer.writeGrayWithRedMaskToForm44(band1, passMask, rows, columns);
   Form44->Image1->setVisible(true);
   Form44->Show();
   Form44->BringToFront();
+  if (!maskWindowAndSaves) {
+    enableMenuItems(w, {"jpg2"});
+    return;
+  }
   if (spectralCriteriaForm->createMaskCheckBox->Checked()) {
     const bool positive = spectralCriteriaForm->positiveMaskRadioButton->Checked();
     drawer.writeMaskedGray8ToImageForm(passMask, band1, rows, columns, positive);
@@ -204,7 +208,7 @@ void runManualStage(TMainWindow& w, RunData& run) {
     }
   }
   logCriteriaCoverage(combinePassMasks(masks, rows, columns), run.runBandBytes[1], rows, columns);
-  showCriteriaResult(w, run.runBandBytes[1], passMask, rows, columns);
+  showCriteriaResult(w, run.runBandBytes[1], passMask, rows, columns, true);
   manager.freeByteRows(passMask, rows);
 }
 
