@@ -10,6 +10,8 @@ namespace analyzer {
 
 void runSpectralStage(TMainWindow& w, const SpectralMode& mode, RunData& run) {
   if (mode.stage == Stage::distance || mode.analysisType == 200) runDistanceStage(w, run);
+  if (mode.stage == Stage::reflectanceDistance || mode.stage == Stage::toaDistance || mode.analysisType == 201)
+    runReaderDistanceStage(w, run);
   if (mode.stage == Stage::manual) runManualStage(w, run);
 }
 
@@ -18,6 +20,8 @@ void runFourBandStage(TMainWindow& w, const FourBandMode& mode, RunData& run) {
     runFourBandManualStage(w, mode, run);
   else if (!mode.sixteenBit)
     runFourBandDistanceStage(w, run);
+  else
+    runReaderDistanceStage(w, run);
 }
 
 }  // namespace analyzer

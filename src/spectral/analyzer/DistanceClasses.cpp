@@ -69,17 +69,8 @@ ClassCounts classifyDistances(float** distance, int rows, int columns, const Dis
   return counts;
 }
 
-void logCoverage(const ClassCounts& counts, int image, bool fractionShown, double pixelScaleX,
-                 double pixelScaleY) {
-  Feedback& shown = feedback();
+void logClassCoverage(const ClassCounts& counts) {
   const float n = counts.nonCollar ? float(counts.nonCollar) : 1.0f;
-  const auto percent = [&](long long count) { return FloatToStr(float(count) / n * 100) + "%"; };
-  const std::string name = "Percent coverage Image " + std::to_string(image);
-  if (fractionShown) {
-    shown.log(name + " is:  " + percent(counts.coloured));
-    shown.log(" ");
-  }
-  shown.logLines({name + " by Bands is:", "  "});
   static const struct {
     const char* name;
     int cls;
@@ -87,8 +78,21 @@ void logCoverage(const ClassCounts& counts, int image, bool fractionShown, doubl
                 {"orange", 3},    {"limeGreen", 5}, {"darkGreen", 6},
                 {"blue", 7},      {"violet", 8},    {"purple", 9}};
   for (const auto& line : lines)
-    shown.log(std::string("Percent coverage ") + line.name + " band is:  " +
-              percent(counts.byClass[size_t(line.cls - 1)]));
+    feedback().log(std::string("Percent coverage ") + line.name + " band is:  " +
+                   FloatToStr(float(counts.byClass[size_t(line.cls - 1)]) / n * 100) + "%");
+}
+
+void logCoverage(const ClassCounts& counts, int image, bool fractionShown, double pixelScaleX,
+                 double pixelScaleY) {
+  Feedback& shown = feedback();
+  const float n = counts.nonCollar ? float(counts.nonCollar) : 1.0f;
+  const std::string name = "Percent coverage Image " + std::to_string(image);
+  if (fractionShown) {
+    shown.log(name + " is:  " + FloatToStr(float(counts.coloured) / n * 100) + "%");
+    shown.log(" ");
+  }
+  shown.logLines({name + " by Bands is:", "  "});
+  logClassCoverage(counts);
   shown.log(" ");
   const float area = float(n * pixelScaleX * pixelScaleY);
   shown.log("Total non-collar area is:  " + FloatToStr(area) + " square meters");

@@ -43,6 +43,9 @@ ClassCounts classifyDistances(float** distance, int rows, int columns,
                               const DistanceExtremes& extremes, const ClassifierPlanes& planes,
                               const ClassifierOptions& options);
 
+// The nine class lines, yellow before orange: each class's share of the
+// non-collar pixels.
+void logClassCoverage(const ClassCounts& counts);
 // The coverage lines of image 1 or 2: the fraction line when fractionShown,
 // the nine class lines (yellow before orange), the non-collar area.
 void logCoverage(const ClassCounts& counts, int image, bool fractionShown, double pixelScaleX,

@@ -126,11 +126,12 @@ DistanceExtremes takeExtremes(graphicsProcessor& p, float** distance, int rows, 
   return {p.maxValueFloat(distance, rows, columns), p.minValueFloat(distance, rows, columns)};
 }
 
-void applyUpperCutoff(graphicsProcessor& p, float** distance, int rows, int columns) {
+void applyUpperCutoff(graphicsProcessor& p, float** distance, int rows, int columns, bool logged) {
   if (!spectralCriteriaForm->setCutoffCheckBox->Checked()) return;
   const DistanceExtremes e = takeExtremes(p, distance, rows, columns);
-  feedback().log("Max Euclidian Distance Value is: " + FloatToStr(e.max));
-  feedback().log("Min Euclidian Distance Value is: " + FloatToStr(e.min));
+  if (logged)
+    feedback().logLines({"Max Euclidian Distance Value is: " + FloatToStr(e.max),
+                         "Min Euclidian Distance Value is: " + FloatToStr(e.min)});
   float cutoff = float(spectralCriteriaForm->upperCutoffTrackBar->Position()) * 0.01f;
   if (cutoff > e.max) cutoff = e.max;
   if (cutoff < e.min) cutoff = e.min;
@@ -173,6 +174,11 @@ void showDistanceResult(TMainWindow& w, const ClassifierPlanes& planes, int rows
     w.use8BitDisplayBitmaps = true;
   }
   drawer.writeRgb24ToForm44Image1(planes.blue, planes.green, planes.red, rows, columns);
+  showColorDistanceForm();
+}
+
+void showImage2(const ClassifierPlanes& planes, int rows, int columns) {
+  CREATE_BMP_IMAGE().writeRgb24ToForm44Image2(planes.blue, planes.green, planes.red, rows, columns);
   showColorDistanceForm();
 }
 
@@ -302,8 +308,7 @@ DistanceExtremes secondPass(TMainWindow& w, RunData& run, float** (&reflectance)
   const DistanceExtremes extremes = logExtremes(p, distance, rows, columns);
   const ClassifierPlanes planes = runPlanes(w, run);
   paintDistanceClasses(w, distance, extremes, planes, false, 2, rows, columns);
-  CREATE_BMP_IMAGE().writeRgb24ToForm44Image2(planes.blue, planes.green, planes.red, rows, columns);
-  showColorDistanceForm();
+  showImage2(planes, rows, columns);
   manager.freeFloatRows(distance, rows);
   return extremes;
 }
@@ -329,7 +334,7 @@ void runDistanceStage(TMainWindow& w, RunData& run) {
                       : distanceMap(w, processor, run, targetSpectrum(type), rows, columns,
                                     twoSpectra && type == 100 ? &reflectance : nullptr);
     if (distance) {
-      applyUpperCutoff(processor, distance, rows, columns);
+      applyUpperCutoff(processor, distance, rows, columns, true);
       extremes = logExtremes(processor, distance, rows, columns);
     }
     currentGraphicsProcessor = nullptr;

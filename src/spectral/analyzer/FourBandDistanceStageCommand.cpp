@@ -4,7 +4,6 @@
 #include <array>
 
 #include "app/MainWindow.h"
-#include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/TextConversions.h"
@@ -89,10 +88,7 @@ void runFourBandDistanceStage(TMainWindow& w, RunData& run) {
         e = logExtremes(p, second, rows, columns);
       }
       paintFourBandClasses(w, run, second, e, mask, rows, columns);
-      const ClassifierPlanes reloaded = runPlanes(w, run);
-      CREATE_BMP_IMAGE().writeRgb24ToForm44Image2(reloaded.blue, reloaded.green, reloaded.red, rows,
-                                                  columns);
-      showColorDistanceForm();
+      showImage2(runPlanes(w, run), rows, columns);
       manager.freeFloatRows(second, rows);
       if (scaleShown) storeColorBarLevels(e, false, 2);
     }
