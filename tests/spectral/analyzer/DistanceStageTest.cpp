@@ -237,6 +237,14 @@ TEST(DistanceStage, LandsatDistanceMapCoverageMaskAndSavedBand) {
   EXPECT_NE(info.find("500000.0"), std::string::npos);
   EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
   EXPECT_TRUE(h.menuItem("GeoTiff2")->Enabled());
+
+  // The bar's labels: the 0.039 level at the top (Label10), the largest at the bottom (Label1).
+  EXPECT_TRUE(Form44->colorBar->Visible());
+  EXPECT_NEAR(std::stod(Form44->levelLabels[8]->Caption()), low + (high - low) * 0.039, 1e-5);
+  EXPECT_NEAR(std::stod(Form44->levelLabels[0]->Caption()), high, 1e-5);
+  TBitmap shot;
+  ASSERT_TRUE(Form44->grabWindow(&shot));
+  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/color_distance_form.bmp"));
 }
 
 TEST(DistanceStage, CutoffAboveTheLargestDistanceAndInclude33) {
