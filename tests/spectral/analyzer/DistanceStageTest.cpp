@@ -356,3 +356,14 @@ TEST(ChangeStage, SceneTwoOfAnotherSizeIsRefused) {
   ASSERT_FALSE(h.messages.empty());
   EXPECT_FALSE(h.logContains("Percent coverage Image 1 by Bands is:"));
 }
+
+TEST(DistanceStage, CutoffZeroLeavesEveryPixelUnclassified) {
+  Harness h;
+  // The cutoff rises to the smallest distance, so every distance equals it.
+  runMode(h, "LandsatDNEuclidianDistance", {.cutoff = true, .cutoffPosition = 0});
+  EXPECT_TRUE(h.logContains("Percent coverage red band is:  0%"));
+  const TBitmap* picture = Form44->Image1->Picture()->Bitmap();
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c)
+      EXPECT_EQ(picture->pixel(c, r), RGBColor(int(sample(4, r, c)), int(sample(3, r, c)), int(sample(2, r, c))));
+}

@@ -126,16 +126,44 @@ TEST(FourBandStages, SpotDistanceAsksEachBandsGain) {
   EXPECT_EQ(Form44->Caption(), "Color Distance Form");
 }
 
-TEST(FourBandStages, SequoiaDefaultCoefficientReadsHalfScaleAsHalf) {
-  Harness h;
+namespace {
+
+// Four 16-bit camera bands, rows at 32768, 16384 and 8192 (0.5, 0.25, 0.125 by default).
+void openSequoia(Harness& h, int rows) {
   fresh(h);
   std::vector<std::string> files;
   for (int band = 1; band <= 4; ++band) {
     files.push_back(h.tempPath("sequoia" + std::to_string(band) + ".tif"));
-    writeLibtiffFile(files.back(), {.width = 2, .height = 2, .bits = 16}, std::nullopt,
-                     [](int r, int, int) { return r == 0 ? 32768u : 16384u; });
+    writeLibtiffFile(files.back(), {.width = 2, .height = rows, .bits = 16}, std::nullopt,
+                     [](int r, int, int) { return 32768u >> r; });
   }
   ASSERT_TRUE(h.open(files));
+}
+
+}  // namespace
+
+TEST(FourBandStages, SequoiaDistanceClassesAnExactMatchRed) {
+  Harness h;
+  openSequoia(h, 3);
+  answer(h, "spectralCriteriaForm", [] {
+    for (int band = 1; band <= 4; ++band) spectralCriteriaForm->trackBar(band)->setPosition(5000);
+  });
+  answer(h, "gapForm");
+  answer(h, "Form52");
+  ASSERT_TRUE(h.click("E1"));
+  // Distances 0, 0.5 and 0.75: the exact match scales to class 1, not to 255.
+  const TBitmap* picture = Form44->Image1->Picture()->Bitmap();
+  ASSERT_EQ(picture->Height(), 3);
+  EXPECT_EQ(picture->pixel(0, 0), RGBColor(255, 0, 0));
+  EXPECT_EQ(picture->pixel(1, 1), RGBColor(255, 0, 0));
+  EXPECT_EQ(picture->pixel(0, 2), RGBColor(128, 0, 128));
+  EXPECT_TRUE(h.logContains("Max Euclidean Distance Value is: 0.75"));
+  EXPECT_TRUE(h.logContains("Min Euclidian Distance Value is: 0.5"));
+}
+
+TEST(FourBandStages, SequoiaDefaultCoefficientReadsHalfScaleAsHalf) {
+  Harness h;
+  openSequoia(h, 2);
   answer(h, "spectralCriteriaForm", [] {
     for (int i = 0; i < 9; ++i) spectralCriteriaForm->includeCheckBoxes[i]->setChecked(i == 0);
     spectralCriteriaForm->exceedRadioButtons[0]->setChecked(true);

@@ -107,3 +107,38 @@ TEST(ManualStage, LandsatBandOneHalfPasses) {
   EXPECT_EQ(ImageForm->Caption(), "Grayscale Mask Form");
   EXPECT_TRUE(h.menuItem("GeoTiff2")->Enabled());
 }
+
+TEST(ManualStage, ThermalBandScaledTemperatureAgainstThreeThousand) {
+  Harness h;
+  h.menuItem("Close1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Close1"));
+  MainWindow->informationMessagesOn = false;
+  // Seven files: band 6 (the thermal band) at DN 200 in row 0 (above 300 K at
+  // either gain) and 100 in row 1 (below).
+  std::vector<std::string> files;
+  for (int band = 1; band <= 7; ++band) {
+    files.push_back(h.tempPath("thermal" + std::to_string(band) + ".tif"));
+    writeLibtiffFile(files.back(), {.width = 2, .height = 2}, LibtiffGeoreference{500000, 4000000, 30, 32612},
+                     [band](int r, int, int) { return band == 6 ? (r == 0 ? 200u : 100u) : 80u; });
+  }
+  ASSERT_TRUE(h.open(files));
+  answer(h, "spectralCriteriaForm", [] {
+    for (int i = 0; i < 9; ++i) spectralCriteriaForm->includeCheckBoxes[i]->setChecked(i == 5);
+    spectralCriteriaForm->exceedRadioButtons[5]->setChecked(true);
+    spectralCriteriaForm->bandTrackBars[5]->setPosition(3000);
+  });
+  answer(h, "gapForm", [] {
+    gapForm->LandsatETMRadioButton1->setChecked(true);
+    gapForm->highGainRadioButton->setChecked(true);
+  });
+  // Seven files open: the command's mode 1 runs as mode 13.
+  MainWindow->spectralAnalyzer(1);
+  EXPECT_TRUE(h.logContains("Percent coverage is:  50%"));
+  const std::vector<std::string> log = h.log();
+  const auto max = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+    return l.rfind("Band6 Max Scaled Temperature Value is: ", 0) == 0;
+  });
+  ASSERT_NE(max, log.end());
+  // 0.0372 x 200 + 3.2 = 10.64; 1282.71 / ln(0.95 x 666.09 / 10.64 + 1) x 0.001.
+  EXPECT_NEAR(std::stod(max->substr(39)), 1282.71 / std::log(0.95 * 666.09 / 10.64 + 1) * 0.001, 1e-5);
+}
