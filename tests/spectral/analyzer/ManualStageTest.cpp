@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,20 +63,25 @@ double landsatReflectance(int band, int dn) {
   return M_PI * (dn * double(constants.gain) + constants.bias) * d * d / (*constants.esun * std::cos(M_PI / 4));
 }
 
-}  // namespace
-
-TEST(ManualStage, LandsatBandOneHalfPasses) {
-  Harness h;
+// A fresh session with count 2 x 2 8-bit bands open, band b's row r at sample(b, r).
+void openBands(Harness& h, const std::string& stem, int count, const std::function<unsigned(int, int)>& sample) {
   h.menuItem("Close1")->setEnabled(true);
   ASSERT_TRUE(h.click("Close1"));
   MainWindow->informationMessagesOn = false;
   std::vector<std::string> files;
-  for (int band = 1; band <= 6; ++band) {
-    files.push_back(h.tempPath("manual" + std::to_string(band) + ".tif"));
+  for (int band = 1; band <= count; ++band) {
+    files.push_back(h.tempPath(stem + std::to_string(band) + ".tif"));
     writeLibtiffFile(files.back(), {.width = 2, .height = 2}, LibtiffGeoreference{500000, 4000000, 30, 32612},
-                     [](int r, int, int) { return r == 0 ? 50u : 200u; });
+                     [band, &sample](int r, int, int) { return sample(band, r); });
   }
   ASSERT_TRUE(h.open(files));
+}
+
+}  // namespace
+
+TEST(ManualStage, LandsatBandOneHalfPasses) {
+  Harness h;
+  openBands(h, "manual", 6, [](int, int r) { return r == 0 ? 50u : 200u; });
   const int middle = int(std::lround((landsatReflectance(1, 50) + landsatReflectance(1, 200)) / 2 * 10000));
   answer(h, "spectralCriteriaForm", [middle] {
     for (int i = 0; i < 9; ++i) spectralCriteriaForm->includeCheckBoxes[i]->setChecked(i == 0);
@@ -110,18 +116,9 @@ TEST(ManualStage, LandsatBandOneHalfPasses) {
 
 TEST(ManualStage, ThermalBandScaledTemperatureAgainstThreeThousand) {
   Harness h;
-  h.menuItem("Close1")->setEnabled(true);
-  ASSERT_TRUE(h.click("Close1"));
-  MainWindow->informationMessagesOn = false;
   // Seven files: band 6 (the thermal band) at DN 200 in row 0 (above 300 K at
   // either gain) and 100 in row 1 (below).
-  std::vector<std::string> files;
-  for (int band = 1; band <= 7; ++band) {
-    files.push_back(h.tempPath("thermal" + std::to_string(band) + ".tif"));
-    writeLibtiffFile(files.back(), {.width = 2, .height = 2}, LibtiffGeoreference{500000, 4000000, 30, 32612},
-                     [band](int r, int, int) { return band == 6 ? (r == 0 ? 200u : 100u) : 80u; });
-  }
-  ASSERT_TRUE(h.open(files));
+  openBands(h, "thermal", 7, [](int band, int r) { return band == 6 ? (r == 0 ? 200u : 100u) : 80u; });
   answer(h, "spectralCriteriaForm", [] {
     for (int i = 0; i < 9; ++i) spectralCriteriaForm->includeCheckBoxes[i]->setChecked(i == 5);
     spectralCriteriaForm->exceedRadioButtons[5]->setChecked(true);
