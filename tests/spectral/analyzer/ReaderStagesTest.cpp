@@ -93,12 +93,14 @@ TEST(ReaderStages, LandsatReflectanceClassesAndCollar) {
   EXPECT_EQ(Form44->Caption(), "Color Distance Form");
 }
 
-TEST(ReaderStages, SixteenBitChangeOfAHundred) {
-  Harness h;
+namespace {
+
+// Twelve 16-bit files, scene 2 being scene 1 plus offset, run as the 16-bit change analysis.
+void runChange16(Harness& h, unsigned offset) {
   const Sample scene = [](int band, int r, int c) { return unsigned(1000 + 100 * band + 10 * r + c); };
   std::vector<std::string> files = write16(h, "c1b", 6, 3, 3, scene);
   const std::vector<std::string> second =
-      write16(h, "c2b", 6, 3, 3, [&scene](int band, int r, int c) { return scene(band, r, c) + 100; });
+      write16(h, "c2b", 6, 3, 3, [&scene, offset](int band, int r, int c) { return scene(band, r, c) + offset; });
   files.insert(files.end(), second.begin(), second.end());
   h.menuItem("Close1")->setEnabled(true);
   ASSERT_TRUE(h.click("Close1"));
@@ -106,6 +108,13 @@ TEST(ReaderStages, SixteenBitChangeOfAHundred) {
   ASSERT_TRUE(h.open(files));
   answer(h, "gapForm", [] { gapForm->writeBand3CheckBox->setChecked(false); });
   ASSERT_TRUE(h.click("N12FileEuclideanDistance16bit1"));
+}
+
+}  // namespace
+
+TEST(ReaderStages, SixteenBitChangeOfAHundred) {
+  Harness h;
+  runChange16(h, 100);
   // Every distance is sqrt(6 x 0.01^2) = 0.0245: one positive value, max = min, nothing classified.
   const std::vector<std::string> log = h.log();
   const auto max = std::find_if(log.begin(), log.end(), [](const std::string& l) {
@@ -115,6 +124,16 @@ TEST(ReaderStages, SixteenBitChangeOfAHundred) {
   EXPECT_NEAR(std::stod(max->substr(33)), 0.0245, 1e-4);
   EXPECT_EQ(Form44->SpectralAnalyzerImage21->Caption(), "Scene 2 Band Image");
   EXPECT_TRUE(h.logContains("Percent coverage red band is:  0%"));
+}
+
+TEST(ReaderStages, SixteenBitIdenticalScenesAreTheFirstChangeClass) {
+  Harness h;
+  runChange16(h, 0);
+  // No positive distance: every pixel is class 1 in the change colours, not class 5.
+  const TBitmap* picture = Form44->Image1->Picture()->Bitmap();
+  ASSERT_EQ(picture->Width(), 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(picture->pixel(c, r), RGBColor(128, 0, 128)) << r << "," << c;
 }
 
 TEST(ReaderStages, Landsat8RunReportOfAThousandPixels) {
