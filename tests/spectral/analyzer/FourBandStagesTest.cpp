@@ -176,3 +176,25 @@ TEST(FourBandStages, SequoiaDefaultCoefficientReadsHalfScaleAsHalf) {
   EXPECT_TRUE(h.logContains("Band1 Min Reflectane Value is: 0.25"));
   EXPECT_TRUE(h.logContains("Percent coverage is:  50%"));
 }
+
+TEST(FourBandStages, SequoiaSecondSpectrumThroughTheReader) {
+  Harness h;
+  openSequoia(h, 3);
+  int shown = 0;
+  answer(h, "spectralCriteriaForm", [&shown] {
+    // First target 0.5 everywhere, the second 0.125: the last row matches then.
+    const int position = ++shown == 1 ? 5000 : 1250;
+    for (int band = 1; band <= 4; ++band) spectralCriteriaForm->trackBar(band)->setPosition(position);
+    spectralCriteriaForm->TwoSpectraCheckBox->setChecked(true);
+  });
+  answer(h, "gapForm");
+  answer(h, "Form52");
+  ASSERT_TRUE(h.click("E1"));
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(Form44->SpectralAnalyzerImage21->Enabled());
+  const TBitmap* second = Form44->Image2->Picture()->Bitmap();
+  ASSERT_EQ(second->Height(), 3);
+  EXPECT_EQ(second->pixel(0, 2), RGBColor(255, 0, 0));
+  EXPECT_EQ(second->pixel(0, 0), RGBColor(128, 0, 128));
+  EXPECT_FALSE(spectralCriteriaForm->TwoSpectraCheckBox->Checked());
+}
