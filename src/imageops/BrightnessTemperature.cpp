@@ -11,13 +11,8 @@
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/SensorConstants.h"
 
-namespace {
-
-using namespace imageops;
-namespace dialog = imageops::calibration_dialog;
-
-// T = K2 / ln(k1Factor x K1 / L + 1), 0 where L or the logarithm is not positive.
-float temperature(const ThermalCalibration& thermal, float dn, double k1Factor) {
+float imageops::brightnessTemperature(const ThermalCalibration& thermal, float dn,
+                                      double k1Factor) {
   if (dn == 0) return 0;
   const float l = float(dn * (long double)thermal.gain + thermal.bias);
   if (!(l > 0)) return 0;
@@ -25,6 +20,11 @@ float temperature(const ThermalCalibration& thermal, float dn, double k1Factor) 
   if (!(logarithm > 0)) return 0;
   return float(double(thermal.k2) / logarithm);
 }
+
+namespace {
+
+using namespace imageops;
+namespace dialog = imageops::calibration_dialog;
 
 template <class Sample>
 float** temperatureBand(graphicsProcessor& processor, Sample** band, int rows, int columns,
@@ -34,7 +34,7 @@ float** temperatureBand(graphicsProcessor& processor, Sample** band, int rows, i
   std::vector<std::string> lines{" ", "Computing Surface Temperature"};
   if (!thermal) lines.push_back(unrecognized);
   const std::vector<float> table = levelTable<Sample>([&](Sample dn) {
-    return thermal ? temperature(*thermal, float(dn), k1Factor) : 0.0f;
+    return thermal ? brightnessTemperature(*thermal, float(dn), k1Factor) : 0.0f;
   });
   return fillCalibratedRows(processor, result, rows, columns, lines, dialog::writesFloatFile(),
                             fileName, [&](int r, int c) { return table[band[r][c]]; });

@@ -311,6 +311,56 @@ class graphicsProcessor {
                                     unsigned char** red, unsigned char** nir, unsigned char** mir,
                                     int rows, int columns);
   static float maxFloat(float a, float b);
+  // ---- Spectral distance and angle maps (new float bands unless said) -----------
+  // The pixel's reflectance spectrum against r1..rn, by analysisType:
+  // 5/500 Landsat 1-5, 7; 6/600 ASTER 4-9; 9/900 SPOT 1-4 (the form asked for
+  // each band's gain); 44/440 NAIP 1-4 normalised. The hundreds are angles.
+  float** spectralDistance6Band8(unsigned char** band1, unsigned char** band2,
+                                 unsigned char** band3, unsigned char** band4,
+                                 unsigned char** band5, unsigned char** band6, float r1, float r2,
+                                 float r3, float r4, float r5, float r6, int rows, int columns,
+                                 int analysisType);
+  // Type 200: scene 1 (Landsat 1-5, 7) against scene 2, each at its own geometry.
+  float** spectralChangeDistance12Band8(
+      unsigned char** scene1Band1, unsigned char** scene1Band2, unsigned char** scene1Band3,
+      unsigned char** scene1Band4, unsigned char** scene1Band5, unsigned char** scene1Band7,
+      unsigned char** scene2Band1, unsigned char** scene2Band2, unsigned char** scene2Band3,
+      unsigned char** scene2Band4, unsigned char** scene2Band5, unsigned char** scene2Band7,
+      float sunElevation1, float sunElevation2, int day1, int day2, int rows, int columns,
+      int type);
+  // 14 distance, 1400 angle: Landsat 1-7, the thermal band in kelvin x 0.001.
+  float** spectralDistance7Band8(unsigned char** band1, unsigned char** band2,
+                                 unsigned char** band3, unsigned char** band4,
+                                 unsigned char** band5, unsigned char** band6,
+                                 unsigned char** band7, float r1, float r2, float r3, float r4,
+                                 float r5, float r6, float r7, int rows, int columns,
+                                 int analysisType);
+  // ASTER 1-9, distance.
+  float** spectralDistance9Band8(unsigned char** band1, unsigned char** band2,
+                                 unsigned char** band3, unsigned char** band4,
+                                 unsigned char** band5, unsigned char** band6,
+                                 unsigned char** band7, unsigned char** band8,
+                                 unsigned char** band9, float r1, float r2, float r3, float r4,
+                                 float r5, float r6, float r7, float r8, float r9, int rows,
+                                 int columns);
+  // RapidEye 1-5: 227 distance, 228 angle.
+  float** spectralDistance5Band16(uint16_t** band1, uint16_t** band2, uint16_t** band3,
+                                  uint16_t** band4, uint16_t** band5, float r1, float r2,
+                                  float r3, float r4, float r5, int rows, int columns,
+                                  int analysisType);
+  // MODIS 1-7 (reflectance x 10000): 1001 distance, 1003 angle over bands 1-5.
+  float** spectralDistance7Band16(int16_t** band1, int16_t** band2, int16_t** band3,
+                                  int16_t** band4, int16_t** band5, int16_t** band6,
+                                  int16_t** band7, float r1, float r2, float r3, float r4,
+                                  float r5, float r6, float r7, int rows, int columns,
+                                  int analysisType);
+  float** reflectance16ToFloat(int16_t** band, int rows, int columns);
+  // WorldView-2 reflectance bands 1-8, distance into output, which is returned.
+  float** spectralDistance8BandFloat(float** band1, float** band2, float** band3, float** band4,
+                                     float** band5, float** band6, float** band7, float** band8,
+                                     float r1, float r2, float r3, float r4, float r5, float r6,
+                                     float r7, float r8, int rows, int columns, float** output);
+
   // ---- Unsupervised classification (src/classify) --------------------------------
   // Bands 1..N, rows, columns, clusters, distance letter, method letter,
   // passes: the pixels clustered, the session's band arrays released through

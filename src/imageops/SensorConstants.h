@@ -50,5 +50,8 @@ ThermalCalibration landsatThermal(LandsatSensor sensor, bool highGain);
 std::optional<ThermalCalibration> landsat8Thermal(int band, float multiplicative, float additive);
 // ASTER TIR bands 10..14: L = (DN - 1) x UCC.
 std::optional<ThermalCalibration> asterThermal(int band);
+// T = K2 / ln(k1Factor x K1 / L + 1) of a DN, 0 where DN is 0 or L or the
+// logarithm is not positive.
+float brightnessTemperature(const ThermalCalibration& thermal, float dn, double k1Factor);
 
 }  // namespace imageops

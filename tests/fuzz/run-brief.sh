@@ -14,7 +14,7 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DTESSAVIR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_SHARED_LIBS=ON \
   -Wno-dev > /dev/null
-readers=(hdf_products_fuzzer dted_cell_fuzzer spectral_library_fuzzer)
+readers=(hdf_products_fuzzer dted_cell_fuzzer spectral_library_fuzzer distance_strip_fuzzer)
 ninja -C "$build" -j"$(nproc)" tiff_open_fuzzer tiff_seed_corpus reader_seed_corpus "${readers[@]}" \
   l1g_metadata_fuzzer
 seeds="$build/tests/fuzz/seeds"
@@ -37,7 +37,9 @@ fi
 # The HDF4 library's own losses on malformed files are not the program's.
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/library-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 reader_seeds="$build/tests/fuzz/reader-seeds"
-mkdir -p "$reader_seeds"/{hdf_products_fuzzer,dted_cell_fuzzer,spectral_library_fuzzer}
+mkdir -p "$reader_seeds"/{hdf_products_fuzzer,dted_cell_fuzzer,spectral_library_fuzzer,distance_strip_fuzzer}
+# The distance readers start from the TIFF seeds.
+cp "$seeds"/* "$reader_seeds"/distance_strip_fuzzer/
 "$build/tests/fuzz/reader_seed_corpus" "$reader_seeds"/hdf_products_fuzzer \
   "$reader_seeds"/dted_cell_fuzzer "$reader_seeds"/spectral_library_fuzzer > /dev/null
 for fuzzer in "${readers[@]}"; do

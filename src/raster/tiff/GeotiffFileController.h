@@ -255,6 +255,31 @@ class GEOTIFF_FILE_CONTROLLER {
   // 65535 when every sample is 0.
   uint16_t findMinNonZero16(uint16_t** band, int bandRows, int bandColumns);
 
+  // ---- Strip distance readers: 16-bit reflectance band files, strip by strip, to
+  // the distance or spectral angle of each pixel in the caller's float rows
+  // (at least the first file's rows x columns). Each file is read through its
+  // own directory; a file whose size, bits, compression or strips differ from
+  // the first file's is refused. The output is cleared first; the result is
+  // the output, or null when a file is refused or the reading is cancelled.
+  // 7 distance, 700 angle: Landsat bands 1, 2, 3, 4, 5, 7.
+  float** computeDistanceArray6(const std::array<const char*, 6>& paths,
+                                const std::array<float, 6>& targets, float** output, float gain,
+                                float offset, int analysisType);
+  // 12 distance, 1200 angle: bands 1 to 7.
+  float** computeDistanceArray7(const std::array<const char*, 7>& paths,
+                                const std::array<float, 7>& targets, float** output, float gain,
+                                float offset, int analysisType);
+  // Scene 1 (bands 1, 2, 3, 4, 5, 7) against scene 2 (the same bands).
+  float** computeChangeDistanceArray12(const std::array<const char*, 12>& paths, float** output,
+                                       float gain, float offset);
+  // By sensor, each strip to reflectance first: 8 ALI, 10 WorldView-2, 301/303
+  // Landsat 8, 1302/1303 Sequoia, 2303/2305 RedEdge (the camera coefficients
+  // of the "Sequoia Input Form"). A mode uses the first paths and targets.
+  float** computeDistanceArray9(const std::array<const char*, 9>& paths,
+                                const std::array<float, 9>& targets, float** output, float gain,
+                                float offset, int analysisType);
+  struct StripDistanceRequest;
+
   // ---- Getters and setters ---------------------------------------------------------------
   int getColumns() const { return columns; }
   int getRows() const { return rows; }
@@ -362,6 +387,10 @@ class GEOTIFF_FILE_CONTROLLER {
   bool readSlotStripTables(TIFF_HEADER& header, const char* path);
   bool allocateSlotArrays(const BandSlot& slot, int bandRows, int bandColumns);
   void decodeSlot(const BandSlot& slot, const char* path);
+  // The strip distance readers' walk; openDistanceBand reads one band file's
+  // directory and strip tables, refused when it does not match first.
+  float** computeStripDistances(const StripDistanceRequest& request);
+  bool openDistanceBand(TIFF_HEADER& h, const char* path, const TIFF_HEADER* first);
   // The body of both 16-bit feed readers, up to the strip walk.
   // False when the file was refused or its strips could not be located.
   template <class ReadStrips>

@@ -417,6 +417,10 @@ void setUpCriteria(SpectralMode& m, Family family) {
   if (!distance) return;
   const bool allRadios = t == 8 || t == 10 || t == 100 || t == 301 || t == 303;
   always = join({always, distanceControls(), radioButtons(allRadios ? 18 : 12, {}, false)});
+  // Inputs the second pass cannot reload or measure: no second spectrum offered.
+  if (family == Family::change8 || family == Family::change16 || family == Family::rapidEye ||
+      family == Family::asterHdf)
+    always.push_back({.control = "TwoSpectraCheckBox", .enabled = false});
   const bool uncheckAlways = t == 7 || t == 201 || t == 700 || t == 14 || t == 1400;
   if (t == 100 || t == 301 || t == 303)
     clear = join({clear, mustExceedEverywhere()});

@@ -62,6 +62,15 @@ bool loadSlot(TMainWindow& w, int slot) { return (w.*loaders[slot])(); }
 
 unsigned char** controllerBand(int slot) { return geotiffFileController->*bytes[slot]; }
 
+unsigned char** reloadSlot(TMainWindow& w, int slot) {
+  unsigned char**& band = geotiffFileController->*bytes[slot];
+  if (band) geotiffFileController->releaseBandArray8(band, slotRows(w, slot));
+  band = nullptr;
+  if (!loadSlot(w, slot)) return nullptr;
+  w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
+  return band;
+}
+
 bool loadSlot1With8BitView(TMainWindow& w) {
   const bool keepBoth = w.keepBoth8And16Bit;
   w.keepBoth8And16Bit = true;

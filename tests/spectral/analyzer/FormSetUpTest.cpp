@@ -144,8 +144,10 @@ TEST(AnalyzerFormSetUp, EveryModeOfTheMultiBandEngine) {
     EXPECT_EQ(s.group8Shown, c.group8Shown);
     EXPECT_EQ(s.group9Shown, c.group9Shown);
     EXPECT_EQ(s.radio1Enabled, !c.distance);
+    // The manual modes leave it as it was; the modes without a second pass disable it.
+    const bool secondPass = c.mode != 200 && c.mode != 201 && c.mode != 227 && c.mode != 228 && c.mode != 666;
     if (c.distance) {
-      EXPECT_TRUE(s.twoSpectra);  // the manual modes leave it as it was
+      EXPECT_EQ(s.twoSpectra, secondPass);
     }
     EXPECT_EQ(s.cutoffGroup, c.distance);
     if (c.bandBar >= 0) {
