@@ -373,6 +373,19 @@ class TMainWindow : public TForm, public Session {
   void SpectralAngle4Click(TObject* Sender);
   void N12FileEuclideanDistance1Click(TObject* Sender);
   void N12FileEuclideanDistance16bit1Click(TObject* Sender);
+  // ---- Point spectra: the point-spectrum generators (src/spectral/points) ----
+  void pointSpectrumGenerator(int mode);
+  void hideImageForm();
+  void SixDNBandsClick(TObject* Sender);
+  void SixReflectanceBandsClick(TObject* Sender);
+  void EightLandsat8Bands2Click(TObject* Sender);
+  void SixASTERDNBandsClick(TObject* Sender);
+  void NineASTERDNBandsClick(TObject* Sender);
+  void OneBundledHDFFile1Click(TObject* Sender);
+  void Four12BitBands1Click(TObject* Sender);
+  void Five12BitBands1Click(TObject* Sender);
+  void Five16BitBundledGeoTiffFile1Click(TObject* Sender);
+  void Seven16BitBundledHDFFile1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -162,6 +162,17 @@ static const MenuHandler menuHandlers[] = {
     {"SpectralAngle4", &TMainWindow::SpectralAngle4Click},
     {"N12FileEuclideanDistance1", &TMainWindow::N12FileEuclideanDistance1Click},
     {"N12FileEuclideanDistance16bit1", &TMainWindow::N12FileEuclideanDistance16bit1Click},
+    // Point spectra
+    {"SixDNBands", &TMainWindow::SixDNBandsClick},
+    {"SixReflectanceBands", &TMainWindow::SixReflectanceBandsClick},
+    {"EightLandsat8Bands2", &TMainWindow::EightLandsat8Bands2Click},
+    {"SixASTERDNBands", &TMainWindow::SixASTERDNBandsClick},
+    {"NineASTERDNBands", &TMainWindow::NineASTERDNBandsClick},
+    {"OneBundledHDFFile1", &TMainWindow::OneBundledHDFFile1Click},
+    {"Four12BitBands1", &TMainWindow::Four12BitBands1Click},
+    {"Five12BitBands1", &TMainWindow::Five12BitBands1Click},
+    {"Five16BitBundledGeoTiffFile1", &TMainWindow::Five16BitBundledGeoTiffFile1Click},
+    {"Seven16BitBundledHDFFile1", &TMainWindow::Seven16BitBundledHDFFile1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

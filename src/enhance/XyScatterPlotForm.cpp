@@ -1,8 +1,10 @@
 #include "enhance/XyScatterPlotForm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/TextConversions.h"
+#include "session/Feedback.h"
 
 TxyScatterPlotForm* xyScatterPlotForm = nullptr;
 
@@ -54,9 +56,9 @@ std::vector<TControl*> TxyScatterPlotForm::spectrumLabels() const {
 }
 
 // The form at this width and Image1 filled white from (0, 0) to (width, 600).
-TCanvas* TxyScatterPlotForm::clearedPlot(int width) {
+TCanvas* TxyScatterPlotForm::clearedPlot(TImage* image, int width) {
   setWidth(width);
-  TBitmap* plot = Image1->Picture()->Bitmap();
+  TBitmap* plot = image->Picture()->Bitmap();
   if (plot->Width() < 800 || plot->Height() < 600) plot->setSize(800, 600);
   TCanvas* canvas = plot->Canvas();
   canvas->Pen()->Mode = pmCopy;
@@ -64,10 +66,10 @@ TCanvas* TxyScatterPlotForm::clearedPlot(int width) {
   return canvas;
 }
 
-void TxyScatterPlotForm::drawSpectrumAxes() {
+void TxyScatterPlotForm::drawSpectrumAxesOn(TImage* image) {
   setCaption("Point Spectrum Form");
-  TCanvas* canvas = clearedPlot(800);
-  TBitmap* plot = Image1->Picture()->Bitmap();
+  TCanvas* canvas = clearedPlot(image, 800);
+  TBitmap* plot = image->Picture()->Bitmap();
 
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;
@@ -114,8 +116,42 @@ void cross(TCanvas* canvas, int x, int y, int half) {
 
 }  // namespace
 
+namespace {
+
+int spectrumX(int p) { return 20 + 70 * p; }
+int spectrumY(float r) { return std::max(0, static_cast<int>(530.0f - 510.0f * r)); }
+
+}  // namespace
+
+void TxyScatterPlotForm::plotSpectrumPoint(TImage* image, int p, float r) {
+  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Width = 3;
+  cross(canvas, spectrumX(p), spectrumY(r), markerHalfSize);
+  image->Picture()->Bitmap()->Modified();
+}
+
+void TxyScatterPlotForm::drawSpectrumRange(TImage* image, float minimum, float maximum, int p) {
+  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Color = clGreen;
+  canvas->Pen()->Width = 3;
+  line(canvas, spectrumX(p), spectrumY(minimum), spectrumX(p), spectrumY(maximum));
+  canvas->Pen()->Color = clBlue;
+  image->Picture()->Bitmap()->Modified();
+}
+
+void TxyScatterPlotForm::drawBandStatistics(TImage* image, int p, float maximum, float minimum, float average) {
+  feedback().logLines({"Band " + std::to_string(p) + ":", "max= " + FloatToStr(maximum),
+                       "min= " + FloatToStr(minimum), "avg= " + FloatToStr(average), "  "});
+  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  canvas->Pen()->Color = clRed;
+  cross(canvas, spectrumX(p), spectrumY(average), markerHalfSize);
+  canvas->TextOut(spectrumX(p), spectrumY(average) + 10, "avg= " + FloatToStr(average));
+  canvas->Pen()->Color = clBlue;
+  image->Picture()->Bitmap()->Modified();
+}
+
 void TxyScatterPlotForm::drawScatterAxes() {
-  TCanvas* canvas = clearedPlot(600);
+  TCanvas* canvas = clearedPlot(Image1, 600);
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;
   line(canvas, 20, 20, 20, 530);

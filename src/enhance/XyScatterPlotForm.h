@@ -29,7 +29,16 @@ class TxyScatterPlotForm : public TForm {
 
   // Empty reflectance (0 to 1.00) and band (1 to 10) axes on Image1, in
   // spectrum layout; the form is not shown.
-  void drawSpectrumAxes();
+  void drawSpectrumAxes() { drawSpectrumAxesOn(Image1); }
+  void drawSpectrumAxesGroup2() { drawSpectrumAxesOn(Image3); }
+  void drawSpectrumAxesOn(TImage* image);
+  // The point-spectrum marks on image (Image1 group 1, Image3 group 2) at
+  // band position p (x = 20 + 70 p) and reflectance r (y = 530 - 510 r, not
+  // above the top): a blue cross, a green minimum-to-maximum bar, and the
+  // red average cross with its text and log block.
+  void plotSpectrumPoint(TImage* image, int p, float r);
+  void drawSpectrumRange(TImage* image, float minimum, float maximum, int p);
+  void drawBandStatistics(TImage* image, int p, float maximum, float minimum, float average);
 
   // Scatter mode: width 600, Image1 cleared, red grey-level axes 0 to 255.
   void drawScatterAxes();
@@ -46,7 +55,7 @@ class TxyScatterPlotForm : public TForm {
  private:
   std::vector<TControl*> scatterLegend() const;
   std::vector<TControl*> spectrumLabels() const;
-  TCanvas* clearedPlot(int width);
+  TCanvas* clearedPlot(TImage* image, int width);
 };
 
 extern TxyScatterPlotForm* xyScatterPlotForm;

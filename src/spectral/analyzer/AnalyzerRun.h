@@ -46,6 +46,8 @@ bool equalSizes(TMainWindow& w, const std::vector<int>& slots);
 // The GeoTIFF loader of slot 1 to 13 and the controller's 8-bit array it fills.
 bool loadSlot(TMainWindow& w, int slot);
 unsigned char** controllerBand(int slot);
+// The controller lets go of slot's array (its new owner frees it).
+void clearControllerBand(int slot);
 // Slot 1 for a 16-bit run: its 8-bit view is kept as well.
 bool loadSlot1With8BitView(TMainWindow& w);
 

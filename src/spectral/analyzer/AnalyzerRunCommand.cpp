@@ -62,6 +62,8 @@ bool loadSlot(TMainWindow& w, int slot) { return (w.*loaders[slot])(); }
 
 unsigned char** controllerBand(int slot) { return geotiffFileController->*bytes[slot]; }
 
+void clearControllerBand(int slot) { geotiffFileController->*bytes[slot] = nullptr; }
+
 bool loadSlot1With8BitView(TMainWindow& w) {
   const bool keepBoth = w.keepBoth8And16Bit;
   w.keepBoth8And16Bit = true;

@@ -1,0 +1,286 @@
+// The point-spectrum generator: reads a band set, shows the band display
+// dialog's choice and arms the Point Spectrum Form for the picks.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm5.h"
+#include "display/RGBForm.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "spectral/analyzer/AnalyzerRun.h"
+#include "spectral/points/Form37.h"
+#include "spectral/points/PointSpectrumSets.h"
+#include "spectral/points/SpectralForm.h"
+
+namespace {
+
+using points::BandSet;
+using analyzer::slotOfFile;
+
+bool isTiff(const std::string& extension) { return extension == ".tif" || extension == ".TIF"; }
+
+std::vector<int> setSlots(const BandSet& set) {
+  std::vector<int> slots;
+  for (int file = 1; file <= set.files; ++file) slots.push_back(slotOfFile(file));
+  return slots;
+}
+
+unsigned char** TMainWindow::* const slotBytes[11] = {
+    nullptr, &TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot2Bytes, &TMainWindow::bandSlot3Bytes,
+    &TMainWindow::bandSlot4Bytes, &TMainWindow::bandSlot5Bytes, &TMainWindow::bandSlot6Bytes,
+    &TMainWindow::bandSlot7Bytes, &TMainWindow::bandSlot8Bytes, &TMainWindow::bandSlot9Bytes,
+    &TMainWindow::bandSlot10Bytes};
+
+// Files 4 and up move one name on, past the pan slot.
+void moveNamesPastPanSlot(TMainWindow& w, const BandSet& set) {
+  if (set.files < 4) return;
+  std::string* slots = w.fileNameSlots;
+  std::rotate(slots + 3, slots + set.files, slots + set.files + 1);
+  if (set.zeroPanSlotName) slots[3].assign(1, '0');
+}
+
+void offerBands(const BandSet& set) {
+  for (int number : set.radioButtons) Form37->RadioButton[number - 1]->setEnabled(true);
+  for (int number : set.checkBoxes) Form37->CheckBox[number - 1]->setEnabled(true);
+  for (int number : set.disabledCheckBoxes) Form37->CheckBox[number - 1]->setEnabled(false);
+}
+
+void showReadouts(TMainWindow& w, bool shown) {
+  for (TLabel* label : {w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel, w.longitudeDataLabel,
+                        w.coordinateLabel, w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
+                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel, w.bluePixelValueLabel,
+                        w.redPixelValue, w.greenPixelValue, w.bluePixelValue})
+    label->setVisible(shown);
+}
+
+// One band set's run. For the 16-bit sets the display bands are read and
+// released here; the 8-bit sets leave their arrays in the session's slots.
+class Generator {
+ public:
+  Generator(TMainWindow& w, const BandSet& set) : w(w), set(set) {
+    run.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  }
+  ~Generator() { analyzer::releaseRun(w, run); }
+
+  void run8Bit();
+  void run16Bit();
+
+ private:
+  bool loadFile(int file);
+  bool loadDisplayFile(int file);
+  void prepareThermalGain();
+  void drawSingleBand();
+  void drawComposite();
+  bool sizesMatch();
+  void arm();
+
+  TMainWindow& w;
+  const BandSet& set;
+  analyzer::RunData run;
+};
+
+bool Generator::loadFile(int file) {
+  const int slot = slotOfFile(file);
+  if (!analyzer::loadSlot(w, slot)) return false;
+  run.runBandBytes[file] = w.*slotBytes[slot] = analyzer::controllerBand(slot);
+  w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
+  return run.runBandBytes[file] != nullptr;
+}
+
+bool Generator::loadDisplayFile(int file) {
+  if (run.runBandBytes[file]) return true;
+  const int slot = slotOfFile(file);
+  const bool keepBoth = w.keepBoth8And16Bit;
+  w.keepBoth8And16Bit = true;  // the 8-bit view is what is drawn
+  const bool loaded = analyzer::loadSlot(w, slot);
+  w.keepBoth8And16Bit = keepBoth;
+  run.runBandBytes[file] = loaded ? analyzer::controllerBand(slot) : nullptr;
+  return run.runBandBytes[file] != nullptr;
+}
+
+void Generator::prepareThermalGain() {
+  gapForm->ASTERGroupBox->setVisible(true);
+  gapForm->ASTERGroupBox->setCaption("Landsat Thermal Gain Setting");
+  gapForm->ASTERGroupBox->setEnabled(true);
+  gapForm->lowGain1RadioButton->setVisible(false);
+  gapForm->lowGain2RadioButton->setVisible(false);
+  gapForm->highGainRadioButton->setChecked(true);
+  gapForm->setThermalHighGain(true);
+}
+
+void Generator::drawSingleBand() {
+  if (!Form37->grayscaleRadioButton->Checked()) return;
+  const points::ShownBand shown = points::singleBandFile(set, Form37->getSingleBand());
+  if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) {
+    if (shown.file == 0) ShowMessage("Unexpected band number error");
+    return;
+  }
+  const int slot = slotOfFile(shown.file);
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray8ToBitmapForImageForm5(run.runBandBytes[shown.file], analyzer::slotRows(w, slot),
+                                         analyzer::slotColumns(w, slot), ImageForm5->Image1->Picture()->Bitmap());
+  ImageForm5->setCaption("Band" + std::to_string(shown.captionBand) + " Image");
+  ImageForm5->Show();
+}
+
+void Generator::drawComposite() {
+  if (!Form37->colorRadioButton->Checked()) return;
+  int files[3];
+  const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
+  for (int k = 0; k < 3; ++k) {
+    files[k] = points::compositeBandFile(set, numbers[k]);
+    if (files[k] == 0) {
+      ShowMessage("Unexpected band number error");
+      return;
+    }
+    if (set.bits == 16 && !loadDisplayFile(files[k])) return;
+  }
+  CREATE_BMP_IMAGE drawer;
+  if (drawer.writeRgb24ToRGBForm(run.runBandBytes[files[0]], run.runBandBytes[files[1]], run.runBandBytes[files[2]],
+                                 w.bandSlot1Rows, w.bandSlot1Columns))
+    RGBForm->Show();
+}
+
+bool Generator::sizesMatch() {
+  if (analyzer::equalSizes(w, setSlots(set))) return true;
+  spectralForm->setAccepted(false);
+  ShowMessage("Row or column count mismatch");
+  return false;
+}
+
+void Generator::arm() {
+  TspectralForm& form = *spectralForm;
+  form.setAccepted(true);
+  const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
+  if (set.bits == 16) {
+    form.setRows(rows);
+    form.setColumns(columns);
+  } else {
+    unsigned char** b[10] = {};
+    for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOfFile(file)];
+    if (set.files == 6) form.setSixBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], rows, columns);
+    else if (set.files == 7) form.setSevenBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], rows, columns);
+    else form.setNineBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], rows, columns);
+    // The session keeps the set's arrays; the run releases nothing of them.
+    std::fill(std::begin(run.runBandBytes), std::end(run.runBandBytes), nullptr);
+    for (int file = 1; file <= set.files; ++file) analyzer::clearControllerBand(slotOfFile(file));
+  }
+  form.setSpectrumMode(set.spectrumMode);
+  form.setCaption("Point Spectrum Form");
+  w.plotWindowShown = true;
+  if (TMenuItem* jpg = w.findMenuItem("jpg2")) jpg->setEnabled(true);
+  showReadouts(w, true);
+}
+
+void Generator::run8Bit() {
+  if (set.setsZoomSource) w.zoomSourceForm = 5;
+  (w.*set.disableMenus)();
+  for (int file = 1; file <= 3; ++file)
+    if (!loadFile(file)) return;
+  moveNamesPastPanSlot(w, set);
+  for (int file = 4; file <= set.files; ++file)
+    if (!loadFile(file)) return;
+  if (set.mode == 21) prepareThermalGain();
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  spectralForm->Show();
+  if (!spectralForm->getAccepted() || !sizesMatch()) return;
+  drawComposite();
+  arm();
+}
+
+void Generator::run16Bit() {
+  (w.*set.disableMenus)();
+  for (int file = 1; file <= set.files; ++file) {
+    w.probeTiffSize(w.fileNameSlots[file - 1]);
+    analyzer::slotRows(w, slotOfFile(file)) = w.currentRows;
+    analyzer::slotColumns(w, slotOfFile(file)) = w.currentColumns;
+  }
+  if (set.mode == 300) spectralForm->GroupBox1->setEnabled(true);
+  if (!sizesMatch()) return;
+  moveNamesPastPanSlot(w, set);
+  w.zoomSourceForm = 5;
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  drawComposite();
+  spectralForm->Show();
+  if (spectralForm->getAccepted()) arm();
+}
+
+}  // namespace
+
+void TMainWindow::pointSpectrumGenerator(int mode) {
+  if (fileCounter == 6 && mode == 3) mode = 20;
+  if (fileCounter == 6 && mode == 1) mode = 21;
+  const bool tiffSet = std::all_of(extensionSlots, extensionSlots + 4, isTiff);
+  if (tiffSet) {
+    const BandSet* set = points::geoTiffBandSet(mode);
+    if (!set || set->bits != bitsPerSample || set->files > fileCounter + 1) {
+      ShowMessage(
+          "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
+          "16-bit file");
+      return;
+    }
+    Generator generator(*this, *set);
+    if (set->bits == 8) generator.run8Bit();
+    else generator.run16Bit();
+    return;
+  }
+  if (isTiff(extensionSlots[0]) || extensionSlots[0] == ".HDF" || extensionSlots[0] == ".hdf") return;
+  ShowMessage("Not an acceptable file type.");
+}
+
+void TMainWindow::hideImageForm() {
+  ImageForm->setVisible(false);
+  ImageForm->setHeight(0);
+  ImageForm->setWidth(0);
+}
+
+void TMainWindow::SixDNBandsClick(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(1);
+}
+void TMainWindow::SixReflectanceBandsClick(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(3);
+}
+void TMainWindow::EightLandsat8Bands2Click(TObject*) {
+  disableEightBandMenus();
+  pointSpectrumGenerator(300);
+}
+void TMainWindow::SixASTERDNBandsClick(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(2);
+}
+void TMainWindow::NineASTERDNBandsClick(TObject*) {
+  disableNineBandMenus();
+  pointSpectrumGenerator(22);
+}
+void TMainWindow::OneBundledHDFFile1Click(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(222);
+}
+void TMainWindow::Four12BitBands1Click(TObject*) {
+  disableFourBandMenus();
+  pointSpectrumGenerator(301);
+}
+void TMainWindow::Five12BitBands1Click(TObject*) {
+  disableFiveBandMenus();
+  pointSpectrumGenerator(2301);
+}
+void TMainWindow::Five16BitBundledGeoTiffFile1Click(TObject*) {
+  disableOneBandMenus();
+  pointSpectrumGenerator(224);
+}
+void TMainWindow::Seven16BitBundledHDFFile1Click(TObject*) {
+  disableSixBandMenus();
+  if (informationMessagesOn)
+    ShowMessage("This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7.");
+  pointSpectrumGenerator(1000);
+}

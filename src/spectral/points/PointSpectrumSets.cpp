@@ -1,0 +1,80 @@
+#include "spectral/points/PointSpectrumSets.h"
+
+#include "app/MainWindow.h"
+
+namespace points {
+
+namespace {
+
+using W = TMainWindow;
+
+const std::vector<BandSet>& bandSets() {
+  static const std::vector<BandSet> sets = {
+      {1, 1, 6, 8, Numbering::landsat, &W::disableSixBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {},
+       true, true},
+      {21, 21, 7, 8, Numbering::landsat, &W::disableSevenBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7},
+       {}, true, true},
+      {2, 2, 6, 8, Numbering::aster6, &W::disableSixBandMenus, {4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9}, {}, false,
+       true},
+      {22, 22, 9, 8, Numbering::aster9, &W::disableNineBandMenus, {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, true, false},
+      {3, 3, 6, 16, Numbering::landsat, &W::disableSixBandMenus, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 7}, {}, true,
+       true},
+      {20, 20, 7, 16, Numbering::landsat, &W::disableSevenBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 7}, {},
+       true, true},
+      {300, 300, 8, 16, Numbering::landsat, &W::disableEightBandMenus, {1, 2, 3, 4, 5, 6, 7, 8},
+       {1, 2, 3, 4, 5, 6, 7, 8}, {}, true, true},
+      {301, 301, 4, 16, Numbering::landsat, &W::disableFourBandMenus, {1, 2, 3, 4}, {1, 2, 3, 4}, {5, 6, 7, 8},
+       true, true},
+      {2301, 2301, 5, 16, Numbering::landsat, &W::disableSevenBandMenus, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5},
+       {6, 7, 8}, true, true},
+  };
+  return sets;
+}
+
+// Landsat numbering: the sixth file is band 7, the seventh the thermal band 6.
+int landsatFile(int number) {
+  if (number >= 1 && number <= 5) return number;
+  if (number == 7) return 6;
+  if (number == 6) return 7;
+  return 0;
+}
+
+}  // namespace
+
+const BandSet* geoTiffBandSet(int mode) {
+  for (const BandSet& set : bandSets())
+    if (set.mode == mode) return &set;
+  return nullptr;
+}
+
+ShownBand singleBandFile(const BandSet& set, int number) {
+  ShownBand shown;
+  switch (set.numbering) {
+    case Numbering::landsat:
+      if (number >= 1 && number <= 5) shown = {number, number};
+      else if (number == 7) shown = {6, 7};
+      // The seventh file is the thermal band in the 8-bit sets.
+      else if (number == 8) shown = {7, set.bits == 8 ? 6 : 7};
+      break;
+    case Numbering::aster6:
+      if (number >= 4 && number <= 9) shown = {number - 3, number};
+      break;
+    case Numbering::aster9:
+      if (number >= 1 && number <= 9) shown = {number, number};
+      break;
+  }
+  return shown.file <= set.files ? shown : ShownBand{};
+}
+
+int compositeBandFile(const BandSet& set, int number) {
+  int file = 0;
+  switch (set.numbering) {
+    case Numbering::landsat: file = landsatFile(number); break;
+    case Numbering::aster6: file = number >= 4 && number <= 9 ? number - 3 : 0; break;
+    case Numbering::aster9: file = number >= 1 && number <= 9 ? number : 0; break;
+  }
+  return file <= set.files ? file : 0;
+}
+
+}  // namespace points
