@@ -1,5 +1,7 @@
 #include "spectral/points/SpectralForm.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,4 +142,9 @@ void TspectralForm::resetForNewSession() {
   group1RadioButton->setChecked(true);
   pickCountValue->setCaption("0");
   clearPicks();
+  // The session frees the arrays of the armed set; the form forgets them.
+  std::fill(std::begin(bandArrays8), std::end(bandArrays8), nullptr);
+  std::fill(std::begin(rapidEyeBandArrays), std::end(rapidEyeBandArrays), nullptr);
+  std::fill(std::begin(modisBandArrays), std::end(modisBandArrays), nullptr);
+  rows = columns = 0;
 }

@@ -1,0 +1,137 @@
+// The point-spectrum generators from the menu: band sets read into their
+// slots, the dialog's choice drawn, the Point Spectrum Form armed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PointsFixtures.h"
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm5.h"
+#include "display/RGBForm.h"
+#include "spectral/points/SpectralForm.h"
+#include "support/Harness.h"
+#include "support/LibTiffRead.h"
+
+namespace {
+
+unsigned dn(int band, int row, int column) { return unsigned(band * 30 + row * 5 + column) % 256; }
+
+struct SetCase {
+  const char* command;
+  int files, bits;
+  int spectrumMode;
+  int singleBand;
+  const char* caption;  // of TImageForm5
+  int shownFile;        // 1-based
+};
+
+}  // namespace
+
+TEST(PointSpectrumGenerator, BandSetsLoadShowAndArm) {
+  Harness h;
+  const SetCase cases[] = {
+      {"SixDNBands", 6, 8, 1, 7, "Band7 Image", 6},
+      {"SixDNBands", 7, 8, 21, 8, "Band6 Image", 7},
+      {"SixASTERDNBands", 6, 8, 2, 9, "Band9 Image", 6},
+      {"NineASTERDNBands", 9, 8, 22, 9, "Band9 Image", 9},
+      {"SixReflectanceBands", 6, 16, 3, 7, "Band7 Image", 6},
+      {"SixReflectanceBands", 7, 16, 20, 8, "Band7 Image", 7},
+      {"EightLandsat8Bands2", 8, 16, 300, 5, "Band5 Image", 5},
+      {"Four12BitBands1", 4, 16, 301, 4, "Band4 Image", 4},
+      {"Five12BitBands1", 5, 16, 2301, 5, "Band5 Image", 5},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.files));
+    freshPointSession(h);
+    const std::vector<std::string> files =
+        writePointBands(h, std::string(c.command) + std::to_string(c.files) + "_", c.files, 4, 5, c.bits,
+                        [&](int b, int r, int col) { return c.bits == 8 ? dn(b, r, col) : 1000u * b + r * 5 + col; });
+    ASSERT_TRUE(h.open(files));
+    answerBandDialog(h, c.singleBand);
+    const size_t before = h.messages.size();
+    h.menuItem(c.command)->setEnabled(true);  // whatever File | Open offered for the count
+    ASSERT_TRUE(h.click(c.command));
+    EXPECT_EQ(messageTexts(h, before), std::vector<std::string>{});
+
+    TspectralForm& form = *spectralForm;
+    EXPECT_EQ(form.getSpectrumMode(), c.spectrumMode);
+    EXPECT_EQ(form.Caption(), "Point Spectrum Form");
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.getRows(), 4);
+    EXPECT_EQ(form.getColumns(), 5);
+    EXPECT_TRUE(MainWindow->plotWindowShown);
+    EXPECT_TRUE(MainWindow->findMenuItem("jpg2")->Enabled());
+    EXPECT_EQ(ImageForm5->Caption(), c.caption);
+
+    // Files 4 and up moved one slot on, past the pan slot.
+    if (c.files >= 4) {
+      EXPECT_EQ(MainWindow->fileNameSlots[4], files[3]);
+      if (c.spectrumMode != 2) {
+        EXPECT_EQ(MainWindow->fileNameSlots[3], "0");
+      }
+    }
+    // The shown band, as libtiff reads it (8-bit sets: its grey levels).
+    const TBitmap* picture = ImageForm5->Image1->Picture()->Bitmap();
+    ASSERT_EQ(picture->Width(), 5);
+    ASSERT_EQ(picture->Height(), 4);
+    if (c.bits == 8) {
+      const LibTiffSamples shown = readLibTiffSamples(files[c.shownFile - 1]);
+      for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 5; ++col)
+          EXPECT_EQ(picture->pixel(col, r) & 0xFF, shown.at(r, col, 0)) << r << "," << col;
+      // The arrays handed over are the set's files in opening order.
+      for (int k = 1; k <= c.files; ++k) {
+        ASSERT_NE(form.byteBand(k), nullptr);
+        EXPECT_EQ(form.byteBand(k)[3][4], dn(k, 3, 4)) << k;
+      }
+    } else {
+      EXPECT_EQ(form.byteBand(1), nullptr);
+    }
+    EXPECT_EQ(gapForm->ASTERGroupBox->Caption() == "Landsat Thermal Gain Setting", c.spectrumMode == 21);
+    gapForm->ASTERGroupBox->setCaption("ASTER Gain");
+  }
+}
+
+TEST(PointSpectrumGenerator, RefusalsAndMessages) {
+  Harness h;
+  struct Refusal {
+    const char* command;
+    int files, bits, rowsOfLast, singleBand;
+    std::vector<std::string> messages;
+    bool armed;
+  };
+  const std::string incompatible =
+      "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
+      "16-bit file";
+  const Refusal cases[] = {
+      {"SixDNBands", 6, 16, 4, 4, {incompatible}, false},
+      {"SixReflectanceBands", 6, 8, 4, 4, {incompatible}, false},
+      {"NineASTERDNBands", 6, 8, 4, 4, {incompatible}, false},
+      {"NineASTERDNBands", 9, 8, 3, 4, {"Row or column count mismatch"}, false},
+      {"EightLandsat8Bands2", 8, 16, 3, 4, {"Row or column count mismatch"}, false},
+      {"SixDNBands", 6, 8, 4, 6, {"Unexpected band number error"}, true},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.files) + " " + std::to_string(c.bits));
+    freshPointSession(h);
+    std::vector<std::string> files;
+    for (int k = 1; k <= c.files; ++k) {
+      const int rows = k == c.files ? c.rowsOfLast : 4;
+      const std::vector<std::string> one = writePointBands(
+          h, std::string("r") + c.command + std::to_string(c.bits) + "_" + std::to_string(rows) + "_" +
+                 std::to_string(k) + "_",
+          1, rows, 5, c.bits, [](int, int r, int col) { return unsigned(r + col); });
+      files.push_back(one[0]);
+    }
+    ASSERT_TRUE(h.open(files));
+    answerBandDialog(h, c.singleBand);
+    spectralForm->setSpectrumMode(0);
+    const size_t before = h.messages.size();
+    h.menuItem(c.command)->setEnabled(true);
+    ASSERT_TRUE(h.click(c.command));
+    EXPECT_EQ(messageTexts(h, before), c.messages);
+    EXPECT_EQ(spectralForm->getSpectrumMode() != 0, c.armed);
+  }
+}
