@@ -386,6 +386,10 @@ class TMainWindow : public TForm, public Session {
   void Five12BitBands1Click(TObject* Sender);
   void Five16BitBundledGeoTiffFile1Click(TObject* Sender);
   void Seven16BitBundledHDFFile1Click(TObject* Sender);
+  void spectralUnmixing();
+  void ThreeEndMembers1Click(TObject* Sender);
+  void FourEndMembers1Click(TObject* Sender);
+  void FiveEndMembers1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -173,6 +173,9 @@ static const MenuHandler menuHandlers[] = {
     {"Five12BitBands1", &TMainWindow::Five12BitBands1Click},
     {"Five16BitBundledGeoTiffFile1", &TMainWindow::Five16BitBundledGeoTiffFile1Click},
     {"Seven16BitBundledHDFFile1", &TMainWindow::Seven16BitBundledHDFFile1Click},
+    {"ThreeEndMembers1", &TMainWindow::ThreeEndMembers1Click},
+    {"FourEndMembers1", &TMainWindow::FourEndMembers1Click},
+    {"FiveEndMembers1", &TMainWindow::FiveEndMembers1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
