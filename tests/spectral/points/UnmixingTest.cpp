@@ -1,0 +1,187 @@
+// Landsat spectral unmixing against the test's own per-pixel solve: the
+// reflectances from the published formula in float, dense least squares
+// by normal equations in double, negatives to 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PointsFixtures.h"
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "pansharpen/PanSharpen.h"
+#include "platform/ScratchFolder.h"
+#include "session/AllocationManager.h"
+#include "spectral/points/Form41.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int kRows = 4, kColumns = 5;
+constexpr int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
+
+// Five end-member spectra in bands 1, 2, 3, 4, 5, 7 (rows), members (columns).
+const double endMembers[6][5] = {{0.08, 0.05, 0.12, 0.03, 0.20}, {0.07, 0.08, 0.14, 0.04, 0.22},
+                                 {0.05, 0.06, 0.17, 0.03, 0.25}, {0.30, 0.20, 0.22, 0.02, 0.28},
+                                 {0.15, 0.25, 0.30, 0.01, 0.32}, {0.07, 0.18, 0.26, 0.01, 0.30}};
+
+unsigned dnOf(int band, int row, int column) {
+  if (row == 0 && column == 0) return 0;  // background pixel
+  return unsigned(30 + 17 * band + 11 * row + 7 * column + (band * row * column) % 13) % 256;
+}
+
+// rho = d^2 pi L / (ESUN cos z), with the constants as published.
+float reflectance(unsigned dn, int bandNumber, int sunElevation, int day) {
+  struct Row { float gain, bias, esun; };
+  const Row rows[6] = {{0.775683f, -6.199997f, 1997.0f}, {0.79569f, -6.4f, 1812.0f}, {0.6192157f, -5.0f, 1533.0f},
+                       {0.6372549f, -5.100006f, 1039.0f}, {0.1257255f, -0.999999f, 230.8f},
+                       {0.04373f, -0.35f, 84.9f}};
+  int k = 0;
+  while (bandNumbers[k] != bandNumber) ++k;
+  const float d = day <= 15 ? 0.98331f : day <= 32 ? 0.98365f : day <= 182 ? 1.01577f : 0.98426f;
+  const float zenith = (90.0f - float(sunElevation)) * 6.28318f / 360.0f;
+  const float c = std::cos(zenith);
+  const float radiance = float(dn) * rows[k].gain + rows[k].bias;
+  return d * d * (3.14159f * radiance) / (rows[k].esun * c);
+}
+
+// Least squares by the normal equations, negatives to 0.
+std::vector<double> solve(const float b[6], int n) {
+  double m[5][6] = {};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k < 6; ++k) m[i][j] += endMembers[k][i] * endMembers[k][j];
+    for (int k = 0; k < 6; ++k) m[i][n] += endMembers[k][i] * b[k];
+  }
+  for (int p = 0; p < n; ++p)
+    for (int i = p + 1; i < n; ++i) {
+      const double f = m[i][p] / m[p][p];
+      for (int j = p; j <= n; ++j) m[i][j] -= f * m[p][j];
+    }
+  std::vector<double> x(n);
+  for (int i = n - 1; i >= 0; --i) {
+    double s = m[i][n];
+    for (int j = i + 1; j < n; ++j) s -= m[i][j] * x[j];
+    x[i] = s / m[i][i];
+  }
+  for (double& v : x) v = std::max(0.0, v);
+  return x;
+}
+
+void fillForm() {
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < 5; ++j) Form41->endMemberBox[k][j]->setText(std::to_string(endMembers[k][j]));
+}
+
+std::vector<std::vector<double>> expectedAbundances(int n, int sun, int day) {
+  std::vector<std::vector<double>> pixels;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      float b[6];
+      for (int k = 0; k < 6; ++k) b[k] = reflectance(dnOf(k + 1, r, c), bandNumbers[k], sun, day);
+      pixels.push_back(r == 0 && c == 0 ? std::vector<double>(n, 0.0) : solve(b, n));
+    }
+  return pixels;
+}
+
+}  // namespace
+
+TEST(SpectralUnmixing, SolverMatchesDenseLeastSquaresForThreeFourAndFiveMembers) {
+  Harness h;
+  freshPointSession(h);
+  fillForm();
+  AllocationManager memory;
+  unsigned char** bands[6];
+  for (int k = 0; k < 6; ++k) {
+    bands[k] = memory.allocateByteRows(nullptr, kRows, kColumns);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) bands[k][r][c] = static_cast<unsigned char>(dnOf(k + 1, r, c));
+  }
+  struct Case { int n, sun, day; };
+  for (const Case& t : {Case{3, 45, 15}, Case{4, 60, 16}, Case{5, 30, 365}}) {
+    SCOPED_TRACE(t.n);
+    gapForm->gapSearchExtentsTrackBar->setMax(90);
+    gapForm->gapSearchExtentsTrackBar->setPosition(t.sun);
+    gapForm->gapThresholdTrackBar->setMax(365);
+    gapForm->gapThresholdTrackBar->setPosition(t.day);
+    const auto expected = expectedAbundances(t.n, t.sun, t.day);
+    std::vector<float**> out(4, nullptr);
+    std::vector<std::string> paths;
+    for (int j = 0; j < 5; ++j) paths.push_back(h.tempPath("abundance" + std::to_string(j + 1) + ".bin"));
+    if (t.n < 5)
+      for (int j = 0; j < t.n; ++j) out[j] = memory.allocateFloatRowsWithProgress(nullptr, kRows, kColumns);
+    PAN_SHARPEN engine;
+    const size_t logFrom = h.log().size();
+    ASSERT_TRUE(engine.unmixEndmembers(kRows, kColumns, 6, t.n, bands[0], bands[1], bands[2], bands[3], bands[4],
+                                       bands[5], out[0], out[1], out[2], out[3], 1000, t.n, paths[0].c_str(),
+                                       paths[1].c_str(), paths[2].c_str(), paths[3].c_str(), paths[4].c_str()));
+    std::vector<std::vector<float>> files;
+    if (t.n == 5)
+      for (const std::string& path : paths) {
+        ASSERT_EQ(std::filesystem::file_size(path), size_t(kRows * kColumns * 4));
+        std::vector<float> values(kRows * kColumns);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_EQ(std::fread(values.data(), 4, values.size(), f), values.size());
+        std::fclose(f);
+        files.push_back(values);
+      }
+    for (int p = 0; p < kRows * kColumns; ++p)
+      for (int j = 0; j < t.n; ++j) {
+        const float got = t.n == 5 ? files[j][p] : out[j][p / kColumns][p % kColumns];
+        EXPECT_NEAR(got, expected[p][j], 2e-3) << "pixel " << p << " member " << j;
+        EXPECT_GE(got, 0.0f);
+      }
+    const std::vector<std::string> log = h.log();
+    const std::string total = std::to_string(kRows * kColumns * t.n);
+    bool reported = false;
+    for (size_t i = logFrom; i < log.size(); ++i)
+      reported = reported || log[i] == "Total number of pixels in the endmember images is:  " + total;
+    EXPECT_TRUE(reported);
+    for (float** band : out)
+      if (band) memory.freeFloatRows(band, kRows);
+  }
+  for (unsigned char** band : bands) memory.freeByteRows(band, kRows);
+}
+
+TEST(SpectralUnmixing, ThreeMembersFromTheMenu) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "etm", 6, kRows, kColumns, 8,
+                                                         [](int b, int r, int c) { return dnOf(b, r, c); });
+  ASSERT_TRUE(h.open(files));
+  fillForm();
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(45);
+    gapForm->gapThresholdTrackBar->setPosition(175);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.onModal("Form41", [](TForm*) {
+    Form41->Button1->Click();
+    return mrNone;
+  });
+  h.menuItem("ThreeEndMembers1")->setEnabled(true);
+  ASSERT_TRUE(h.click("ThreeEndMembers1"));
+  EXPECT_EQ(MainWindow->fileNameSlots[3], "0");
+  const auto expected = expectedAbundances(3, 45, 175);
+  TForm* windows[3] = {ImageForm, ImageForm2, ImageForm3};
+  TImage* images[3] = {ImageForm->Image1, ImageForm2->Image1, ImageForm3->Image1};
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(windows[j]->Caption(), "Endmember " + std::to_string(j + 1));
+    double maximum = 0;
+    for (const auto& p : expected) maximum = std::max(maximum, p[j]);
+    const TBitmap* picture = images[j]->Picture()->Bitmap();
+    ASSERT_EQ(picture->Width(), kColumns);
+    for (int p = 0; p < kRows * kColumns; ++p) {
+      const int want = maximum > 0 ? int(255 * expected[p][j] / maximum) : 0;
+      EXPECT_NEAR(int(picture->pixel(p % kColumns, p / kColumns) & 0xFF), want, 1) << p;
+    }
+  }
+  EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+}
