@@ -13,6 +13,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "spectral/analyzer/AnalyzerRun.h"
 #include "spectral/points/Form37.h"
+#include "spectral/points/PointReadouts.h"
 #include "spectral/points/PointSpectrumSets.h"
 #include "spectral/points/SpectralForm.h"
 
@@ -47,14 +48,6 @@ void offerBands(const BandSet& set) {
   for (int number : set.radioButtons) Form37->RadioButton[number - 1]->setEnabled(true);
   for (int number : set.checkBoxes) Form37->CheckBox[number - 1]->setEnabled(true);
   for (int number : set.disabledCheckBoxes) Form37->CheckBox[number - 1]->setEnabled(false);
-}
-
-void showReadouts(TMainWindow& w, bool shown) {
-  for (TLabel* label : {w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel, w.longitudeDataLabel,
-                        w.coordinateLabel, w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
-                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel, w.bluePixelValueLabel,
-                        w.redPixelValue, w.greenPixelValue, w.bluePixelValue})
-    label->setVisible(shown);
 }
 
 // One band set's run. For the 16-bit sets the display bands are read and
@@ -173,7 +166,7 @@ void Generator::arm() {
   form.setCaption("Point Spectrum Form");
   w.plotWindowShown = true;
   if (TMenuItem* jpg = w.findMenuItem("jpg2")) jpg->setEnabled(true);
-  showReadouts(w, true);
+  setPointReadoutsVisible(w, true);
 }
 
 void Generator::run8Bit() {

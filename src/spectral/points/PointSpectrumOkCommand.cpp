@@ -9,6 +9,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "spectral/analyzer/Form52.h"
+#include "spectral/points/PointReadouts.h"
 #include "spectral/points/SpectralForm.h"
 
 namespace {
@@ -16,14 +17,6 @@ namespace {
 void closeWithEmptyBitmap(TForm* window, TImage* image) {
   window->Close();
   image->Picture()->Bitmap()->setSize(0, 0);
-}
-
-void hideReadouts(TMainWindow& w) {
-  for (TLabel* label : {w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel, w.longitudeDataLabel,
-                        w.coordinateLabel, w.xPositionCaption, w.yPositionCaption, w.xPositionLabel,
-                        w.yPositionLabel, w.redPixelValueLabel, w.greenPixelValueLabel, w.bluePixelValueLabel,
-                        w.redPixelValue, w.greenPixelValue, w.bluePixelValue})
-    label->setVisible(false);
 }
 
 using Rows = std::vector<ControlSetting>;
@@ -147,7 +140,7 @@ void TspectralForm::Button1Click(TObject*) {
     runSpectra();
     restoreGapDataForm();
   }
-  hideReadouts(w);
+  setPointReadoutsVisible(w, false);
   if (!retain) w.resetGapDataForm();
   // The picks of a run are used once.
   clearPicks();
