@@ -14,6 +14,8 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
+#include "display/ImageForm6.h"
+#include "app/ImageProcessingInputBox.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"
@@ -71,6 +73,10 @@ std::vector<double> solve(const float b[6], int n) {
   }
   for (double& v : x) v = std::max(0.0, v);
   return x;
+}
+
+void imageProcessingInputBoxIterations(const char* text) {
+  imageProcessingInputBox->LSQRComboBox->setText(text);
 }
 
 void fillForm() {
@@ -184,4 +190,130 @@ TEST(SpectralUnmixing, ThreeMembersFromTheMenu) {
     }
   }
   EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+}
+
+TEST(SpectralUnmixing, FormChecksEveryActiveBoxAndConvertsIt) {
+  Harness h;
+  freshPointSession(h);
+  TForm41& form = *Form41;
+  for (const char* text : {"0.25", "-1.5", "1.2.3", "--", "1e3", " 1", "+1", "1,5", "", "a"}) {
+    const std::string t = text;
+    const bool characters = !t.empty() && t.find_first_not_of("0123456789.-") == std::string::npos;
+    EXPECT_EQ(TForm41::isNumberText(t), characters) << t;
+  }
+  const std::string invalid =
+      "All input text box values are not valid numbers.  All your entries must be valid rational numbers.";
+  struct Case {
+    int caseNumber;
+    const char* box04;  // a fifth-member box
+    const char* box22;  // a third-member box
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {3, "junk", "0.3", {}},           // the hidden columns are not tested
+      {3, "0.1", "", {invalid}},        // an empty box
+      {3, "0.1", "1.2.3", {invalid}},   // passes the characters, does not convert
+      {3, "0.1", "-", {invalid}},
+      {5, "junk", "0.3", {invalid}},
+      {5, "0.5", "0.3", {}},
+      {0, "0.5", "0.3", {"Invalid case number"}},
+  };
+  fillForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box22);
+    form.endMemberBox[0][4]->setText(c.box04);
+    form.endMemberBox[2][2]->setText(c.box22);
+    form.setCaseNumber(c.caseNumber);
+    form.setModalResult(mrNone);
+    const size_t before = h.messages.size();
+    form.Button1->Click();
+    EXPECT_EQ(messageTexts(h, before), c.messages);
+    EXPECT_EQ(form.ModalResult() == mrOk, c.messages.empty());
+  }
+}
+
+TEST(SpectralUnmixing, CommandStopsCleanly) {
+  Harness h;
+  struct Case {
+    const char* name;
+    bool cancelSun, closeForm;
+    const char* iterations;
+    const char* extension;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"sun dialog cancelled", true, false, "100", ".tif", {}},
+      {"form closed by its box", false, true, "100", ".tif", {}},
+      {"iteration text", false, false, "ten", ".tif", {"The iteration count must be a whole number of at least 1."}},
+      {"iteration zero", false, false, "0", ".tif", {"The iteration count must be a whole number of at least 1."}},
+      {"four-letter extension", false, false, "100", ".tiff", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshPointSession(h);
+    std::vector<std::string> files;
+    for (int band = 1; band <= 6; ++band) {
+      const std::string path = h.tempPath(std::string("stop") + std::to_string(band) + c.extension);
+      writePointBands(h, "stop_tmp", 1, kRows, kColumns, 8, [band](int, int r, int col) { return dnOf(band, r, col); });
+      std::filesystem::rename(h.tempPath("stop_tmp1.tif"), path);
+      files.push_back(path);
+    }
+    ASSERT_TRUE(h.open(files));
+    fillForm();
+    h.onModal("gapForm", [c](TForm*) {
+      (c.cancelSun ? gapForm->Button2 : gapForm->Button1)->Click();
+      return mrNone;
+    });
+    h.onModal("Form41", [c](TForm*) {
+      if (c.closeForm) return mrCancel;
+      Form41->Button1->Click();
+      return mrNone;
+    });
+    imageProcessingInputBoxIterations(c.iterations);
+    ImageForm->setCaption("before");
+    const size_t before = h.messages.size();
+    h.menuItem("ThreeEndMembers1")->setEnabled(true);
+    ASSERT_TRUE(h.click("ThreeEndMembers1"));
+    EXPECT_EQ(messageTexts(h, before), c.messages);
+    EXPECT_NE(ImageForm->Caption(), "Endmember 1");
+    EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+    EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+  }
+}
+
+TEST(SpectralUnmixing, FiveMembersFromTheMenuLeaveNoFiles) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "etm5", 6, kRows, kColumns, 8,
+                                                         [](int b, int r, int c) { return dnOf(b, r, c); });
+  ASSERT_TRUE(h.open(files));
+  fillForm();
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(30);
+    gapForm->gapThresholdTrackBar->setPosition(365);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.onModal("Form41", [](TForm*) {
+    Form41->Button1->Click();
+    return mrNone;
+  });
+  imageProcessingInputBoxIterations("1000");
+  h.menuItem("FiveEndMembers1")->setEnabled(true);
+  ASSERT_TRUE(h.click("FiveEndMembers1"));
+  EXPECT_TRUE(MainWindow->unmixingResultShown);
+  EXPECT_TRUE(h.logContains("Reading stored reflectances endmember 5 from disk."));
+  EXPECT_TRUE(h.logContains("Total number of pixels in the endmember images is:  100"));
+  for (int j = 1; j <= 5; ++j)
+    EXPECT_FALSE(std::filesystem::exists(scratchPath("outfile" + std::to_string(j) + "ScratchFile.bin")));
+  // The fifth window shows member 5 scaled by its own maximum.
+  const auto expected = expectedAbundances(5, 30, 365);
+  double maximum = 0;
+  for (const auto& p : expected) maximum = std::max(maximum, p[4]);
+  const TBitmap* picture = ImageForm6->Image1->Picture()->Bitmap();
+  EXPECT_EQ(ImageForm6->Caption(), "Endmember 5");
+  for (int p = 0; p < kRows * kColumns; ++p)
+    EXPECT_NEAR(int(picture->pixel(p % kColumns, p / kColumns) & 0xFF),
+                maximum > 0 ? int(255 * expected[p][4] / maximum) : 0, 1)
+        << p;
 }
