@@ -1,5 +1,7 @@
 #include "PointsFixtures.h"
 
+#include <cmath>
+
 #include "app/MainWindow.h"
 #include "spectral/points/Form37.h"
 #include "support/Harness.h"
@@ -43,3 +45,20 @@ std::vector<std::string> messageTexts(const Harness& h, size_t from) {
   for (size_t i = from; i < h.messages.size(); ++i) texts.push_back(h.messages[i].text);
   return texts;
 }
+
+// rho = d^2 pi L / (ESUN cos z), with the constants as published.
+float etmReflectance(unsigned dn, int bandNumber, int sunElevation, int day) {
+  struct Row { float gain, bias, esun; };
+  const Row rows[6] = {{0.775683f, -6.199997f, 1997.0f}, {0.79569f, -6.4f, 1812.0f}, {0.6192157f, -5.0f, 1533.0f},
+                       {0.6372549f, -5.100006f, 1039.0f}, {0.1257255f, -0.999999f, 230.8f},
+                       {0.04373f, -0.35f, 84.9f}};
+  const int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
+  int k = 0;
+  while (bandNumbers[k] != bandNumber) ++k;
+  const float d = day <= 15 ? 0.98331f : day <= 32 ? 0.98365f : day <= 182 ? 1.01577f : 0.98426f;
+  const float zenith = (90.0f - float(sunElevation)) * 6.28318f / 360.0f;
+  const float c = std::cos(zenith);
+  const float radiance = float(dn) * rows[k].gain + rows[k].bias;
+  return d * d * (3.14159f * radiance) / (rows[k].esun * c);
+}
+

@@ -17,3 +17,6 @@ void freshPointSession(Harness& h);
 void answerBandDialog(Harness& h, int singleBand, const std::vector<int>& composite = {});
 // The texts of the messages shown from index from on.
 std::vector<std::string> messageTexts(const Harness& h, size_t from = 0);
+// Landsat 7 ETM+ top-of-atmosphere reflectance of a DN of band 1-5 or 7, for
+// days 1-32, 167-182 and 350-365 only.
+float etmReflectance(unsigned dn, int bandNumber, int sunElevation, int day);

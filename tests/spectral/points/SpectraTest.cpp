@@ -116,3 +116,39 @@ TEST(PointSpectra, OkWantsTwoGroupOnePicks) {
                 "You have not selected any data points! Make sure that 'Zoom Enabled' is unselected."});
   EXPECT_TRUE(spectralForm->Visible());
 }
+
+TEST(PointSpectra, LandsatDnSetConvertsEachBandWithItsOwnNumber) {
+  Harness h;
+  freshPointSession(h);
+  auto dn = [](int band, int row, int column) { return unsigned(40 + 20 * band + 9 * row + 3 * column); };
+  const std::vector<std::string> files = writePointBands(h, "dn", 6, 5, 6, 8, dn);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 4);
+  h.menuItem("SixDNBands")->setEnabled(true);
+  ASSERT_TRUE(h.click("SixDNBands"));
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 1);
+  press(1, 1);
+  press(4, 3);
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(50);
+    gapForm->gapThresholdTrackBar->setPosition(20);
+    gapForm->LandsatETMRadioButton1->setChecked(true);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  spectralForm->Button1->Click();
+  const int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    const float a = etmReflectance(dn(k, 1, 1), bandNumbers[k - 1], 50, 20);
+    const float b = etmReflectance(dn(k, 3, 4), bandNumbers[k - 1], 50, 20);
+    const BandSamples& band = spectralForm->group1Band(k);
+    ASSERT_EQ(band.samples.size(), 2u);
+    EXPECT_NEAR(band.samples[0], a, 1e-5);
+    EXPECT_NEAR(band.samples[1], b, 1e-5);
+    EXPECT_NEAR(band.mean, (a + b) / 2, 1e-5);
+  }
+  // The DN arrays are used up by the run.
+  EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
+  EXPECT_EQ(spectralForm->byteBand(1), nullptr);
+}

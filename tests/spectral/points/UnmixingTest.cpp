@@ -37,21 +37,6 @@ unsigned dnOf(int band, int row, int column) {
   return unsigned(30 + 17 * band + 11 * row + 7 * column + (band * row * column) % 13) % 256;
 }
 
-// rho = d^2 pi L / (ESUN cos z), with the constants as published.
-float reflectance(unsigned dn, int bandNumber, int sunElevation, int day) {
-  struct Row { float gain, bias, esun; };
-  const Row rows[6] = {{0.775683f, -6.199997f, 1997.0f}, {0.79569f, -6.4f, 1812.0f}, {0.6192157f, -5.0f, 1533.0f},
-                       {0.6372549f, -5.100006f, 1039.0f}, {0.1257255f, -0.999999f, 230.8f},
-                       {0.04373f, -0.35f, 84.9f}};
-  int k = 0;
-  while (bandNumbers[k] != bandNumber) ++k;
-  const float d = day <= 15 ? 0.98331f : day <= 32 ? 0.98365f : day <= 182 ? 1.01577f : 0.98426f;
-  const float zenith = (90.0f - float(sunElevation)) * 6.28318f / 360.0f;
-  const float c = std::cos(zenith);
-  const float radiance = float(dn) * rows[k].gain + rows[k].bias;
-  return d * d * (3.14159f * radiance) / (rows[k].esun * c);
-}
-
 // Least squares by the normal equations, negatives to 0.
 std::vector<double> solve(const float b[6], int n) {
   double m[5][6] = {};
@@ -89,7 +74,7 @@ std::vector<std::vector<double>> expectedAbundances(int n, int sun, int day) {
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       float b[6];
-      for (int k = 0; k < 6; ++k) b[k] = reflectance(dnOf(k + 1, r, c), bandNumbers[k], sun, day);
+      for (int k = 0; k < 6; ++k) b[k] = etmReflectance(dnOf(k + 1, r, c), bandNumbers[k], sun, day);
       pixels.push_back(r == 0 && c == 0 ? std::vector<double>(n, 0.0) : solve(b, n));
     }
   return pixels;
