@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Source { toa8, thermal8, floatScaled, landsat8, camera };
+enum class Source { toa8, thermal8, floatScaled, landsat8, camera, rapidEye, modis };
 
 // What band k of a set is and how it is converted.
 struct SpectrumBand {
@@ -52,6 +52,10 @@ const std::vector<SpectrumSet>& spectrumSets() {
       {301, 0, 4, {{S::camera, 1, 1}, {S::camera, 2, 2}, {S::camera, 3, 3}, {S::camera, 5, 4}}},
       {2301, 0, 5, {{S::camera, 1, 1}, {S::camera, 2, 2}, {S::camera, 3, 3}, {S::camera, 5, 4},
                     {S::camera, 6, 5}}},
+      {224, 224, 5, {{S::rapidEye, 1, 1}, {S::rapidEye, 2, 2}, {S::rapidEye, 3, 3}, {S::rapidEye, 4, 4},
+                     {S::rapidEye, 5, 5}}},
+      {1000, 0, 6, {{S::modis, 1, 0}, {S::modis, 2, 0}, {S::modis, 3, 0}, {S::modis, 4, 0}, {S::modis, 5, 0},
+                    {S::modis, 6, 0}, {S::modis, 7, 0}}},
   };
   return sets;
 }
@@ -97,6 +101,16 @@ void recomputeRange(BandSamples& band, float maximum, float minimum) {
   }
 }
 
+// A RapidEye band is used up by its conversion; the session forgets it too.
+void releaseRapidEyeBand(TMainWindow& w, uint16_t**& words, int rows) {
+  for (uint16_t** TMainWindow::*slot : {&TMainWindow::bandSlot1Words, &TMainWindow::bandSlot2Words,
+                                        &TMainWindow::bandSlot3Words, &TMainWindow::bandSlot4Words,
+                                        &TMainWindow::bandSlot5Words})
+    if (w.*slot == words) w.*slot = nullptr;
+  AllocationManager().freeUInt16Rows(words, rows);
+  words = nullptr;
+}
+
 }  // namespace
 
 void TspectralForm::computePointSpectra() {
@@ -138,6 +152,21 @@ void TspectralForm::computePointSpectra() {
         else if (band.source == Source::camera)
           processor.scaleFloatByFactor(reflectance, rows, columns, 0,
                                        cameraFactors[cameraBand(spectrumMode, band.bandNumber).index]);
+        break;
+      case Source::rapidEye:
+        gapForm->comparisonRadiusTrackBar->setPosition(1);
+        if (uint16_t**& words = rapidEyeBandArrays[band.array - 1]) {
+          reflectance = processor.toaReflectanceRapidEye16(words, rows, columns, "dummy", set->toaKind,
+                                                           band.bandNumber);
+          releaseRapidEyeBand(w, words, rows);
+        }
+        break;
+      case Source::modis:
+        if (int16_t** values = modisBandArrays[band.array - 1]) {
+          reflectance = memory.allocateFloatRowsWithProgress(nullptr, rows, columns);
+          for (int r = 0; reflectance && r < rows; ++r)
+            for (int c = 0; c < columns; ++c) reflectance[r][c] = float(values[r][c]) * 0.0001f;
+        }
         break;
     }
     const float scale = band.source == Source::thermal8 ? 0.001f : 1.0f;
@@ -187,6 +216,10 @@ void TspectralForm::computePointSpectra() {
       if (k >= 6) group1RadioButton->setChecked(true);
     }
     if (reflectance) memory.freeFloatRows(reflectance, rows);
+    if (band.source == Source::modis && modisBandArrays[band.array - 1]) {
+      memory.freeInt16Rows(modisBandArrays[band.array - 1], rows);
+      modisBandArrays[band.array - 1] = nullptr;
+    }
     // The DN arrays of the Landsat DN sets are used up here.
     if ((spectrumMode == 1 || spectrumMode == 21) && band.source != Source::floatScaled) {
       unsigned char**& dn = bandArrays8[band.array - 1];

@@ -10,7 +10,9 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
+#include "formats/hdf/HdfFileController.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
 #include "spectral/analyzer/AnalyzerRun.h"
 #include "spectral/points/Form37.h"
 #include "spectral/points/PointReadouts.h"
@@ -20,13 +22,13 @@
 namespace {
 
 using points::BandSet;
-using analyzer::slotOfFile;
+using points::Loading;
 
 bool isTiff(const std::string& extension) { return extension == ".tif" || extension == ".TIF"; }
 
 std::vector<int> setSlots(const BandSet& set) {
   std::vector<int> slots;
-  for (int file = 1; file <= set.files; ++file) slots.push_back(slotOfFile(file));
+  for (int file = 1; file <= set.files; ++file) slots.push_back(points::slotOfBand(set, file));
   return slots;
 }
 
@@ -61,6 +63,9 @@ class Generator {
 
   void run8Bit();
   void run16Bit();
+  void runRapidEye();
+  void runAsterHdf();
+  void runModis();
 
  private:
   bool loadFile(int file);
@@ -70,6 +75,8 @@ class Generator {
   void drawComposite();
   bool sizesMatch();
   void arm();
+  int slotOf(int file) const { return points::slotOfBand(set, file); }
+  void showAndArm();
 
   TMainWindow& w;
   const BandSet& set;
@@ -77,7 +84,7 @@ class Generator {
 };
 
 bool Generator::loadFile(int file) {
-  const int slot = slotOfFile(file);
+  const int slot = slotOf(file);
   if (!analyzer::loadSlot(w, slot)) return false;
   run.runBandBytes[file] = w.*slotBytes[slot] = analyzer::controllerBand(slot);
   w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
@@ -86,7 +93,7 @@ bool Generator::loadFile(int file) {
 
 bool Generator::loadDisplayFile(int file) {
   if (run.runBandBytes[file]) return true;
-  const int slot = slotOfFile(file);
+  const int slot = slotOf(file);
   const bool keepBoth = w.keepBoth8And16Bit;
   w.keepBoth8And16Bit = true;  // the 8-bit view is what is drawn
   const bool loaded = analyzer::loadSlot(w, slot);
@@ -112,7 +119,7 @@ void Generator::drawSingleBand() {
     if (shown.file == 0) ShowMessage("Unexpected band number error");
     return;
   }
-  const int slot = slotOfFile(shown.file);
+  const int slot = slotOf(shown.file);
   CREATE_BMP_IMAGE drawer;
   drawer.writeGray8ToBitmapForImageForm5(run.runBandBytes[shown.file], analyzer::slotRows(w, slot),
                                          analyzer::slotColumns(w, slot), ImageForm5->Image1->Picture()->Bitmap());
@@ -134,7 +141,7 @@ void Generator::drawComposite() {
   }
   CREATE_BMP_IMAGE drawer;
   if (drawer.writeRgb24ToRGBForm(run.runBandBytes[files[0]], run.runBandBytes[files[1]], run.runBandBytes[files[2]],
-                                 w.bandSlot1Rows, w.bandSlot1Columns))
+                                 analyzer::slotRows(w, slotOf(1)), analyzer::slotColumns(w, slotOf(1))))
     RGBForm->Show();
 }
 
@@ -148,25 +155,127 @@ bool Generator::sizesMatch() {
 void Generator::arm() {
   TspectralForm& form = *spectralForm;
   form.setAccepted(true);
-  const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
-  if (set.bits == 16) {
-    form.setRows(rows);
-    form.setColumns(columns);
-  } else {
-    unsigned char** b[10] = {};
-    for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOfFile(file)];
-    if (set.files == 6) form.setSixBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], rows, columns);
-    else if (set.files == 7) form.setSevenBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], rows, columns);
-    else form.setNineBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], rows, columns);
-    // The session keeps the set's arrays; the run releases nothing of them.
-    std::fill(std::begin(run.runBandBytes), std::end(run.runBandBytes), nullptr);
-    for (int file = 1; file <= set.files; ++file) analyzer::clearControllerBand(slotOfFile(file));
+  const int first = slotOf(1);
+  const int rows = analyzer::slotRows(w, first), columns = analyzer::slotColumns(w, first);
+  switch (set.loading) {
+    case Loading::geoTiff16:
+      form.setRows(rows);
+      form.setColumns(columns);
+      break;
+    case Loading::rapidEye: {
+      uint16_t** const words[5] = {w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words, w.bandSlot4Words,
+                                   w.bandSlot5Words};
+      form.setRapidEyeBandArrays(words, rows, columns);
+      break;
+    }
+    case Loading::modis:
+      form.setModisBandArrays(run.runBandWords + 1, rows, columns);
+      // The form holds the MODIS bands until its computation frees them.
+      std::fill(std::begin(run.runBandWords), std::end(run.runBandWords), nullptr);
+      break;
+    case Loading::geoTiff8:
+    case Loading::asterHdf: {
+      unsigned char** b[10] = {};
+      for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOf(file)];
+      if (set.files == 6) form.setSixBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], rows, columns);
+      else if (set.files == 7) form.setSevenBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], rows, columns);
+      else form.setNineBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], rows, columns);
+      // The session keeps the set's arrays; the run releases nothing of them.
+      std::fill(std::begin(run.runBandBytes), std::end(run.runBandBytes), nullptr);
+      if (set.loading == Loading::geoTiff8)
+        for (int file = 1; file <= set.files; ++file) analyzer::clearControllerBand(slotOf(file));
+      break;
+    }
   }
   form.setSpectrumMode(set.spectrumMode);
   form.setCaption("Point Spectrum Form");
   w.plotWindowShown = true;
   if (TMenuItem* jpg = w.findMenuItem("jpg2")) jpg->setEnabled(true);
   setPointReadoutsVisible(w, true);
+}
+
+// The single band drawn, then the form shown; armed with the composite
+// when it is accepted and the sizes agree.
+void Generator::showAndArm() {
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  spectralForm->Show();
+  if (!spectralForm->getAccepted() || !sizesMatch()) return;
+  drawComposite();
+  arm();
+}
+
+void Generator::runRapidEye() {
+  w.zoomSourceForm = 5;
+  (w.*set.disableMenus)();
+  GEOTIFF_FILE_CONTROLLER& c = *run.controller;
+  c.loadFiveBandFile16(w.fileNameSlots[0].c_str());
+  uint16_t** GEOTIFF_FILE_CONTROLLER::* const bands[5] = {
+      &GEOTIFF_FILE_CONTROLLER::band1Array16, &GEOTIFF_FILE_CONTROLLER::band2Array16,
+      &GEOTIFF_FILE_CONTROLLER::band3Array16, &GEOTIFF_FILE_CONTROLLER::band4Array16,
+      &GEOTIFF_FILE_CONTROLLER::band5Array16};
+  uint16_t** TMainWindow::* const words[5] = {&TMainWindow::bandSlot1Words, &TMainWindow::bandSlot2Words,
+                                               &TMainWindow::bandSlot3Words, &TMainWindow::bandSlot4Words,
+                                               &TMainWindow::bandSlot5Words};
+  for (uint16_t** GEOTIFF_FILE_CONTROLLER::*band : bands)
+    if (!(c.*band)) return;  // the controller has reported it; releaseRun frees what it read
+  w.bandSlot1Rows = c.getRows();
+  w.bandSlot1Columns = c.getColumns();
+  for (int k = 0; k < 5; ++k) {
+    w.*words[k] = c.*bands[k];
+    c.*bands[k] = nullptr;
+    analyzer::slotRows(w, k + 1) = w.bandSlot1Rows;
+    analyzer::slotColumns(w, k + 1) = w.bandSlot1Columns;
+    // The 8-bit copies are for the display only and go with the run.
+    run.runBandBytes[k + 1] = w.*slotBytes[k + 1] =
+        c.stretchBand16ToSlot1(w.*words[k], w.bandSlot1Rows, w.bandSlot1Columns);
+  }
+  c.band1Array = nullptr;
+  showAndArm();
+}
+
+void Generator::runAsterHdf() {
+  (w.*set.disableMenus)();
+  w.use8BitDisplayBitmaps = true;
+  HDF_FILE_CONTROLLER hdf;
+  for (int file = 1; file <= 6; ++file) {
+    const int slot = slotOf(file);
+    hdf.setGroupIndex(slot);
+    run.runBandBytes[file] = w.*slotBytes[slot] = hdf.readAsterBandByIndex(
+        nullptr, w.fileNameSlots[0], &analyzer::slotRows(w, slot), &analyzer::slotColumns(w, slot));
+    if (!run.runBandBytes[file]) {
+      ShowMessage("Failed to open HDF file.");
+      return;
+    }
+  }
+  showAndArm();
+}
+
+// A name that marks none of the four products is refused.
+void Generator::runModis() {
+  (w.*set.disableMenus)();
+  const std::string& path = w.fileNameSlots[0];
+  auto holds = [&](const char* part) { return path.find(part) != std::string::npos; };
+  int16_t** (HDF_FILE_CONTROLLER::*read)(const std::string&, int*, int*, int) = nullptr;
+  if (holds("MOD09A1") || holds("MYD09A1")) read = &HDF_FILE_CONTROLLER::readMod09a1BandNumber;
+  else if (holds("MOD09GA") || holds("MYD09GA")) read = &HDF_FILE_CONTROLLER::readMod09gaBandNumber;
+  if (!read) {
+    ShowMessage("This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7.");
+    return;
+  }
+  HDF_FILE_CONTROLLER hdf;
+  for (int band = 1; band <= 7; ++band) {
+    hdf.setGroupIndex(band);
+    int& rows = analyzer::slotRows(w, band);
+    int& columns = analyzer::slotColumns(w, band);
+    run.runBandWords[band] = (hdf.*read)(path, &rows, &columns, band);
+    if (!run.runBandWords[band]) return;
+    run.runBandBytes[band] = w.*slotBytes[band] = hdf.modisArrayTo8Bit(run.runBandWords[band], rows, columns);
+  }
+  // The display copies go with the run; MODIS arms whatever Cancel did before.
+  spectralForm->setAccepted(true);
+  showAndArm();
 }
 
 void Generator::run8Bit() {
@@ -178,21 +287,15 @@ void Generator::run8Bit() {
   for (int file = 4; file <= set.files; ++file)
     if (!loadFile(file)) return;
   if (set.mode == 21) prepareThermalGain();
-  offerBands(set);
-  Form37->ShowModal();
-  drawSingleBand();
-  spectralForm->Show();
-  if (!spectralForm->getAccepted() || !sizesMatch()) return;
-  drawComposite();
-  arm();
+  showAndArm();
 }
 
 void Generator::run16Bit() {
   (w.*set.disableMenus)();
   for (int file = 1; file <= set.files; ++file) {
     w.probeTiffSize(w.fileNameSlots[file - 1]);
-    analyzer::slotRows(w, slotOfFile(file)) = w.currentRows;
-    analyzer::slotColumns(w, slotOfFile(file)) = w.currentColumns;
+    analyzer::slotRows(w, slotOf(file)) = w.currentRows;
+    analyzer::slotColumns(w, slotOf(file)) = w.currentColumns;
   }
   if (set.mode == 300) spectralForm->GroupBox1->setEnabled(true);
   if (!sizesMatch()) return;
@@ -211,22 +314,29 @@ void Generator::run16Bit() {
 void TMainWindow::pointSpectrumGenerator(int mode) {
   if (fileCounter == 6 && mode == 3) mode = 20;
   if (fileCounter == 6 && mode == 1) mode = 21;
-  const bool tiffSet = std::all_of(extensionSlots, extensionSlots + 4, isTiff);
-  if (tiffSet) {
-    const BandSet* set = points::geoTiffBandSet(mode);
-    if (!set || set->bits != bitsPerSample || set->files > fileCounter + 1) {
+  const BandSet* set = points::bandSet(mode);
+  const bool hdf = extensionSlots[0] == ".HDF" || extensionSlots[0] == ".hdf";
+  if (std::all_of(extensionSlots, extensionSlots + 4, isTiff)) {
+    const bool fits = set && (set->loading == Loading::geoTiff8 || set->loading == Loading::geoTiff16) &&
+                      set->bits == bitsPerSample && set->files <= fileCounter + 1;
+    if (!fits) {
       ShowMessage(
           "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
           "16-bit file");
       return;
     }
     Generator generator(*this, *set);
-    if (set->bits == 8) generator.run8Bit();
+    if (set->loading == Loading::geoTiff8) generator.run8Bit();
     else generator.run16Bit();
-    return;
+  } else if (isTiff(extensionSlots[0])) {
+    if (mode == 224 && bitsPerSample == 16) Generator(*this, *set).runRapidEye();
+  } else if (hdf) {
+    if (mode == 222) Generator(*this, *set).runAsterHdf();
+    else if (mode == 1000) Generator(*this, *set).runModis();
+  } else {
+    // Six L1G band files wait for their reader; they are refused like any other type.
+    ShowMessage("Not an acceptable file type.");
   }
-  if (isTiff(extensionSlots[0]) || extensionSlots[0] == ".HDF" || extensionSlots[0] == ".hdf") return;
-  ShowMessage("Not an acceptable file type.");
 }
 
 void TMainWindow::hideImageForm() {

@@ -9,25 +9,32 @@ namespace {
 using W = TMainWindow;
 
 const std::vector<BandSet>& bandSets() {
+  using L = Loading;
   static const std::vector<BandSet> sets = {
-      {1, 1, 6, 8, Numbering::landsat, &W::disableSixBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {},
+      {1, 1, 6, 8, Numbering::landsat, L::geoTiff8, &W::disableSixBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {},
        true, true},
-      {21, 21, 7, 8, Numbering::landsat, &W::disableSevenBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7},
+      {21, 21, 7, 8, Numbering::landsat, L::geoTiff8, &W::disableSevenBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7},
        {}, true, true},
-      {2, 2, 6, 8, Numbering::aster6, &W::disableSixBandMenus, {4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9}, {}, false,
+      {2, 2, 6, 8, Numbering::aster6, L::geoTiff8, &W::disableSixBandMenus, {4, 5, 6, 7, 8, 9}, {4, 5, 6, 7, 8, 9}, {}, false,
        true},
-      {22, 22, 9, 8, Numbering::aster9, &W::disableNineBandMenus, {1, 2, 3, 4, 5, 6, 7, 8, 9},
+      {22, 22, 9, 8, Numbering::aster9, L::geoTiff8, &W::disableNineBandMenus, {1, 2, 3, 4, 5, 6, 7, 8, 9},
        {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, true, false},
-      {3, 3, 6, 16, Numbering::landsat, &W::disableSixBandMenus, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 7}, {}, true,
+      {3, 3, 6, 16, Numbering::landsat, L::geoTiff16, &W::disableSixBandMenus, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 7}, {}, true,
        true},
-      {20, 20, 7, 16, Numbering::landsat, &W::disableSevenBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 7}, {},
+      {20, 20, 7, 16, Numbering::landsat, L::geoTiff16, &W::disableSevenBandMenus, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 7}, {},
        true, true},
-      {300, 300, 8, 16, Numbering::landsat, &W::disableEightBandMenus, {1, 2, 3, 4, 5, 6, 7, 8},
+      {300, 300, 8, 16, Numbering::landsat, L::geoTiff16, &W::disableEightBandMenus, {1, 2, 3, 4, 5, 6, 7, 8},
        {1, 2, 3, 4, 5, 6, 7, 8}, {}, true, true},
-      {301, 301, 4, 16, Numbering::landsat, &W::disableFourBandMenus, {1, 2, 3, 4}, {1, 2, 3, 4}, {5, 6, 7, 8},
+      {301, 301, 4, 16, Numbering::landsat, L::geoTiff16, &W::disableFourBandMenus, {1, 2, 3, 4}, {1, 2, 3, 4}, {5, 6, 7, 8},
        true, true},
-      {2301, 2301, 5, 16, Numbering::landsat, &W::disableSevenBandMenus, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5},
+      {2301, 2301, 5, 16, Numbering::landsat, L::geoTiff16, &W::disableSevenBandMenus, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5},
        {6, 7, 8}, true, true},
+      {224, 224, 5, 16, Numbering::plain, L::rapidEye, &W::disableOneBandMenus, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5},
+       {}, false, true},
+      {222, 2, 6, 8, Numbering::aster6, L::asterHdf, &W::disableSixBandMenus, {4, 5, 6, 7, 8, 9},
+       {4, 5, 6, 7, 8, 9}, {}, false, false},
+      {1000, 1000, 7, 16, Numbering::plain, L::modis, &W::disableOneBandMenus, {1, 2, 3, 4, 5, 6, 7},
+       {1, 2, 3, 4, 5, 6, 7}, {}, false, false},
   };
   return sets;
 }
@@ -42,10 +49,19 @@ int landsatFile(int number) {
 
 }  // namespace
 
-const BandSet* geoTiffBandSet(int mode) {
+const BandSet* bandSet(int mode) {
   for (const BandSet& set : bandSets())
     if (set.mode == mode) return &set;
   return nullptr;
+}
+
+int slotOfBand(const BandSet& set, int file) {
+  switch (set.loading) {
+    case Loading::rapidEye:
+    case Loading::modis: return file;
+    case Loading::asterHdf: return file + 3;
+    default: return file <= 3 ? file : file + 1;
+  }
 }
 
 ShownBand singleBandFile(const BandSet& set, int number) {
@@ -61,6 +77,7 @@ ShownBand singleBandFile(const BandSet& set, int number) {
       if (number >= 4 && number <= 9) shown = {number - 3, number};
       break;
     case Numbering::aster9:
+    case Numbering::plain:
       if (number >= 1 && number <= 9) shown = {number, number};
       break;
   }
@@ -72,7 +89,8 @@ int compositeBandFile(const BandSet& set, int number) {
   switch (set.numbering) {
     case Numbering::landsat: file = landsatFile(number); break;
     case Numbering::aster6: file = number >= 4 && number <= 9 ? number - 3 : 0; break;
-    case Numbering::aster9: file = number >= 1 && number <= 9 ? number : 0; break;
+    case Numbering::aster9:
+    case Numbering::plain: file = number >= 1 && number <= 9 ? number : 0; break;
   }
   return file <= set.files ? file : 0;
 }

@@ -8,14 +8,18 @@ class TMainWindow;
 
 namespace points {
 
-enum class Numbering { landsat, aster6, aster9 };
+enum class Numbering { landsat, aster6, aster9, plain };
+// How the set is read: band files through the slot loaders (8-bit arrays
+// kept, or 16-bit files only sized), or one bundle file.
+enum class Loading { geoTiff8, geoTiff16, rapidEye, asterHdf, modis };
 
 struct BandSet {
   int mode;
   int spectrumMode;
   int files;          // band files of the set, in opening order
-  int bits;           // 8: arrays handed over; 16: only sizes
+  int bits;           // of the samples
   Numbering numbering;
+  Loading loading;
   void (TMainWindow::*disableMenus)();
   std::vector<int> radioButtons;  // dialog numbers offered
   std::vector<int> checkBoxes;
@@ -24,8 +28,10 @@ struct BandSet {
   bool setsZoomSource;   // the spectral zoom follows TImageForm5
 };
 
-// The set of a (mode-adjusted) GeoTIFF mode, or null.
-const BandSet* geoTiffBandSet(int mode);
+// The set of a (mode-adjusted) mode, or null.
+const BandSet* bandSet(int mode);
+// The band slot of band file k of the set.
+int slotOfBand(const BandSet& set, int file);
 
 // File (1-based) of a single-band number and the band its caption names, or
 // {0, 0} when the set has no such band.

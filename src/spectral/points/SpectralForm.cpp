@@ -7,6 +7,7 @@
 
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
+#include "session/AllocationManager.h"
 #include "session/Feedback.h"
 #include "spectral/points/SpectralPicking.h"
 
@@ -142,7 +143,9 @@ void TspectralForm::resetForNewSession() {
   group1RadioButton->setChecked(true);
   pickCountValue->setCaption("0");
   clearPicks();
-  // The session frees the arrays of the armed set; the form forgets them.
+  // The MODIS bands are the form's own; the session frees the others.
+  for (int16_t**& band : modisBandArrays)
+    if (band) AllocationManager().freeInt16Rows(band, rows);
   std::fill(std::begin(bandArrays8), std::end(bandArrays8), nullptr);
   std::fill(std::begin(rapidEyeBandArrays), std::end(rapidEyeBandArrays), nullptr);
   std::fill(std::begin(modisBandArrays), std::end(modisBandArrays), nullptr);

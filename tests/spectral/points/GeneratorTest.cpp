@@ -13,6 +13,7 @@
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
+#include "support/LibTiffWrite.h"
 
 namespace {
 
@@ -134,4 +135,38 @@ TEST(PointSpectrumGenerator, RefusalsAndMessages) {
     EXPECT_EQ(messageTexts(h, before), c.messages);
     EXPECT_EQ(spectralForm->getSpectrumMode() != 0, c.armed);
   }
+}
+
+TEST(PointSpectrumGenerator, RapidEyeBundleArmsItsWordsAndPlots) {
+  Harness h;
+  freshPointSession(h);
+  const std::string file = h.tempPath("rapideye.tif");
+  writeLibtiffFile(file, {.width = 3, .height = 2, .samples = 5, .bits = 16},
+                   LibtiffGeoreference{500000, 4000000, 5, 32612},
+                   [](int r, int c, int k) { return unsigned(100 * (k + 1) + 10 * (r * 3 + c)); });
+  ASSERT_TRUE(h.open({file}));
+  answerBandDialog(h, 0, {3, 2, 1});
+  const size_t before = h.messages.size();
+  h.menuItem("Five16BitBundledGeoTiffFile1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Five16BitBundledGeoTiffFile1"));
+  EXPECT_EQ(messageTexts(h, before), std::vector<std::string>{});
+  EXPECT_EQ(spectralForm->getSpectrumMode(), 224);
+  ASSERT_NE(MainWindow->bandSlot5Words, nullptr);
+  EXPECT_EQ(MainWindow->bandSlot5Words[1][2], 500u + 50u);
+  // The composite: bands 3, 2, 1 into blue, green and red, each stretched alike.
+  EXPECT_TRUE(RGBForm->Visible());
+  EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->pixel(2, 1), RGBColor(255, 255, 255));
+  // The display copies went with the command.
+  EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
+
+  ImageForm5->Image1->mouseDown(0, 0);
+  ImageForm5->Image1->mouseDown(2, 1);
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  spectralForm->Button1->Click();
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(spectralForm->group1Band(k).samples.size(), 2u) << k;
+  EXPECT_TRUE(h.logContains("Band 5:"));
+  EXPECT_EQ(MainWindow->bandSlot1Words, nullptr);  // used up by the conversions
 }
