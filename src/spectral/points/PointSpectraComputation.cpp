@@ -150,7 +150,7 @@ void TspectralForm::computePointSpectra() {
         if (band.source == Source::landsat8)
           processor.rescaleLandsat8Reflectance(reflectance, rows, columns, band.bandNumber, 300);
         else if (band.source == Source::camera)
-          processor.scaleFloatByFactor(reflectance, rows, columns, 0,
+          processor.scaleFloatByFactor(reflectance, rows, columns, band.bandNumber,
                                        cameraFactors[cameraBand(spectrumMode, band.bandNumber).index]);
         break;
       case Source::rapidEye:

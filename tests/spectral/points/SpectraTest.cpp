@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm5.h"
 #include "enhance/XyScatterPlotForm.h"
+#include "spectral/analyzer/Form52.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
@@ -151,4 +152,46 @@ TEST(PointSpectra, LandsatDnSetConvertsEachBandWithItsOwnNumber) {
   // The DN arrays are used up by the run.
   EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
   EXPECT_EQ(spectralForm->byteBand(1), nullptr);
+}
+
+TEST(PointSpectra, SequoiaPanelCalibration) {
+  Harness h;
+  freshPointSession(h);
+  // Raw camera values: factor 1.0 gives value / 65536. Green picks 0.125 and
+  // 0.375 (mean 0.25); NIR all 0; red and red edge 0.5.
+  auto raw = [](int band, int, int column) -> unsigned {
+    if (band == 2) return 0;
+    if (band == 1) return column == 0 ? 8192 : 24576;
+    return 32768;
+  };
+  const std::vector<std::string> files = writePointBands(h, "seq", 4, 3, 3, 16, raw);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 1);
+  h.menuItem("Four12BitBands1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Four12BitBands1"));
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 301);
+  press(0, 1);
+  press(2, 1);
+  h.onModal("Form52", [](TForm*) {
+    Form52->RadioButton1->setChecked(true);
+    Form52->TrackBar1->setPosition(500);  // green panel 0.5
+    Form52->TrackBar2->setPosition(400);
+    for (TTrackBar* coefficient : {Form52->TrackBar4, Form52->TrackBar5, Form52->TrackBar6, Form52->TrackBar7})
+      coefficient->setPosition(1000);
+    return mrOk;
+  });
+  spectralForm->Button1->Click();
+  const BandSamples& green = spectralForm->group1Band(1);
+  ASSERT_EQ(green.samples.size(), 2u);
+  EXPECT_FLOAT_EQ(green.samples[0], 0.25f);
+  EXPECT_FLOAT_EQ(green.samples[1], 0.75f);
+  EXPECT_FLOAT_EQ(green.mean, 0.5f);
+  EXPECT_FLOAT_EQ(green.maximum, 0.75f);
+  EXPECT_FLOAT_EQ(green.minimum, 0.25f);
+  EXPECT_EQ(spectralCriteriaForm->bandTrackBars[0]->Position(), 5000);
+  EXPECT_FLOAT_EQ(spectralCriteriaForm->getTargetReflectance(1), 0.5f);
+  EXPECT_EQ(Form52->TrackBar4->Position(), 2000);
+  // A NIR mean of 0 leaves that band uncalibrated, with a line.
+  EXPECT_TRUE(h.logContains("Band 2 not calibrated: its group 1 mean is 0."));
+  EXPECT_EQ(Form52->TrackBar5->Position(), 1000);
 }
