@@ -48,6 +48,10 @@ bool loadSlot(TMainWindow& w, int slot);
 unsigned char** controllerBand(int slot);
 // The controller lets go of slot's array (its new owner frees it).
 void clearControllerBand(int slot);
+// The RapidEye bundle of slot 1's file through the run's controller: its
+// five bands into bandSlot1Words..bandSlot5Words, stretched 8-bit copies
+// into bandSlot1Bytes..bandSlot5Bytes and the run; false when one is missing.
+bool loadRapidEye(TMainWindow& w, RunData& run);
 // Slot 1 for a 16-bit run: its 8-bit view is kept as well.
 bool loadSlot1With8BitView(TMainWindow& w);
 

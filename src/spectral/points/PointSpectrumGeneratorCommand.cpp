@@ -209,29 +209,15 @@ void Generator::showAndArm() {
 void Generator::runRapidEye() {
   w.zoomSourceForm = 5;
   (w.*set.disableMenus)();
-  GEOTIFF_FILE_CONTROLLER& c = *run.controller;
-  c.loadFiveBandFile16(w.fileNameSlots[0].c_str());
-  uint16_t** GEOTIFF_FILE_CONTROLLER::* const bands[5] = {
-      &GEOTIFF_FILE_CONTROLLER::band1Array16, &GEOTIFF_FILE_CONTROLLER::band2Array16,
-      &GEOTIFF_FILE_CONTROLLER::band3Array16, &GEOTIFF_FILE_CONTROLLER::band4Array16,
-      &GEOTIFF_FILE_CONTROLLER::band5Array16};
-  uint16_t** TMainWindow::* const words[5] = {&TMainWindow::bandSlot1Words, &TMainWindow::bandSlot2Words,
-                                               &TMainWindow::bandSlot3Words, &TMainWindow::bandSlot4Words,
-                                               &TMainWindow::bandSlot5Words};
-  for (uint16_t** GEOTIFF_FILE_CONTROLLER::*band : bands)
-    if (!(c.*band)) return;  // the controller has reported it; releaseRun frees what it read
-  w.bandSlot1Rows = c.getRows();
-  w.bandSlot1Columns = c.getColumns();
-  for (int k = 0; k < 5; ++k) {
-    w.*words[k] = c.*bands[k];
-    c.*bands[k] = nullptr;
-    analyzer::slotRows(w, k + 1) = w.bandSlot1Rows;
-    analyzer::slotColumns(w, k + 1) = w.bandSlot1Columns;
-    // The 8-bit copies are for the display only and go with the run.
-    run.runBandBytes[k + 1] = w.*slotBytes[k + 1] =
-        c.stretchBand16ToSlot1(w.*words[k], w.bandSlot1Rows, w.bandSlot1Columns);
+  const bool loaded = analyzer::loadRapidEye(w, run);
+  // The 16-bit bands stay with the session and the form; the 8-bit copies
+  // go with the run.
+  run.rapidEyeWords = false;
+  if (!loaded) return;
+  for (int slot = 2; slot <= 5; ++slot) {
+    analyzer::slotRows(w, slot) = w.bandSlot1Rows;
+    analyzer::slotColumns(w, slot) = w.bandSlot1Columns;
   }
-  c.band1Array = nullptr;
   showAndArm();
 }
 
