@@ -2,6 +2,7 @@
 // slots, the dialog's choice drawn, the Point Spectrum Form armed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -169,4 +170,25 @@ TEST(PointSpectrumGenerator, RapidEyeBundleArmsItsWordsAndPlots) {
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(spectralForm->group1Band(k).samples.size(), 2u) << k;
   EXPECT_TRUE(h.logContains("Band 5:"));
   EXPECT_EQ(MainWindow->bandSlot1Words, nullptr);  // used up by the conversions
+}
+
+TEST(PointSpectrumGenerator, CutBandFileStopsWithNothingArmed) {
+  Harness h;
+  freshPointSession(h);
+  std::vector<std::string> files =
+      writePointBands(h, "cut", 6, 40, 50, 8, [](int b, int r, int c) { return unsigned(b + r + c); });
+  std::filesystem::resize_file(files[4], std::filesystem::file_size(files[4]) - 1200);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 1);
+  spectralForm->setSpectrumMode(0);
+  h.menuItem("SixDNBands")->setEnabled(true);
+  ASSERT_TRUE(h.click("SixDNBands"));
+  EXPECT_EQ(spectralForm->getSpectrumMode(), 0);
+  EXPECT_FALSE(spectralForm->Visible());
+  for (unsigned char** band : {MainWindow->bandSlot1Bytes, MainWindow->bandSlot2Bytes, MainWindow->bandSlot3Bytes,
+                               MainWindow->bandSlot5Bytes, MainWindow->bandSlot6Bytes})
+    EXPECT_EQ(band, nullptr);
+  // The session goes on: File | Close and another command work.
+  freshPointSession(h);
+  EXPECT_TRUE(spectralForm->getAccepted());
 }
