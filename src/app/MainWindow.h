@@ -386,6 +386,12 @@ class TMainWindow : public TForm, public Session {
   void Five12BitBands1Click(TObject* Sender);
   void Five16BitBundledGeoTiffFile1Click(TObject* Sender);
   void Seven16BitBundledHDFFile1Click(TObject* Sender);
+  void FourSPOTDNFilesClick(TObject* Sender);
+  void Four8BitDNFiles1Click(TObject* Sender);
+  void NineDNBandFilesClick(TObject* Sender);
+  void DigitalGlobe16BitClick(TObject* Sender);
+  void Eight8BitBands1Click(TObject* Sender);
+  void worldView2PointSpectrum();
   void spectralUnmixing();
   void ThreeEndMembers1Click(TObject* Sender);
   void FourEndMembers1Click(TObject* Sender);

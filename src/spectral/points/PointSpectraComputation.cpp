@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Source { toa8, thermal8, floatScaled, landsat8, camera, rapidEye, modis };
+enum class Source { toa8, thermal8, floatScaled, landsat8, camera, rapidEye, modis, spot, naip, ali, worldView16, worldView8 };
 
 // What band k of a set is and how it is converted.
 struct SpectrumBand {
@@ -52,6 +52,14 @@ const std::vector<SpectrumSet>& spectrumSets() {
       {301, 0, 4, {{S::camera, 1, 1}, {S::camera, 2, 2}, {S::camera, 3, 3}, {S::camera, 5, 4}}},
       {2301, 0, 5, {{S::camera, 1, 1}, {S::camera, 2, 2}, {S::camera, 3, 3}, {S::camera, 5, 4},
                     {S::camera, 6, 5}}},
+      {4, 4, 4, {{S::spot, 1, 1}, {S::spot, 2, 2}, {S::spot, 3, 3}, {S::spot, 4, 4}}},
+      {44, 44, 4, {{S::naip, 1, 0}, {S::naip, 2, 0}, {S::naip, 3, 0}, {S::naip, 4, 0}}},
+      {5, 0, 6, {{S::ali, 1, 2}, {S::ali, 2, 3}, {S::ali, 3, 4}, {S::ali, 5, 5}, {S::ali, 6, 6}, {S::ali, 7, 7},
+                 {S::ali, 8, 8}, {S::ali, 9, 9}, {S::ali, 10, 10}}},
+      {6, 0, 8, {{S::worldView16, 1, 1}, {S::worldView16, 2, 2}, {S::worldView16, 3, 3}, {S::worldView16, 5, 4},
+                 {S::worldView16, 6, 5}, {S::worldView16, 7, 6}, {S::worldView16, 8, 7}, {S::worldView16, 9, 8}}},
+      {61, 0, 6, {{S::worldView8, 1, 1}, {S::worldView8, 2, 2}, {S::worldView8, 3, 3}, {S::worldView8, 4, 4},
+                  {S::worldView8, 5, 5}, {S::worldView8, 6, 6}, {S::worldView8, 7, 7}, {S::worldView8, 8, 8}}},
       {224, 224, 5, {{S::rapidEye, 1, 1}, {S::rapidEye, 2, 2}, {S::rapidEye, 3, 3}, {S::rapidEye, 4, 4},
                      {S::rapidEye, 5, 5}}},
       {1000, 0, 6, {{S::modis, 1, 0}, {S::modis, 2, 0}, {S::modis, 3, 0}, {S::modis, 4, 0}, {S::modis, 5, 0},
@@ -132,6 +140,33 @@ void TspectralForm::computePointSpectra() {
     const SpectrumBand& band = set->bands[k - 1];
     float** reflectance = nullptr;
     switch (band.source) {
+      case Source::spot:
+      case Source::naip:
+        if (band.source == Source::spot) {
+          gapForm->comparisonRadiusTrackBar->setPosition(band.bandNumber);
+          gapForm->ShowModal();
+        }
+        if (unsigned char** dn = bandArrays8[band.array - 1])
+          reflectance = processor.toaReflectance8(dn, rows, columns, "dummy", set->toaKind);
+        break;
+      case Source::worldView8:
+        gapForm->comparisonRadiusTrackBar->setPosition(band.bandNumber);
+        if (unsigned char** dn = bandArrays8[band.array - 1]) {
+          reflectance = memory.allocateFloatRowsWithProgress(nullptr, rows, columns);
+          if (reflectance)
+            processor.toaReflectanceWorldView2From8(reflectance, dn, rows, columns, band.bandNumber, 61);
+        }
+        break;
+      case Source::ali:
+      case Source::worldView16:
+        reflectance = memory.allocateFloatRowsWithProgress(nullptr, rows, columns);
+        if (!reflectance) break;
+        reflectance = w.readFloatBandUnscaled(reflectance, band.array - 1, 0);
+        if (band.source == Source::ali)
+          processor.toaReflectanceAliFloat(reflectance, rows, columns, band.bandNumber, 1);
+        else
+          processor.toaReflectanceWorldView2Float(reflectance, rows, columns, band.bandNumber, 6);
+        break;
       case Source::toa8:
       case Source::thermal8:
         gapForm->comparisonRadiusTrackBar->setPosition(band.bandNumber);
@@ -187,7 +222,8 @@ void TspectralForm::computePointSpectra() {
       if (!out.samples.empty()) out.mean = sum / static_cast<float>(out.samples.size());
     };
     BandSamples& g1 = group1[k - 1];
-    sample(group1Picks, group1PickIndex_, g1, k == 1);
+    const bool logsBand7 = k == 7 && (spectrumMode == 5 || spectrumMode == 6 || spectrumMode == 61);
+    sample(group1Picks, group1PickIndex_, g1, k == 1 || logsBand7);
 
     const bool calibrate = measured && cameraSet && k <= 5 && (enter || k == 5);
     if (calibrate) {
@@ -220,14 +256,14 @@ void TspectralForm::computePointSpectra() {
       memory.freeInt16Rows(modisBandArrays[band.array - 1], rows);
       modisBandArrays[band.array - 1] = nullptr;
     }
-    // The DN arrays of the Landsat DN sets are used up here.
-    if ((spectrumMode == 1 || spectrumMode == 21) && band.source != Source::floatScaled) {
+    // The DN arrays of the Landsat DN and 8-bit WorldView-2 sets are used up here.
+    if (spectrumMode == 1 || spectrumMode == 21 || spectrumMode == 61) {
       unsigned char**& dn = bandArrays8[band.array - 1];
       if (dn) {
         for (unsigned char** TMainWindow::*slot :
              {&TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot2Bytes, &TMainWindow::bandSlot3Bytes,
               &TMainWindow::bandSlot5Bytes, &TMainWindow::bandSlot6Bytes, &TMainWindow::bandSlot7Bytes,
-              &TMainWindow::bandSlot8Bytes})
+              &TMainWindow::bandSlot8Bytes, &TMainWindow::bandSlot9Bytes})
           if (w.*slot == dn) w.*slot = nullptr;
         memory.freeByteRows(dn, rows);
         dn = nullptr;

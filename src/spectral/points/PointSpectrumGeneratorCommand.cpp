@@ -42,8 +42,9 @@ unsigned char** TMainWindow::* const slotBytes[11] = {
 void moveNamesPastPanSlot(TMainWindow& w, const BandSet& set) {
   if (set.files < 4) return;
   std::string* slots = w.fileNameSlots;
+  const std::string panSlot = slots[3];
   std::rotate(slots + 3, slots + set.files, slots + set.files + 1);
-  if (set.zeroPanSlotName) slots[3].assign(1, '0');
+  slots[3] = set.panSlotName ? set.panSlotName : panSlot;
 }
 
 void offerBands(const BandSet& set) {
@@ -63,6 +64,7 @@ class Generator {
 
   void run8Bit();
   void run16Bit();
+  void runFourBand();
   void runRapidEye();
   void runAsterHdf();
   void runModis();
@@ -148,7 +150,7 @@ void Generator::drawComposite() {
 bool Generator::sizesMatch() {
   if (analyzer::equalSizes(w, setSlots(set))) return true;
   spectralForm->setAccepted(false);
-  ShowMessage("Row or column count mismatch");
+  ShowMessage(set.mismatchMessage);
   return false;
 }
 
@@ -177,7 +179,10 @@ void Generator::arm() {
     case Loading::asterHdf: {
       unsigned char** b[10] = {};
       for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOf(file)];
-      if (set.files == 6) form.setSixBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], rows, columns);
+      if (set.files == 4) form.setFourBandArrays(b[1], b[2], b[3], b[4], rows, columns);
+      else if (set.files == 6) form.setSixBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], rows, columns);
+      else if (set.files == 8)
+        form.setEightBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], rows, columns);
       else if (set.files == 7) form.setSevenBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], rows, columns);
       else form.setNineBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], rows, columns);
       // The session keeps the set's arrays; the run releases nothing of them.
@@ -276,6 +281,24 @@ void Generator::run8Bit() {
   showAndArm();
 }
 
+// No band choice: band 1 in TImageForm, the form shown before the size check.
+void Generator::runFourBand() {
+  (w.*set.disableMenus)();
+  Form37->colorRadioButton->setEnabled(false);
+  Form37->GroupBox2->setEnabled(false);
+  if (!loadFile(1)) return;
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray8ToBitmapForImageForm(run.runBandBytes[1], w.bandSlot1Rows, w.bandSlot1Columns,
+                                        ImageForm->Image1->Picture()->Bitmap());
+  ImageForm->Show();
+  spectralForm->Show();
+  for (int file = 2; file <= 3; ++file)
+    if (!loadFile(file)) return;
+  moveNamesPastPanSlot(w, set);
+  if (!loadFile(4) || !sizesMatch()) return;
+  arm();
+}
+
 void Generator::run16Bit() {
   (w.*set.disableMenus)();
   for (int file = 1; file <= set.files; ++file) {
@@ -323,6 +346,52 @@ void TMainWindow::pointSpectrumGenerator(int mode) {
     // Six L1G band files wait for their reader; they are refused like any other type.
     ShowMessage("Not an acceptable file type.");
   }
+}
+
+namespace {
+
+// The generators of the four-band, EO-1 ALI and WorldView-2 sets, each
+// checking its own files.
+void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
+  const BandSet& set = *points::bandSet(mode);
+  const bool tiffs = std::all_of(w.extensionSlots, w.extensionSlots + set.files, isTiff);
+  if (!tiffs || w.bitsPerSample != set.bits || set.files > w.fileCounter + 1) {
+    if (typeMessage) ShowMessage(typeMessage);
+    return;
+  }
+  Generator generator(w, set);
+  if (set.firstBandOnly) generator.runFourBand();
+  else if (set.loading == Loading::geoTiff8) generator.run8Bit();
+  else generator.run16Bit();
+}
+
+const char* const sixteenBitMessage = "Your input files must all be type 16-bit TIFF.  Please check your input data.";
+
+}  // namespace
+
+void TMainWindow::FourSPOTDNFilesClick(TObject*) {
+  if (informationMessagesOn) ShowMessage("This utility wants SPOT bands 1, 2, 3, 4, in that order.");
+  runOwnSet(*this, 4, nullptr);
+}
+void TMainWindow::Four8BitDNFiles1Click(TObject*) {
+  if (informationMessagesOn) ShowMessage("This utility wants NAIP bands 1, 2, 3, 4, in that order.");
+  runOwnSet(*this, 44, nullptr);
+}
+void TMainWindow::NineDNBandFilesClick(TObject*) {
+  disableNineBandMenus();
+  if (informationMessagesOn) ShowMessage("This utility wants EO-1 ALI bands 2,3,4,5,6,7,8,9,10 in that order.");
+  runOwnSet(*this, 5, sixteenBitMessage);
+}
+void TMainWindow::DigitalGlobe16BitClick(TObject*) { worldView2PointSpectrum(); }
+void TMainWindow::Eight8BitBands1Click(TObject*) {
+  disableEightBandMenus();
+  worldView2PointSpectrum();
+}
+// The files' depth, not the menu item, selects 16 or 8 bits.
+void TMainWindow::worldView2PointSpectrum() {
+  disableEightBandMenus();
+  if (informationMessagesOn) ShowMessage("This utility wants WorldView2 bands 1,2,3,4,5,6,7,8 in that order.");
+  runOwnSet(*this, bitsPerSample == 8 ? 61 : 6, sixteenBitMessage);
 }
 
 void TMainWindow::hideImageForm() {

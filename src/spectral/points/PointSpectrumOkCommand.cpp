@@ -62,6 +62,22 @@ const Rows* gapFormSetUp(int mode) {
                  {.control = "writeBand1CheckBox1", .caption = "Retain Settings"},
                  {.control = "RenderImageCheckBox", .checked = true}});
   };
+  auto worldView = [&](Rows extra) {
+    Rows rows = {{.control = "comparisonRadiusTrackBar", .min = 1, .max = 8, .position = 1, .visible = true},
+                 {.control = "Label3", .caption = "WorldView2 Band Number", .visible = true},
+                 {.control = "comparisonRadiusLabel", .visible = true},
+                 {.control = "ScaleFactorTrackBar", .max = 1500, .position = 500, .visible = true},
+                 {.control = "ScaleFactorLabel", .visible = true},
+                 {.control = "Label4", .caption = "Effective Bandwidth", .visible = true},
+                 {.control = "absoluteGainTrackBar", .max = 1000, .visible = true},
+                 {.control = "absoluteGainLabel", .visible = true},
+                 {.control = "absoluteCalibrationGainLabel", .caption = "Absolute Radiometric Calibration Factor",
+                  .visible = true},
+                 {.control = "LandsatGroupBox", .visible = false},
+                 {.control = "RenderImageCheckBox", .checked = false}};
+    rows.insert(rows.end(), extra.begin(), extra.end());
+    return with(rows);
+  };
   static const std::map<int, Rows> setUps = {
       {1, landsat({})},
       {21, landsat({})},
@@ -71,6 +87,20 @@ const Rows* gapFormSetUp(int mode) {
       {2, aster(4, std::nullopt)},
       {222, aster(4, std::nullopt)},
       {22, aster(1, 1)},
+      {4, with({{.control = "comparisonRadiusTrackBar", .min = 1, .max = 4, .position = 1, .visible = true},
+                {.control = "Label3", .caption = "SPOT Band Number", .visible = false},
+                {.control = "comparisonRadiusLabel", .enabled = false, .visible = true},
+                {.control = "ScaleFactorTrackBar", .position = 500, .visible = false},
+                {.control = "ScaleFactorLabel", .visible = false},
+                {.control = "Label4", .visible = false},
+                {.control = "absoluteGainTrackBar", .visible = true},
+                {.control = "absoluteGainLabel", .visible = true},
+                {.control = "absoluteCalibrationGainLabel", .visible = true},
+                {.control = "LandsatGroupBox", .visible = false},
+                {.control = "RenderImageCheckBox", .checked = false}})},
+      {6, worldView({{.control = "Label5", .caption = "E-02", .visible = true},
+                     {.control = "Label6", .caption = "E-03", .visible = true}})},
+      {61, worldView({{.control = "Label6", .visible = true}})},
       {300, with({{.control = "Label1", .visible = true},
                   {.control = "comparisonRadiusTrackBar", .min = 1, .max = 8, .position = 1, .visible = false},
                   {.control = "Label3", .visible = false},

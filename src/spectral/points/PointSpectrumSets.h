@@ -8,7 +8,7 @@ class TMainWindow;
 
 namespace points {
 
-enum class Numbering { landsat, aster6, aster9, plain };
+enum class Numbering { landsat, aster6, aster9, plain, ali };
 // How the set is read: band files through the slot loaders (8-bit arrays
 // kept, or 16-bit files only sized), or one bundle file.
 enum class Loading { geoTiff8, geoTiff16, rapidEye, asterHdf, modis };
@@ -24,8 +24,11 @@ struct BandSet {
   std::vector<int> radioButtons;  // dialog numbers offered
   std::vector<int> checkBoxes;
   std::vector<int> disabledCheckBoxes;
-  bool zeroPanSlotName;  // slot 4's name becomes "0" when the names move up
-  bool setsZoomSource;   // the spectral zoom follows TImageForm5
+  const char* panSlotName;  // slot 4's name once the names move up; null: kept
+  bool setsZoomSource;      // the spectral zoom follows TImageForm5
+  // The four-band sets show band 1 in TImageForm without the dialog.
+  bool firstBandOnly = false;
+  const char* mismatchMessage = "Row or column count mismatch";
 };
 
 // The set of a (mode-adjusted) mode, or null.

@@ -9,8 +9,10 @@
 #include "PointsFixtures.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "display/ImageForm.h"
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
+#include "spectral/points/Form37.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
@@ -43,6 +45,9 @@ TEST(PointSpectrumGenerator, BandSetsLoadShowAndArm) {
       {"EightLandsat8Bands2", 8, 16, 300, 5, "Band5 Image", 5},
       {"Four12BitBands1", 4, 16, 301, 4, "Band4 Image", 4},
       {"Five12BitBands1", 5, 16, 2301, 5, "Band5 Image", 5},
+      {"NineDNBandFiles", 9, 16, 5, 10, "Band10 Image", 9},
+      {"DigitalGlobe16Bit", 8, 16, 6, 8, "Band8 Image", 8},
+      {"Eight8BitBands1", 8, 8, 61, 4, "Band4 Image", 4},
   };
   for (const SetCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.files));
@@ -70,8 +75,9 @@ TEST(PointSpectrumGenerator, BandSetsLoadShowAndArm) {
     // Files 4 and up moved one slot on, past the pan slot.
     if (c.files >= 4) {
       EXPECT_EQ(MainWindow->fileNameSlots[4], files[3]);
+      const bool emptied = c.spectrumMode == 5 || c.spectrumMode == 6 || c.spectrumMode == 61;
       if (c.spectrumMode != 2) {
-        EXPECT_EQ(MainWindow->fileNameSlots[3], "0");
+        EXPECT_EQ(MainWindow->fileNameSlots[3], emptied ? "" : "0");
       }
     }
     // The shown band, as libtiff reads it (8-bit sets: its grey levels).
@@ -191,4 +197,28 @@ TEST(PointSpectrumGenerator, CutBandFileStopsWithNothingArmed) {
   // The session goes on: File | Close and another command work.
   freshPointSession(h);
   EXPECT_TRUE(spectralForm->getAccepted());
+}
+
+TEST(PointSpectrumGenerator, FourBandSetShowsBandOneAndComputes) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "naip", 4, 3, 4, 8, dn);
+  ASSERT_TRUE(h.open(files));
+  h.menuItem("Four8BitDNFiles1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Four8BitDNFiles1"));
+  EXPECT_EQ(spectralForm->getSpectrumMode(), 44);
+  EXPECT_FALSE(Form37->colorRadioButton->Enabled());
+  ASSERT_NE(spectralForm->byteBand(4), nullptr);
+  EXPECT_EQ(spectralForm->byteBand(4)[2][3], dn(4, 2, 3));
+  EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->pixel(3, 2) & 0xFF, dn(1, 2, 3));
+  // Stretched between each band's minimum and maximum: the corners are 0 and 1.
+  ImageForm->Image1->mouseDown(0, 0);
+  ImageForm->Image1->mouseDown(3, 2);
+  spectralForm->Button1->Click();
+  for (int k = 1; k <= 4; ++k) {
+    ASSERT_EQ(spectralForm->group1Band(k).samples.size(), 2u);
+    EXPECT_FLOAT_EQ(spectralForm->group1Band(k).minimum, 0.0f);
+    EXPECT_FLOAT_EQ(spectralForm->group1Band(k).maximum, 1.0f);
+  }
+  EXPECT_TRUE(h.logContains("Band 4:"));
 }
