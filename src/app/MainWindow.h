@@ -516,6 +516,29 @@ class TMainWindow : public TForm, public Session {
   void SubsetThreeBands2Click(TObject* Sender);
   // File | Save Subset Images | GeoTiff (src/writers).
   void GeoTiff3Click(TObject* Sender);
+  // ---- Point spectra: the point-spectrum generators (src/spectral/points) ----
+  void pointSpectrumGenerator(int mode);
+  void hideImageForm();
+  void SixDNBandsClick(TObject* Sender);
+  void SixReflectanceBandsClick(TObject* Sender);
+  void EightLandsat8Bands2Click(TObject* Sender);
+  void SixASTERDNBandsClick(TObject* Sender);
+  void NineASTERDNBandsClick(TObject* Sender);
+  void OneBundledHDFFile1Click(TObject* Sender);
+  void Four12BitBands1Click(TObject* Sender);
+  void Five12BitBands1Click(TObject* Sender);
+  void Five16BitBundledGeoTiffFile1Click(TObject* Sender);
+  void Seven16BitBundledHDFFile1Click(TObject* Sender);
+  void FourSPOTDNFilesClick(TObject* Sender);
+  void Four8BitDNFiles1Click(TObject* Sender);
+  void NineDNBandFilesClick(TObject* Sender);
+  void DigitalGlobe16BitClick(TObject* Sender);
+  void Eight8BitBands1Click(TObject* Sender);
+  void worldView2PointSpectrum();
+  void spectralUnmixing();
+  void ThreeEndMembers1Click(TObject* Sender);
+  void FourEndMembers1Click(TObject* Sender);
+  void FiveEndMembers1Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

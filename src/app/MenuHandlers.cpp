@@ -264,6 +264,25 @@ static const MenuHandler menuHandlers[] = {
     {"N16Bitto16BitBandFile", &TMainWindow::N16Bitto16BitBandFileClick},
     {"SubsetThreeBands2", &TMainWindow::SubsetThreeBands2Click},
     {"GeoTiff3", &TMainWindow::GeoTiff3Click},
+    // Point spectra
+    {"SixDNBands", &TMainWindow::SixDNBandsClick},
+    {"SixReflectanceBands", &TMainWindow::SixReflectanceBandsClick},
+    {"EightLandsat8Bands2", &TMainWindow::EightLandsat8Bands2Click},
+    {"SixASTERDNBands", &TMainWindow::SixASTERDNBandsClick},
+    {"NineASTERDNBands", &TMainWindow::NineASTERDNBandsClick},
+    {"OneBundledHDFFile1", &TMainWindow::OneBundledHDFFile1Click},
+    {"Four12BitBands1", &TMainWindow::Four12BitBands1Click},
+    {"Five12BitBands1", &TMainWindow::Five12BitBands1Click},
+    {"Five16BitBundledGeoTiffFile1", &TMainWindow::Five16BitBundledGeoTiffFile1Click},
+    {"Seven16BitBundledHDFFile1", &TMainWindow::Seven16BitBundledHDFFile1Click},
+    {"FourSPOTDNFiles", &TMainWindow::FourSPOTDNFilesClick},
+    {"Four8BitDNFiles1", &TMainWindow::Four8BitDNFiles1Click},
+    {"NineDNBandFiles", &TMainWindow::NineDNBandFilesClick},
+    {"DigitalGlobe16Bit", &TMainWindow::DigitalGlobe16BitClick},
+    {"Eight8BitBands1", &TMainWindow::Eight8BitBands1Click},
+    {"ThreeEndMembers1", &TMainWindow::ThreeEndMembers1Click},
+    {"FourEndMembers1", &TMainWindow::FourEndMembers1Click},
+    {"FiveEndMembers1", &TMainWindow::FiveEndMembers1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -11,7 +11,7 @@ class TImageForm5 : public TForm, public ProbedMapReadout {
   // The shown image at full size.
   TImage* Image1;
 
-  int spectralPickCount = 0;
+  int spectralPickCount = 0, spectralPickCount2 = 0;  // groups 1 and 2, each stops at 50
   void setSpectralPickCount(int count) { spectralPickCount = count; }
 };
 

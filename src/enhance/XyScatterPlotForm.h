@@ -50,6 +50,17 @@ class TxyScatterPlotForm : public TForm {
   void drawBandStatistics(int band, float maximum, float minimum, float mean);
   void drawBandStatisticsGroup2(int band, float maximum, float minimum, float mean);
   // The reflectance of the mouse row, (530 - y) / 510.
+  // The same marks on a given image (Image1 group 1, Image3 group 2).
+  void drawSpectrumAxesOn(TImage* image);
+  void plotSpectrumPoint(TImage* image, int band, float reflectance) {
+    plotSpectrumPointOn(image, band, reflectance);
+  }
+  void drawSpectrumRange(TImage* image, float from, float to, int band) {
+    drawSpectrumRangeOn(image, from, to, band);
+  }
+  void drawBandStatistics(TImage* image, int band, float maximum, float minimum, float mean) {
+    drawBandStatisticsOn(image, band, maximum, minimum, mean);
+  }
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image21Click(TObject* Sender);
@@ -71,7 +82,6 @@ class TxyScatterPlotForm : public TForm {
   std::vector<TControl*> scatterLegend() const;
   std::vector<TControl*> spectrumLabels() const;
   TCanvas* clearedPlot(TImage* image, int width);
-  void drawSpectrumAxesOn(TImage* image);
   void plotSpectrumPointOn(TImage* image, int band, float reflectance);
   void drawSpectrumRangeOn(TImage* image, float from, float to, int band);
   void drawBandStatisticsOn(TImage* image, int band, float maximum, float minimum, float mean);

@@ -61,6 +61,20 @@ class PAN_SHARPEN {
 
   void processMessages();
 
+  // ---- Landsat linear spectral unmixing (End-member form, six ETM+ bands) ----
+  // Top-of-atmosphere reflectance of a DN of band 1-5 or 7, with the sun
+  // elevation and day of the parameter dialog.
+  float computeToaReflectance(unsigned char dn, unsigned int bandNumber);
+  // Abundances of n end members (the form's boxes) per pixel, negatives 0:
+  // into abundance1..4 for n of 3 or 4, into the five files for n of 5.
+  // False when a file could not be created (reported; nothing solved).
+  bool unmixEndmembers(int rows, int columns, int bandCount, int endMembers, unsigned char** band1,
+                       unsigned char** band2, unsigned char** band3, unsigned char** band4,
+                       unsigned char** band5, unsigned char** band7, float** abundance1, float** abundance2,
+                       float** abundance3, float** abundance4, int iterationLimit, int outputCount,
+                       const char* file1, const char* file2, const char* file3, const char* file4,
+                       const char* file5);
+
   void releaseByteArray(unsigned char** array, int rows);
   void freeArray(unsigned char** array, int rows);
   void releaseUInt16Array(uint16_t** array, int rows);

@@ -65,9 +65,9 @@ TEST(RgbWindow, PressPicksTheColourAndASpectralPoint) {
   EXPECT_EQ(colorPixelForm->Edit3->Text(), "56");
   EXPECT_TRUE(h.logContains("10   20"));
   // "Zoom Disabled" is selected at start: the press is a group-1 pick.
-  ASSERT_TRUE(spectralForm->group1Picks[0].has_value());
-  EXPECT_EQ(spectralForm->group1Picks[0]->x, 10);
-  EXPECT_EQ(spectralForm->group1Picks[0]->y, 20);
+  ASSERT_TRUE(spectralForm->group1Pick(0).has_value());
+  EXPECT_EQ(spectralForm->group1Pick(0)->x, 10);
+  EXPECT_EQ(spectralForm->group1Pick(0)->y, 20);
   EXPECT_TRUE(h.logContains("10  20  0"));
   EXPECT_EQ(RGBForm->spectralPickCount, 1);
   EXPECT_EQ(spectralForm->pickCountValue->Caption(), "1");

@@ -71,30 +71,6 @@ bool loadGeoTiff8(TMainWindow& w, const SpectralMode& m, RunData& run) {
   return true;
 }
 
-bool loadRapidEye(TMainWindow& w, RunData& run) {
-  GEOTIFF_FILE_CONTROLLER& c = *run.controller;
-  c.loadFiveBandFile16(w.fileNameSlots[0].c_str());
-  uint16_t** GEOTIFF_FILE_CONTROLLER::* const bands[5] = {
-      &GEOTIFF_FILE_CONTROLLER::band1Array16, &GEOTIFF_FILE_CONTROLLER::band2Array16,
-      &GEOTIFF_FILE_CONTROLLER::band3Array16, &GEOTIFF_FILE_CONTROLLER::band4Array16,
-      &GEOTIFF_FILE_CONTROLLER::band5Array16};
-  uint16_t** W::* const words[5] = {&W::bandSlot1Words, &W::bandSlot2Words, &W::bandSlot3Words, &W::bandSlot4Words,
-                                     &W::bandSlot5Words};
-  for (uint16_t** GEOTIFF_FILE_CONTROLLER::*band : bands)
-    if (!(c.*band)) return false;
-  run.rapidEyeWords = true;
-  w.bandSlot1Rows = c.getRows();
-  w.bandSlot1Columns = c.getColumns();
-  for (int k = 0; k < 5; ++k) {
-    w.*words[k] = c.*bands[k];
-    c.*bands[k] = nullptr;
-    run.runBandBytes[k + 1] = w.*slotBytes[k + 1] =
-        c.stretchBand16ToSlot1(w.*words[k], w.bandSlot1Rows, w.bandSlot1Columns);
-  }
-  c.band1Array = nullptr;
-  return true;
-}
-
 bool loadGeoTiff16(TMainWindow& w, const SpectralMode& m, RunData& run) {
   for (int file = 2; file <= m.files; ++file) {
     w.probeTiffSize(w.fileNameSlots[file - 1]);
@@ -188,6 +164,30 @@ void drawFirstView(const RunData& run) {
 }
 
 }  // namespace
+
+bool loadRapidEye(TMainWindow& w, RunData& run) {
+  GEOTIFF_FILE_CONTROLLER& c = *run.controller;
+  c.loadFiveBandFile16(w.fileNameSlots[0].c_str());
+  uint16_t** GEOTIFF_FILE_CONTROLLER::* const bands[5] = {
+      &GEOTIFF_FILE_CONTROLLER::band1Array16, &GEOTIFF_FILE_CONTROLLER::band2Array16,
+      &GEOTIFF_FILE_CONTROLLER::band3Array16, &GEOTIFF_FILE_CONTROLLER::band4Array16,
+      &GEOTIFF_FILE_CONTROLLER::band5Array16};
+  uint16_t** W::* const words[5] = {&W::bandSlot1Words, &W::bandSlot2Words, &W::bandSlot3Words, &W::bandSlot4Words,
+                                     &W::bandSlot5Words};
+  for (uint16_t** GEOTIFF_FILE_CONTROLLER::*band : bands)
+    if (!(c.*band)) return false;
+  run.rapidEyeWords = true;
+  w.bandSlot1Rows = c.getRows();
+  w.bandSlot1Columns = c.getColumns();
+  for (int k = 0; k < 5; ++k) {
+    w.*words[k] = c.*bands[k];
+    c.*bands[k] = nullptr;
+    run.runBandBytes[k + 1] = w.*slotBytes[k + 1] =
+        c.stretchBand16ToSlot1(w.*words[k], w.bandSlot1Rows, w.bandSlot1Columns);
+  }
+  c.band1Array = nullptr;
+  return true;
+}
 
 bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
   const std::string& extension = w.extensionSlots[0];

@@ -49,6 +49,12 @@ unsigned char** controllerBand(int slot);
 // The slot's array released and loaded again from its file (path logged);
 // the new array, or null when the load fails.
 unsigned char** reloadSlot(TMainWindow& w, int slot);
+// The controller lets go of slot's array (its new owner frees it).
+void clearControllerBand(int slot);
+// The RapidEye bundle of slot 1's file through the run's controller: its
+// five bands into bandSlot1Words..bandSlot5Words, stretched 8-bit copies
+// into bandSlot1Bytes..bandSlot5Bytes and the run; false when one is missing.
+bool loadRapidEye(TMainWindow& w, RunData& run);
 // Slot 1 for a 16-bit run: its 8-bit view is kept as well.
 bool loadSlot1With8BitView(TMainWindow& w);
 

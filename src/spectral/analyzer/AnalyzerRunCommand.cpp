@@ -70,6 +70,7 @@ unsigned char** reloadSlot(TMainWindow& w, int slot) {
   w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
   return band;
 }
+void clearControllerBand(int slot) { geotiffFileController->*bytes[slot] = nullptr; }
 
 bool loadSlot1With8BitView(TMainWindow& w) {
   const bool keepBoth = w.keepBoth8And16Bit;

@@ -12,6 +12,16 @@ class TForm37 : public TForm {
   TCheckBox* CheckBox[10];  // CheckBox1 .. CheckBox10
   TRadioButton* grayscaleRadioButton;  // "Display Single Band"
   TRadioButton* colorRadioButton;      // "Display Color Composite"
+  TButton* Button1;                    // "OK"
+  TButton* Button2;                    // "Clear Selection"
+
+  // Box N clicked (checked or not): N into the first empty colour band.
+  void CheckBoxClick(int number);
+  void grayscaleRadioButtonClick(TObject* Sender);
+  void colorRadioButtonClick(TObject* Sender);
+  // Closes with a single band chosen or exactly three boxes checked.
+  void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
 
   int getSingleBand() const { return singleBand; }
   int getColorBand1() const { return colorBand1; }

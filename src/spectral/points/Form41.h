@@ -1,10 +1,17 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "vcl/Vcl.h"
 
+// "Spectral Unmixing Form": the reflectance of up to five end members in
+// Landsat bands 1, 2, 3, 4, 5 and 7.
 class TForm41 : public TForm {
  public:
   explicit TForm41(TComponent* owner);
 
+  // Box [row][member]: Edit<row><member>, row 0-5 the bands 1, 2, 3, 4, 5, 7.
+  TEdit* endMemberBox[6][5];
   // Columns of the fourth and fifth end member, hidden unless the unmixing uses them.
   TLabel* Label10;
   TLabel* Label11;
@@ -20,12 +27,24 @@ class TForm41 : public TForm {
   TEdit* Edit34;
   TEdit* Edit44;
   TEdit* Edit54;
+  TButton* Button1;  // "OK"
 
+  void setCaseNumber(int count) { caseNumber = count; }
+  int getCaseNumber() const { return caseNumber; }
+  // Digits, points and minus signs only, and not empty.
+  static bool isNumberText(const std::string& text);
+  // Closes only when every box of the active columns holds a number.
+  void Button1Click(TObject* Sender);
+  // The value of box [row][member]; the OK check has made sure it converts.
+  float endMemberValue(int row, int member) const;
+
+  void showColumns(int count);
   // File | Close: the fourth and fifth columns hidden; their texts stay.
   void resetForNewSession();
 
  private:
   std::vector<TControl*> endMemberColumns4And5() const;
+  int caseNumber = 0;
 };
 
 extern TForm41* Form41;

@@ -1,16 +1,32 @@
 #include "spectral/points/SpectralForm.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/ControlSettings.h"
+#include "app/GapForm.h"
+#include "session/AllocationManager.h"
 #include "session/Feedback.h"
+#include "spectral/points/SpectralPickingCommands.h"
 
 TspectralForm* spectralForm = nullptr;
 
 TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
   setCaption("Spectral Form");
-  pickCountValue = new TLabel(this, "pickCountValue");
-  pickCountValue->setCaption("0");
-  pickCountValue->setBounds(96, 40, 40, 16);
+  setBorderIcons(biSystemMenu);
+  auto label = [this](const char* name, const char* caption, int left, int top) {
+    TLabel* l = new TLabel(this, name);
+    l->setCaption(caption);
+    l->setBounds(left, top, 200, 16);
+    return l;
+  };
+  Label3 = label("Label3", "Enter Data by Clicking on the Image", 16, 12);
+  Label1 = label("Label1", "Pick Count", 16, 40);
+  pickCountValue = label("pickCountValue", "0", 96, 40);
+  spectralX = label("spectralX", "X", 16, 74);
+  Label2 = label("Label2", "Y", 16, 102);
   spectralXTextBox = new TEdit(this, "spectralXTextBox");
   spectralYTextBox = new TEdit(this, "spectralYTextBox");
   for (TEdit* box : {spectralXTextBox, spectralYTextBox}) {
@@ -27,6 +43,11 @@ TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
   zoomDisabledRadioButton->setCaption("Zoom Disabled");
   zoomDisabledRadioButton->setBounds(160, 96, 110, 17);
   zoomDisabledRadioButton->setChecked(true);
+  enterSpectrumCheckBox = new TCheckBox(this, "enterSpectrumCheckBox");
+  enterSpectrumCheckBox->setCaption("Enter Spectrum");
+  enterSpectrumCheckBox->setBounds(200, 136, 110, 17);
+  enterSpectrumCheckBox->setChecked(true);
+  Label4 = label("Label4", "into Analyzer", 216, 156);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("Select Group");
@@ -38,6 +59,79 @@ TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
   group2RadioButton = new TRadioButton(GroupBox1, "group2RadioButton");
   group2RadioButton->setCaption("Group 2");
   group2RadioButton->setBounds(12, 44, 80, 17);
+
+  auto button = [this](const char* name, const char* caption, int left) {
+    TButton* b = new TButton(this, name);
+    b->setCaption(caption);
+    b->setBounds(left, 220, 110, 25);
+    return b;
+  };
+  Button1 = button("Button1", "OK", 16);
+  Button2 = button("Button2", "Cancel", 136);
+  Button3 = button("Button3", "Close Zoom Window", 256);
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+  zoomDisabledRadioButton->OnClick = [this](TObject* s) { zoomDisabledRadioButtonClick(s); };
+  zoomEnabledRadioButton->OnClick = [this](TObject* s) { zoomEnabledRadioButtonClick(s); };
+
+  // The picking windows are created before this form.
+  installSpectralPicking();
+}
+
+void TspectralForm::addPick(std::array<std::optional<PickedPixel>, pickSlots>& group, int x, int y,
+                            int index) {
+  if (index < 0 || index >= pickSlots) return;
+  group[index] = PickedPixel{x, y, index};
+  feedback().log(std::to_string(x) + "  " + std::to_string(y) + "  " + std::to_string(index));
+}
+
+void TspectralForm::clearPicks() {
+  group1Picks.fill(std::nullopt);
+  group2Picks.fill(std::nullopt);
+  group1PickIndex_ = group2PickIndex_ = 0;
+  resetSpectralPickCounters();
+}
+
+void TspectralForm::Button2Click(TObject*) {
+  setAccepted(false);
+  group1RadioButton->setChecked(true);
+  closePickingWindows();
+  Close();
+}
+
+void TspectralForm::Button3Click(TObject*) { closeZoomWindow(); }
+
+void TspectralForm::zoomDisabledRadioButtonClick(TObject*) { disableSpectralZoomMenu(); }
+
+void TspectralForm::restoreGapDataForm() {
+  static const std::vector<ControlSetting> rows = {
+      {.control = "", .caption = "Gap Data Form"},
+      {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
+      {.control = "RenderImageCheckBox", .checked = false, .visible = false},
+      {.control = "colorImageCheckBox", .checked = false, .visible = true},
+      {.control = "Label2", .caption = "Search Extents"},
+      {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 90, .position = 8},
+      {.control = "Label1", .caption = "Gap Threshold"},
+      {.control = "gapThresholdTrackBar", .min = 1, .max = 255, .position = 4},
+      {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 4, .visible = true},
+      {.control = "Label3", .caption = "Comparison Radius", .visible = true},
+      {.control = "comparisonRadiusLabel", .visible = false},
+      {.control = "ScaleFactorTrackBar", .max = 1000, .position = 500, .visible = false},
+      {.control = "ScaleFactorLabel", .visible = true},
+      {.control = "Label4", .caption = "Graphics Image Scale Factor", .visible = false},
+      {.control = "absoluteGainTrackBar", .max = 2000, .visible = false},
+      {.control = "absoluteGainLabel", .visible = false},
+      {.control = "absoluteCalibrationGainLabel", .caption = "SPOT Absolute Calibration Gain", .visible = false},
+      {.control = "LandsatGroupBox", .visible = true},
+      {.control = "highGainRadioButton", .checked = true},
+      {.control = "ASTERGroupBox", .caption = "ASTER Gain", .enabled = true, .visible = false},
+      {.control = "lowGain1RadioButton", .visible = true},
+      {.control = "lowGain2RadioButton", .visible = true},
+      {.control = "Label5", .caption = "E-03", .visible = false},
+      {.control = "Label6", .caption = "E-02", .visible = false},
+  };
+  applyControlSettings(gapForm, rows);
 }
 
 void TspectralForm::resetForNewSession() {
@@ -48,19 +142,12 @@ void TspectralForm::resetForNewSession() {
   zoomDisabledRadioButton->setChecked(true);
   group1RadioButton->setChecked(true);
   pickCountValue->setCaption("0");
-  setGroup1PickIndex(0);
+  clearPicks();
+  // The MODIS bands are the form's own; the session frees the others.
+  for (int16_t**& band : modisBandArrays)
+    if (band) AllocationManager().freeInt16Rows(band, rows);
+  std::fill(std::begin(bandArrays8), std::end(bandArrays8), nullptr);
+  std::fill(std::begin(rapidEyeBandArrays), std::end(rapidEyeBandArrays), nullptr);
+  std::fill(std::begin(modisBandArrays), std::end(modisBandArrays), nullptr);
+  rows = columns = 0;
 }
-
-namespace {
-
-void storePick(std::optional<TspectralForm::PickedPixel>* group, int x, int y, int index) {
-  if (index < 0 || index >= TspectralForm::picksPerGroup) return;
-  group[index] = TspectralForm::PickedPixel{x, y, index};
-  feedback().log(std::to_string(x) + "  " + std::to_string(y) + "  " + std::to_string(index));
-}
-
-}  // namespace
-
-void TspectralForm::addGroup1Pick(int x, int y, int index) { storePick(group1Picks, x, y, index); }
-
-void TspectralForm::addGroup2Pick(int x, int y, int index) { storePick(group2Picks, x, y, index); }

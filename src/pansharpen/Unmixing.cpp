@@ -1,0 +1,148 @@
+// Landsat linear spectral unmixing: per pixel, six ETM+ reflectances solved
+// for the end members' abundances by least squares.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gapfill/LsqrDrivers.h"
+#include "imageops/CalibrationDialog.h"
+#include "imageops/SensorConstants.h"
+#include "pansharpen/PanSharpen.h"
+#include "session/AllocationManager.h"
+#include "session/Feedback.h"
+#include "spectral/points/Form41.h"
+#include "vcl/Application.h"
+
+namespace {
+
+constexpr unsigned int unmixingBands[6] = {1, 2, 3, 4, 5, 7};
+
+std::string general15(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+void writeLittleEndian(std::ofstream& file, const std::vector<float>& row) {
+  std::vector<unsigned char> bytes(row.size() * 4);
+  for (size_t i = 0; i < row.size(); ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &row[i], 4);
+    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<unsigned char>(bits >> (8 * b));
+  }
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+float PAN_SHARPEN::computeToaReflectance(unsigned char dn, unsigned int bandNumber) {
+  bool known = false;
+  for (unsigned int band : unmixingBands) known = known || band == bandNumber;
+  const auto calibration = imageops::landsatBand(imageops::LandsatSensor::etmPlus, static_cast<int>(bandNumber));
+  if (!known || !calibration || !calibration->esun) {
+    ShowMessage("Unexpected band number error");
+    return 0;
+  }
+  namespace dialog = imageops::calibration_dialog;
+  const float cosine = imageops::cosSolarZenith(dialog::sunElevation());
+  const float distance = imageops::earthSunDistance(dialog::dayOfYear());
+  const float radiance = static_cast<float>(dn) * calibration->gain + calibration->bias;
+  return imageops::reflectanceFromRadiance(distance, radiance, *calibration->esun, cosine);
+}
+
+bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, unsigned char** band1,
+                                  unsigned char** band2, unsigned char** band3, unsigned char** band4,
+                                  unsigned char** band5, unsigned char** band7, float** abundance1,
+                                  float** abundance2, float** abundance3, float** abundance4, int iterationLimit,
+                                  int outputCount, const char* file1, const char* file2, const char* file3,
+                                  const char* file4, const char* file5) {
+  const int n = endMembers;
+  const bool toFiles = outputCount == 5;
+  std::ofstream files[5];
+  if (toFiles) {
+    const char* paths[5] = {file1, file2, file3, file4, file5};
+    bool opened = true;
+    for (int j = 0; j < 5; ++j) {
+      files[j].open(paths[j], std::ios::binary | std::ios::trunc);
+      if (!files[j]) {
+        feedback().log("could not open output file");
+        ShowMessage("Output file could not be opened.  Check to see of another application is using it.");
+        opened = false;
+      }
+    }
+    if (!opened) return false;
+  }
+
+  AllocationManager manager;
+  unmixAllocationManager = &manager;
+  float** matrix = manager.allocateFloatRowsWithProgress(nullptr, 6, n);
+  unmixAllocationManager = nullptr;
+  if (!matrix) return false;
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < n; ++j) matrix[k][j] = Form41->endMemberValue(k, j);
+
+  // Reflectance depends only on the DN and band within a call.
+  float table[6][256];
+  for (int k = 0; k < 6; ++k)
+    for (int dn = 0; dn < 256; ++dn)
+      table[k][dn] = computeToaReflectance(static_cast<unsigned char>(dn), unmixingBands[k]);
+
+  unsigned char** const bands[6] = {band1, band2, band3, band4, band5, band7};
+  float** const arrays[4] = {abundance1, abundance2, abundance3, abundance4};
+  std::vector<std::vector<float>> rowBuffers(toFiles ? 5 : 0, std::vector<float>(static_cast<size_t>(columns)));
+  float rhs[6];
+  std::vector<float> solution(static_cast<size_t>(n));
+  uint32_t negatives = 0;
+  bool solved = true;
+
+  feedback().startProgress(rows);
+  feedback().logLines({" ", "Computing Solution"});
+  for (int r = 0; r < rows && solved; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      float values[5] = {};
+      bool background = true;
+      for (int k = 0; k < 6; ++k) background = background && bands[k][r][c] == 0;
+      if (!background) {
+        for (int k = 0; k < 6; ++k) rhs[k] = table[k][bands[k][r][c]];
+        const float* x = runLsqrUnmixing(6, n, iterationLimit, rhs, matrix, solution.data(), n);
+        if (!x) {
+          solved = false;
+          break;
+        }
+        for (int j = 0; j < n; ++j) {
+          if (x[j] >= 0) {
+            values[j] = x[j];
+          } else {
+            ++negatives;  // NaN as well
+          }
+        }
+      }
+      for (int j = 0; j < n; ++j) {
+        if (toFiles) rowBuffers[j][c] = values[j];
+        else arrays[j][r][c] = values[j];
+      }
+    }
+    if (toFiles)
+      for (int j = 0; j < 5; ++j) writeLittleEndian(files[j], rowBuffers[j]);
+    feedback().stepProgress();
+    processMessages();
+  }
+  feedback().endProgress();
+  unmixAllocationManager = &manager;
+  manager.freeFloatRows(matrix, 6);
+  unmixAllocationManager = nullptr;
+  for (int j = 4; j >= 0; --j) files[j].close();
+
+  const uint32_t total = static_cast<uint32_t>(rows) * static_cast<uint32_t>(columns) * static_cast<uint32_t>(n);
+  const double ratio = total ? static_cast<double>(negatives) / total : 0.0;
+  feedback().log("Total number of negative abundances in the run is:  " + std::to_string(negatives));
+  feedback().log("Total number of pixels in the endmember images is:  " + std::to_string(total));
+  feedback().log("The ratio of negative abundances to total pixels in the run is:  " + general15(ratio) + " or " +
+                 general15(ratio * 100) + " percent");
+  if (ratio > 0.1) feedback().log("This run may not be valid.");
+  feedback().log("  ");
+  return solved;
+}

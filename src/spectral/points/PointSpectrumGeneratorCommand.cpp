@@ -1,0 +1,444 @@
+// The point-spectrum generator: reads a band set, shows the band display
+// dialog's choice and arms the Point Spectrum Form for the picks.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm5.h"
+#include "display/RGBForm.h"
+#include "formats/hdf/HdfFileController.h"
+#include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
+#include "spectral/analyzer/AnalyzerRun.h"
+#include "spectral/points/Form37.h"
+#include "spectral/points/PointReadoutCommands.h"
+#include "spectral/points/PointSpectrumSetCommands.h"
+#include "spectral/points/SpectralForm.h"
+
+namespace {
+
+using points::BandSet;
+using points::Loading;
+
+bool isTiff(const std::string& extension) { return extension == ".tif" || extension == ".TIF"; }
+
+std::vector<int> setSlots(const BandSet& set) {
+  std::vector<int> slots;
+  for (int file = 1; file <= set.files; ++file) slots.push_back(points::slotOfBand(set, file));
+  return slots;
+}
+
+unsigned char** TMainWindow::* const slotBytes[11] = {
+    nullptr, &TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot2Bytes, &TMainWindow::bandSlot3Bytes,
+    &TMainWindow::bandSlot4Bytes, &TMainWindow::bandSlot5Bytes, &TMainWindow::bandSlot6Bytes,
+    &TMainWindow::bandSlot7Bytes, &TMainWindow::bandSlot8Bytes, &TMainWindow::bandSlot9Bytes,
+    &TMainWindow::bandSlot10Bytes};
+
+// Files 4 and up move one name on, past the pan slot.
+void moveNamesPastPanSlot(TMainWindow& w, const BandSet& set) {
+  if (set.files < 4) return;
+  std::string* slots = w.fileNameSlots;
+  const std::string panSlot = slots[3];
+  std::rotate(slots + 3, slots + set.files, slots + set.files + 1);
+  slots[3] = set.panSlotName ? set.panSlotName : panSlot;
+}
+
+void offerBands(const BandSet& set) {
+  for (int number : set.radioButtons) Form37->RadioButton[number - 1]->setEnabled(true);
+  for (int number : set.checkBoxes) Form37->CheckBox[number - 1]->setEnabled(true);
+  for (int number : set.disabledCheckBoxes) Form37->CheckBox[number - 1]->setEnabled(false);
+}
+
+// One band set's run. For the 16-bit sets the display bands are read and
+// released here; the 8-bit sets leave their arrays in the session's slots.
+class Generator {
+ public:
+  Generator(TMainWindow& w, const BandSet& set) : w(w), set(set) {
+    run.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  }
+  ~Generator() { analyzer::releaseRun(w, run); }
+
+  void run8Bit();
+  void run16Bit();
+  void runFourBand();
+  void runRapidEye();
+  void runAsterHdf();
+  void runModis();
+
+ private:
+  bool loadFile(int file);
+  bool loadDisplayFile(int file);
+  void prepareThermalGain();
+  void drawSingleBand();
+  void drawComposite();
+  bool sizesMatch();
+  void arm();
+  int slotOf(int file) const { return points::slotOfBand(set, file); }
+  void showAndArm();
+
+  TMainWindow& w;
+  const BandSet& set;
+  analyzer::RunData run;
+};
+
+bool Generator::loadFile(int file) {
+  const int slot = slotOf(file);
+  if (!analyzer::loadSlot(w, slot)) return false;
+  run.runBandBytes[file] = w.*slotBytes[slot] = analyzer::controllerBand(slot);
+  w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
+  return run.runBandBytes[file] != nullptr;
+}
+
+bool Generator::loadDisplayFile(int file) {
+  if (run.runBandBytes[file]) return true;
+  const int slot = slotOf(file);
+  const bool keepBoth = w.keepBoth8And16Bit;
+  w.keepBoth8And16Bit = true;  // the 8-bit view is what is drawn
+  const bool loaded = analyzer::loadSlot(w, slot);
+  w.keepBoth8And16Bit = keepBoth;
+  run.runBandBytes[file] = loaded ? analyzer::controllerBand(slot) : nullptr;
+  return run.runBandBytes[file] != nullptr;
+}
+
+void Generator::prepareThermalGain() {
+  gapForm->ASTERGroupBox->setVisible(true);
+  gapForm->ASTERGroupBox->setCaption("Landsat Thermal Gain Setting");
+  gapForm->ASTERGroupBox->setEnabled(true);
+  gapForm->lowGain1RadioButton->setVisible(false);
+  gapForm->lowGain2RadioButton->setVisible(false);
+  gapForm->highGainRadioButton->setChecked(true);
+  gapForm->setThermalHighGain(true);
+}
+
+void Generator::drawSingleBand() {
+  if (!Form37->grayscaleRadioButton->Checked()) return;
+  const points::ShownBand shown = points::singleBandFile(set, Form37->getSingleBand());
+  if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) {
+    if (shown.file == 0) ShowMessage("Unexpected band number error");
+    return;
+  }
+  const int slot = slotOf(shown.file);
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray8ToBitmapForImageForm5(run.runBandBytes[shown.file], analyzer::slotRows(w, slot),
+                                         analyzer::slotColumns(w, slot), ImageForm5->Image1->Picture()->Bitmap());
+  ImageForm5->setCaption("Band" + std::to_string(shown.captionBand) + " Image");
+  ImageForm5->Show();
+}
+
+void Generator::drawComposite() {
+  if (!Form37->colorRadioButton->Checked()) return;
+  int files[3];
+  const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
+  for (int k = 0; k < 3; ++k) {
+    files[k] = points::compositeBandFile(set, numbers[k]);
+    if (files[k] == 0) {
+      ShowMessage("Unexpected band number error");
+      return;
+    }
+    if (set.bits == 16 && !loadDisplayFile(files[k])) return;
+  }
+  CREATE_BMP_IMAGE drawer;
+  if (drawer.writeRgb24ToRGBForm(run.runBandBytes[files[0]], run.runBandBytes[files[1]], run.runBandBytes[files[2]],
+                                 analyzer::slotRows(w, slotOf(1)), analyzer::slotColumns(w, slotOf(1))))
+    RGBForm->Show();
+}
+
+bool Generator::sizesMatch() {
+  if (analyzer::equalSizes(w, setSlots(set))) return true;
+  spectralForm->setAccepted(false);
+  ShowMessage(set.mismatchMessage);
+  return false;
+}
+
+void Generator::arm() {
+  TspectralForm& form = *spectralForm;
+  form.setAccepted(true);
+  const int first = slotOf(1);
+  const int rows = analyzer::slotRows(w, first), columns = analyzer::slotColumns(w, first);
+  switch (set.loading) {
+    case Loading::geoTiff16:
+      form.setRows(rows);
+      form.setColumns(columns);
+      break;
+    case Loading::rapidEye: {
+      uint16_t** const words[5] = {w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words, w.bandSlot4Words,
+                                   w.bandSlot5Words};
+      form.setRapidEyeBandArrays(words, rows, columns);
+      break;
+    }
+    case Loading::modis:
+      form.setModisBandArrays(run.runBandWords + 1, rows, columns);
+      // The form holds the MODIS bands until its computation frees them.
+      std::fill(std::begin(run.runBandWords), std::end(run.runBandWords), nullptr);
+      break;
+    case Loading::geoTiff8:
+    case Loading::asterHdf: {
+      unsigned char** b[10] = {};
+      for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOf(file)];
+      if (set.files == 4) form.setFourBandArrays(b[1], b[2], b[3], b[4], rows, columns);
+      else if (set.files == 6) form.setSixBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], rows, columns);
+      else if (set.files == 8)
+        form.setEightBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], rows, columns);
+      else if (set.files == 7) form.setSevenBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], rows, columns);
+      else form.setNineBandArrays(b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], rows, columns);
+      // The session keeps the set's arrays; the run releases nothing of them.
+      std::fill(std::begin(run.runBandBytes), std::end(run.runBandBytes), nullptr);
+      if (set.loading == Loading::geoTiff8)
+        for (int file = 1; file <= set.files; ++file) analyzer::clearControllerBand(slotOf(file));
+      break;
+    }
+  }
+  form.setSpectrumMode(set.spectrumMode);
+  form.setCaption("Point Spectrum Form");
+  w.plotWindowShown = true;
+  if (TMenuItem* jpg = w.findMenuItem("jpg2")) jpg->setEnabled(true);
+  setPointReadoutsVisible(w, true);
+}
+
+// The single band drawn, then the form shown; armed with the composite
+// when it is accepted and the sizes agree.
+void Generator::showAndArm() {
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  spectralForm->Show();
+  if (!spectralForm->getAccepted() || !sizesMatch()) return;
+  drawComposite();
+  arm();
+}
+
+void Generator::runRapidEye() {
+  w.zoomSourceForm = 5;
+  (w.*set.disableMenus)();
+  const bool loaded = analyzer::loadRapidEye(w, run);
+  // The 16-bit bands stay with the session and the form; the 8-bit copies
+  // go with the run.
+  run.rapidEyeWords = false;
+  if (!loaded) return;
+  for (int slot = 2; slot <= 5; ++slot) {
+    analyzer::slotRows(w, slot) = w.bandSlot1Rows;
+    analyzer::slotColumns(w, slot) = w.bandSlot1Columns;
+  }
+  showAndArm();
+}
+
+void Generator::runAsterHdf() {
+  (w.*set.disableMenus)();
+  w.use8BitDisplayBitmaps = true;
+  HDF_FILE_CONTROLLER hdf;
+  for (int file = 1; file <= 6; ++file) {
+    const int slot = slotOf(file);
+    hdf.setGroupIndex(slot);
+    run.runBandBytes[file] = w.*slotBytes[slot] = hdf.readAsterBandByIndex(
+        nullptr, w.fileNameSlots[0], &analyzer::slotRows(w, slot), &analyzer::slotColumns(w, slot));
+    if (!run.runBandBytes[file]) {
+      ShowMessage("Failed to open HDF file.");
+      return;
+    }
+  }
+  showAndArm();
+}
+
+// A name that marks none of the four products is refused.
+void Generator::runModis() {
+  (w.*set.disableMenus)();
+  const std::string& path = w.fileNameSlots[0];
+  auto holds = [&](const char* part) { return path.find(part) != std::string::npos; };
+  int16_t** (HDF_FILE_CONTROLLER::*read)(const std::string&, int*, int*, int) = nullptr;
+  if (holds("MOD09A1") || holds("MYD09A1")) read = &HDF_FILE_CONTROLLER::readMod09a1BandNumber;
+  else if (holds("MOD09GA") || holds("MYD09GA")) read = &HDF_FILE_CONTROLLER::readMod09gaBandNumber;
+  if (!read) {
+    ShowMessage("This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7.");
+    return;
+  }
+  HDF_FILE_CONTROLLER hdf;
+  for (int band = 1; band <= 7; ++band) {
+    hdf.setGroupIndex(band);
+    int& rows = analyzer::slotRows(w, band);
+    int& columns = analyzer::slotColumns(w, band);
+    run.runBandWords[band] = (hdf.*read)(path, &rows, &columns, band);
+    if (!run.runBandWords[band]) return;
+    run.runBandBytes[band] = w.*slotBytes[band] = hdf.modisArrayTo8Bit(run.runBandWords[band], rows, columns);
+  }
+  // The display copies go with the run; MODIS arms whatever Cancel did before.
+  spectralForm->setAccepted(true);
+  showAndArm();
+}
+
+void Generator::run8Bit() {
+  if (set.setsZoomSource) w.zoomSourceForm = 5;
+  (w.*set.disableMenus)();
+  for (int file = 1; file <= 3; ++file)
+    if (!loadFile(file)) return;
+  moveNamesPastPanSlot(w, set);
+  for (int file = 4; file <= set.files; ++file)
+    if (!loadFile(file)) return;
+  if (set.mode == 21) prepareThermalGain();
+  showAndArm();
+}
+
+// No band choice: band 1 in TImageForm, the form shown before the size check.
+void Generator::runFourBand() {
+  (w.*set.disableMenus)();
+  Form37->colorRadioButton->setEnabled(false);
+  Form37->GroupBox2->setEnabled(false);
+  if (!loadFile(1)) return;
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray8ToBitmapForImageForm(run.runBandBytes[1], w.bandSlot1Rows, w.bandSlot1Columns,
+                                        ImageForm->Image1->Picture()->Bitmap());
+  ImageForm->Show();
+  spectralForm->Show();
+  for (int file = 2; file <= 3; ++file)
+    if (!loadFile(file)) return;
+  moveNamesPastPanSlot(w, set);
+  if (!loadFile(4) || !sizesMatch()) return;
+  arm();
+}
+
+void Generator::run16Bit() {
+  (w.*set.disableMenus)();
+  for (int file = 1; file <= set.files; ++file) {
+    w.probeTiffSize(w.fileNameSlots[file - 1]);
+    analyzer::slotRows(w, slotOf(file)) = w.currentRows;
+    analyzer::slotColumns(w, slotOf(file)) = w.currentColumns;
+  }
+  if (set.mode == 300) spectralForm->GroupBox1->setEnabled(true);
+  if (!sizesMatch()) return;
+  moveNamesPastPanSlot(w, set);
+  w.zoomSourceForm = 5;
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  drawComposite();
+  spectralForm->Show();
+  if (spectralForm->getAccepted()) arm();
+}
+
+}  // namespace
+
+void TMainWindow::pointSpectrumGenerator(int mode) {
+  if (fileCounter == 6 && mode == 3) mode = 20;
+  if (fileCounter == 6 && mode == 1) mode = 21;
+  const BandSet* set = points::bandSet(mode);
+  const bool hdf = extensionSlots[0] == ".HDF" || extensionSlots[0] == ".hdf";
+  if (std::all_of(extensionSlots, extensionSlots + 4, isTiff)) {
+    const bool fits = set && (set->loading == Loading::geoTiff8 || set->loading == Loading::geoTiff16) &&
+                      set->bits == bitsPerSample && set->files <= fileCounter + 1;
+    if (!fits) {
+      ShowMessage(
+          "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
+          "16-bit file");
+      return;
+    }
+    Generator generator(*this, *set);
+    if (set->loading == Loading::geoTiff8) generator.run8Bit();
+    else generator.run16Bit();
+  } else if (isTiff(extensionSlots[0])) {
+    if (mode == 224 && bitsPerSample == 16) Generator(*this, *set).runRapidEye();
+  } else if (hdf) {
+    if (mode == 222) Generator(*this, *set).runAsterHdf();
+    else if (mode == 1000) Generator(*this, *set).runModis();
+  } else {
+    // Six L1G band files wait for their reader; they are refused like any other type.
+    ShowMessage("Not an acceptable file type.");
+  }
+}
+
+namespace {
+
+// The generators of the four-band, EO-1 ALI and WorldView-2 sets, each
+// checking its own files.
+void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
+  const BandSet& set = *points::bandSet(mode);
+  const bool tiffs = std::all_of(w.extensionSlots, w.extensionSlots + set.files, isTiff);
+  if (!tiffs || w.bitsPerSample != set.bits || set.files > w.fileCounter + 1) {
+    if (typeMessage) ShowMessage(typeMessage);
+    return;
+  }
+  Generator generator(w, set);
+  if (set.firstBandOnly) generator.runFourBand();
+  else if (set.loading == Loading::geoTiff8) generator.run8Bit();
+  else generator.run16Bit();
+}
+
+const char* const sixteenBitMessage = "Your input files must all be type 16-bit TIFF.  Please check your input data.";
+
+}  // namespace
+
+void TMainWindow::FourSPOTDNFilesClick(TObject*) {
+  if (informationMessagesOn) ShowMessage("This utility wants SPOT bands 1, 2, 3, 4, in that order.");
+  runOwnSet(*this, 4, nullptr);
+}
+void TMainWindow::Four8BitDNFiles1Click(TObject*) {
+  if (informationMessagesOn) ShowMessage("This utility wants NAIP bands 1, 2, 3, 4, in that order.");
+  runOwnSet(*this, 44, nullptr);
+}
+void TMainWindow::NineDNBandFilesClick(TObject*) {
+  disableNineBandMenus();
+  if (informationMessagesOn) ShowMessage("This utility wants EO-1 ALI bands 2,3,4,5,6,7,8,9,10 in that order.");
+  runOwnSet(*this, 5, sixteenBitMessage);
+}
+void TMainWindow::DigitalGlobe16BitClick(TObject*) { worldView2PointSpectrum(); }
+void TMainWindow::Eight8BitBands1Click(TObject*) {
+  disableEightBandMenus();
+  worldView2PointSpectrum();
+}
+// The files' depth, not the menu item, selects 16 or 8 bits.
+void TMainWindow::worldView2PointSpectrum() {
+  disableEightBandMenus();
+  if (informationMessagesOn) ShowMessage("This utility wants WorldView2 bands 1,2,3,4,5,6,7,8 in that order.");
+  runOwnSet(*this, bitsPerSample == 8 ? 61 : 6, sixteenBitMessage);
+}
+
+void TMainWindow::hideImageForm() {
+  ImageForm->setVisible(false);
+  ImageForm->setHeight(0);
+  ImageForm->setWidth(0);
+}
+
+void TMainWindow::SixDNBandsClick(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(1);
+}
+void TMainWindow::SixReflectanceBandsClick(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(3);
+}
+void TMainWindow::EightLandsat8Bands2Click(TObject*) {
+  disableEightBandMenus();
+  pointSpectrumGenerator(300);
+}
+void TMainWindow::SixASTERDNBandsClick(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(2);
+}
+void TMainWindow::NineASTERDNBandsClick(TObject*) {
+  disableNineBandMenus();
+  pointSpectrumGenerator(22);
+}
+void TMainWindow::OneBundledHDFFile1Click(TObject*) {
+  disableSixBandMenus();
+  pointSpectrumGenerator(222);
+}
+void TMainWindow::Four12BitBands1Click(TObject*) {
+  disableFourBandMenus();
+  pointSpectrumGenerator(301);
+}
+void TMainWindow::Five12BitBands1Click(TObject*) {
+  disableFiveBandMenus();
+  pointSpectrumGenerator(2301);
+}
+void TMainWindow::Five16BitBundledGeoTiffFile1Click(TObject*) {
+  disableOneBandMenus();
+  pointSpectrumGenerator(224);
+}
+void TMainWindow::Seven16BitBundledHDFFile1Click(TObject*) {
+  disableSixBandMenus();
+  if (informationMessagesOn)
+    ShowMessage("This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7.");
+  pointSpectrumGenerator(1000);
+}

@@ -1,0 +1,197 @@
+// A point-spectrum run end to end: picks on a 16-bit reflectance set, OK,
+// the statistics, the criteria dialog's targets, the plots and the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PointsFixtures.h"
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm5.h"
+#include "enhance/XyScatterPlotForm.h"
+#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
+#include "spectral/points/SpectralForm.h"
+#include "support/Harness.h"
+
+namespace {
+
+// Stored product reflectance x 10000.
+unsigned stored(int band, int row, int column) { return unsigned(500 * band + 1000 * row + 10 * column); }
+
+void press(int x, int y) {
+  ImageForm5->Image1->mouseDown(x, y);
+  ImageForm5->Image1->mouseUp(x, y);
+}
+
+int plotY(double r) { return std::max(0, int(530.0 - 510.0 * r)); }
+
+std::vector<std::string> blockOf(const std::vector<std::string>& log, const std::string& head) {
+  const auto at = std::find(log.begin(), log.end(), head);
+  if (at == log.end() || log.end() - at < 5) return {};
+  return {at, at + 5};
+}
+
+}  // namespace
+
+TEST(PointSpectra, ReflectanceSetSamplesSendsAndPlotsBothGroups) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "refl", 6, 6, 8, 16, stored);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 1);
+  h.menuItem("SixReflectanceBands")->setEnabled(true);
+  ASSERT_TRUE(h.click("SixReflectanceBands"));
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 3);
+
+  // Group 1: three picks and one outside the band; group 2: two picks.
+  const int g1[][2] = {{1, 0}, {3, 2}, {7, 4}, {8, 5}};
+  const int g2[][2] = {{0, 5}, {2, 3}};
+  for (auto& p : g1) press(p[0], p[1]);
+  spectralForm->group2RadioButton->setChecked(true);
+  for (auto& p : g2) press(p[0], p[1]);
+  spectralForm->group1RadioButton->setChecked(true);
+  spectralForm->Button1->Click();
+  EXPECT_FALSE(spectralForm->Visible());
+
+  // Landsat band k's statistics at position k (band 7, the sixth file, at 7).
+  const std::vector<std::string> log = h.log();
+  const int positions[] = {1, 2, 3, 4, 5, 7};
+  EXPECT_TRUE(blockOf(log, "Band 6:").empty());
+  const TBitmap* plot1 = xyScatterPlotForm->Image1->Picture()->Bitmap();
+  const TBitmap* plot3 = xyScatterPlotForm->Image3->Picture()->Bitmap();
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<double> v1, v2;
+    for (int i = 0; i < 3; ++i) v1.push_back(stored(k, g1[i][1], g1[i][0]) * 1e-4);
+    for (auto& p : g2) v2.push_back(stored(k, p[1], p[0]) * 1e-4);
+    const BandSamples& band = spectralForm->group1Band(k);
+    ASSERT_EQ(band.samples.size(), 3u);
+    const double mean = (v1[0] + v1[1] + v1[2]) / 3;
+    EXPECT_NEAR(band.mean, mean, 1e-6);
+    EXPECT_NEAR(band.maximum, *std::max_element(v1.begin(), v1.end()), 1e-6);
+    EXPECT_NEAR(band.minimum, *std::min_element(v1.begin(), v1.end()), 1e-6);
+    EXPECT_NEAR(spectralForm->group2Band(k).mean, (v2[0] + v2[1]) / 2, 1e-6);
+
+    const int group = k <= 5 ? k : 7;
+    EXPECT_NEAR(spectralCriteriaForm->getTargetReflectance(group), mean, 1e-6);
+    const int bar = spectralCriteriaForm->bandTrackBars[k <= 5 ? k - 1 : 5]->Position();
+    EXPECT_NEAR(bar, mean * 10000, 1.0);
+    EXPECT_LE(bar, mean * 10000 + 1e-3);
+
+    const std::vector<std::string> block = blockOf(log, "Band " + std::to_string(positions[k - 1]) + ":");
+    ASSERT_EQ(block.size(), 5u);
+    EXPECT_EQ(block[4], "  ");
+
+    // Blue sample crosses (arm beside the centre), the green range bar
+    // between the extremes, and the red average cross.
+    const int x = 20 + 70 * positions[k - 1];
+    // (The middle pick lies on the average's row here.)
+    for (double v : {v1[0], v1[2]}) EXPECT_EQ(plot1->pixel(x + 4, plotY(v)), clBlue) << v;
+    EXPECT_EQ(plot1->pixel(x, (plotY(v1[0]) + plotY(v1[2])) / 2 + 9), clGreen);
+    EXPECT_EQ(plot1->pixel(x + 3, plotY(mean)), clRed);
+    EXPECT_EQ(plot3->pixel(x + 4, plotY(v2[0])), clBlue);
+  }
+  EXPECT_EQ(spectralCriteriaForm->getSecondSpectrumCount(), 6);
+  plot1->SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/point_spectrum_group1.bmp");
+  plot3->SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/point_spectrum_group2.bmp");
+
+  // The picks are used up: the next run starts at slot 0.
+  EXPECT_EQ(spectralForm->getGroup1PickIndex(), 0);
+  EXPECT_FALSE(spectralForm->group1Pick(0).has_value());
+  press(4, 4);
+  EXPECT_TRUE(h.logContains("4  4  0"));
+}
+
+TEST(PointSpectra, OkWantsTwoGroupOnePicks) {
+  Harness h;
+  freshPointSession(h);
+  spectralForm->Show();
+  ImageForm5->Image1->mouseDown(1, 1);
+  const size_t before = h.messages.size();
+  spectralForm->Button1->Click();
+  EXPECT_EQ(messageTexts(h, before),
+            std::vector<std::string>{
+                "You have not selected any data points! Make sure that 'Zoom Enabled' is unselected."});
+  EXPECT_TRUE(spectralForm->Visible());
+}
+
+TEST(PointSpectra, LandsatDnSetConvertsEachBandWithItsOwnNumber) {
+  Harness h;
+  freshPointSession(h);
+  auto dn = [](int band, int row, int column) { return unsigned(40 + 20 * band + 9 * row + 3 * column); };
+  const std::vector<std::string> files = writePointBands(h, "dn", 6, 5, 6, 8, dn);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 4);
+  h.menuItem("SixDNBands")->setEnabled(true);
+  ASSERT_TRUE(h.click("SixDNBands"));
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 1);
+  press(1, 1);
+  press(4, 3);
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(50);
+    gapForm->gapThresholdTrackBar->setPosition(20);
+    gapForm->LandsatETMRadioButton1->setChecked(true);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  spectralForm->Button1->Click();
+  const int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    const float a = etmReflectance(dn(k, 1, 1), bandNumbers[k - 1], 50, 20);
+    const float b = etmReflectance(dn(k, 3, 4), bandNumbers[k - 1], 50, 20);
+    const BandSamples& band = spectralForm->group1Band(k);
+    ASSERT_EQ(band.samples.size(), 2u);
+    EXPECT_NEAR(band.samples[0], a, 1e-5);
+    EXPECT_NEAR(band.samples[1], b, 1e-5);
+    EXPECT_NEAR(band.mean, (a + b) / 2, 1e-5);
+  }
+  // The DN arrays are used up by the run.
+  EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
+  EXPECT_EQ(spectralForm->byteBand(1), nullptr);
+}
+
+TEST(PointSpectra, SequoiaPanelCalibration) {
+  Harness h;
+  freshPointSession(h);
+  // Raw camera values: factor 1.0 gives value / 65536. Green picks 0.125 and
+  // 0.375 (mean 0.25); NIR all 0; red and red edge 0.5.
+  auto raw = [](int band, int, int column) -> unsigned {
+    if (band == 2) return 0;
+    if (band == 1) return column == 0 ? 8192 : 24576;
+    return 32768;
+  };
+  const std::vector<std::string> files = writePointBands(h, "seq", 4, 3, 3, 16, raw);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 1);
+  h.menuItem("Four12BitBands1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Four12BitBands1"));
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 301);
+  press(0, 1);
+  press(2, 1);
+  h.onModal("Form52", [](TForm*) {
+    Form52->RadioButton1->setChecked(true);
+    Form52->TrackBar1->setPosition(500);  // green panel 0.5
+    Form52->TrackBar2->setPosition(400);
+    for (TTrackBar* coefficient : {Form52->TrackBar4, Form52->TrackBar5, Form52->TrackBar6, Form52->TrackBar7})
+      coefficient->setPosition(1000);
+    return mrOk;
+  });
+  spectralForm->Button1->Click();
+  const BandSamples& green = spectralForm->group1Band(1);
+  ASSERT_EQ(green.samples.size(), 2u);
+  EXPECT_FLOAT_EQ(green.samples[0], 0.25f);
+  EXPECT_FLOAT_EQ(green.samples[1], 0.75f);
+  EXPECT_FLOAT_EQ(green.mean, 0.5f);
+  EXPECT_FLOAT_EQ(green.maximum, 0.75f);
+  EXPECT_FLOAT_EQ(green.minimum, 0.25f);
+  EXPECT_EQ(spectralCriteriaForm->bandTrackBars[0]->Position(), 5000);
+  EXPECT_FLOAT_EQ(spectralCriteriaForm->getTargetReflectance(1), 0.5f);
+  EXPECT_EQ(Form52->TrackBar4->Position(), 2000);
+  // A NIR mean of 0 leaves that band uncalibrated, with a line.
+  EXPECT_TRUE(h.logContains("Band 2 not calibrated: its group 1 mean is 0."));
+  EXPECT_EQ(Form52->TrackBar5->Position(), 1000);
+}

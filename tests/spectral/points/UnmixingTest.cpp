@@ -1,0 +1,304 @@
+// Landsat spectral unmixing against the test's own per-pixel solve: the
+// reflectances from the published formula in float, dense least squares
+// by normal equations in double, negatives to 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PointsFixtures.h"
+#include "app/GapForm.h"
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm6.h"
+#include "app/ImageProcessingInputBox.h"
+#include "pansharpen/PanSharpen.h"
+#include "platform/ScratchFolder.h"
+#include "session/AllocationManager.h"
+#include "spectral/points/Form41.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int kRows = 4, kColumns = 5;
+constexpr int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
+
+// Five end-member spectra in bands 1, 2, 3, 4, 5, 7 (rows), members (columns).
+const double endMembers[6][5] = {{0.08, 0.05, 0.12, 0.03, 0.20}, {0.07, 0.08, 0.14, 0.04, 0.22},
+                                 {0.05, 0.06, 0.17, 0.03, 0.25}, {0.30, 0.20, 0.22, 0.02, 0.28},
+                                 {0.15, 0.25, 0.30, 0.01, 0.32}, {0.07, 0.18, 0.26, 0.01, 0.30}};
+
+unsigned dnOf(int band, int row, int column) {
+  if (row == 0 && column == 0) return 0;  // background pixel
+  return unsigned(30 + 17 * band + 11 * row + 7 * column + (band * row * column) % 13) % 256;
+}
+
+// Least squares by the normal equations, negatives to 0.
+std::vector<double> solve(const float b[6], int n) {
+  double m[5][6] = {};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k < 6; ++k) m[i][j] += endMembers[k][i] * endMembers[k][j];
+    for (int k = 0; k < 6; ++k) m[i][n] += endMembers[k][i] * b[k];
+  }
+  for (int p = 0; p < n; ++p)
+    for (int i = p + 1; i < n; ++i) {
+      const double f = m[i][p] / m[p][p];
+      for (int j = p; j <= n; ++j) m[i][j] -= f * m[p][j];
+    }
+  std::vector<double> x(n);
+  for (int i = n - 1; i >= 0; --i) {
+    double s = m[i][n];
+    for (int j = i + 1; j < n; ++j) s -= m[i][j] * x[j];
+    x[i] = s / m[i][i];
+  }
+  for (double& v : x) v = std::max(0.0, v);
+  return x;
+}
+
+void imageProcessingInputBoxIterations(const char* text) {
+  imageProcessingInputBox->LSQRComboBox->setText(text);
+}
+
+void fillForm() {
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < 5; ++j) Form41->endMemberBox[k][j]->setText(std::to_string(endMembers[k][j]));
+}
+
+std::vector<std::vector<double>> expectedAbundances(int n, int sun, int day) {
+  std::vector<std::vector<double>> pixels;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      float b[6];
+      for (int k = 0; k < 6; ++k) b[k] = etmReflectance(dnOf(k + 1, r, c), bandNumbers[k], sun, day);
+      pixels.push_back(r == 0 && c == 0 ? std::vector<double>(n, 0.0) : solve(b, n));
+    }
+  return pixels;
+}
+
+}  // namespace
+
+TEST(SpectralUnmixing, SolverMatchesDenseLeastSquaresForThreeFourAndFiveMembers) {
+  Harness h;
+  freshPointSession(h);
+  fillForm();
+  AllocationManager memory;
+  unsigned char** bands[6];
+  for (int k = 0; k < 6; ++k) {
+    bands[k] = memory.allocateByteRows(nullptr, kRows, kColumns);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) bands[k][r][c] = static_cast<unsigned char>(dnOf(k + 1, r, c));
+  }
+  struct Case { int n, sun, day; };
+  for (const Case& t : {Case{3, 45, 15}, Case{4, 60, 16}, Case{5, 30, 365}}) {
+    SCOPED_TRACE(t.n);
+    gapForm->gapSearchExtentsTrackBar->setMax(90);
+    gapForm->gapSearchExtentsTrackBar->setPosition(t.sun);
+    gapForm->gapThresholdTrackBar->setMax(365);
+    gapForm->gapThresholdTrackBar->setPosition(t.day);
+    const auto expected = expectedAbundances(t.n, t.sun, t.day);
+    std::vector<float**> out(4, nullptr);
+    std::vector<std::string> paths;
+    for (int j = 0; j < 5; ++j) paths.push_back(h.tempPath("abundance" + std::to_string(j + 1) + ".bin"));
+    if (t.n < 5)
+      for (int j = 0; j < t.n; ++j) out[j] = memory.allocateFloatRowsWithProgress(nullptr, kRows, kColumns);
+    PAN_SHARPEN engine;
+    const size_t logFrom = h.log().size();
+    ASSERT_TRUE(engine.unmixEndmembers(kRows, kColumns, 6, t.n, bands[0], bands[1], bands[2], bands[3], bands[4],
+                                       bands[5], out[0], out[1], out[2], out[3], 1000, t.n, paths[0].c_str(),
+                                       paths[1].c_str(), paths[2].c_str(), paths[3].c_str(), paths[4].c_str()));
+    std::vector<std::vector<float>> files;
+    if (t.n == 5)
+      for (const std::string& path : paths) {
+        ASSERT_EQ(std::filesystem::file_size(path), size_t(kRows * kColumns * 4));
+        std::vector<float> values(kRows * kColumns);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_EQ(std::fread(values.data(), 4, values.size(), f), values.size());
+        std::fclose(f);
+        files.push_back(values);
+      }
+    for (int p = 0; p < kRows * kColumns; ++p)
+      for (int j = 0; j < t.n; ++j) {
+        const float got = t.n == 5 ? files[j][p] : out[j][p / kColumns][p % kColumns];
+        EXPECT_NEAR(got, expected[p][j], 2e-3) << "pixel " << p << " member " << j;
+        EXPECT_GE(got, 0.0f);
+      }
+    const std::vector<std::string> log = h.log();
+    const std::string total = std::to_string(kRows * kColumns * t.n);
+    bool reported = false;
+    for (size_t i = logFrom; i < log.size(); ++i)
+      reported = reported || log[i] == "Total number of pixels in the endmember images is:  " + total;
+    EXPECT_TRUE(reported);
+    for (float** band : out)
+      if (band) memory.freeFloatRows(band, kRows);
+  }
+  for (unsigned char** band : bands) memory.freeByteRows(band, kRows);
+}
+
+TEST(SpectralUnmixing, ThreeMembersFromTheMenu) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "etm", 6, kRows, kColumns, 8,
+                                                         [](int b, int r, int c) { return dnOf(b, r, c); });
+  ASSERT_TRUE(h.open(files));
+  fillForm();
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(45);
+    gapForm->gapThresholdTrackBar->setPosition(175);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.onModal("Form41", [](TForm*) {
+    Form41->Button1->Click();
+    return mrNone;
+  });
+  h.menuItem("ThreeEndMembers1")->setEnabled(true);
+  ASSERT_TRUE(h.click("ThreeEndMembers1"));
+  EXPECT_EQ(MainWindow->fileNameSlots[3], "0");
+  const auto expected = expectedAbundances(3, 45, 175);
+  TForm* windows[3] = {ImageForm, ImageForm2, ImageForm3};
+  TImage* images[3] = {ImageForm->Image1, ImageForm2->Image1, ImageForm3->Image1};
+  for (int j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(windows[j]->Caption(), "Endmember " + std::to_string(j + 1));
+    double maximum = 0;
+    for (const auto& p : expected) maximum = std::max(maximum, p[j]);
+    const TBitmap* picture = images[j]->Picture()->Bitmap();
+    ASSERT_EQ(picture->Width(), kColumns);
+    for (int p = 0; p < kRows * kColumns; ++p) {
+      const int want = maximum > 0 ? int(255 * expected[p][j] / maximum) : 0;
+      EXPECT_NEAR(int(picture->pixel(p % kColumns, p / kColumns) & 0xFF), want, 1) << p;
+    }
+  }
+  EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+}
+
+TEST(SpectralUnmixing, FormChecksEveryActiveBoxAndConvertsIt) {
+  Harness h;
+  freshPointSession(h);
+  TForm41& form = *Form41;
+  for (const char* text : {"0.25", "-1.5", "1.2.3", "--", "1e3", " 1", "+1", "1,5", "", "a"}) {
+    const std::string t = text;
+    const bool characters = !t.empty() && t.find_first_not_of("0123456789.-") == std::string::npos;
+    EXPECT_EQ(TForm41::isNumberText(t), characters) << t;
+  }
+  const std::string invalid =
+      "All input text box values are not valid numbers.  All your entries must be valid rational numbers.";
+  struct Case {
+    int caseNumber;
+    const char* box04;  // a fifth-member box
+    const char* box22;  // a third-member box
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {3, "junk", "0.3", {}},           // the hidden columns are not tested
+      {3, "0.1", "", {invalid}},        // an empty box
+      {3, "0.1", "1.2.3", {invalid}},   // passes the characters, does not convert
+      {3, "0.1", "-", {invalid}},
+      {5, "junk", "0.3", {invalid}},
+      {5, "0.5", "0.3", {}},
+      {0, "0.5", "0.3", {"Invalid case number"}},
+  };
+  fillForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box22);
+    form.endMemberBox[0][4]->setText(c.box04);
+    form.endMemberBox[2][2]->setText(c.box22);
+    form.setCaseNumber(c.caseNumber);
+    form.setModalResult(mrNone);
+    const size_t before = h.messages.size();
+    form.Button1->Click();
+    EXPECT_EQ(messageTexts(h, before), c.messages);
+    EXPECT_EQ(form.ModalResult() == mrOk, c.messages.empty());
+  }
+}
+
+TEST(SpectralUnmixing, CommandStopsCleanly) {
+  Harness h;
+  struct Case {
+    const char* name;
+    bool cancelSun, closeForm;
+    const char* iterations;
+    const char* extension;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"sun dialog cancelled", true, false, "100", ".tif", {}},
+      {"form closed by its box", false, true, "100", ".tif", {}},
+      {"iteration text", false, false, "ten", ".tif", {"The iteration count must be a whole number of at least 1."}},
+      {"iteration zero", false, false, "0", ".tif", {"The iteration count must be a whole number of at least 1."}},
+      {"four-letter extension", false, false, "100", ".tiff", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshPointSession(h);
+    std::vector<std::string> files;
+    for (int band = 1; band <= 6; ++band) {
+      const std::string path = h.tempPath(std::string("stop") + std::to_string(band) + c.extension);
+      writePointBands(h, "stop_tmp", 1, kRows, kColumns, 8, [band](int, int r, int col) { return dnOf(band, r, col); });
+      std::filesystem::rename(h.tempPath("stop_tmp1.tif"), path);
+      files.push_back(path);
+    }
+    ASSERT_TRUE(h.open(files));
+    fillForm();
+    h.onModal("gapForm", [c](TForm*) {
+      (c.cancelSun ? gapForm->Button2 : gapForm->Button1)->Click();
+      return mrNone;
+    });
+    h.onModal("Form41", [c](TForm*) {
+      if (c.closeForm) return mrCancel;
+      Form41->Button1->Click();
+      return mrNone;
+    });
+    imageProcessingInputBoxIterations(c.iterations);
+    ImageForm->setCaption("before");
+    const size_t before = h.messages.size();
+    h.menuItem("ThreeEndMembers1")->setEnabled(true);
+    ASSERT_TRUE(h.click("ThreeEndMembers1"));
+    EXPECT_EQ(messageTexts(h, before), c.messages);
+    EXPECT_NE(ImageForm->Caption(), "Endmember 1");
+    EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+    EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+  }
+}
+
+TEST(SpectralUnmixing, FiveMembersFromTheMenuLeaveNoFiles) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "etm5", 6, kRows, kColumns, 8,
+                                                         [](int b, int r, int c) { return dnOf(b, r, c); });
+  ASSERT_TRUE(h.open(files));
+  fillForm();
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(30);
+    gapForm->gapThresholdTrackBar->setPosition(365);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.onModal("Form41", [](TForm*) {
+    Form41->Button1->Click();
+    return mrNone;
+  });
+  imageProcessingInputBoxIterations("1000");
+  h.menuItem("FiveEndMembers1")->setEnabled(true);
+  ASSERT_TRUE(h.click("FiveEndMembers1"));
+  EXPECT_TRUE(MainWindow->unmixingResultShown);
+  EXPECT_TRUE(h.logContains("Reading stored reflectances endmember 5 from disk."));
+  EXPECT_TRUE(h.logContains("Total number of pixels in the endmember images is:  100"));
+  for (int j = 1; j <= 5; ++j)
+    EXPECT_FALSE(std::filesystem::exists(scratchPath("outfile" + std::to_string(j) + "ScratchFile.bin")));
+  // The fifth window shows member 5 scaled by its own maximum.
+  const auto expected = expectedAbundances(5, 30, 365);
+  double maximum = 0;
+  for (const auto& p : expected) maximum = std::max(maximum, p[4]);
+  const TBitmap* picture = ImageForm6->Image1->Picture()->Bitmap();
+  EXPECT_EQ(ImageForm6->Caption(), "Endmember 5");
+  for (int p = 0; p < kRows * kColumns; ++p)
+    EXPECT_NEAR(int(picture->pixel(p % kColumns, p / kColumns) & 0xFF),
+                maximum > 0 ? int(255 * expected[p][4] / maximum) : 0, 1)
+        << p;
+}
