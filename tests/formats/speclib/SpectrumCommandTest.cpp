@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "formats/l1g/L1gMetafileParser.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 
@@ -107,4 +108,30 @@ TEST(SpectrumCommand, AFileGoneBeforeTheRunGivesTheMessageAndMovesNothing) {
   EXPECT_EQ(h.log().back(), "Spectrial Criteria form is populated.");
   EXPECT_EQ(barPositions()[1], 11);
   EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+}
+
+// The parser's own lookups are the library ones over its line reader.
+TEST(SpectrumCommand, MetadataParserAnswersTheLookups) {
+  Harness h;
+  const std::string usgs = h.tempPath("usgs.txt"), aster = h.tempPath("aster.txt");
+  {
+    std::ofstream u(usgs), a(aster);
+    for (int i = 0; i < 13; ++i) u << "header\r\n";
+    u << "       0.480000       0.100000\r\n       0.490000       0.200000\r\n";
+    a << "Name\n0.5000\t10.00\n0.6000\t20.00\n0.7000\t30.00\n";
+  }
+  L1G_METAFILE_PARSER parser;
+  ASSERT_TRUE(parser.openMetafile(usgs));
+  parser.skipUsgsHeader();
+  EXPECT_EQ(parser.usgsReflectanceAt(0.4825f), 0.2f);
+  EXPECT_EQ(parser.usgsReflectanceAt(0.5f), -1000.0f);
+  parser.closeMetafile();
+  ASSERT_TRUE(parser.openMetafile(aster));
+  parser.skipToFirstDataLine();
+  EXPECT_TRUE(parser.wavelengthsAscend(1, 5));
+  parser.skipToFirstDataLine();
+  EXPECT_EQ(parser.asterReflectanceAt(0.45f, 1, 5, true), 0.1f);
+  parser.skipToFirstDataLine();
+  EXPECT_EQ(parser.asterReflectanceAt(0.65f, 1, 5, false), 0.1f);
+  parser.closeMetafile();
 }
