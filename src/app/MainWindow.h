@@ -328,6 +328,24 @@ class TMainWindow : public TForm, public Session {
   void filterWithVariablePsf(bool deconvolve);
   // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
   void SRTMDTED1File1Click(TObject* Sender);
+  // Modes 1 to 7 and 15 read a USGS, 8 to 14 and 16 an ASTER spectral library.
+  void readSpectralLibraryFile(unsigned mode);
+  void LandsatSixBandClick(TObject* Sender);
+  void LandsatSevenBandClick(TObject* Sender);
+  void Landsat8EightBands1Click(TObject* Sender);
+  void ASTERSixSWIRBandsClick(TObject* Sender);
+  void ASTERNineVNIRplusSWIRBandsClick(TObject* Sender);
+  void SPOTFourBandsClick(TObject* Sender);
+  void EO1ALINineBandsClick(TObject* Sender);
+  void WorldView2NineBandsClick(TObject* Sender);
+  void LandsatETMSixBands1Click(TObject* Sender);
+  void LandsatETMSevenBands1Click(TObject* Sender);
+  void Landsat8EightBands2Click(TObject* Sender);
+  void ASTERSixSWIRBands1Click(TObject* Sender);
+  void ASTERNineVNIRPlusSWIRBands1Click(TObject* Sender);
+  void SPOTFourBands1Click(TObject* Sender);
+  void EO1ALINineBands1Click(TObject* Sender);
+  void WorldView2EightBands1Click(TObject* Sender);
   // ---- Spectral Analysis and Change Analysis: the analyzer engines and their commands (src/spectral/analyzer)
   void spectralAnalyzer(int analysisType);
   void fourBandSpectralAnalyzer(int analysisType);

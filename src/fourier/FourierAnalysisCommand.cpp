@@ -1,6 +1,7 @@
 // Fourier Analysis: every item of the menu runs fourierAnalysis with its
 // mode. The band of slot 1 is read by its extension, trimmed to an even
 // size, and transformed, filtered or handed to the PSF filters.
+#include <algorithm>
 #include <exception>
 #include <fstream>
 
@@ -10,6 +11,8 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/PngRowReader.h"
+#include "formats/l1g/L1GDataEntryForm.h"
+#include "formats/l1g/L1gReader.h"
 #include "fourier/FFTProcessor.h"
 #include "fourier/FourierLimits.h"
 #include "fourier/QuadrantSwap.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-enum class Input { tiff, picture, png };
+enum class Input { tiff, picture, l1g, png };
 
 // What differs between the reading paths once the band is held.
 struct InputPath {
@@ -38,6 +41,7 @@ struct InputPath {
 const InputPath inputPaths[] = {
     {Input::tiff, &FourierLimits::tiffTransformPixels, true, true, true, true, true},
     {Input::picture, &FourierLimits::pictureTransformPixels, false, false, true, false, false},
+    {Input::l1g, &FourierLimits::pictureTransformPixels, false, false, true, false, true},
     {Input::png, &FourierLimits::pictureTransformPixels, false, false, false, false, false},
 };
 
@@ -215,6 +219,14 @@ void showReadouts(TMainWindow& w, bool mapReadouts) {
       label->Show();
 }
 
+// The loaders' drawer and the L1G reader, whichever the run made.
+void deleteL1gReaders() {
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+  delete l1gReader;
+  l1gReader = nullptr;
+}
+
 void blockEnding(const InputPath& path, TMainWindow& w) {
   delete fftProcessor;
   fftProcessor = nullptr;
@@ -229,8 +241,7 @@ void blockEnding(const InputPath& path, TMainWindow& w) {
   showReadouts(w, path.mapReadouts);
   delete geotiffFileController;
   geotiffFileController = nullptr;
-  delete inputBmpImage;
-  inputBmpImage = nullptr;
+  deleteL1gReaders();
 }
 
 // Even size, the processor, the mode, the block ending.
@@ -284,6 +295,41 @@ void runBmpJpeg(TMainWindow& w, int mode) {
   }
   log(w.fileNameSlots[0]);
   runOnHeldBand(pathFor(Input::picture), w, mode);
+}
+
+// The band at the size of its scene's metadata; a file shorter than that
+// size, or metadata not read, ends the run with what the reader and the
+// metadata loader have said.
+void runL1g(TMainWindow& w, int mode) {
+  w.photometric = 1;
+  w.dataBitDepth = 8;
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  l1gReader = new L1G_READER;
+  L1GDataEntryForm->GroupBox2->setEnabled(false);
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  w.currentRows = w.bandSlot1Rows = w.l1gBandLines;
+  w.currentColumns = w.bandSlot1Columns = w.l1gBandSamples;
+  makeEvenSize(w);
+  if (!l1gReader->hasBandSize(w.fileNameSlots[0], w.l1gBandLines, w.l1gBandSamples) ||
+      !w.l1gMetadataOk) {
+    deleteL1gReaders();
+    return;
+  }
+  w.bandSlot1Bytes = nullptr;
+  if (!w.loadL1gSlot1()) {
+    ShowMessage("Operation failed.  Check your row and column counts.");
+    releaseRows(w.bandSlot1Bytes, w.l1gBandLines);
+    deleteL1gReaders();
+    return;
+  }
+  if (w.resamplingCheckBox->Checked()) {
+    // The loader down-sampled the band: the held array is that much smaller.
+    const int factor = std::max(1, w.resampleFactor);
+    w.bandSlot1Rows = w.l1gBandLines / factor;
+    w.bandSlot1Columns = w.l1gBandSamples / factor;
+  }
+  log(w.fileNameSlots[0]);
+  runOnHeldBand(pathFor(Input::l1g), w, mode);
 }
 
 // Reads the red sample of an RGB file, or a gray file as it is.
@@ -363,6 +409,7 @@ void runPng(TMainWindow& w, int mode) {
 }
 
 void commonEnding(TMainWindow& w, int64_t start) {
+  L1GDataEntryForm->GroupBox2->setEnabled(true);
   w.fileCounter = 0;
   Application->setCursor(crDefault);
   if (!imageProcessingInputBox->saveSettingsCheckbox->Checked())
@@ -382,8 +429,8 @@ void releaseRun(TMainWindow& w) {
   freeSlot1Words(w);
   delete geotiffFileController;
   geotiffFileController = nullptr;
-  delete inputBmpImage;
-  inputBmpImage = nullptr;
+  deleteL1gReaders();
+  L1GDataEntryForm->GroupBox2->setEnabled(true);
 }
 
 }  // namespace
@@ -401,6 +448,8 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
       runTiff(*this, mode);
     else if (isOneOf(extension, {".bmp", ".jpg"}))
       runBmpJpeg(*this, mode);
+    else if (extension == ".L1G")
+      runL1g(*this, mode);
     else if (isOneOf(extension, {".png", ".PNG"}))
       runPng(*this, mode);
     else

@@ -46,6 +46,14 @@ class L1G_METAFILE_PARSER {
   double readGridCellSizeRef();
   std::string readMapProjection();
 
+  // The ASCII spectral-library lookups (wavelengths in micrometres; a failed
+  // lookup gives -1000).
+  void skipUsgsHeader();
+  void skipToFirstDataLine();
+  bool wavelengthsAscend(int fieldStart, int fieldWidth);
+  float usgsReflectanceAt(float wavelength);
+  float asterReflectanceAt(float wavelength, int fieldStart, int fieldWidth, bool ascending);
+
   bool isNotPanBand() const { return bandCharacter != '8'; }
   static bool isIntegerString(const std::string& text);
 
