@@ -252,6 +252,12 @@ class Session {
   void setHistogramFormUsed(bool v);
   int getInstalledMemoryKb() const;
 
+  // ---- reading outside files: what File | Open's probe and the saves need ----
+  // File | Open's probe could not read the TIFF's header (no display is offered).
+  bool tiffProbeRefused = false;
+  // The image shown came with a georeference (tie point and scale, or matrix),
+  // which the GeoTIFF saves then carry.
+  bool sourceGeoreferenced = false;
 };
 
 // The running program's session: the main window's once it exists; before

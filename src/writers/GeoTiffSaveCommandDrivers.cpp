@@ -46,7 +46,9 @@ void giveGeoreference(GeoTiffWriter& writer, TMainWindow& w, double scaleX, doub
     writer.setTransformationFlag(true);
   }
   writer.setGeoKeyBuffer(w.geoKeyBuffer);
-  writer.setGeoKeyByteCount(w.geoKeyBuffer ? w.geoKeyBufferSize : 0);
+  // Keys left from an earlier file never describe an image without georeference.
+  writer.setGeoKeyByteCount(w.geoKeyBuffer && w.sourceGeoreferenced ? w.geoKeyBufferSize : 0);
+  writer.setGeoreferenced(w.sourceGeoreferenced);
 }
 
 // Steps 3 to 9 of the writer's calling order, with the pixels last.

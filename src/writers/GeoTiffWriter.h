@@ -45,6 +45,8 @@ class GeoTiffWriter {
   void setTransformationFlag(bool value) { transformationFlag = value; }
   void setGeoKeyBuffer(const unsigned char* bytes) { geoKeyBuffer = bytes; }
   void setGeoKeyByteCount(int count) { geoKeyByteCount = count; }
+  // Without a georeference no scale, tie point or matrix is written.
+  void setGeoreferenced(bool value) { georeferenced = value; }
   void setBitsPerSample(int bits) { bitsPerSample = bits; }
   void setFloatFlag(bool value) { floatFlag = value; }
   void setTargetFileSize(int64_t size) { targetFileSize = size; }
@@ -106,6 +108,7 @@ class GeoTiffWriter {
   double tiepointX = 0, tiepointY = 0, tiepointZ = 0;
   const unsigned char* geoKeyBuffer = nullptr;  // not owned
   int geoKeyByteCount = 0;
+  bool georeferenced = true;
   int geoKeyShortCount = 0;
   int lastStripRows = 0;
   int pixelCount = 0;
@@ -128,6 +131,9 @@ class GeoTiffWriter {
   bool usesTransformation() const;
   int tiepointDoubles() const;
   int geoKeyBytes() const;
+  // Bytes of the pixel scale, tie points and matrix.
+  int64_t georeferenceBytes() const;
+  void writeGeoreference();
   void setEntry(int index, uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
 
   // Ends the file: removes it, reports through `report`, refuses the rest.
