@@ -6,6 +6,7 @@
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/BandPlanes.h"
+#include "display/RowPump.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
@@ -36,7 +37,7 @@ bool decodeInto(TImage* image, const std::string& path, const std::string& exten
     TJPEGImage jpeg;
     if (!jpeg.LoadFromFile(path)) return false;
     bitmap->setSize(0, 0);
-    jpeg.AssignTo(bitmap);
+    jpeg.MoveTo(bitmap);
     return !bitmap->Empty();
   } catch (const std::bad_alloc&) {
     return false;
@@ -109,7 +110,7 @@ unsigned char** extractWindow(CREATE_BMP_IMAGE& drawer, unsigned char** array, i
         if (x >= 0 && x < drawer.width) array[r][c] = redAt(bitmap, line, x);
       }
     }
-    drawer.processMessages();
+    pumpRowMessages();
   }
   emptyWindow(ImageForm, ImageForm->Image1);
   return array;

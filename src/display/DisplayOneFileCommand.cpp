@@ -7,6 +7,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
+#include "display/RowPump.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "geometry/Form10.h"
@@ -171,7 +172,7 @@ void displayPngPicture(TMainWindow& w) {
       else
         rgbRowToPicture(data, line, width);
       w.ProgressBar1->StepBy(1);
-      w.processMessages();
+      pumpRowMessages();
     });
     picture->Modified();
     if (read) {
