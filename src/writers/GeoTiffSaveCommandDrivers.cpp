@@ -78,7 +78,7 @@ bool writeGeoTiff(TMainWindow& w, const FileLayout& layout, const std::string& f
   geoTiffWriter->setFloatFlag(layout.floatSamples);
   geoTiffWriter->setRows(layout.rows);
   geoTiffWriter->setColumns(layout.columns);
-  geoTiffWriter->setPixelCount(layout.rows * layout.columns * layout.samples);
+  geoTiffWriter->setPixelCount(int64_t(layout.rows) * layout.columns * layout.samples);
   if (layout.pendingSize && w.vegetationIndexSizePending) {
     geoTiffWriter->setTargetFileSize(w.vegetationIndexFileSize);
     w.vegetationIndexSizePending = false;

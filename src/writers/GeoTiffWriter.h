@@ -28,7 +28,7 @@ class GeoTiffWriter {
   // Each setter stores its argument and does nothing else.
   void setRows(int value) { rows = value; }
   void setColumns(int value) { columns = value; }
-  void setPixelCount(int value) { pixelCount = value; }
+  void setPixelCount(int64_t value) { pixelCount = value; }
   void setPixelScaleX(double value) { pixelScaleX = value; }
   void setPixelScaleY(double value) { pixelScaleY = value; }
   void setPixelScaleZ(double value) { pixelScaleZ = value; }
@@ -111,7 +111,7 @@ class GeoTiffWriter {
   bool georeferenced = true;
   int geoKeyShortCount = 0;
   int lastStripRows = 0;
-  int pixelCount = 0;
+  int64_t pixelCount = 0;
   bool offsetError = false;
   int64_t offsetLimit = 1000000000;
   int64_t targetFileSize = 0;  // the gray window writer pads the file up to it
