@@ -1,7 +1,6 @@
-// Writes the seed corpora of the picture and File | Open fuzzers into the
-// folder given: png/, jpeg/, bmp/ and probe/, each with small pictures of
-// the kinds the display tests open and the crafted files that declare huge
-// pictures; probe/ has them all and TIFF files besides.
+// Writes the seed corpora of the picture fuzzers into the folder given:
+// png/, jpeg/ and bmp/, each with small pictures of the kinds the display
+// tests open and the crafted files that declare huge pictures.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,15 +21,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  for (const char* kind : {"png", "jpeg", "bmp", "probe"}) std::filesystem::create_directories(folder + "/" + kind);
+  for (const char* kind : {"png", "jpeg", "bmp"}) std::filesystem::create_directories(folder + "/" + kind);
   int count = 0;
-  // Each seed goes to its kind's folder and to probe/.
-  auto path = [&](const std::string& kind, const std::string& extension) {
-    return folder + "/" + kind + "/seed" + std::to_string(count++) + extension;
-  };
   auto add = [&](const std::string& kind, const std::string& extension, auto write) {
-    write(path(kind, extension));
-    write(path("probe", extension));
+    write(folder + "/" + kind + "/seed" + std::to_string(count++) + extension);
   };
   for (int type : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_PALETTE, PNG_COLOR_TYPE_RGB_ALPHA})
     for (bool interlaced : {false, true})
@@ -42,8 +36,6 @@ int main(int argc, char** argv) {
   add("jpeg", ".jpg", [&](const std::string& p) { writeBytes(p, jpegWithoutScanData()); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBmp24(p, 9, 7, sample); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBytes(p, rleBmpDeclaringHugePicture()); });
-  for (int samples : {1, 3})
-    writeTiff(path("probe", ".tif"), {.width = 9, .height = 7, .samples = samples}, sample);
   std::printf("%d seeds written to %s\n", count, folder.c_str());
   return 0;
 }

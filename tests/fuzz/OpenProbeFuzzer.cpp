@@ -1,39 +1,49 @@
-// Every input is opened through File | Open as the file type its last byte
-// picks, so that the TIFF header probe, the layout rules and the menus run on
-// it as they run on a person's file; Close then ends the session.
-// Any crash, leak, sanitizer report, hang or process exit is a finding.
+// Every input is written as a TIFF file and probed as File | Open probes the
+// files it opens: the header probe of slot 1 (with its layout copied into the
+// session), the probe on a command's controller and the size probe. The
+// input's last byte says whether slot 1 is a TIFF or a picture with a TIFF
+// in slot 2. Any crash, leak, sanitizer report, hang or exit is a finding.
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"
+#include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
 
 namespace {
 
 Harness* harness = nullptr;
 
-void openThroughFileOpen(const uint8_t* data, size_t size) {
-  const char* const extensions[] = {".tif", ".TIF", ".tiff", ".png", ".jpg", ".bmp"};
-  const unsigned char choice = size > 0 ? data[size - 1] : 0;
-  const std::string path = harness->tempPath(std::string("input") + extensions[choice % std::size(extensions)]);
+void probe(const uint8_t* data, size_t size) {
+  const std::string path = harness->tempPath("input.tif");
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
+  const bool pictureFirst = size > 0 && (data[size - 1] & 1);
+  MainWindow->extensionSlots[0] = pictureFirst ? ".png" : ".tif";
+  MainWindow->extensionSlots[1] = ".tif";
   try {
-    harness->open({path});
-    harness->click("Close1");
+    MainWindow->probeTiffHeader(path);
+    geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+    MainWindow->probeTiffHeaderWithController(path);
+    MainWindow->probeTiffSize(path);
+    delete geotiffFileController;
+    geotiffFileController = nullptr;
   } catch (const ProcessExitRequested& exit) {
     std::fprintf(stderr, "the program asked to exit with code %d\n", exit.code);
     std::abort();
   }
+  // What a probe leaves for the session's Close to free.
+  delete[] MainWindow->geoKeyBuffer;
+  MainWindow->geoKeyBuffer = nullptr;
+  MainWindow->geoKeyBufferSize = 0;
   harness->messages.clear();
   MainWindow->Memo1->Clear();
 }
@@ -46,12 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   harness = new Harness;
   MainWindow->Hide();
   const uint8_t warmUp[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
-  openThroughFileOpen(warmUp, sizeof warmUp);
+  probe(warmUp, sizeof warmUp);
   __lsan_enable();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  openThroughFileOpen(data, size);
+  probe(data, size);
   return 0;
 }

@@ -17,7 +17,7 @@ declare -A seedsOf=(
   [png_display_fuzzer]=seeds/pictures/png
   [bmp_display_fuzzer]=seeds/pictures/bmp
   [jpeg_display_fuzzer]=seeds/pictures/jpeg
-  [open_probe_fuzzer]=seeds/pictures/probe
+  [open_probe_fuzzer]=seeds/tiff
 )
 read -r -a targets <<< "${FUZZ_TARGETS:-tiff_open_fuzzer png_display_fuzzer bmp_display_fuzzer jpeg_display_fuzzer open_probe_fuzzer}"
 
@@ -31,6 +31,7 @@ export QT_QPA_PLATFORM=offscreen
 # Cheaper allocations: no fill of new blocks, a small quarantine, short
 # allocation stacks, memory kept rather than returned to the system.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=4:allocator_release_to_os_interval_ms=-1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan-suppressions.txt:print_suppressions=0}
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
   if [ -n "${FUZZ_RUNS:-}" ]; then

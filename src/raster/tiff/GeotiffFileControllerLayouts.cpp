@@ -230,7 +230,6 @@ void Controller::readColourLayout(const char* path, unsigned char arrayFlag) {
     band2Array = allocateBand(paddedRows, paddedColumns, cleared);
     band3Array = allocateBand(paddedRows, paddedColumns, cleared);
   } else if (arrayFlag != 0) {
-    if (bigEndian) imageArray = allocateBand(rows, columns);
     band1Array = allocateBand(rows, columns);
     band2Array = allocateBand(rows, columns);
     band3Array = allocateBand(rows, columns);
