@@ -80,9 +80,9 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 // Qt reads a cut BMP as far as it goes and leaves the other rows as they
 // fall, and decodes a run-length BMP of any declared height, however few its
-// bytes: a BMP whose pixel rows the file cannot hold is refused. A
-// run-length row ends with a two-byte code, and a two-byte run gives at most
-// 255 pixels.
+// bytes: a BMP whose pixel rows the file cannot hold is refused, and so is
+// one of a header or coding Qt does not read as declared. A run-length row
+// ends with a two-byte code, and a two-byte run gives at most 255 pixels.
 bool bmpRowsInFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
@@ -95,7 +95,11 @@ bool bmpRowsInFile(const std::string& path) {
   auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
   const int64_t offset = u32(10);
   int64_t width, height, bits, compression = 0;
-  if (u32(14) == 12) {  // the old core header: 16-bit fields
+  const uint32_t headerSize = u32(14);
+  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
+      headerSize != 64 && headerSize != 108 && headerSize != 124)
+    return false;
+  if (headerSize == 12) {  // the old core header: 16-bit fields
     width = u16(18);
     height = u16(20);
     bits = u16(24);
@@ -109,7 +113,7 @@ bool bmpRowsInFile(const std::string& path) {
   if (offset > fileSize) return false;
   const int64_t data = fileSize - offset;
   if (compression == 1 || compression == 2) return height <= data / 2 && width <= 255 * (data / 2);
-  if (compression != 0 && compression != 3) return true;
+  if (compression != 0 && compression != 3) return false;
   const int64_t stride = (width * bits + 31) / 32 * 4;
   return stride == 0 || height <= data / stride;
 }

@@ -31,7 +31,7 @@ void PrintTo(const BombCase& test, std::ostream* os) { *os << test.file << " " <
 std::vector<uint8_t> bombBytes(const std::string& name) {
   if (name.ends_with(".png")) return pngDeclaringHugePicture();
   if (name.ends_with(".jpg")) return name.starts_with("wide") ? jpegWithoutScanData(20000, 20000) : jpegWithoutScanData();
-  return rleBmpDeclaringHugePicture();
+  return name.starts_with("header") ? bmpOfUnknownHeader() : rleBmpDeclaringHugePicture();
 }
 
 }  // namespace
@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BombCase{"noscan.jpg", "DisplayOneFile", pictureProblem},
                     BombCase{"wide.jpg", "DisplayOneColorCompositeImage1", pictureProblem},
                     BombCase{"rle.bmp", "DisplayOneFile", pictureProblem},
-                    BombCase{"rle.bmp", "DisplayOneColorCompositeImage1", pictureProblem}));
+                    BombCase{"rle.bmp", "DisplayOneColorCompositeImage1", pictureProblem},
+                    BombCase{"header.bmp", "DisplayOneColorCompositeImage1", pictureProblem}));
 
 // The palette's transparency is dropped: every pixel shows its entry's colour.
 TEST(PalettePng, TransparencyLeavesThePaletteColours) {

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   add("jpeg", ".jpg", [&](const std::string& p) { writeBytes(p, jpegWithoutScanData()); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBmp24(p, 9, 7, sample); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBytes(p, rleBmpDeclaringHugePicture()); });
+  add("bmp", ".bmp", [&](const std::string& p) { writeBytes(p, bmpOfUnknownHeader()); });
   std::printf("%d seeds written to %s\n", count, folder.c_str());
   return 0;
 }

@@ -3,26 +3,20 @@
 // PNG rows through the row reader in both conversions into a picture of the
 // declared size, BMP and JPEG into the band window and the colour window.
 // Any crash, leak, sanitizer report, hang or process exit is a finding.
-#include <sanitizer/lsan_interface.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "FuzzedProgram.h"
 #include "app/MainWindow.h"
-#include "session/AllocationManager.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/PngRowReader.h"
 #include "display/RGBForm.h"
-#include "platform/SystemHooks.h"
+#include "session/AllocationManager.h"
 #include "support/Harness.h"
 
 namespace {
-
-Harness* harness = nullptr;
 
 void loadPng(const std::string& path, PngRowReader::Conversion conversion) {
   PngRowReader png;
@@ -41,31 +35,24 @@ void loadPng(const std::string& path, PngRowReader::Conversion conversion) {
 
 void loadPicture(const uint8_t* data, size_t size) {
   const std::string extension = PICTURE_EXTENSION;
-  const std::string path = harness->tempPath("input" + extension);
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
-  try {
+  const std::string path = writeInput(data, size, "input" + extension);
+  readGuarded([&] {
     if (extension == ".png") {
       loadPng(path, PngRowReader::Conversion::grayOrRgb);
       loadPng(path, PngRowReader::Conversion::rgb);
-    } else {
-      CREATE_BMP_IMAGE drawer;
-      if (drawer.loadBmpJpegIntoImageForm(ImageForm, path, extension)) {
-        unsigned char** band = drawer.extractBandFromImageForm();  // a row a column
-        AllocationManager().freeByteRows(band, drawer.getWidth());
-      }
-      // The last byte chooses whether the colour window also splits its planes.
-      drawer.loadColorBmpJpegIntoRGBForm(path, extension, size > 0 && (data[size - 1] & 1));
+      return;
     }
-  } catch (const ProcessExitRequested& exit) {
-    std::fprintf(stderr, "the program asked to exit with code %d\n", exit.code);
-    std::abort();
-  }
+    CREATE_BMP_IMAGE drawer;
+    if (drawer.loadBmpJpegIntoImageForm(ImageForm, path, extension)) {
+      unsigned char** band = drawer.extractBandFromImageForm();  // a row a column
+      AllocationManager().freeByteRows(band, drawer.getWidth());
+    }
+    // The last byte chooses whether the colour window also splits its planes.
+    drawer.loadColorBmpJpegIntoRGBForm(path, extension, size > 0 && (data[size - 1] & 1));
+  });
   ImageForm->Image1->Picture()->Bitmap()->setSize(0, 0);
   RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
-  harness->messages.clear();
+  fuzzHarness().messages.clear();
   MainWindow->Memo1->Clear();
   pumpMessages();
 }
@@ -73,16 +60,11 @@ void loadPicture(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Qt and fontconfig set up caches on first use, some never freed.
-  __lsan_disable();
-  harness = new Harness;
-  MainWindow->Hide();
   // A 1 x 1 BMP: Qt's image reader sets itself up on its first picture.
-  const uint8_t warmUp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
-                            0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0,
-                            0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 9, 9, 9, 0};
-  loadPicture(warmUp, sizeof warmUp);
-  __lsan_enable();
+  static const uint8_t warmUp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                   0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0,
+                                   0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 9, 9, 9, 0};
+  startFuzzedProgram([] { loadPicture(warmUp, sizeof warmUp); });
   return 0;
 }
 

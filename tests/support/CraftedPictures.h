@@ -9,5 +9,8 @@
 std::vector<uint8_t> pngDeclaringHugePicture(uint32_t width = 1000000, uint32_t height = 2000);
 // A gray JPEG whose scan stops at once at the end marker, declaring width x height.
 std::vector<uint8_t> jpegWithoutScanData(uint16_t width = 8000, uint16_t height = 8000);
+// A 39-byte BMP whose info header has no size Qt knows, found by fuzzing:
+// Qt read it as a huge picture.
+std::vector<uint8_t> bmpOfUnknownHeader();
 // A run-length 8-bit BMP of 16 x height whose few codes end the picture at once.
 std::vector<uint8_t> rleBmpDeclaringHugePicture(uint32_t height = 2490380);
