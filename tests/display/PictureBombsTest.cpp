@@ -30,7 +30,10 @@ void PrintTo(const BombCase& test, std::ostream* os) { *os << test.file << " " <
 
 std::vector<uint8_t> bombBytes(const std::string& name) {
   if (name.ends_with(".png")) return pngDeclaringHugePicture();
-  if (name.ends_with(".jpg")) return name.starts_with("wide") ? jpegWithoutScanData(20000, 20000) : jpegWithoutScanData();
+  if (name.starts_with("wide")) return jpegWithoutScanData(20000, 20000);
+  // Small enough for its bytes: refused by the scan that stops at the end marker.
+  if (name.starts_with("small")) return jpegWithoutScanData(64, 64);
+  if (name.ends_with(".jpg")) return jpegWithoutScanData();
   return name.starts_with("header") ? bmpOfUnknownHeader() : rleBmpDeclaringHugePicture();
 }
 
@@ -61,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BombCase{"interlaced.png", "DisplayOneColorCompositeImage1", memoryProblem},
                     BombCase{"noscan.jpg", "DisplayOneFile", pictureProblem},
                     BombCase{"wide.jpg", "DisplayOneColorCompositeImage1", pictureProblem},
+                    BombCase{"small.jpg", "DisplayOneFile", pictureProblem},
                     BombCase{"rle.bmp", "DisplayOneFile", pictureProblem},
                     BombCase{"rle.bmp", "DisplayOneColorCompositeImage1", pictureProblem},
                     BombCase{"header.bmp", "DisplayOneColorCompositeImage1", pictureProblem}));
