@@ -41,11 +41,13 @@ void noteMessage(j_common_ptr info, int level) {
   }
 }
 
-// Huffman coding spends at least one bit on every 8 x 8 block of a scan, and
-// the picture must fit memory: a small file cannot declare a huge picture.
+// Huffman coding spends at least one bit on every 8 x 8 block of a scan;
+// arithmetic coding is allowed a 64th of a bit (its scans stopping early
+// raise no warning). The picture must also fit memory: a small file cannot
+// declare a huge picture.
 bool sizePlausible(const jpeg_decompress_struct* info, int64_t fileBytes) {
   const uint64_t blocks = (uint64_t(info->image_width) + 7) / 8 * ((uint64_t(info->image_height) + 7) / 8);
-  const bool coded = info->arith_code || picture_limits::decodable(blocks, fileBytes, 8);
+  const bool coded = picture_limits::decodable(blocks, fileBytes, info->arith_code ? 512 : 8);
   return coded && picture_limits::fitsMemory(uint64_t(info->image_width) * info->image_height * 3);
 }
 

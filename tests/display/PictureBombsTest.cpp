@@ -33,6 +33,7 @@ std::vector<uint8_t> bombBytes(const std::string& name) {
   if (name.starts_with("wide")) return jpegWithoutScanData(20000, 20000);
   // Small enough for its bytes: refused by the scan that stops at the end marker.
   if (name.starts_with("small")) return jpegWithoutScanData(64, 64);
+  if (name.starts_with("arithmetic")) return jpegWithoutScanData(8000, 8000, true);
   if (name.ends_with(".jpg")) return jpegWithoutScanData();
   return name.starts_with("header") ? bmpOfUnknownHeader() : rleBmpDeclaringHugePicture();
 }
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BombCase{"noscan.jpg", "DisplayOneFile", pictureProblem},
                     BombCase{"wide.jpg", "DisplayOneColorCompositeImage1", pictureProblem},
                     BombCase{"small.jpg", "DisplayOneFile", pictureProblem},
+                    BombCase{"arithmetic.jpg", "DisplayOneFile", pictureProblem},
                     BombCase{"rle.bmp", "DisplayOneFile", pictureProblem},
                     BombCase{"rle.bmp", "DisplayOneColorCompositeImage1", pictureProblem},
                     BombCase{"header.bmp", "DisplayOneColorCompositeImage1", pictureProblem}));

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   add("png", ".png", [&](const std::string& p) { writeBytes(p, pngDeclaringHugePicture()); });
   for (int components : {1, 3})
     add("jpeg", ".jpg", [&](const std::string& p) { writeJpeg(p, 17, 9, components, sample); });
-  add("jpeg", ".jpg", [&](const std::string& p) { writeBytes(p, jpegWithoutScanData()); });
+  for (bool arithmetic : {false, true})
+    add("jpeg", ".jpg", [&](const std::string& p) { writeBytes(p, jpegWithoutScanData(8000, 8000, arithmetic)); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBmp24(p, 9, 7, sample); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBytes(p, rleBmpDeclaringHugePicture()); });
   add("bmp", ".bmp", [&](const std::string& p) { writeBytes(p, bmpOfUnknownHeader()); });

@@ -41,12 +41,12 @@ std::vector<uint8_t> pngDeclaringHugePicture(uint32_t width, uint32_t height) {
   return out;
 }
 
-std::vector<uint8_t> jpegWithoutScanData(uint16_t width, uint16_t height) {
+std::vector<uint8_t> jpegWithoutScanData(uint16_t width, uint16_t height, bool arithmetic) {
   std::vector<uint8_t> out = {0xFF, 0xD8};
   std::vector<uint8_t> table = {0};  // 8-bit table 0, all ones
   table.resize(65, 1);
   jpegSegment(out, 0xDB, table);
-  jpegSegment(out, 0xC0, {8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
+  jpegSegment(out, arithmetic ? 0xC9 : 0xC0, {8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
                           uint8_t(width), 1, 1, 0x11, 0});
   // One code of length 1 for DC (category 0) and for AC (end of block).
   std::vector<uint8_t> dc = {0x00, 1};

@@ -7,8 +7,10 @@
 
 // An interlaced gray PNG of width x height whose image data stops after one byte.
 std::vector<uint8_t> pngDeclaringHugePicture(uint32_t width = 1000000, uint32_t height = 2000);
-// A gray JPEG whose scan stops at once at the end marker, declaring width x height.
-std::vector<uint8_t> jpegWithoutScanData(uint16_t width = 8000, uint16_t height = 8000);
+// A gray JPEG whose scan stops at once at the end marker, declaring width x
+// height; Huffman-coded, or arithmetic-coded (whose decoder gives no warning).
+std::vector<uint8_t> jpegWithoutScanData(uint16_t width = 8000, uint16_t height = 8000,
+                                         bool arithmetic = false);
 // A 39-byte BMP whose info header has no size Qt knows, found by fuzzing:
 // Qt read it as a huge picture.
 std::vector<uint8_t> bmpOfUnknownHeader();
