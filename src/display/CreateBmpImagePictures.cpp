@@ -6,7 +6,6 @@
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/BandPlanes.h"
-#include "display/RowPump.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
@@ -110,7 +109,7 @@ unsigned char** extractWindow(CREATE_BMP_IMAGE& drawer, unsigned char** array, i
         if (x >= 0 && x < drawer.width) array[r][c] = redAt(bitmap, line, x);
       }
     }
-    pumpRowMessages();
+    drawer.processMessages();
   }
   emptyWindow(ImageForm, ImageForm->Image1);
   return array;
