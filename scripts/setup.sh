@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those
-# missing), then configures and builds into ./build. Idempotent and quick
-# when everything is already there.
+# missing), then configures and builds into ./build (not with SETUP_BUILD=0).
+# Idempotent and quick when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +26,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[ "${SETUP_BUILD:-1}" = 0 ] && exit 0
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -Wno-dev > /dev/null
 jobs=$(nproc)

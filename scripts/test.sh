@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds once with clang and the address and
+# undefined-behaviour sanitizers, runs a short fixed-seed fuzz run of every
+# fuzz target, then every test headless under the sanitizers. The one build
+# (build-fuzz/) serves both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+SETUP_BUILD=0 scripts/setup.sh
 scripts/check-engines.sh
 export QT_QPA_PLATFORM=offscreen
-# A short, repeatable fuzz run of the TIFF reader first (clang, sanitizers).
-FUZZ_RUNS=${FUZZ_RUNS:-3000} tests/fuzz/run-brief.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+build=build-fuzz
+tests/fuzz/configure-build.sh "$build"
+ninja -C "$build" -j"$(nproc)"
+FUZZ_BUILD=$build FUZZ_RUNS=${FUZZ_RUNS:-3000} tests/fuzz/run-brief.sh
+# Tests of allocation failure need a failing allocation to return null.
+LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan-suppressions.txt:print_suppressions=0 \
+ASAN_OPTIONS=allocator_may_return_null=1:max_malloc_fill_size=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300

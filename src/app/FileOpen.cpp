@@ -174,6 +174,7 @@ void TMainWindow::setupMenusForOpenedFiles() {
   }
 
   clearCornerCoordinates();
+  sourceGeoreferenced = false;
 
   const std::string& first = extensionSlots[0];
   if (isTiffExtension(first)) {
@@ -186,6 +187,9 @@ void TMainWindow::setupMenusForOpenedFiles() {
       enableItem(this, "DisplayOneColorCompositeImage1", false);
       if (bitsPerSample == 16) setMenuItemsEnabled(this, gray16BitItems, true);
       if (bitsPerSample == 8) setMenuItemsEnabled(this, gray8BitItems, true);
+    } else if (tiffProbeRefused) {
+      // A file whose header could not be read is offered to no display.
+      setMenuItemsEnabled(this, {"DisplayOneFile", "DisplayOneColorCompositeImage1"}, false);
     } else if (bitsPerSampleCount != 4) {
       enableItem(this, "DisplayOneFile", false);
       enableItem(this, "DisplayOneColorCompositeImage1", true);

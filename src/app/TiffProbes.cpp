@@ -65,6 +65,7 @@ bool copyPreview(TMainWindow& session, const GEOTIFF_FILE_CONTROLLER& controller
   ImageForm5->setModelType(session.gtModelType);
   session.modelTransformationCount = controller.getTransformationCount();
   session.tileWidth = controller.getTileWidth();
+  session.tiffProbeRefused = !controller.headerPreviewed();
   dropCopiedGeoreference(session);
 
   const int64_t pixels = int64_t(session.currentRows) * int64_t(session.currentColumns);

@@ -8,6 +8,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/BandPlanes.h"
+#include "display/RowPump.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
@@ -213,6 +214,10 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
 void displayColorPng(TMainWindow& w, const Request& request) {
   PngRowReader png;
   if (!startPngPicture(png, w.fileNameSlots[0], PngRowReader::Conversion::rgb)) return;
+  if (!png.readable()) {
+    ShowMessage("Incompatible PNG file type.");
+    return;
+  }
   const int width = png.width(), height = png.height();
   w.bandSlot1Rows = height;
   w.bandSlot1Columns = width;
@@ -224,7 +229,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
   showPngReadingProgress(w, height);
   auto step = [&w] {
     w.ProgressBar1->StepBy(1);
-    w.processMessages();
+    pumpRowMessages();
   };
   if (request.rgbWindow()) {
     const bool read = png.readRows([&](int row, const uint8_t* data) {

@@ -1,4 +1,5 @@
 #include "display/CreateBmpImage.h"
+#include "display/RowPump.h"
 
 #include "app/MainWindow.h"
 #include "display/GrayBandWriter.h"
@@ -71,7 +72,8 @@ TBitmap* writeBandInto(const Target& target, unsigned char** band, int rows, int
 
 }  // namespace
 
-void CREATE_BMP_IMAGE::processMessages() { pumpMessages(); }
+// Called after every row: pumps at most every 40 ms.
+void CREATE_BMP_IMAGE::processMessages() { pumpRowMessages(); }
 
 // ---- Window writers -------------------------------------------------------------------
 

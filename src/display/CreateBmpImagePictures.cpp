@@ -37,7 +37,7 @@ bool decodePictureFile(TImage* image, const std::string& path, const std::string
     TJPEGImage jpeg;
     if (!jpeg.LoadFromFile(path)) return false;
     bitmap->setSize(0, 0);
-    jpeg.AssignTo(bitmap);
+    jpeg.MoveTo(bitmap);
     return !bitmap->Empty();
   } catch (const std::bad_alloc&) {
     return false;

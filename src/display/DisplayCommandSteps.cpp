@@ -94,6 +94,9 @@ bool startPngPicture(PngRowReader& png, const std::string& path,
       return false;
     case PngRowReader::Start::abandoned:
       return false;
+    case PngRowReader::Start::tooLarge:
+      ShowMessage("Processing error.  Memory resources may have been exceeded.");
+      return false;
     case PngRowReader::Start::ready:
       break;
   }

@@ -7,6 +7,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
+#include "display/RowPump.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "formats/hdf/HdfDisplayCommand.h"
@@ -144,7 +145,7 @@ void displayPngPicture(TMainWindow& w) {
       else
         rgbRowToPicture(data, line, width);
       w.ProgressBar1->StepBy(1);
-      w.processMessages();
+      pumpRowMessages();
     });
     picture->Modified();
     if (read) {

@@ -1,4 +1,5 @@
 #include "display/GrayBandWriter.h"
+#include "display/RowPump.h"
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
@@ -72,7 +73,7 @@ void announceRows(const Target& target, int rows) {
 
 void finishRow(const Target& target) {
   if (target.stepProgress) MainWindow->ProgressBar1->StepBy(1);
-  pumpMessages();
+  pumpRowMessages();
 }
 
 void finishPicture(const Target& target) {

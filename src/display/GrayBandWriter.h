@@ -4,6 +4,7 @@
 // bytes, or 8-bit with the gray palette), the target window sized for it,
 // the log lines, the progress bar and the message pump after each row.
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "vcl/Bitmap.h"
@@ -52,11 +53,16 @@ void drawRows(const Target& target, int rows, int columns, Gray gray) {
     if (target.format == pf8bit) {
       for (int c = 0; c < columns; ++c) line[c] = level(c);
     } else {
-      for (int c = 0; c < columns; ++c) {
-        const uint8_t gray = level(c);
-        line[3 * c] = gray;
-        line[3 * c + 1] = gray;
-        line[3 * c + 2] = gray;
+      // One four-byte store a pixel, its fourth byte overwritten by the next
+      // pixel; the last pixel is stored byte by byte.
+      for (int c = 0; c + 1 < columns; ++c) {
+        const uint32_t pixel = uint32_t(level(c)) * 0x010101u;
+        std::memcpy(line + 3 * c, &pixel, 4);
+      }
+      if (columns > 0) {
+        const uint8_t gray = level(columns - 1);
+        uint8_t* last = line + 3 * (columns - 1);
+        last[0] = last[1] = last[2] = gray;
       }
     }
     finishRow(target);

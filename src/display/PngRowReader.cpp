@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/MainWindow.h"
+#include "vcl/PictureLimits.h"
 
 namespace {
 
@@ -49,7 +50,22 @@ PngRowReader::Start PngRowReader::start(const std::string& path, Conversion conv
     close();
     return Start::abandoned;
   }
+  if (!sizePlausible(picture_limits::fileSize(file_))) {
+    log("[read_png_file] File " + path + " declares a picture of " + std::to_string(width_) +
+        " x " + std::to_string(height_) + " pixels, more than it can hold or memory can take");
+    close();
+    return Start::tooLarge;
+  }
   return Start::ready;
+}
+
+// Deflate gives at most 1032 bytes a byte of the file; the rows are held as
+// RGB or gray, and an interlaced file whole.
+bool PngRowReader::sizePlausible(int64_t fileBytes) const {
+  const uint64_t coded = uint64_t(height_) * (fileRowBytes_ + 1);
+  const uint64_t shown = uint64_t(width_) * uint64_t(height_) * uint64_t(pixelBytes_);
+  return picture_limits::decodable(coded, fileBytes, picture_limits::kDeflateRatio) &&
+         picture_limits::fitsMemory(passes_ > 1 ? 2 * shown : shown);
 }
 
 // No object with a destructor lives in this frame: libpng leaves it by longjmp.
@@ -62,12 +78,15 @@ bool PngRowReader::readHeader(Conversion conversion) {
   height_ = int(png_get_image_height(png_, info_));
   colorType_ = png_get_color_type(png_, info_);
   const int bitDepth = png_get_bit_depth(png_, info_);
+  fileRowBytes_ = (uint64_t(width_) * png_get_channels(png_, info_) * uint64_t(bitDepth) + 7) / 8;
 
   if (bitDepth == 16) png_set_strip_16(png_);
   if (conversion == Conversion::rgb) {
     if (colorType_ == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);
     if (!(colorType_ & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png_);
-    if (colorType_ & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png_);
+    // A palette's transparency expands to an alpha channel as well.
+    if ((colorType_ & PNG_COLOR_MASK_ALPHA) || png_get_valid(png_, info_, PNG_INFO_tRNS))
+      png_set_strip_alpha(png_);
     if (bitDepth < 8 && colorType_ == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png_);
     pixelBytes_ = 3;
     readable_ = true;

@@ -14,7 +14,9 @@ struct png_info_def;
 
 class PngRowReader {
  public:
-  enum class Start { ready, cannotOpen, abandoned };
+  // tooLarge: the declared size cannot be held, or could not come from a
+  // file this small; nothing was allocated.
+  enum class Start { ready, cannotOpen, abandoned, tooLarge };
   enum class Conversion {
     grayOrRgb,  // gray and RGB files only; others are refused by colorType()
     rgb,        // every file as RGB: gray widened, palette expanded, alpha dropped
@@ -44,6 +46,7 @@ class PngRowReader {
 
  private:
   bool readHeader(Conversion conversion);
+  bool sizePlausible(int64_t fileBytes) const;
   bool readPasses(const std::function<void(int, const uint8_t*)>& onRow);
   void close();
 
@@ -51,6 +54,7 @@ class PngRowReader {
   png_struct_def* png_ = nullptr;
   png_info_def* info_ = nullptr;
   int width_ = 0, height_ = 0, colorType_ = -1, passes_ = 1, pixelBytes_ = 3;
+  uint64_t fileRowBytes_ = 0;  // a row as the file codes it, before any conversion
   bool readable_ = false;
   size_t rowBytes_ = 0;
   std::vector<uint8_t> rows_;  // one row, or the whole image for an interlaced file

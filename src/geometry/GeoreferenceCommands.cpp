@@ -58,6 +58,7 @@ void TMainWindow::georeferenceNorthIsUp(double ulx, double uly, double sx, doubl
   allocateGeoKeyBuffer(24);
   const auto keys = geometry::projectedGeoKeyDirectory(projectedCsCode);
   std::copy(keys.begin(), keys.end(), geoKeyBuffer);
+  sourceGeoreferenced = true;  // placed by hand
   const std::string hemisphere =
       std::string(northern ? "Northern Hemisphere" : "Souththern Hemisphere") + zone;
   Memo1->Lines->Add(hemisphere);

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/OperationCarrier.h"
 
@@ -10,6 +12,16 @@ unsigned char** graphicsProcessor::sharpen8(unsigned char** band, int rows, int 
   unsigned char** sharpened = allocateBytes(rows, columns);
   const long double weight = centreWeight;
   const long double neighbourWeight = 0.111f;
+  // Every result by centre level and neighbour sum (at most 8 x 255), worked
+  // out once in the same extended precision: a pixel is then one load.
+  constexpr int kSums = 8 * 255 + 1;
+  std::vector<unsigned char> result(256 * size_t(kSums));
+  for (int centre = 0; centre < 256; ++centre)
+    for (int sum = 0; sum < kSums; ++sum) {
+      const float s = static_cast<float>(weight * centre - neighbourWeight * sum);
+      result[size_t(centre) * kSums + size_t(sum)] =
+          s > 254 ? 255 : !(s >= 1) ? 0 : static_cast<unsigned char>(s);
+    }
   imageops::forEachRow(1, rows - 1, rows, imageops::Pump::off, [&](int r) {
     const unsigned char* above = band[r - 1];
     const unsigned char* row = band[r];
@@ -18,8 +30,7 @@ unsigned char** graphicsProcessor::sharpen8(unsigned char** band, int rows, int 
     for (int c = 1; c < columns - 1; ++c) {
       const int neighbours = above[c - 1] + above[c] + above[c + 1] + row[c - 1] + row[c + 1] +
                              below[c - 1] + below[c] + below[c + 1];
-      const float s = static_cast<float>(weight * row[c] - neighbourWeight * neighbours);
-      out[c] = s > 254 ? 255 : !(s >= 1) ? 0 : static_cast<unsigned char>(s);
+      out[c] = result[size_t(row[c]) * kSums + size_t(neighbours)];
     }
   });
   for (int r = 1; r < rows - 1; ++r)

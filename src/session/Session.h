@@ -284,6 +284,12 @@ class Session {
   // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
   bool fourBandResizeShown = false;
 
+  // ---- reading outside files: what File | Open's probe and the saves need ----
+  // File | Open's probe could not read the TIFF's header (no display is offered).
+  bool tiffProbeRefused = false;
+  // The image shown came with a georeference (tie point and scale, or matrix),
+  // which the GeoTIFF saves then carry.
+  bool sourceGeoreferenced = false;
 };
 
 // The running program's session: the main window's once it exists; before

@@ -12,6 +12,7 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/JPEGImage.h"
+#include "vcl/PictureLimits.h"
 #include "vcl/QtSupport.h"
 
 namespace {
@@ -78,22 +79,27 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 // Qt reads a cut BMP as far as it goes and leaves the other rows as they
-// fall; an uncompressed BMP whose pixel rows the file does not hold is
-// refused instead. Compressed ones are left to the reader's own checks.
+// fall, and decodes a run-length BMP of any declared height, however few its
+// bytes: a BMP whose pixel rows the file cannot hold is refused, and so is
+// one of a header or coding Qt does not read as declared. A run-length row
+// ends with a two-byte code, and a two-byte run gives at most 255 pixels.
 bool bmpRowsInFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   uint8_t h[34] = {};
   const size_t got = std::fread(h, 1, sizeof h, file);
-  const bool sized = std::fseek(file, 0, SEEK_END) == 0;
-  const int64_t fileSize = sized ? int64_t(std::ftell(file)) : -1;
+  const int64_t fileSize = picture_limits::fileSize(file);
   std::fclose(file);
   if (got < 26 || fileSize < 0) return false;
   auto u16 = [&h](int at) { return uint32_t(h[at] | h[at + 1] << 8); };
   auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
   const int64_t offset = u32(10);
   int64_t width, height, bits, compression = 0;
-  if (u32(14) == 12) {  // the old core header: 16-bit fields
+  const uint32_t headerSize = u32(14);
+  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
+      headerSize != 64 && headerSize != 108 && headerSize != 124)
+    return false;
+  if (headerSize == 12) {  // the old core header: 16-bit fields
     width = u16(18);
     height = u16(20);
     bits = u16(24);
@@ -104,10 +110,12 @@ bool bmpRowsInFile(const std::string& path) {
     bits = u16(28);
     compression = u32(30);
   }
-  if (compression != 0 && compression != 3) return true;
-  const int64_t stride = (width * bits + 31) / 32 * 4;
   if (offset > fileSize) return false;
-  return stride == 0 || height <= (fileSize - offset) / stride;
+  const int64_t data = fileSize - offset;
+  if (compression == 1 || compression == 2) return height <= data / 2 && width <= 255 * (data / 2);
+  if (compression != 0 && compression != 3) return false;
+  const int64_t stride = (width * bits + 31) / 32 * 4;
+  return stride == 0 || height <= data / stride;
 }
 
 }  // namespace
@@ -229,12 +237,21 @@ void TBitmap::Assign(const TBitmap* other) {
   Modified();
 }
 
+void TBitmap::swapPixels(TBitmap& other) {
+  std::swap(format_, other.format_);
+  std::swap(palette_, other.palette_);
+  image_.swap(other.image_);
+  allocationFailed_ = other.allocationFailed_ = false;
+  Modified();
+  other.Modified();
+}
+
 bool TBitmap::LoadFromFile(const std::string& path) {
   std::string ext = lowerExtension(path);
   if (ext == "jpg" || ext == "jpeg") {
     TJPEGImage jpeg;
     if (!jpeg.LoadFromFile(path)) return false;
-    jpeg.AssignTo(this);
+    jpeg.MoveTo(this);
     return true;
   }
   if (ext != "bmp" || !bmpRowsInFile(path)) return false;

@@ -45,6 +45,8 @@ class TBitmap {
 
   TCanvas* Canvas();
   void Assign(const TBitmap* other);  // deep copy (format, size, pixels, palette)
+  // Exchanges format, pixels and palette with other, without copying a pixel.
+  void swapPixels(TBitmap& other);
 
   // BMP or JPEG chosen by the extension (case-insensitive); false on failure.
   bool LoadFromFile(const std::string& path);

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "vcl/Bitmap.h"
+#include "vcl/PictureLimits.h"
 
 namespace {
 
@@ -16,17 +17,38 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
-  bool truncated = false;
 };
 
 [[noreturn]] void errorExit(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Warnings are let pass, but for data that ends early: a cut file is not a picture.
+// Data that ends early, scans cut at a marker and undecodable codes make no
+// picture: the file is refused at the first such warning, not decoded to its
+// last row first. Other warnings are let pass.
 void noteMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-    reinterpret_cast<ErrorManager*>(info->err)->truncated = true;
+  if (level >= 0) return;
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+      errorExit(info);
+    default:
+      break;
+  }
+}
+
+// Huffman coding spends at least one bit on every 8 x 8 block of a scan;
+// arithmetic coding is allowed a 64th of a bit (its scans stopping early
+// raise no warning). The picture must also fit memory: a small file cannot
+// declare a huge picture.
+bool sizePlausible(const jpeg_decompress_struct* info, int64_t fileBytes) {
+  const uint64_t blocks = (uint64_t(info->image_width) + 7) / 8 * ((uint64_t(info->image_height) + 7) / 8);
+  const bool coded = picture_limits::decodable(blocks, fileBytes, info->arith_code ? 512 : 8);
+  return coded && picture_limits::fitsMemory(uint64_t(info->image_width) * info->image_height * 3);
 }
 
 void installErrors(ErrorManager& errors) {
@@ -53,6 +75,7 @@ bool decode(jpeg_decompress_struct* info, FILE* file, TBitmap* out) {
   jpeg_create_decompress(info);
   jpeg_stdio_src(info, file);
   jpeg_read_header(info, TRUE);
+  if (!sizePlausible(info, picture_limits::fileSize(file))) return false;
   bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
   info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(info);
@@ -79,7 +102,7 @@ bool decode(jpeg_decompress_struct* info, FILE* file, TBitmap* out) {
     }
   }
   jpeg_finish_decompress(info);
-  return !errors->truncated;
+  return true;
 }
 
 bool encode(jpeg_compress_struct* info, FILE* file, const TBitmap* bitmap, bool gray, int quality) {
@@ -164,6 +187,11 @@ bool TJPEGImage::LoadFromFile(const std::string& path) {
 void TJPEGImage::AssignTo(TBitmap* bitmap) const {
   bitmap->Assign(bitmap_.get());
   bitmap->setPixelFormat(pf24bit);
+}
+
+void TJPEGImage::MoveTo(TBitmap* bitmap) {
+  bitmap->swapPixels(*bitmap_);
+  bitmap_->setSize(0, 0);
 }
 
 int TJPEGImage::Width() const { return bitmap_->Width(); }

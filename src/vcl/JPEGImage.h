@@ -15,6 +15,8 @@ class TJPEGImage {
   bool SaveToFile(const std::string& path) const;  // false on failure
   bool LoadFromFile(const std::string& path);
   void AssignTo(TBitmap* bitmap) const;  // decoded pixels, 24-bit
+  // The decoded 24-bit pixels handed over without a copy; this picture is left empty.
+  void MoveTo(TBitmap* bitmap);
   int Width() const;
   int Height() const;
 

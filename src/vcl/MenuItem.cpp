@@ -149,7 +149,8 @@ void TMenuItem::rebuildChildren() {
 
 void TMenuItem::applyState() {
   if (!action_) return;
-  action_->setText(menuText(caption_));
+  // A separator has no text: the style would draw it beside the line.
+  action_->setText(isSeparator() ? QString() : menuText(caption_));
   action_->setSeparator(isSeparator());
   action_->setEnabled(enabled_);
   action_->setVisible(visible_);

@@ -46,7 +46,9 @@ void giveGeoreference(GeoTiffWriter& writer, TMainWindow& w, double scaleX, doub
     writer.setTransformationFlag(true);
   }
   writer.setGeoKeyBuffer(w.geoKeyBuffer);
-  writer.setGeoKeyByteCount(w.geoKeyBuffer ? w.geoKeyBufferSize : 0);
+  // Keys left from an earlier file never describe an image without georeference.
+  writer.setGeoKeyByteCount(w.geoKeyBuffer && w.sourceGeoreferenced ? w.geoKeyBufferSize : 0);
+  writer.setGeoreferenced(w.sourceGeoreferenced);
 }
 
 // Steps 3 to 9 of the writer's calling order, with the pixels last.
@@ -76,7 +78,7 @@ bool writeGeoTiff(TMainWindow& w, const FileLayout& layout, const std::string& f
   geoTiffWriter->setFloatFlag(layout.floatSamples);
   geoTiffWriter->setRows(layout.rows);
   geoTiffWriter->setColumns(layout.columns);
-  geoTiffWriter->setPixelCount(layout.rows * layout.columns * layout.samples);
+  geoTiffWriter->setPixelCount(int64_t(layout.rows) * layout.columns * layout.samples);
   if (layout.pendingSize && w.vegetationIndexSizePending) {
     geoTiffWriter->setTargetFileSize(w.vegetationIndexFileSize);
     w.vegetationIndexSizePending = false;

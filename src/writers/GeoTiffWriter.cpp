@@ -72,7 +72,13 @@ bool GeoTiffWriter::fail(void (*report)()) {
 bool GeoTiffWriter::usesTiepointArray() const { return tiepointArray && tiepointCount >= 6; }
 
 bool GeoTiffWriter::usesTransformation() const {
-  return transformationFlag && transformationArray && transformationCount > 0;
+  return georeferenced && transformationFlag && transformationArray && transformationCount > 0;
+}
+
+int64_t GeoTiffWriter::georeferenceBytes() const {
+  if (!georeferenced) return 0;
+  return 24 + 8 * int64_t(tiepointDoubles()) +
+         (usesTransformation() ? 8 * int64_t(transformationCount) : 0);
 }
 
 int GeoTiffWriter::tiepointDoubles() const { return usesTiepointArray() ? tiepointCount : 6; }
@@ -121,7 +127,9 @@ bool GeoTiffWriter::computeLayout(int photometricValue) {
   lastStripBytes = lastStripRows * rowBytes_;
   geoKeyShortCount = geoKeyBytes() / 2;
 
-  entryCount = 17 + (usesTransformation() ? 1 : 0) + (floatFlag ? 1 : 0);
+  // A GeoKey directory of no keys is not written: readers take it for a broken one.
+  entryCount = 14 + (georeferenced ? 2 : 0) + (usesTransformation() ? 1 : 0) +
+               (geoKeyShortCount > 0 ? 1 : 0) + (floatFlag ? 1 : 0);
   const int64_t d = 14 + 12 * int64_t(entryCount);
   const int64_t s = stripCount;
   xResolutionOffset = d;
@@ -132,7 +140,7 @@ bool GeoTiffWriter::computeLayout(int photometricValue) {
   pixelScaleOffset = d + 22 + 8 * s;
   tiepointOffset = d + 46 + 8 * s;
   transformationOffset = tiepointOffset + 8 * int64_t(tiepointDoubles());
-  geoKeyOffset = transformationOffset + (usesTransformation() ? 8 * int64_t(transformationCount) : 0);
+  geoKeyOffset = pixelScaleOffset + georeferenceBytes();
   pixelDataOffset = geoKeyOffset + geoKeyBytes();
 
   const int64_t fileEnd = std::max(pixelDataOffset + rows * rowBytes_, targetFileSize);
@@ -177,12 +185,15 @@ bool GeoTiffWriter::buildDirectory(const std::string& /*fileName*/, int photomet
   setEntry(n++, 283, typeRational, 1, uint32_t(yResolutionOffset));
   setEntry(n++, 284, typeShort, 1, 1);
   setEntry(n++, 296, typeShort, 1, 2);
-  setEntry(n++, 33550, typeDouble, 3, uint32_t(pixelScaleOffset));
-  setEntry(n++, 33922, typeDouble, uint32_t(tiepointDoubles()), uint32_t(tiepointOffset));
+  if (georeferenced) {
+    setEntry(n++, 33550, typeDouble, 3, uint32_t(pixelScaleOffset));
+    setEntry(n++, 33922, typeDouble, uint32_t(tiepointDoubles()), uint32_t(tiepointOffset));
+  }
   if (usesTransformation())
     setEntry(n++, 34264, typeDouble, uint32_t(transformationCount), uint32_t(transformationOffset));
   if (floatFlag) setEntry(n++, 339, typeShort, 1, 3);
-  setEntry(n++, 34735, typeShort, uint32_t(geoKeyShortCount), uint32_t(geoKeyOffset));
+  if (geoKeyShortCount > 0)
+    setEntry(n++, 34735, typeShort, uint32_t(geoKeyShortCount), uint32_t(geoKeyOffset));
   // Up to two SHORT values fit the value field, where readers look for them.
   if (geoKeyShortCount > 0 && geoKeyShortCount <= 2) {
     uint8_t* value = entries[n - 1].bytes + 8;
@@ -212,6 +223,21 @@ void GeoTiffWriter::putInt32(int32_t value) { outputStream.writeUInt32(uint32_t(
 
 void GeoTiffWriter::processMessages() { pumpSaveMessages(); }
 
+void GeoTiffWriter::writeGeoreference() {
+  putDouble(pixelScaleX);
+  putDouble(pixelScaleY);
+  putDouble(pixelScaleZ);
+  if (usesTiepointArray()) {
+    tiepointArray[3] = tiepointX;
+    tiepointArray[4] = tiepointY;
+    tiepointArray[5] = tiepointZ;
+    for (int i = 0; i < tiepointCount; ++i) putDouble(tiepointArray[i]);
+  } else {
+    for (double value : {tiepointI, tiepointJ, tiepointK, tiepointX, tiepointY, tiepointZ})
+      putDouble(value);
+  }
+}
+
 bool GeoTiffWriter::writeTagData() {
   if (failed_) return false;
   putInt32(72);
@@ -232,18 +258,7 @@ bool GeoTiffWriter::writeTagData() {
     outputStream.writeUInt32(uint32_t(pixelDataOffset + i * fullStripBytes));
   for (int i = 0; i < stripCount; ++i)
     outputStream.writeUInt32(uint32_t(i < stripCount - 1 ? fullStripBytes : lastStripBytes));
-  putDouble(pixelScaleX);
-  putDouble(pixelScaleY);
-  putDouble(pixelScaleZ);
-  if (usesTiepointArray()) {
-    tiepointArray[3] = tiepointX;
-    tiepointArray[4] = tiepointY;
-    tiepointArray[5] = tiepointZ;
-    for (int i = 0; i < tiepointCount; ++i) putDouble(tiepointArray[i]);
-  } else {
-    for (double value : {tiepointI, tiepointJ, tiepointK, tiepointX, tiepointY, tiepointZ})
-      putDouble(value);
-  }
+  if (georeferenced) writeGeoreference();
   if (usesTransformation())
     for (int i = 0; i < transformationCount; ++i) putDouble(transformationArray[i]);
   outputStream.write(geoKeyBuffer, size_t(geoKeyBytes()));

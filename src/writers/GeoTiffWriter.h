@@ -28,7 +28,7 @@ class GeoTiffWriter {
   // Each setter stores its argument and does nothing else.
   void setRows(int value) { rows = value; }
   void setColumns(int value) { columns = value; }
-  void setPixelCount(int value) { pixelCount = value; }
+  void setPixelCount(int64_t value) { pixelCount = value; }
   void setPixelScaleX(double value) { pixelScaleX = value; }
   void setPixelScaleY(double value) { pixelScaleY = value; }
   void setPixelScaleZ(double value) { pixelScaleZ = value; }
@@ -45,6 +45,8 @@ class GeoTiffWriter {
   void setTransformationFlag(bool value) { transformationFlag = value; }
   void setGeoKeyBuffer(const unsigned char* bytes) { geoKeyBuffer = bytes; }
   void setGeoKeyByteCount(int count) { geoKeyByteCount = count; }
+  // Without a georeference no scale, tie point or matrix is written.
+  void setGeoreferenced(bool value) { georeferenced = value; }
   void setBitsPerSample(int bits) { bitsPerSample = bits; }
   void setFloatFlag(bool value) { floatFlag = value; }
   void setTargetFileSize(int64_t size) { targetFileSize = size; }
@@ -106,9 +108,10 @@ class GeoTiffWriter {
   double tiepointX = 0, tiepointY = 0, tiepointZ = 0;
   const unsigned char* geoKeyBuffer = nullptr;  // not owned
   int geoKeyByteCount = 0;
+  bool georeferenced = true;
   int geoKeyShortCount = 0;
   int lastStripRows = 0;
-  int pixelCount = 0;
+  int64_t pixelCount = 0;
   bool offsetError = false;
   int64_t offsetLimit = 1000000000;
   int64_t targetFileSize = 0;  // the gray window writer pads the file up to it
@@ -128,6 +131,9 @@ class GeoTiffWriter {
   bool usesTransformation() const;
   int tiepointDoubles() const;
   int geoKeyBytes() const;
+  // Bytes of the pixel scale, tie points and matrix.
+  int64_t georeferenceBytes() const;
+  void writeGeoreference();
   void setEntry(int index, uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
 
   // Ends the file: removes it, reports through `report`, refuses the rest.

@@ -41,7 +41,8 @@ class CommandRun {
     for (unsigned char** band : {c->band1Array, c->band2Array, c->band7Array})
       if (band) c->releaseBandArray8(band, rows);
     if (c->band4Array) c->releaseBandArray8(c->band4Array, MainWindow->panRows);
-    if (c->band1Array16) c->releaseBandArray16(c->band1Array16, rows);
+    for (uint16_t** band : {c->band1Array16, c->band2Array16})
+      if (band) c->releaseBandArray16(band, rows);
     delete geotiffFileController;
     geotiffFileController = nullptr;
     delete displayBmpImage;

@@ -71,8 +71,8 @@ TEST(Help, EveryLaunchOpensItsAddress) {
 }
 
 TEST(Help, TheProgramsOwnPagesShipWithIt) {
-  const std::filesystem::path root =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  // The source tree as the build names it: __FILE__ may be relative.
+  const std::filesystem::path root = TESSAVIR_SOURCE_DIR;
   for (const auto& entry : helpAddresses()) {
     const std::string address = entry.address;
     if (address.starts_with("http")) continue;

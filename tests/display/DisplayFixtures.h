@@ -85,6 +85,7 @@ struct PngSpec {
   int colorType = PNG_COLOR_TYPE_GRAY;
   int bits = 8;
   bool interlaced = false;
+  bool transparency = false;  // palette files: a tRNS chunk, entry i of alpha 255 - i
 };
 
 // Palette files get a palette whose entry i is (i, 255 - i, i / 2).
@@ -107,6 +108,11 @@ inline void writePng(const std::string& path, const PngSpec& spec, const SampleF
     for (int i = 0; i < 256; ++i)
       palette[i] = {png_byte(i), png_byte(255 - i), png_byte(i / 2)};
     png_set_PLTE(png, info, palette, 256);
+    if (spec.transparency) {
+      png_byte alpha[256];
+      for (int i = 0; i < 256; ++i) alpha[i] = png_byte(255 - i);
+      png_set_tRNS(png, info, alpha, 256, nullptr);
+    }
   }
   png_write_info(png, info);
   if (spec.bits == 16) png_set_swap(png);  // rows below are little-endian words

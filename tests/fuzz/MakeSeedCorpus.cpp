@@ -38,7 +38,15 @@ int main(int argc, char** argv) {
              .tileWidth = 16, .tileLength = 16, .bigEndian = mm});
     add({.width = 21, .height = 18, .samples = 4, .photometric = 2, .tileWidth = 16, .tileLength = 16,
          .bigEndian = mm});
-    add({.bigEndian = mm, .compression = 5});
+    for (int compression : {5, 8, 32773}) {
+      add({.bigEndian = mm, .compression = compression});
+      add({.width = 21, .height = 18, .samples = 3, .photometric = 2, .planar = 2, .tileWidth = 16,
+           .tileLength = 16, .bigEndian = mm, .compression = compression});
+    }
+    add({.width = 40, .height = 3, .samples = 3, .bits = 16, .photometric = 2, .tileWidth = 32,
+         .tileLength = 16, .bigEndian = mm, .maxSampleValue = 1000});
+    add({.width = 3, .height = 40, .bits = 16, .planar = 2, .tileWidth = 16, .tileLength = 16,
+         .bigEndian = mm});
     add({.bigEndian = mm,
          .geo = {.pixelScale = {30, 30, 0},
                  .tiepoints = {0, 0, 0, 500000, 4000000, 0},
@@ -54,7 +62,10 @@ int main(int argc, char** argv) {
                  .keyDirectory = geographicKeys()}});
     rawGrayTiff(mm, 7, 5, 2).write(folder + "/seed" + std::to_string(count++) + ".tif");
   }
-  add({.bigTiff = true});
+  for (bool mm : {false, true}) {
+    add({.bigEndian = mm, .bigTiff = true});
+    add({.width = 21, .height = 18, .tileWidth = 16, .tileLength = 16, .bigEndian = mm, .bigTiff = true});
+  }
   std::printf("%d seeds written to %s\n", count, folder.c_str());
   return 0;
 }

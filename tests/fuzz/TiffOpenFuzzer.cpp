@@ -6,27 +6,20 @@
 // options, the slot, the session's bit depth, the feed mode and the family.
 // Bundles are split into band files through both splitting entries.
 // Any crash, leak, sanitizer report or process exit is a finding.
-#include <sanitizer/lsan_interface.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 
+#include "FuzzedProgram.h"
 #include "ReaderFamilies.h"
 #include "RowTables.h"
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
-#include "platform/SystemHooks.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
 
 namespace {
-
-Harness* harness = nullptr;
 
 // A 2 x 2 gray image in one strip, pixels at 8, directory at 12.
 const uint8_t kWarmUp[] = {
@@ -80,25 +73,21 @@ void resetSession() {
   delete[] MainWindow->geoKeyBuffer;
   MainWindow->geoKeyBuffer = nullptr;
   MainWindow->geoKeyBufferSize = 0;
-  harness->messages.clear();
+  fuzzHarness().messages.clear();
   MainWindow->Memo1->Clear();
   // Events the input posted (repaints, layout) are handled and freed now.
   pumpMessages();
 }
 
 void readThroughController(const uint8_t* data, size_t size) {
-  const std::string path = harness->tempPath("input.tif");
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  const std::string path = writeInput(data, size, "input.tif");
   const unsigned char choice = size > 0 ? data[size - 1] : 0;
   const unsigned char more = size > 1 ? data[size - 2] : 0;
   const unsigned char family = size > 2 ? data[size - 3] : 0;
   MainWindow->reverseBandOrder->setChecked(choice & 1);
   MainWindow->dataBitDepth = (more & 16) ? 16 : 8;
   MainWindow->keepBoth8And16Bit = (more & 32) != 0;
-  try {
+  readGuarded([&] {
     GEOTIFF_FILE_CONTROLLER preview;
     preview.previewTiffHeader(path.c_str(), 1);
 
@@ -138,25 +127,14 @@ void readThroughController(const uint8_t* data, size_t size) {
     }
 
     readWithEveryReaderFamily(path, family);
-  } catch (const ProcessExitRequested& exit) {
-    std::fprintf(stderr, "the program asked to exit with code %d\n", exit.code);
-    std::abort();
-  }
+  });
   resetSession();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Qt and fontconfig set up caches on first use, some never freed; they
-  // are not the reader's.
-  __lsan_disable();
-  harness = new Harness;
-  // Hidden windows do not repaint: the progress bar and the log would
-  // otherwise be painted after every strip.
-  MainWindow->Hide();
-  readThroughController(kWarmUp, sizeof kWarmUp);
-  __lsan_enable();
+  startFuzzedProgram([] { readThroughController(kWarmUp, sizeof kWarmUp); });
   return 0;
 }
 

@@ -61,6 +61,8 @@ TEST(MemoryStatus, VirtualFiguresFollowTheAddressSpaceLimit) {
   rlimit lowered = old;
   lowered.rlim_cur = limit;
   if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < limit) GTEST_SKIP() << "limit already lower";
+  // A sanitizer's shadow memory alone takes more address space than the limit.
+  if (ownVmSize() >= limit / 2) GTEST_SKIP() << "the process already holds most of the limit";
   ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
   const MemoryStatus limited = readMemoryStatus();
   const uint64_t used = ownVmSize();

@@ -1,6 +1,7 @@
 // The command guard, the exception display and the menus a person clicks.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <stdexcept>
 
 #include "RecordingInteraction.h"
@@ -39,6 +40,10 @@ TEST_F(Commands, MenuItemsAreFoundByNameAndRefusedWhenDisabledOrHidden) {
   EXPECT_EQ(m.menu->findItem("Scene1"), m.scene);
   EXPECT_EQ(m.menu->findItem("nothing"), nullptr);
   EXPECT_FALSE(m.menu->findItem("N1")->Click());
+  // A separator is a plain line: no caption for the style to draw beside it.
+  ASSERT_NE(m.menu->findItem("N1")->action(), nullptr);
+  EXPECT_TRUE(m.menu->findItem("N1")->action()->isSeparator());
+  EXPECT_TRUE(m.menu->findItem("N1")->action()->text().isEmpty());
 
   m.file->setEnabled(false);
   EXPECT_FALSE(m.scene->Click());

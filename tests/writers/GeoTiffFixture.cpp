@@ -9,7 +9,7 @@ bool writeGeoTiff(GeoTiffSetup& s, const std::string& path,
   if (s.configure) s.configure(*w);
   w->setRows(s.rows);
   w->setColumns(s.columns);
-  w->setPixelCount(s.rows * s.columns);
+  w->setPixelCount(int64_t(s.rows) * s.columns);
   w->setPixelScaleX(s.pixelScaleX);
   w->setPixelScaleY(s.pixelScaleY);
   w->setPixelScaleZ(0);

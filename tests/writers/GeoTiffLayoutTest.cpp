@@ -119,7 +119,7 @@ TEST(GeoTiffLayout, DirectoryVariantsPointAtTheirData) {
       {"float 101 x 100", 101, 100, 1, 32, true, 0, 0, true, 18, 11, 4000, 400},
       {"float with matrix", 101, 100, 1, 32, true, 0, 16, true, 19, 11, 4000, 400},
       {"tiepoint array and matrix", 25, 40, 1, 8, false, 12, 16, true, 18, 3, 400, 200},
-      {"no GeoKeys", 5, 6, 1, 16, false, 0, 0, false, 17, 1, 120, 60},
+      {"no GeoKeys", 5, 6, 1, 16, false, 0, 0, false, 16, 1, 120, 60},
       {"wider than SHORT", 2, 70000, 1, 8, false, 0, 0, true, 17, 1, 700000, 140000},
   };
   for (const Case& c : cases) {
@@ -175,10 +175,15 @@ TEST(GeoTiffLayout, DirectoryVariantsPointAtTheirData) {
                 uint32_t(w->pixelDataOffset + (c.stripCount - 1) * c.fullStrip));
       EXPECT_EQ(le32(b, counts->value + 4 * (c.stripCount - 1)), uint32_t(c.lastStrip));
     }
-    // The GeoKeys end where the pixels start.
+    // The GeoKeys end where the pixels start; no keys, no empty directory.
     const Entry* keys = findEntry(entries, 34735);
-    EXPECT_EQ(keys->count, c.geoKeys ? 16u : 0u);
-    EXPECT_EQ(keys->value + 2 * keys->count, uint32_t(w->pixelDataOffset));
+    if (c.geoKeys) {
+      ASSERT_NE(keys, nullptr);
+      EXPECT_EQ(keys->count, 16u);
+      EXPECT_EQ(keys->value + 2 * keys->count, uint32_t(w->pixelDataOffset));
+    } else {
+      EXPECT_EQ(keys, nullptr);
+    }
 
     if (c.photometric == 2) {
       const Entry* bps = findEntry(entries, 258);

@@ -32,6 +32,7 @@ void setUtmGeoreference(TMainWindow& w) {
   const std::vector<unsigned char> keys = utm17GeoKeys();
   w.allocateGeoKeyBuffer(int(keys.size()));
   std::copy(keys.begin(), keys.end(), w.geoKeyBuffer);
+  w.sourceGeoreferenced = true;
 }
 
 unsigned char** sessionBytes(int rows, int columns) {

@@ -20,7 +20,7 @@ void paintPicture(TBitmap* bitmap, int rows, int columns, bool eightBit,
                   int (*value)(int, int) = sampleValue);
 
 // Pixel scale 30, upper-left corner (500000, 4000000) and the GeoKeys of
-// UTM zone 17N, as the TIFF reader leaves them.
+// UTM zone 17N, as the TIFF reader of a georeferenced file leaves them.
 void setUtmGeoreference(TMainWindow& w);
 
 // An 8-bit or 16-bit band array allocated as the session's arrays are,

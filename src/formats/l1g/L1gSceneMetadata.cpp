@@ -140,4 +140,5 @@ void storeL1gGeoKeyDirectory(int code) {
     s.geoKeyBuffer[2 * i] = uint8_t(keys[i] & 0xFF);
     s.geoKeyBuffer[2 * i + 1] = uint8_t(keys[i] >> 8);
   }
+  s.sourceGeoreferenced = true;  // the scene's metadata placed it
 }

@@ -67,6 +67,25 @@ const char* const notAcceptable = "Not an acceptabe .tiff file.";
 bool keepsBoth() { return session().getKeepBoth8And16Bit(); }
 bool deeperThan8Bits() { return session().getDataBitDepth() > 8; }
 
+struct SlotArrays {
+  bool bytes, words;
+};
+
+// The arrays a slot fills: 8 bits, 16 bits or both, by the session's keep-both
+// flag and bit depth. A 16-bit array is filled only from 16-bit samples.
+SlotArrays arraysOf(Slot::Kind kind, int bitsPerSample) {
+  const bool sixteenBitFile = bitsPerSample == 16;
+  switch (kind) {
+    case Slot::keepFlagOrDepth:
+      return {keepsBoth() || !deeperThan8Bits(), (keepsBoth() || deeperThan8Bits()) && sixteenBitFile};
+    case Slot::panchromatic:
+      return {!deeperThan8Bits(), deeperThan8Bits() && sixteenBitFile};
+    case Slot::eightBitOnly:
+      break;
+  }
+  return {true, false};
+}
+
 }  // namespace
 
 // ---- Entries and halves ------------------------------------------------------------------
@@ -153,12 +172,13 @@ int Controller::loadSlotHalf(const char* path, const BandSlot& slot, bool mm) {
       panRows = h.imageLength;
     }
     if (slot.number == 1) {
-      if (!mm) maxSampleValue = uint16_t(h.maxSampleValue & 0xFFFF);
+      maxSampleValue = uint16_t(h.maxSampleValue & 0xFFFF);
+      session().sourceGeoreferenced = false;
       if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
     }
     // Nothing is allocated for a file the decoders cannot read, so the
     // command is told instead of working on unfilled arrays.
-    if (slotImageUsable(h) && readSlotStripTables(h, path) &&
+    if (slotImageUsable(h) && slotFillable(slot, h) && readSlotStripTables(h, path) &&
         allocateSlotArrays(slot, h.imageLength, h.imageWidth)) {
       if (slot.number == 2)
         propagateCornerCoordinates(pixelScaleX, pixelScaleY, tiepointI, tiepointJ, tiepointX,
@@ -210,6 +230,15 @@ bool Controller::slotImageUsable(const TIFF_HEADER& h) {
   return true;
 }
 
+bool Controller::slotFillable(const BandSlot& slot, const TIFF_HEADER& h) {
+  const SlotArrays arrays = arraysOf(slot.kind, h.bitsPerSample);
+  if (arrays.bytes || arrays.words) return true;
+  // A 16-bit session cannot take its band from 8-bit samples.
+  tiffLog("bitsPerSample error.");
+  tiffLog(notAcceptable);
+  return false;
+}
+
 bool Controller::readSlotStripTables(TIFF_HEADER& h, const char* path) {
   if (readStripTablesOf(h, path)) return true;
   tiffLog(notAcceptable);
@@ -217,14 +246,7 @@ bool Controller::readSlotStripTables(TIFF_HEADER& h, const char* path) {
 }
 
 bool Controller::allocateSlotArrays(const BandSlot& slot, int bandRows, int bandColumns) {
-  bool bytes = true, words = false;
-  if (slot.kind == BandSlot::keepFlagOrDepth) {
-    words = keepsBoth() || deeperThan8Bits();
-    bytes = keepsBoth() || !deeperThan8Bits();
-  } else if (slot.kind == BandSlot::panchromatic) {
-    words = deeperThan8Bits();
-    bytes = !words;
-  }
+  const auto [bytes, words] = arraysOf(slot.kind, bitsPerSample);
   // What no decoder fills (a 16-bit array at 8-bit depth, the samples of a
   // decoder still to come) reads as 0 rather than as old memory.
   const bool sixteenBitFile = bitsPerSample == 16;
@@ -253,26 +275,20 @@ bool Controller::allocateSlotArrays(const BandSlot& slot, int bandRows, int band
 }
 
 void Controller::decodeSlot(const BandSlot& slot, const char* path) {
-  switch (slot.kind) {
-    case BandSlot::keepFlagOrDepth:
-      if (keepsBoth()) {
-        decodeGray16Strips(this->*slot.words, path);
-        decodeGrayStrips(this->*slot.bytes, path, 1);
-      } else if (deeperThan8Bits()) {
-        decodeGray16Strips(this->*slot.words, path);
-      } else {
-        decodeGrayStrips(this->*slot.bytes, path, 1);
-      }
-      break;
-    case BandSlot::eightBitOnly:
+  const SlotArrays arrays = arraysOf(slot.kind, bitsPerSample);
+  const bool pan = slot.kind == BandSlot::panchromatic;
+  if (arrays.words) {
+    if (pan) {
+      decodePanGray16Strips(this->*slot.words, path);
+    } else {
+      decodeGray16Strips(this->*slot.words, path);
+    }
+  }
+  if (arrays.bytes) {
+    if (pan) {
+      decodePanStrips(this->*slot.bytes, path);
+    } else {
       decodeGrayStrips(this->*slot.bytes, path, 1);
-      break;
-    case BandSlot::panchromatic:
-      if (deeperThan8Bits()) {
-        decodePanGray16Strips(this->*slot.words, path);
-      } else {
-        decodePanStrips(this->*slot.bytes, path);
-      }
-      break;
+    }
   }
 }

@@ -48,6 +48,7 @@ void GEOTIFF_FILE_CONTROLLER::openTiffFile(const char* path, unsigned char array
 }
 
 void GEOTIFF_FILE_CONTROLLER::previewTiffHeader(const char* path, int flag) {
+  previewed = false;
   const bool read = readWithNewHeader(path, false, [&](bool mm) {
     if (mm) {
       previewHeaderMM(path, flag);
@@ -155,6 +156,7 @@ void GEOTIFF_FILE_CONTROLLER::takeLayout(const char* path, bool mm) {
     Form10->setImageWidth(columns);
   }
   bigEndian = mm ? 1 : 0;
+  session().sourceGeoreferenced = false;
   if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);
 }
 
@@ -197,12 +199,14 @@ void GEOTIFF_FILE_CONTROLLER::previewHeader(const char* path, bool mm) {
   newStripReader();
   TIFF_HEADER& h = *tiffHeader;
   readDirectory(h, path, mm);
+  previewed = !h.refused();
   if (h.refused()) {
     tiffLog(h.refusal());
     ShowMessage("Failed to handle TIFF file successfully.");
   } else {
     copyLayout(h);
     samplesPerPixel = h.samplesPerPixel;
+    session().sourceGeoreferenced = false;
     if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, true);
   }
   deleteStripReader();

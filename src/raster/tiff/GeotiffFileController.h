@@ -64,6 +64,7 @@ class GEOTIFF_FILE_CONTROLLER {
   uint16_t maxSampleValue = 0;
   int tileWidth = 0, tileLength = 0;
   int samplesPerPixel = 0;
+  bool previewed = false;
   int initialConstant = 256000;
   int pixelCountLimit = 0;
   double pixelScaleX = 0.0, pixelScaleY = 0.0;
@@ -290,6 +291,8 @@ class GEOTIFF_FILE_CONTROLLER {
   int getBitsPerSampleCount() const { return bitsPerSampleCount; }
   int getPlanarConfiguration() const { return planarConfiguration; }
   int getSamplesPerPixel() const { return samplesPerPixel; }
+  // Whether the last header preview read a directory it accepts.
+  bool headerPreviewed() const { return previewed; }
   int getTileWidth() const { return tileWidth; }
   int getCompression() const { return compression; }
   int getPhotometric() const { return photometric; }
@@ -384,6 +387,7 @@ class GEOTIFF_FILE_CONTROLLER {
   bool loadSlotEntry(const char* path, const BandSlot& slot);
   int loadSlotHalf(const char* path, const BandSlot& slot, bool mm);
   bool slotImageUsable(const TIFF_HEADER& header);
+  bool slotFillable(const BandSlot& slot, const TIFF_HEADER& header);
   bool readSlotStripTables(TIFF_HEADER& header, const char* path);
   bool allocateSlotArrays(const BandSlot& slot, int bandRows, int bandColumns);
   void decodeSlot(const BandSlot& slot, const char* path);

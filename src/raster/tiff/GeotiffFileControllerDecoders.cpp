@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <string>
 #include <utility>
 
 #include "session/Feedback.h"
@@ -49,6 +50,15 @@ void sizeWindowBitmap(TForm* form, TImage* image, TBitmap* bitmap, int width, in
   form->VertScrollBar()->setRange(imageLength);
   form->setClientWidth(std::min(imageWidth, 500));
   form->setClientHeight(std::min(imageLength, 500));
+}
+
+// Tiles are drawn whole; the window's picture then keeps the image's own
+// size, which the commands and the saves take for the image.
+void cropToImage(TImage* image, int width, int height) {
+  TBitmap* bitmap = image->Picture()->Bitmap();
+  if (bitmap->Width() <= width && bitmap->Height() <= height) return;
+  bitmap->setSize(std::min(width, bitmap->Width()), std::min(height, bitmap->Height()));
+  image->pictureChanged();
 }
 
 }  // namespace
@@ -160,6 +170,7 @@ void GEOTIFF_FILE_CONTROLLER::decodeGrayTiles(unsigned char** array, const char*
                               tileRows, tileColumns, path, maxSampleValue, ImageForm, bigEndian);
     });
   }
+  cropToImage(ImageForm->Image1, width, length);
   endProgress();
 }
 
@@ -197,6 +208,7 @@ void GEOTIFF_FILE_CONTROLLER::showChunkyRgb8(const char* path) {
                      band1Array, band2Array, band3Array, h.stripOffsets, h.stripByteCounts,
                      h.imageLength, h.imageWidth, h.rowsPerStrip, path, RGBForm);
   }
+  cropToImage(RGBForm->Image1, h.imageWidth, h.imageLength);
   endProgress();
 }
 
@@ -269,6 +281,14 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
   const bool tiled = h.isTiled();
   const int bands = bitsPerSampleCount;
   bitsPerSample = 8;
+  // Without MaxSampleValue the divisor is the largest sample, as for gray files.
+  if (sixteenBit && maxSampleValue == 0) {
+    maxSampleValue = tiled ? stripReader->findBlocks16Max(0, h.tileOffsetsCount, h.tileOffsets,
+                                                          h.tileByteCounts, path, bigEndian)
+                           : stripReader->findBlocks16Max(0, h.stripOffsetsCount, h.stripOffsets,
+                                                          h.stripByteCounts, path, bigEndian);
+    tiffLog("Max Value is:  " + std::to_string(maxSampleValue));
+  }
   logDecoding(tiled);
   tiffLog("Writing image data to the bitmap display object");
   setUpRgbWindow();
@@ -315,6 +335,7 @@ void GEOTIFF_FILE_CONTROLLER::readPlanarRgb8Planes(const char* path, bool show,
                        h.rowsPerStrip, path, RGBForm, plane, count, target);
     }
   }
+  cropToImage(RGBForm->Image1, h.imageWidth, h.imageLength);
   endProgress();
 }
 

@@ -46,6 +46,23 @@ double usable(double value, double replacement) {
   return std::isfinite(value) && value != 0.0 ? value : replacement;
 }
 
+// A UTM code names its hemisphere (326zz north, 327zz south, and the other
+// datums alike); elsewhere the sign of the latitude or northing tells.
+unsigned char northernOf(int epsgCode, double y) {
+  switch (epsgCode / 100) {
+    case 323:
+    case 325:
+    case 327: return 0;
+    case 266:
+    case 267:
+    case 269:
+    case 322:
+    case 324:
+    case 326: return 1;
+    default: return y > 0.0 ? 1 : 0;
+  }
+}
+
 }  // namespace
 
 void GEOTIFF_FILE_CONTROLLER::readGeoreference(const char* path, bool preview) {
@@ -55,6 +72,7 @@ void GEOTIFF_FILE_CONTROLLER::readGeoreference(const char* path, bool preview) {
     tiepointCount = 0;
     transformation = h.readTransformation(path, bigEndian);
     computeCornerCoordinates(tiepoints, transformation, h.pixelScaleCount);
+    session().sourceGeoreferenced = cornersKnown;
     h.readGeoKeyDirectory(path, bigEndian);
     h.findGeoKeys();
     projectedCsType = h.getProjectedCsType();
@@ -76,6 +94,7 @@ void GEOTIFF_FILE_CONTROLLER::readGeoreference(const char* path, bool preview) {
   tiepoints = h.readTiepoints(path, bigEndian);
   tiepointCount = h.tiepointCount;
   computeCornerCoordinates(tiepoints, transformation, scaleCount);
+  session().sourceGeoreferenced = cornersKnown;
   h.readGeoKeyDirectory(path, bigEndian);
   h.findGeoKeys();
   projectedCsType = h.getProjectedCsType();
@@ -178,7 +197,7 @@ void GEOTIFF_FILE_CONTROLLER::propagateCornerCoordinates(double scaleX, double s
   upperLeftX = x0;
   if (!lowerRightFromTiepoints) lowerRightX = x0 + columnCount * sx;
   upperLeftY = y0;
-  northernHemisphere = y0 > 0.0 ? 1 : 0;
+  northernHemisphere = northernOf(projectedCsType, y0);
   if (!lowerRightFromTiepoints) lowerRightY = y0 - rowCount * sy;
 
   if (ImageForm) {  // the windows exist only in the running program

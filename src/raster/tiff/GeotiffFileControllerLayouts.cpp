@@ -98,6 +98,11 @@ void digitalGlobeBox(Controller&, const char*, unsigned char) {
   ShowMessage("This Digital Globe file format and band combination not currently supported.");
 }
 
+// Rows that only say why the file is refused.
+bool refuses(const LayoutRow& row) {
+  return row.action == notAcceptableBox || row.action == digitalGlobeBox;
+}
+
 // ---- The tables -----------------------------------------------------------------------------
 
 // Gray files (Photometric 1; 3 too when little-endian) of 8 or 16 bits. A
@@ -135,8 +140,7 @@ const LayoutRow colourIntoBandLayouts[] = {
     {II, Tiling::either, 1, 8, 4, fourBandsIntoSlots},
     {MM, Tiling::either, 1, 8, any, intoBands<&Controller::loadChunkyRgb8>},
     {both, Tiling::either, 2, 8, any, intoBands<&Controller::loadPlanarRgb8>},
-    {II, Tiling::either, 2, 16, any, intoBands<&Controller::loadPlanarRgb16>},
-    {MM, Tiling::stripped, 2, 16, any, intoBands<&Controller::loadPlanarRgb16>},
+    {both, Tiling::either, 2, 16, any, intoBands<&Controller::loadPlanarRgb16>},
     {both, Tiling::either, 2, any, any, notAcceptableBox},
 };
 
@@ -197,6 +201,22 @@ void Controller::readColourLayout(const char* path, unsigned char arrayFlag) {
     tiffLog("Generating RGB image.");
   }
   if (tooFewColourSamples(arrayFlag) || !imageFitsFile()) return;
+  const LayoutRow* shownRow =
+      firstRow(shownColourLayouts, bigEndian != 0, tiled, planarConfiguration, bits, n);
+  const LayoutRow* row =
+      arrayFlag == 0 ? shownRow
+                     : firstRow(colourIntoBandLayouts, bigEndian != 0, tiled, planarConfiguration,
+                                bits, n);
+  // A layout no band reader takes is refused as the picture refuses it,
+  // before any band is allocated: no empty band reaches a window.
+  if (arrayFlag != 0 && (row == nullptr || refuses(*row))) {
+    if (shownRow != nullptr && refuses(*shownRow)) {
+      shownRow->action(*this, path, arrayFlag);
+    } else {
+      showNotAcceptable();
+    }
+    return;
+  }
   // A planar tiled file holds the tiles of its planes one plane after another.
   const int planes = planarConfiguration == 2 ? std::clamp(n, 1, 3) : 1;
   if (tiled ? !readTileTables(path, planes) : !readStripTables(path)) return;
@@ -210,15 +230,10 @@ void Controller::readColourLayout(const char* path, unsigned char arrayFlag) {
     band2Array = allocateBand(paddedRows, paddedColumns, cleared);
     band3Array = allocateBand(paddedRows, paddedColumns, cleared);
   } else if (arrayFlag != 0) {
-    if (bigEndian) imageArray = allocateBand(rows, columns);
     band1Array = allocateBand(rows, columns);
     band2Array = allocateBand(rows, columns);
     band3Array = allocateBand(rows, columns);
     if (!bigEndian && n == 4) band5Array = allocateBand(rows, columns);
   }
-  const LayoutRow* row =
-      firstRow(arrayFlag == 0 ? std::span<const LayoutRow>(shownColourLayouts)
-                              : std::span<const LayoutRow>(colourIntoBandLayouts),
-               bigEndian != 0, tiled, planarConfiguration, bits, n);
   if (row != nullptr) row->action(*this, path, arrayFlag);
 }

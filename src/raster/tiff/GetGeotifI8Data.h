@@ -154,6 +154,10 @@ class GET_GEOTIF_I8_DATA {
                                   const uint32_t* byteCounts, int rows, int columns,
                                   int rowsPerStrip, const char* path, TImageForm* form,
                                   unsigned char bigEndian, uint16_t runningMaximum);
+  // The largest sample of the 16-bit strips or tiles [first, end), whatever
+  // their layout; the gray pass's fill value does not count.
+  uint16_t findBlocks16Max(int first, int end, const uint32_t* offsets,
+                           const uint32_t* byteCounts, const char* path, unsigned char bigEndian);
   uint16_t findGray16LastStripMaxForArray(int stripIndex, unsigned char** band,
                                           const uint32_t* offsets, const uint32_t* byteCounts,
                                           int rows, int columns, int rowsPerStrip,

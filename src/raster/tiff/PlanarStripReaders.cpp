@@ -99,7 +99,7 @@ void GET_GEOTIF_I8_DATA::showPlanarRgb16Strip(int stripIndex, const uint32_t* of
                                               int band, int stripCount, unsigned char bigEndian,
                                               uint16_t maximum) {
   planarStrip(stripIndex, kFull, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
-              stripCount, 2, bigEndian, cappedDivisorOf(maximum), form, nullptr, nullptr);
+              stripCount, 2, bigEndian, divisorOf(maximum), form, nullptr, nullptr);
 }
 
 void GET_GEOTIF_I8_DATA::showPlanarRgb16LastStrip(int stripIndex, const uint32_t* offsets,
@@ -108,7 +108,7 @@ void GET_GEOTIF_I8_DATA::showPlanarRgb16LastStrip(int stripIndex, const uint32_t
                                                   TRGBForm* form, int band, int stripCount,
                                                   unsigned char bigEndian, uint16_t maximum) {
   planarStrip(stripIndex, kLast, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
-              stripCount, 2, bigEndian, cappedDivisorOf(maximum), form, nullptr, nullptr);
+              stripCount, 2, bigEndian, divisorOf(maximum), form, nullptr, nullptr);
 }
 
 void GET_GEOTIF_I8_DATA::loadPlanarRgb16Strip(int stripIndex, const uint32_t* offsets,
@@ -117,7 +117,7 @@ void GET_GEOTIF_I8_DATA::loadPlanarRgb16Strip(int stripIndex, const uint32_t* of
                                               int band, int stripCount, unsigned char bigEndian,
                                               unsigned char** target, uint16_t maximum) {
   planarStrip(stripIndex, kFull, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
-              stripCount, 2, bigEndian, cappedDivisorOf(maximum), form, target, nullptr);
+              stripCount, 2, bigEndian, divisorOf(maximum), form, target, nullptr);
 }
 
 void GET_GEOTIF_I8_DATA::loadPlanarRgb16LastStrip(int stripIndex, const uint32_t* offsets,
@@ -128,7 +128,7 @@ void GET_GEOTIF_I8_DATA::loadPlanarRgb16LastStrip(int stripIndex, const uint32_t
                                                   uint16_t maximum) {
   // The 16-bit load draws the plane as well as filling the band array.
   planarStrip(stripIndex, kLast, offsets, byteCounts, rows, columns, rowsPerStrip, path, band, 3,
-              stripCount, 2, bigEndian, cappedDivisorOf(maximum), form, target, nullptr);
+              stripCount, 2, bigEndian, divisorOf(maximum), form, target, nullptr);
 }
 
 void GET_GEOTIF_I8_DATA::readPlanar4Band8Strip(int stripIndex, const uint32_t* offsets,

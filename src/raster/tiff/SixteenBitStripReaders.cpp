@@ -93,6 +93,18 @@ uint16_t GET_GEOTIF_I8_DATA::findGray16LastStripMax(int stripIndex, unsigned cha
                      rows, columns, rowsPerStrip, path, nullptr, bigEndian, runningMaximum);
 }
 
+uint16_t GET_GEOTIF_I8_DATA::findBlocks16Max(int first, int end, const uint32_t* offsets,
+                                            const uint32_t* byteCounts, const char* path,
+                                            unsigned char bigEndian) {
+  uint16_t largest = 0;
+  for (int i = first; i < end; ++i) {
+    if (!fetchBlock(i, offsets, byteCounts, path)) break;
+    largest = largestSample16(stripBuffer.data(), int64_t(stripBuffer.size() / 2), bigEndian != 0,
+                              largest, kIgnoredByMaximum);
+  }
+  return largest;
+}
+
 // The maximum pass of the array decoders: the same as of the window's.
 uint16_t GET_GEOTIF_I8_DATA::findGray16LastStripMaxForArray(
     int stripIndex, unsigned char** band, const uint32_t* offsets, const uint32_t* byteCounts,

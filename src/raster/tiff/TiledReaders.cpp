@@ -265,7 +265,7 @@ void GET_GEOTIF_I8_DATA::readTiledPlane(int tileIndex, int tileRow, int tileColu
                                         TRGBForm* form, unsigned char** target) {
   if (plane < 1 || plane > 3 || (bytesPerSample != 1 && bytesPerSample != 2)) return;
   TBitmap* bitmap = rgbBitmap(form);
-  const uint8_t* scale = scaleTable.forDivisor(cappedDivisorOf(maximum));
+  const uint8_t* scale = scaleTable.forDivisor(divisorOf(maximum));
   const int byteInPixel = 3 - plane;  // plane 1 shows as red, plane 3 as blue
   // The array and the bitmap are both padded to whole tiles.
   const int64_t paddedRows = target != nullptr ? wholeTiles(rows, tileLength)

@@ -152,8 +152,8 @@ TEST(ControllerRead, GrayTilesPaddedToWholeTiles) {
       }
     auto shown = open(path, 0, true);
     const TBitmap* bitmap = ImageForm->Image1->Picture()->Bitmap();
-    ASSERT_EQ(bitmap->Width(), 48);
-    ASSERT_EQ(bitmap->Height(), 32);
+    ASSERT_EQ(bitmap->Width(), 40) << "the picture keeps the image's size";
+    ASSERT_EQ(bitmap->Height(), 21);
     EXPECT_EQ(ImageForm->HorzScrollBar()->Range(), 40);
     for (int r = 0; r < tiled.height; ++r)
       for (int c = 0; c < tiled.width; ++c) ASSERT_EQ(bitmap->ScanLine(r)[c], lib.value(r, c, 0));

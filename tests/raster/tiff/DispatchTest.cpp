@@ -80,7 +80,7 @@ TEST(Dispatch, LayoutsOutsideTheTables) {
       {"MM tiled planar RGB 16-bit read",
        lib({.width = 16, .height = 16, .samples = 3, .bits = 16, .photometric = 2, .planar = 2, .tileWidth = 16,
             .tileLength = 16, .bigEndian = true}),
-       1, 8, {notAcceptable}, {}},
+       1, 8, {}, {"Reading red band.", "Reading blue band."}},
       {"MM chunky RGB of 2 samples read", lib({.samples = 2, .photometric = 2, .bigEndian = true}), 1, 8,
        {notAcceptable},
        {"A colour file of fewer than three samples per pixel cannot be read into bands.", notSupported}},

@@ -75,10 +75,12 @@ TEST(Georeference, ProjectionLinesAndCornersInBothByteOrders) {
     uint16_t epsg;  // 0: no ProjectedCSTypeGeoKey
     double tieY;
     const char* line;  // "" for a code outside the table
+    // From the code where it names a hemisphere, else from the northing.
+    bool north = true;
   };
   const Case cases[] = {
       {32612, 900, " WGS84 UTM Northern Hemisphere Zone 12"},
-      {32733, 800, " WGS84 UTM Southern Hemisphere Zone 33"},
+      {32733, 800, " WGS84 UTM Southern Hemisphere Zone 33", false},
       {32605, 900, " WGS84 UTM Northern Hemisphere Zone 05"},
       {26912, 900, " NAD83 UTM Northern Hemisphere Zone 12"},
       {26712, -50, " NAD27 UTM Southern Hemisphere Zone 12"},
@@ -101,7 +103,7 @@ TEST(Georeference, ProjectionLinesAndCornersInBothByteOrders) {
       controller.previewTiffHeader(path.c_str(), 1);
       EXPECT_EQ(controller.projectedCsType, c.epsg ? c.epsg : 11111);
       expectCorners(controllerCorners(controller), {100, c.tieY, 200, c.tieY - 80});
-      EXPECT_EQ(controller.northernHemisphere, c.tieY > 0 ? 1 : 0);
+      EXPECT_EQ(controller.northernHemisphere, c.north ? 1 : 0);
       EXPECT_EQ(MainWindow->coordinateLabel->Caption(), c.line);
       if (*c.line) {
         EXPECT_TRUE(h.logContains(c.line));

@@ -191,8 +191,8 @@ TEST(ElevationReaders, ThirtyTwoBitStripsKeepTheirBits) {
 }
 
 // Planar 16-bit RGB: the file's first plane to band 3 and to red, scaled by
-// the file's maximum capped at 2047 (255 without one), whatever the
-// reverse-order box says.
+// the file's maximum (without one, by its largest sample, as gray files are),
+// whatever the reverse-order box says.
 TEST(ColourFiles, PlanarRgb16IntoBandsAndWindow) {
   Harness h;
   const std::string path = h.tempPath("rgb16.tif");
@@ -205,7 +205,9 @@ TEST(ColourFiles, PlanarRgb16IntoBandsAndWindow) {
         MainWindow->reverseBandOrder->setChecked(reverse);
         writeWithLibTiff(path, s);
         const LibTiffSamples lib = readLibTiffSamples(path);
-        const uint32_t m = tiff_samples::cappedDivisorOf(maxTag < 0 ? 0 : uint32_t(maxTag));
+        uint32_t m = maxTag < 0 ? 0 : uint32_t(maxTag);
+        if (maxTag < 0)
+          for (uint32_t v : lib.v) m = std::max(m, v == 16000 ? 0 : v);
         auto o = open(path, 1);
         EXPECT_EQ(o->c->getBitsPerSample(), 8);
         unsigned char** bands[] = {o->c->band3Array, o->c->band2Array, o->c->band1Array};
@@ -260,9 +262,10 @@ TEST(TiledFiles, GrayTilesWithEdgeTiles) {
         for (bool eightBit : {true, false}) {
           auto shown = open(path, 0, eightBit);
           const TBitmap* b = ImageForm->Image1->Picture()->Bitmap();
-          ASSERT_EQ(b->Width(), 512);
-          for (int r = 0; r < 512; r += 7)
-            for (int c = 0; c < 512; ++c) ASSERT_EQ(windowPixel(b, r, c), want(r, c)) << r << "," << c;
+          ASSERT_EQ(b->Width(), s.width);
+          ASSERT_EQ(b->Height(), s.height);
+          for (int r = 0; r < s.height; r += 7)
+            for (int c = 0; c < s.width; ++c) ASSERT_EQ(windowPixel(b, r, c), want(r, c)) << r << "," << c;
         }
       }
 }
