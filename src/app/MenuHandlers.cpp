@@ -235,6 +235,11 @@ static const MenuHandler menuHandlers[] = {
     {"ImageRotation1", &TMainWindow::ImageRotation1Click},
     {"RegisterTwoImages1", &TMainWindow::RegisterTwoImages1Click},
     {"Rededge", &TMainWindow::RededgeClick},
+    // Band windows: flip and rotate, zoom, readouts and picks.
+    {"FlipImageNS1", &TMainWindow::FlipImageNS1Click},
+    {"RotateImage180Degrees1", &TMainWindow::RotateImage180Degrees1Click},
+    {"ZoomOut", &TMainWindow::ZoomOutClick},
+    {"ZoomIn1", &TMainWindow::ZoomIn1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -180,6 +180,12 @@ class TImageForm : public TForm, public MapCorners {
   void setMaskMode(bool on) { maskMode = on; }
   void setFreehandDrawing(bool on) { freehandDrawing = on; }
 
+  // ---- Mouse handlers -------------------------------------------------------------------
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1Click(TObject* Sender);
+
   // ---- Menu handlers --------------------------------------------------------------------
   void Exit1Click(TObject* Sender);
   void N11Click(TObject* Sender);
