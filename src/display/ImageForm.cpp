@@ -65,7 +65,9 @@ void TImageForm::buildMenu() {
       {N81, &TImageForm::N81Click},       {N161, &TImageForm::N161Click},
       {N321, &TImageForm::N321Click},     {N481, &TImageForm::N481Click},
       {N641, &TImageForm::N641Click},     {N1281, &TImageForm::N1281Click},
-      {N2561, &TImageForm::N2561Click},
+      {N2561, &TImageForm::N2561Click},   {Freehand1, &TImageForm::Freehand1Click},
+      {Circle1, &TImageForm::Circle1Click}, {OpenCircle1, &TImageForm::OpenCircle1Click},
+      {Rectangle1, &TImageForm::Rectangle1Click},
   };
   for (const auto& entry : handlers)
     entry.item->OnClick = [this, handler = entry.handler](TObject* sender) {

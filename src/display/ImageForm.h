@@ -198,6 +198,10 @@ class TImageForm : public TForm, public MapCorners {
   void N641Click(TObject* Sender);
   void N1281Click(TObject* Sender);
   void N2561Click(TObject* Sender);
+  void Freehand1Click(TObject* Sender);
+  void Circle1Click(TObject* Sender);
+  void OpenCircle1Click(TObject* Sender);
+  void Rectangle1Click(TObject* Sender);
 
  private:
   void buildMenu();
