@@ -485,6 +485,7 @@ class TMainWindow : public TForm, public Session {
   void RotateImage180Degrees1Click(TObject* Sender);
   void ZoomOutClick(TObject* Sender);
   void ZoomIn1Click(TObject* Sender);
+  void SpectralZoomClick(TObject* Sender);
   void ComputeRunningAverage1Click(TObject* Sender);
   void resetButtonClick(TObject* Sender);
   void On3Click(TObject* Sender);

@@ -240,6 +240,7 @@ static const MenuHandler menuHandlers[] = {
     {"RotateImage180Degrees1", &TMainWindow::RotateImage180Degrees1Click},
     {"ZoomOut", &TMainWindow::ZoomOutClick},
     {"ZoomIn1", &TMainWindow::ZoomIn1Click},
+    {"SpectralZoom", &TMainWindow::SpectralZoomClick},
     {"ComputeRunningAverage1", &TMainWindow::ComputeRunningAverage1Click},
     {"On3", &TMainWindow::On3Click},
     {"Off3", &TMainWindow::Off3Click},

@@ -185,6 +185,8 @@ class TImageForm : public TForm, public MapCorners {
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1Click(TObject* Sender);
+  // A spectral pick from the zoom window at the source X stored by setZoomPickX.
+  void spectralPickFromZoom(int y);
 
   // ---- Menu handlers --------------------------------------------------------------------
   void Exit1Click(TObject* Sender);

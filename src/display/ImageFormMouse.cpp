@@ -175,3 +175,14 @@ void TImageForm::Image1MouseUp(TObject*, TMouseButton, TShiftState, int X, int Y
 }
 
 void TImageForm::Image1Click(TObject*) { offerSpectralZoom(); }
+
+void TImageForm::spectralPickFromZoom(int y) {
+  if (!spectralForm->zoomDisabledRadioButton->Checked()) return;
+  clickY = y;
+  if (spectralForm->group1RadioButton->Checked()) {
+    pickIntoGroup1(clickX, y, spectralPickCount1);
+    spectralForm->setGroup2PickIndex(spectralPickCount2);
+  } else {
+    pickIntoGroup2(clickX, y, spectralPickCount2);
+  }
+}

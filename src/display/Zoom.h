@@ -22,6 +22,15 @@ class Zoom {
   // The source's rows into the second band window's picture, which is not shown.
   bool keepGray8Copy(const TBitmap* source, int height, int width);
   bool keepRgb24Copy(const TBitmap* source, int height, int width);
+
+  // Magnifies by two, into the zoom window (the second band window), the
+  // region around (x, y) of W x H: of the RGB window (colour) or of the band
+  // window chosen by zoomBand (1 ImageForm, 5 ImageForm5) on the first zoom,
+  // of the zoom window itself after. Each source pixel becomes a 2 x 2 block.
+  void spectralZoomColor(int x, int y, int originY, int originX, int sourceY, int sourceX,
+                         int factor, bool first, int width, int height);
+  void spectralZoomBand(int x, int y, int zoomBand, int originY, int originX, int sourceY,
+                        int sourceX, int factor, bool first, int width, int height);
 };
 
 // The zoom of the running command, null otherwise.
