@@ -7,7 +7,8 @@
 
 void TMainWindow::copyZoomBitmapBack() {
   zoomBitmap = ImageForm2->Image1->Picture()->Bitmap();
-  // A colour zoom keeps a picture of the RGB window, not of the band window.
-  if (zoomBitmap->Empty() || colorImageShown) return;
+  // A gray picture is the band window's; a 24-bit one is the band window's
+  // only when no colour result is shown (else the RGB window's colour zoom).
+  if (zoomBitmap->Empty() || (zoomBitmap->PixelFormat() != pf8bit && colorImageShown)) return;
   copyPictureWithProgress(*zoomBitmap, *ImageForm->Image1->Picture()->Bitmap(), ImageForm);
 }
