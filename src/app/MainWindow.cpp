@@ -115,6 +115,7 @@ void TMainWindow::createControls() {
   resetButton->setCaption("Reset Average");
   resetButton->setBounds(730, 584, 100, 25);
   resetButton->setVisible(false);
+  resetButton->OnClick = [this](TObject* sender) { resetButtonClick(sender); };
 
   RadioGroup1 = new TRadioGroup(this, "RadioGroup1");
   RadioGroup1->setCaption("Latitude Convention");

@@ -498,6 +498,16 @@ class TMainWindow : public TForm, public Session {
   void ImageRotation1Click(TObject* Sender);
   void RegisterTwoImages1Click(TObject* Sender);
   void RededgeClick(TObject* Sender);
+  // ---- Band windows: flip and rotate, zoom, readouts and picks (src/display)
+  void FlipImageNS1Click(TObject* Sender);
+  void RotateImage180Degrees1Click(TObject* Sender);
+  void ZoomOutClick(TObject* Sender);
+  void ZoomIn1Click(TObject* Sender);
+  void SpectralZoomClick(TObject* Sender);
+  void ComputeRunningAverage1Click(TObject* Sender);
+  void resetButtonClick(TObject* Sender);
+  void On3Click(TObject* Sender);
+  void Off3Click(TObject* Sender);
   // The session's north-up georeference of the image shown in TImageForm,
   // with the datum and zone of the georeferencing form.
   void georeferenceNorthIsUp(double upperLeftX, double upperLeftY, double scaleX, double scaleY);

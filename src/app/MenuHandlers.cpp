@@ -299,6 +299,15 @@ static const MenuHandler menuHandlers[] = {
     {"ThreeEndMembers1", &TMainWindow::ThreeEndMembers1Click},
     {"FourEndMembers1", &TMainWindow::FourEndMembers1Click},
     {"FiveEndMembers1", &TMainWindow::FiveEndMembers1Click},
+    // Band windows: flip and rotate, zoom, readouts and picks.
+    {"FlipImageNS1", &TMainWindow::FlipImageNS1Click},
+    {"RotateImage180Degrees1", &TMainWindow::RotateImage180Degrees1Click},
+    {"ZoomOut", &TMainWindow::ZoomOutClick},
+    {"ZoomIn1", &TMainWindow::ZoomIn1Click},
+    {"SpectralZoom", &TMainWindow::SpectralZoomClick},
+    {"ComputeRunningAverage1", &TMainWindow::ComputeRunningAverage1Click},
+    {"On3", &TMainWindow::On3Click},
+    {"Off3", &TMainWindow::Off3Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

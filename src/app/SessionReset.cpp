@@ -170,7 +170,7 @@ const MenuNames closeDisabledItems = {
     "ComputeASTERTOARadiance1", "EightBand1", "FourSpectralBands1", "Four12BitBands1", "Rededge",
     "N12FileEuclideanDistance1",
     // The view of a shown result.
-    "Normal1", "Flipped1", "ZoomOut", "SpectralZoom", "FlipImageNS1", "RotateImage180Degrees1"};
+    "Normal1", "Flipped1", "ZoomOut", "ZoomIn1", "SpectralZoom", "FlipImageNS1", "RotateImage180Degrees1"};
 
 // The batch commands and switches usable without a session.
 const MenuNames closeEnabledItems = {
@@ -332,6 +332,7 @@ void clearSessionFlags(TMainWindow& w) {
   w.batchSubsetSelected = false;
   w.largeFileOpened = false;
   w.zoomFactor = 0;
+  w.zoomFirstStep = true;
   w.spectralZoomMode = 0;
   w.zoomPointPicked = false;
   w.zoomSourceIsRgb = true;

@@ -204,6 +204,16 @@ class CREATE_BMP_IMAGE {
   void applyColorBalanceOffsets(int blue, int green, int red);
   // The whole RGB picture: the same, but a byte that is 0 stays 0.
   void applyColorBalanceToRGBForm(int blue, int green, int red);
+
+  // ---- Flip north-south and half turn, in place, of a window's picture -----------
+  void flipNorthSouthImageForm24();
+  void rotate180ImageForm24();
+  void flipNorthSouthImageForm8();
+  void rotate180ImageForm8();
+  void flipNorthSouthRGBForm();
+  void rotate180RGBForm();
+  void flipNorthSouthThumbnail();
+  void rotate180Thumbnail();
 };
 
 // The drawers of the running commands, null otherwise: results, the band

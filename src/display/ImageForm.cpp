@@ -11,6 +11,17 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "ImageForm") {
   setCaption("Blue Band");
   setCursor(crCross);
   Image1 = addWindowPicture(this);
+  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+    Image1MouseMove(s, sh, x, y);
+  };
+  OnMouseMove = Image1->OnMouseMove;
+  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseDown(s, b, sh, x, y);
+  };
+  Image1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseUp(s, b, sh, x, y);
+  };
+  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
   buildMenu();
   // Kept above the other windows, without taking the focus.
   setFormStyle(fsStayOnTop);
@@ -54,7 +65,9 @@ void TImageForm::buildMenu() {
       {N81, &TImageForm::N81Click},       {N161, &TImageForm::N161Click},
       {N321, &TImageForm::N321Click},     {N481, &TImageForm::N481Click},
       {N641, &TImageForm::N641Click},     {N1281, &TImageForm::N1281Click},
-      {N2561, &TImageForm::N2561Click},
+      {N2561, &TImageForm::N2561Click},   {Freehand1, &TImageForm::Freehand1Click},
+      {Circle1, &TImageForm::Circle1Click}, {OpenCircle1, &TImageForm::OpenCircle1Click},
+      {Rectangle1, &TImageForm::Rectangle1Click},
   };
   for (const auto& entry : handlers)
     entry.item->OnClick = [this, handler = entry.handler](TObject* sender) {

@@ -192,6 +192,13 @@ class TImageForm : public TForm, public MapCorners {
   // The map corners of the subset dialog as the pixel box, corners outside
   // the image put on its own corners; reported in the coordinate report.
   void cornersFromMapCoordinates();
+  // ---- Mouse handlers -------------------------------------------------------------------
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1Click(TObject* Sender);
+  // A spectral pick from the zoom window at the source X stored by setZoomPickX.
+  void spectralPickFromZoom(int y);
 
   // ---- Menu handlers --------------------------------------------------------------------
   void Exit1Click(TObject* Sender);
@@ -205,6 +212,10 @@ class TImageForm : public TForm, public MapCorners {
   void N641Click(TObject* Sender);
   void N1281Click(TObject* Sender);
   void N2561Click(TObject* Sender);
+  void Freehand1Click(TObject* Sender);
+  void Circle1Click(TObject* Sender);
+  void OpenCircle1Click(TObject* Sender);
+  void Rectangle1Click(TObject* Sender);
 
  private:
   void buildMenu();

@@ -1,10 +1,53 @@
 #include "display/ImageForm2.h"
 
+#include <cmath>
+
+#include "app/MainWindow.h"
+#include "display/ImageForm.h"
 #include "display/ImageWindow.h"
+#include "display/Zoom.h"
 
 TImageForm2* ImageForm2 = nullptr;
 
 TImageForm2::TImageForm2(TComponent* owner) : TForm(owner, "ImageForm2") {
   setCaption("Green Band");
   Image1 = addWindowPicture(this);
+  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Image1MouseDown(s, b, sh, x, y);
+  };
+  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
+}
+
+void TImageForm2::updateZoomExtent() {
+  imageColumns = Image1->Picture()->Bitmap()->Width();
+  imageRows = Image1->Picture()->Bitmap()->Height();
+  if (imageColumns <= 0 || imageRows <= 0 || zoomFactor <= 0) return;
+  mapWidth = float(std::fabs(lowerRightX - upperLeftX));
+  mapHeight = float(std::fabs(lowerRightY - upperLeftY));
+  upperLeftX = double(zoomOriginX) / imageColumns * mapWidth + upperLeftX;
+  lowerRightX = upperLeftX + double(imageColumns) * pixelScaleX / zoomFactor;
+  if (upperLeftY > 0) upperLeftY = upperLeftY - double(zoomOriginY) / imageRows * mapHeight;
+  lowerRightY = upperLeftY - double(imageRows) * pixelScaleY / zoomFactor;
+}
+
+void TImageForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  clickX = zoomClickX = X;
+  clickY = zoomClickY = Y;
+  if (zoomedView && zoomFactor > 0) {
+    sourceClickX = X / zoomFactor + zoomOriginX;
+    sourceClickY = Y / zoomFactor + zoomOriginY;
+  } else {
+    // Outside zoomed view a click picks its own position.
+    sourceClickX = X;
+    sourceClickY = Y;
+  }
+  offerSpectralZoom();
+  ImageForm->setZoomPickX(sourceClickX);
+  ImageForm->spectralPickFromZoom(sourceClickY);
+}
+
+void TImageForm2::Image1Click(TObject*) {
+  offerSpectralZoom();
+  MainWindow->setZoomPointPicked(false);
+  MainWindow->setZoomImageClicked(true);
 }

@@ -23,6 +23,30 @@ class TImageForm2 : public TForm, public MapReadout {
   float pixelScaleX = 0, pixelScaleY = 0;
   void setPixelScaleX(float x) { pixelScaleX = x; }
   void setPixelScaleY(float y) { pixelScaleY = y; }
+
+  // The zoomed view: where it starts in the source image, the last click in
+  // window pixels and, in zoomed view, mapped back to source pixels.
+  int clickX = 0, clickY = 0;
+  int zoomOriginX = 0, zoomOriginY = 0;
+  int zoomClickX = 0, zoomClickY = 0;
+  int sourceClickX = 0, sourceClickY = 0;
+  int imageColumns = 0, imageRows = 0;
+  float mapWidth = 0, mapHeight = 0;
+  void setZoomOriginX(int x) { zoomOriginX = x; }
+  void setZoomOriginY(int y) { zoomOriginY = y; }
+  int getZoomOriginX() const { return zoomOriginX; }
+  int getZoomOriginY() const { return zoomOriginY; }
+  int getClickX() const { return clickX; }
+  int getClickY() const { return clickY; }
+  int getZoomClickX() const { return zoomClickX; }
+  int getZoomClickY() const { return zoomClickY; }
+  int getSourceClickX() const { return sourceClickX; }
+  int getSourceClickY() const { return sourceClickY; }
+  // The size and map corners of the zoomed view, after Spectral Zoom drew it.
+  void updateZoomExtent();
+
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1Click(TObject* Sender);
 };
 
 extern TImageForm2* ImageForm2;

@@ -13,6 +13,9 @@ class TImageForm5 : public TForm, public ProbedMapReadout {
 
   int spectralPickCount = 0, spectralPickCount2 = 0;  // groups 1 and 2, each stops at 50
   void setSpectralPickCount(int count) { spectralPickCount = count; }
+  int clickX = 0, clickY = 0;  // the last click, read by Spectral Zoom
+  int getClickX() const { return clickX; }
+  int getClickY() const { return clickY; }
 };
 
 extern TImageForm5* ImageForm5;

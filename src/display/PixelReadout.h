@@ -6,13 +6,19 @@
 #include <string>
 
 class TImage;
+class TImageForm;
 struct ProbedMapReadout;
 
 struct ReadoutRow {
   bool showsMapLabels;   // makes the map labels visible
   bool zoomFactor;       // multiplies by the main window's zoom factor
   bool utmFalseNorthing; // southern images add 10,000,000 under "UTM"
+  bool fillsSubsetMapFields = false;  // the subset form's empty map fields become "1"
 };
+
+// The band window's row: its red value is divided by its valueScale and its
+// extents are kept in single precision.
+extern const ReadoutRow bandWindowReadout;
 
 // The RGB window's and the comparison window's rows.
 extern const ReadoutRow rgbFormReadout;
@@ -33,3 +39,4 @@ struct PixelReadout {
 // Reads the pixel of image at (x, y) and writes the main window's readout labels.
 void reportCursor(const ReadoutRow& row, PixelReadout& readout, const ProbedMapReadout& corners,
                   TImage* image, int x, int y);
+void reportCursor(const ReadoutRow& row, TImageForm& window, int x, int y);

@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 #include "display/ColorPixelForm.h"
 #include "display/ImageWindow.h"
+#include "display/SpectralPicks.h"
+#include "display/Zoom.h"
 #include "platform/TextConversions.h"
 #include "spectral/points/SpectralForm.h"
 #include "vcl/Bitmap.h"
@@ -120,7 +122,7 @@ void TRGBForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y
   boxUpperLeftX = X;
   boxUpperLeftY = Y;
   w.setZoomSourceIsRgb(true);
-  w.findMenuItem("SpectralZoom")->setEnabled(true);
+  offerSpectralZoom();
   w.Memo1->Lines->Add(IntToStr(X) + "   " + IntToStr(Y));
 
   if (drawBox) {
@@ -138,17 +140,10 @@ void TRGBForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y
 
   if (spectralForm->zoomEnabledRadioButton->Checked()) {
     w.setZoomPointPicked(true);
-    w.findMenuItem("SpectralZoom")->setEnabled(true);
+    offerSpectralZoom();
     w.setZoomSourceIsRgb(true);
   }
-  if (spectralForm->zoomDisabledRadioButton->Checked()) {
-    spectralForm->spectralXTextBox->setText(IntToStr(X));
-    spectralForm->spectralYTextBox->setText(IntToStr(Y));
-    spectralForm->addGroup1Pick(X, Y, spectralPickCount);
-    spectralForm->setGroup1PickIndex(spectralPickCount);
-    if (spectralPickCount < 50) ++spectralPickCount;
-    spectralForm->pickCountValue->setCaption(IntToStr(spectralPickCount));
-  }
+  if (spectralForm->zoomDisabledRadioButton->Checked()) pickIntoGroup1(X, Y, spectralPickCount);
 
   // The colour under the cursor at the last move.
   blueValue = unsigned(pixelColor & 0xFF0000) >> 16;
@@ -166,7 +161,7 @@ void TRGBForm::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TRGBForm::Image1Click(TObject*) {
-  MainWindow->findMenuItem("SpectralZoom")->setEnabled(true);
+  offerSpectralZoom();
   MainWindow->setZoomPointPicked(true);
   MainWindow->setZoomImageClicked(true);
 }

@@ -29,11 +29,8 @@ void pickSpectralPixel(int& counter, bool group2, int x, int y) {
 }
 
 void installSpectralPicking() {
-  // "Blue Band" always picks into group 1. The colour window's own press
-  // handler picks its spectral points (with its colour pick and box).
-  ImageForm->Image1->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (button == mbLeft) pickSpectralPixel(ImageForm->spectralPickCount1, false, x, y);
-  };
+  // The band and colour windows' own press handlers pick their spectral
+  // points (with their boxes, masks and readouts).
   ImageForm5->Image1->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button != mbLeft) return;
     const bool group2 = spectralForm->group2RadioButton->Checked();
