@@ -86,7 +86,7 @@ TEST(Subset, ThreeBandsByCoordinates) {
     TBitmap* shown = image->Picture()->Bitmap();
     ASSERT_EQ(shown->Height(), 35);
     ASSERT_EQ(shown->Width(), 40);
-    EXPECT_EQ(grayMismatches(shown, [k](int r, int c) { return band(k, r + 5, c + 10); }), 0);
+    EXPECT_EQ(grayMismatches(shown, [k = k](int r, int c) { return band(k, r + 5, c + 10); }), 0);
   }
   EXPECT_EQ(ImageForm->subsetBand2, nullptr);
   EXPECT_EQ(h.main()->bandSlot3Bytes, nullptr);
