@@ -96,13 +96,13 @@ void readThroughController(const uint8_t* data, size_t size) {
     const int displayBits[] = {8, 16, 12, 8};
     read.setDisplayBits(displayBits[(choice >> 2) & 3]);
     // A bundle is split into band files beside the input.
-    read.setOutputBaseName(harness->tempPath("split.tif"));
+    read.setOutputBaseName(fuzzHarness().tempPath("split.tif"));
     MainWindow->decomposeAs8Bit = (more & 64) == 0;
     read.openTiffFile(path.c_str(), (choice >> 4) & 1);  // shown or split, or band arrays
     freeArrays(read);
 
     GEOTIFF_FILE_CONTROLLER bundle16;
-    bundle16.setOutputBaseName(harness->tempPath("split16.tif"));
+    bundle16.setOutputBaseName(fuzzHarness().tempPath("split16.tif"));
     bundle16.saveBundleAs16Bit(path.c_str());
 
     GEOTIFF_FILE_CONTROLLER five;
