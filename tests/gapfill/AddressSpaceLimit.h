@@ -5,6 +5,20 @@
 
 #include <fstream>
 
+// Under AddressSanitizer a refused throwing allocation ends the process
+// instead of throwing, so tests of that case cannot run there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitized = true;
+#else
+constexpr bool addressSanitized = false;
+#endif
+#else
+constexpr bool addressSanitized = false;
+#endif
+
 class AddressSpaceLimit {
  public:
   explicit AddressSpaceLimit(rlim_t headroom) {

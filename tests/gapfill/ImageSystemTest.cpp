@@ -293,6 +293,7 @@ TEST(ImageSystem, RefusedBandsGiveNoBand) {
 }
 
 TEST(ImageSystem, OutOfMemoryGivesNoBandAndTheSessionGoesOn) {
+  if (addressSanitized) GTEST_SKIP() << "a refused throwing allocation ends a sanitized process";
   RecordingFeedback shown;
   const Bytes band = randomBandWithHoles(1000, 1000, 4);
   unsigned char** input = makeBand(band);

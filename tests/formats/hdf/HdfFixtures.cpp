@@ -13,7 +13,14 @@ std::vector<uint8_t> samples(const SdDataSet& set) {
   std::vector<uint8_t> bytes(sizeof(T) * set.rows * set.columns);
   T* out = reinterpret_cast<T*>(bytes.data());
   for (int r = 0; r < set.rows; ++r)
-    for (int c = 0; c < set.columns; ++c) out[int64_t(r) * set.columns + c] = T(set.value(r, c));
+    for (int c = 0; c < set.columns; ++c) {
+      const double value = set.value(r, c);
+      // Integers through 64 bits, so a negative value wraps as the type stores it.
+      if constexpr (std::is_integral_v<T>)
+        out[int64_t(r) * set.columns + c] = T(int64_t(value));
+      else
+        out[int64_t(r) * set.columns + c] = T(value);
+    }
   return bytes;
 }
 
