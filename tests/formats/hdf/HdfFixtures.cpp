@@ -3,6 +3,7 @@
 #include <hdf/mfhdf.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "support/FilesAndCommands.h"
 
