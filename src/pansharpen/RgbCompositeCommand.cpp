@@ -38,6 +38,8 @@ void processColours(TMainWindow& w, BandSet& b) {
 bool readComposite(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& c, BandSet& b) {
   if (w.bitsPerSampleCount == 3) w.photometric = 2;
   c.openTiffFile(w.fileNameSlots[0].c_str(), 1);
+  // A gray file fills the image array instead of the colour bands.
+  if (c.imageArray) c.releaseBandArray8(std::exchange(c.imageArray, nullptr), c.getRows());
   unsigned char** GEOTIFF_FILE_CONTROLLER::* const colours[3] = {
       &GEOTIFF_FILE_CONTROLLER::band1Array, &GEOTIFF_FILE_CONTROLLER::band2Array,
       &GEOTIFF_FILE_CONTROLLER::band3Array};
