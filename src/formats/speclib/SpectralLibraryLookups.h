@@ -6,7 +6,7 @@
 // position is shared between calls. A failed lookup gives -1000.
 #include <string>
 
-#include "formats/speclib/LibraryNumber.h"
+#include "formats/speclib/NumberFields.h"
 #include "session/Feedback.h"
 #include "platform/TextConversions.h"
 #include "vcl/Application.h"

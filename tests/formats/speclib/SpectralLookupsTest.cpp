@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "formats/speclib/LibraryNumber.h"
+#include "formats/speclib/NumberFields.h"
 #include "formats/speclib/SpectralLibraryLookups.h"
 #include "formats/speclib/SpectrumLineReader.h"
 #include "support/Harness.h"

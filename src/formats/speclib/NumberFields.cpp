@@ -1,4 +1,4 @@
-#include "formats/speclib/LibraryNumber.h"
+#include "formats/speclib/NumberFields.h"
 
 #include <cctype>
 #include <charconv>
