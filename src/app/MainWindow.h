@@ -3,6 +3,7 @@
 // It carries the session (session/Session.h) every command reads and writes
 // between runs.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -101,9 +102,15 @@ class TMainWindow : public TForm, public Session {
   void disableEightBandMenus();
   void disableNineBandMenus();
   void disableTwelveBandMenus();
+  // The group of commands taking this many files (1-9, 12); others: nothing.
+  void disableBandMenus(int files);
   // TIFF header probes: the file's layout into the session; true for a gray file.
   bool probeTiffHeader(const std::string& fileName);
   bool probeTiffHeaderWithController(const std::string& fileName);
+  // Probes each slot's own file (1-based slots): true when every one is a
+  // gray band of the depth (Session::grayBandProbed). The running command's
+  // controller is put aside meanwhile.
+  bool probeGrayTiffs(std::initializer_list<int> slots, ProbedDepth depth);
   void probeTiffSize(const std::string& fileName);
   // Band-file size checks on the running command's controller.
   bool verifyFileSizes3(const std::string& file1, const std::string& file2,

@@ -107,6 +107,26 @@ void TMainWindow::disableFiveBandMenus() {
   setMenuItemsEnabled(this, {"Five12BitBands2"}, true);
 }
 
+void TMainWindow::disableBandMenus(int files) {
+  static void (TMainWindow::*const groups[])() = {
+      nullptr,
+      &TMainWindow::disableOneBandMenus,
+      &TMainWindow::disableTwoBandMenus,
+      &TMainWindow::disableThreeBandMenus,
+      &TMainWindow::disableFourBandMenus,
+      &TMainWindow::disableFiveBandMenus,
+      &TMainWindow::disableSixBandMenus,
+      &TMainWindow::disableSevenBandMenus,
+      &TMainWindow::disableEightBandMenus,
+      &TMainWindow::disableNineBandMenus,
+  };
+  if (files == 12) {
+    disableTwelveBandMenus();
+  } else if (files >= 1 && files <= 9) {
+    (this->*groups[files])();
+  }
+}
+
 void TMainWindow::disableSixBandMenus() { setMenuItemsEnabled(this, sixBandGroup, false); }
 void TMainWindow::disableSevenBandMenus() { setMenuItemsEnabled(this, sevenBandGroup, false); }
 void TMainWindow::disableEightBandMenus() { setMenuItemsEnabled(this, eightBandGroup, false); }

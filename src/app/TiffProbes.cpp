@@ -1,6 +1,8 @@
 // TIFF header probes: the layout of a TIFF or GeoTIFF file, read without its
 // pixels, copied into the session for the menus and the commands.
 #include <cstdint>
+#include <utility>
+
 
 #include "app/MainWindow.h"
 #include "app/MenuNames.h"
@@ -114,4 +116,15 @@ void TMainWindow::probeTiffSize(const std::string& fileName) {
   delete[] tiePoints;
   tiePoints = nullptr;
   tiePointsHeld = false;
+}
+
+bool TMainWindow::probeGrayTiffs(std::initializer_list<int> slots, ProbedDepth depth) {
+  GEOTIFF_FILE_CONTROLLER* running = std::exchange(geotiffFileController, nullptr);
+  bool all = true;
+  for (int slot : slots) {
+    probeTiffHeader(fileNameSlots[slot - 1]);
+    all = all && grayBandProbed(depth);
+  }
+  geotiffFileController = running;
+  return all;
 }

@@ -87,8 +87,8 @@ const char* const needs8Bit = "Wrong file type.  This utility needs 8-bit input 
 const char* const needs16Bit = "Wrong file type.  This utility needs 16-bit input data.";
 
 bool plainLayout(const W& w, int bits) {
-  return w.photometric == 1 && w.compression == 1 && w.bitsPerSample == bits &&
-         w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
+  return w.grayBandProbed(bits == 16 ? ProbedDepth::sixteenBit : ProbedDepth::eightBit,
+                          ProbedPlanes::chunkyOnly);
 }
 bool layout8(const W& w) { return plainLayout(w, 8); }
 bool layout16(const W& w) { return plainLayout(w, 16); }

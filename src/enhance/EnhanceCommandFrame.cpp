@@ -48,9 +48,7 @@ Path choosePath(const TMainWindow& w, const std::vector<int>& slots,
 }
 
 bool isGrayTiff(const TMainWindow& w) {
-  return w.photometric == 1 && w.compression == 1 &&
-         (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
-         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+  return w.grayBandProbed(ProbedDepth::eightOrSixteen);
 }
 
 bool isRgbTiff(const TMainWindow& w) {

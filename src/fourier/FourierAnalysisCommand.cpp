@@ -56,9 +56,7 @@ void log(const std::string& line) { feedback().log(line); }
 TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
 
 bool acceptedGrayTiff(const TMainWindow& w) {
-  return w.photometric == 1 && w.compression == 1 &&
-         (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
-         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+  return w.grayBandProbed(ProbedDepth::eightOrSixteen);
 }
 
 void makeEvenSize(TMainWindow& w) {

@@ -11,7 +11,6 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
-#include "gapfill/GrayTiffCommandChecks.h"
 #include "gapfill/ThermalResolution.h"
 #include "imageops/GraphicsProcessor.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -179,7 +178,7 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
     inputBoxResetPending = false;
     const std::string &e1 = extensionSlots[0], &e2 = extensionSlots[1], &e3 = extensionSlots[2];
     if (isTif(e1) && isTif(e3) && isTif(e2)) {
-      if (acceptedGrayTiffs(*this, {1, 2, 3}, GrayDepth::eightBit)) {
+      if (probeGrayTiffs({1, 2, 3}, ProbedDepth::eightBit)) {
         maskThreeBands(*this, true);
       } else {
         ShowMessage(
@@ -215,7 +214,7 @@ void maskFiveBands(W& w) {
   w.verifyFileSizes3(f[0], f[1], f[2]);
   w.verifyFileSizes3(f[0], f[1], f[4]);
   w.verifyFileSizes3(f[0], f[1], f[3]);
-  if (!acceptedGrayTiffs(w, {1, 2, 3, 4, 5}, GrayDepth::eightBit)) {
+  if (!w.probeGrayTiffs({1, 2, 3, 4, 5}, ProbedDepth::eightBit)) {
     ShowMessage(
         "All three grayscale images are not acceptable TIF format! Check your input files.");
     w.findMenuItem("Open1")->setEnabled(false);

@@ -17,7 +17,6 @@
 #include "display/ImageForm4.h"
 #include "display/RGBForm.h"
 #include "gapfill/GapProcessor.h"
-#include "gapfill/GrayTiffCommandChecks.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/HistogramReport.h"
 #include "pansharpen/Form11.h"
@@ -133,7 +132,7 @@ void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, in
 }
 
 void geoTiffPath(W& w, Fill fill) {
-  if (!acceptedGrayTiffs(w, {1, 2}, GrayDepth::eightOrSixteen)) {
+  if (!w.probeGrayTiffs({1, 2}, ProbedDepth::eightOrSixteen)) {
     ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
     w.findMenuItem("Open1")->setEnabled(false);
     w.fileCounter = 0;

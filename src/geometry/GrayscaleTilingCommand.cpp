@@ -16,9 +16,7 @@
 namespace {
 
 bool acceptedGrayTiff(const TMainWindow& w) {
-  return w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
-         w.bitsPerSampleCount == 1 &&
-         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+  return w.grayBandProbed(ProbedDepth::eightBit);
 }
 
 // One tile through the blue band window's bitmap into its JPEG file.

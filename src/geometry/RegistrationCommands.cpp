@@ -11,7 +11,6 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "gapfill/Form31.h"
-#include "gapfill/GrayTiffCommandChecks.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 
@@ -95,8 +94,8 @@ void registerImages(W& w, int mode) {
   if (w.inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
   w.inputBoxResetPending = false;
   if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return;
-  const GrayDepth depth = mode == 2 ? GrayDepth::sixteenBit : GrayDepth::eightOrSixteen;
-  if (!acceptedGrayTiffs(w, {1, 2}, depth)) {
+  const ProbedDepth depth = mode == 2 ? ProbedDepth::sixteenBit : ProbedDepth::eightOrSixteen;
+  if (!w.probeGrayTiffs({1, 2}, depth)) {
     ShowMessage(kLayoutMessage);
     w.findMenuItem("Open1")->setEnabled(false);
     return;

@@ -64,9 +64,7 @@ void subsetOneBand(TMainWindow& w) {
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
     ShowMessage(unknownType);
     w.oneBandSubsetActive = false;
-  } else if (!(w.photometric == 1 && w.compression == 1 &&
-               (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
-               w.planarConfiguration == 1)) {
+  } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
     ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.oneBandSubsetActive = false;

@@ -5,7 +5,7 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "imageops/GraphicsProcessor.h"
-#include "pansharpen/DriverCommandSteps.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"

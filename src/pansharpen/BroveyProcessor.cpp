@@ -1,7 +1,7 @@
 #include "pansharpen/BroveyProcessor.h"
 
 #include "app/ImageProcessingInputBox.h"
-#include "pansharpen/DriverCommandSteps.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/PanSharpen.h"
 #include "session/Feedback.h"
 #include "vcl/Vcl.h"

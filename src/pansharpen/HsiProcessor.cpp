@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/ImageProcessingInputBox.h"
-#include "pansharpen/DriverCommandSteps.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"

@@ -7,7 +7,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "pansharpen/HsiProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "pansharpen/PanSharpenCommandFrame.h"
+#include "pansharpen/PanSharpenCommands.h"
 #include "pansharpen/RatioRules.h"
 #include "raster/tiff/GeotiffFileController.h"
 

@@ -9,7 +9,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm4.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "pansharpen/PanSharpenCommandFrame.h"
+#include "pansharpen/PanSharpenCommands.h"
 #include "pansharpen/RatioRules.h"
 #include "pansharpen/XiongCorrection.h"
 #include "platform/Clock.h"
@@ -46,8 +46,7 @@ void correctPan(unsigned char** band, int rows, int columns, unsigned char** pan
 float optionsFactor() { return float(imageProcessingInputBox->xiongTrackBar->Position()) * 0.01f; }
 
 void geoTiffPath(TMainWindow& w, float formFactor) {
-  const bool accepted = w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 8 &&
-                        w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
+  const bool accepted = w.grayBandProbed(ProbedDepth::eightBit, ProbedPlanes::chunkyOnly);
   if (!accepted) {
     ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);

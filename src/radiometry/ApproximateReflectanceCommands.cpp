@@ -12,7 +12,7 @@
 #include "enhance/BandRatioForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/TextConversions.h"
-#include "radiometry/RadiometricCommandSteps.h"
+#include "radiometry/RadiometricCorrectionCommands.h"
 #include "radiometry/RadiometricModes.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
@@ -109,7 +109,7 @@ void showReflectance(TMainWindow& w, int mode, float** reflectance, float scale)
 
 void approximateFromGeoTiff(TMainWindow& w, int mode) {
   w.probeTiffHeader(w.fileNameSlots[0]);
-  if (!radiometry::grayBandProbed(w, false) || (mode == 9) != (w.bitsPerSample == 16)) {
+  if (!w.grayBandProbed(ProbedDepth::eightOrSixteen) || (mode == 9) != (w.bitsPerSample == 16)) {
     ShowMessage("This utility can only compute TIFF format images.");
     return;
   }

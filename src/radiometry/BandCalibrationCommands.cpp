@@ -16,9 +16,7 @@ namespace {
 enum class Calibration { worldView2, ali };
 
 bool acceptedLayout(const TMainWindow& w) {
-  return w.photometric == 1 && w.compression == 1 &&
-         (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
-         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+  return w.grayBandProbed(ProbedDepth::eightOrSixteen);
 }
 
 void showModeEntries(Calibration mode, bool shown) {

@@ -30,8 +30,7 @@ bool isTif(const std::string& extension) { return extension == ".tif" || extensi
 bool isGeoTiff(const std::string& extension) { return isTif(extension) || extension == ".tiff"; }
 
 bool demLayout(const TMainWindow& w) {
-  return w.photometric == 1 && w.compression == 1 && w.bitsPerSample == 16 &&
-         w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
+  return w.grayBandProbed(ProbedDepth::sixteenBit, ProbedPlanes::chunkyOnly);
 }
 
 // The colour image of slot 1 as three bands of the command: blue, green, red.

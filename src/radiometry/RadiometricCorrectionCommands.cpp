@@ -7,17 +7,42 @@
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
+#include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "formats/hdf/Form49.h"
 #include "formats/hdf/HdfFileController.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/FileNames.h"
 #include "platform/TextConversions.h"
-#include "radiometry/RadiometricCommandSteps.h"
+#include "radiometry/RadiometricCorrectionCommands.h"
 #include "radiometry/RadiometricModes.h"
 #include "radiometry/RadiometricResults.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
+
+namespace radiometry {
+
+std::string askOutputName(TMainWindow& w, TCheckBox* box, const char* filter) {
+  if (!box->Checked()) return std::string();
+  w.SaveDialog1->Filter = filter;
+  if (w.SaveDialog1->Execute()) return w.SaveDialog1->FileName;
+  box->setChecked(false);
+  return std::string();
+}
+
+void showGreyResult(TMainWindow& w, unsigned char** band, int rows, int columns) {
+  {
+    CREATE_BMP_IMAGE drawer;
+    drawer.writeGray8ToImageForm(band, rows, columns);
+  }
+  w.use8BitDisplayBitmaps = true;
+  ImageForm->Show();
+  ImageForm->BringToFront();
+  for (const char* item : {"jpg1", "bmp3", "png2", "GeoTiff1"}) w.findMenuItem(item)->setEnabled(true);
+}
+
+}  // namespace radiometry
 
 using radiometry::Kernel;
 using radiometry::RadiometricMode;
@@ -123,7 +148,7 @@ float** runKernel(TMainWindow& w, const RadiometricRun& run) {
 // 8 or 16 bits, uncompressed, as deep as the mode's kernel reads.
 bool acceptedInput(TMainWindow& w, const RadiometricMode* m) {
   w.probeTiffHeader(w.fileNameSlots[0]);
-  if (!radiometry::grayBandProbed(w, true)) {
+  if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOrOnePlane, true)) {
     ShowMessage("This utility can only compute TIFF format images.");
     return false;
   }

@@ -25,6 +25,9 @@ class Feedback {
   void logLines(std::initializer_list<std::string> lines) {
     for (const std::string& line : lines) log(line);
   }
+  void setMenuItemsEnabled(std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names) setMenuItemEnabled(name, enabled);
+  }
   // Shown at 0 of maximum.
   void startProgress(int maximum) {
     setProgressRange(maximum);

@@ -8,6 +8,10 @@
 
 class TBitmap;
 
+// How the band commands test the last TIFF probed.
+enum class ProbedDepth { eightBit, sixteenBit, eightOrSixteen };
+enum class ProbedPlanes { chunkyOnly, chunkyOrOnePlane };
+
 class Session {
  public:
   Session();
@@ -251,6 +255,11 @@ class Session {
   bool getDecomposeAs8Bit() const;
   void setHistogramFormUsed(bool v);
   int getInstalledMemoryKb() const;
+  // The last probe described one uncompressed gray band (photometric 1) of
+  // the depth, with one BitsPerSample value (or five, a bundle, when
+  // allowed), stored chunky (or as one plane, when allowed).
+  bool grayBandProbed(ProbedDepth depth, ProbedPlanes planes = ProbedPlanes::chunkyOrOnePlane,
+                      bool fiveSampleBundle = false) const;
 
   // ---- Unsupervised classification: the band arrays a classification frees
   // once it has copied the pixels (the 8-bit or 16-bit slots 1-3 and 5 up) ----

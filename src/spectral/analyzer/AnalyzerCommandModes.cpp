@@ -5,13 +5,11 @@
 #include <map>
 #include <string>
 
-#include "app/MainWindow.h"
 
 namespace analyzer {
 
 namespace {
 
-using W = TMainWindow;
 
 ControlSetting hidden(std::string control) { return {.control = std::move(control), .visible = false}; }
 ControlSetting shown(std::string control) { return {.control = std::move(control), .visible = true}; }
@@ -283,24 +281,24 @@ struct FamilyTraits {
   int files;
   int bits;
   Loading loading;
-  void (W::*disableMenus)();
+  int menuGroup;  // disableBandMenus of this file count
 };
 
 FamilyTraits traitsOf(Family family, bool sevenFiles) {
   switch (family) {
-    case Family::landsatDn: return {sevenFiles ? 7 : 6, 8, Loading::geoTiff8, &W::disableSixBandMenus};
-    case Family::landsatReflectance: return {sevenFiles ? 7 : 6, 16, Loading::geoTiff16, &W::disableSixBandMenus};
-    case Family::landsat8: return {8, 16, Loading::geoTiff16, &W::disableEightBandMenus};
-    case Family::aster6: return {6, 8, Loading::geoTiff8, &W::disableSixBandMenus};
-    case Family::aster9: return {9, 8, Loading::geoTiff8, &W::disableSixBandMenus};
-    case Family::asterHdf: return {1, 8, Loading::asterHdf, &W::disableSixBandMenus};
-    case Family::worldView16: return {8, 16, Loading::geoTiff16, &W::disableEightBandMenus};
-    case Family::worldView8: return {8, 8, Loading::geoTiff8, &W::disableEightBandMenus};
-    case Family::ali: return {9, 16, Loading::geoTiff16, &W::disableNineBandMenus};
-    case Family::rapidEye: return {1, 16, Loading::rapidEye, &W::disableSixBandMenus};
-    case Family::modis: return {1, 16, Loading::modis, nullptr};
-    case Family::change8: return {12, 8, Loading::geoTiff8, &W::disableTwelveBandMenus};
-    case Family::change16: return {12, 16, Loading::geoTiff16, &W::disableTwelveBandMenus};
+    case Family::landsatDn: return {sevenFiles ? 7 : 6, 8, Loading::geoTiff8, 6};
+    case Family::landsatReflectance: return {sevenFiles ? 7 : 6, 16, Loading::geoTiff16, 6};
+    case Family::landsat8: return {8, 16, Loading::geoTiff16, 8};
+    case Family::aster6: return {6, 8, Loading::geoTiff8, 6};
+    case Family::aster9: return {9, 8, Loading::geoTiff8, 6};
+    case Family::asterHdf: return {1, 8, Loading::asterHdf, 6};
+    case Family::worldView16: return {8, 16, Loading::geoTiff16, 8};
+    case Family::worldView8: return {8, 8, Loading::geoTiff8, 8};
+    case Family::ali: return {9, 16, Loading::geoTiff16, 9};
+    case Family::rapidEye: return {1, 16, Loading::rapidEye, 6};
+    case Family::modis: return {1, 16, Loading::modis, 0};
+    case Family::change8: return {12, 8, Loading::geoTiff8, 12};
+    case Family::change16: return {12, 16, Loading::geoTiff16, 12};
   }
   return {};
 }
@@ -445,7 +443,7 @@ std::map<int, SpectralMode> buildTable() {
                    .loading = traits.loading,
                    .parameterFormShown = false,
                    .modeAfterLoading = row.family == Family::asterHdf ? (row.analysisType == 222 ? 2 : 6) : 0,
-                   .disableMenus = traits.disableMenus,
+                   .menuGroup = traits.menuGroup,
                    .parameterDefaults = {},
                    .parameterLayout = {},
                    .storedPositions = false,

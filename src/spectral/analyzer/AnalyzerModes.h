@@ -29,7 +29,7 @@ struct SpectralMode {
   Loading loading;
   bool parameterFormShown;
   int modeAfterLoading;  // the ASTER bundle's six-file mode; 0 for none
-  void (TMainWindow::*disableMenus)();
+  int menuGroup;  // the file count whose command group the run disables; 0 for none
   // Parameter form: the retain box's defaults (step 1), then the layout.
   Settings parameterDefaults;
   Settings parameterLayout;

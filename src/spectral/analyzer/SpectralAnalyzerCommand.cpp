@@ -35,9 +35,9 @@ bool isThermalGainMode(int t) { return t == 13 || t == 14 || t == 1400; }
 
 void setUpForms(TMainWindow& w, const SpectralMode& m) {
   const int t = m.analysisType;
-  if (t == 201) (w.*m.disableMenus)();
-  if (!gapForm->writeBand1CheckBox1->Checked() && m.disableMenus) {
-    if (t != 201) (w.*m.disableMenus)();
+  if (t == 201) w.disableBandMenus(m.menuGroup);
+  if (!gapForm->writeBand1CheckBox1->Checked() && m.menuGroup) {
+    if (t != 201) w.disableBandMenus(m.menuGroup);
     applyControlSettings(gapForm, m.parameterDefaults);
     if (isThermalGainMode(t)) gapForm->setThermalHighGain(true);
   }

@@ -63,9 +63,7 @@ void showEndMember(int member, unsigned char** display, int rows, int columns) {
 }
 
 bool acceptableTiff(const TMainWindow& w) {
-  return w.photometric == 1 && w.compression == 1 && (w.bitsPerSample == 8 || w.bitsPerSample == 16) &&
-         w.bitsPerSampleCount == 1 &&
-         (w.planarConfiguration == 1 || (w.planarConfiguration == 2 && w.samplesPerPixel == 1));
+  return w.grayBandProbed(ProbedDepth::eightOrSixteen);
 }
 
 void prepareSunAndDateDialog() {

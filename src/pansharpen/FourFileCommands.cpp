@@ -10,10 +10,10 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "pansharpen/BroveyProcessor.h"
-#include "pansharpen/DriverCommandSteps.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "pansharpen/PanSharpenCommandFrame.h"
+#include "pansharpen/PanSharpenCommands.h"
 #include "pansharpen/RatioRules.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -69,9 +69,8 @@ const std::vector<ControlSetting> gapFormRestore = {
 };
 
 bool tiffValuesAccepted(const TMainWindow& w, bool sixteenAllowed) {
-  return w.photometric == 1 && w.compression == 1 &&
-         (w.bitsPerSample == 8 || (sixteenAllowed && w.bitsPerSample == 16)) &&
-         w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
+  return w.grayBandProbed(sixteenAllowed ? ProbedDepth::eightOrSixteen : ProbedDepth::eightBit,
+                          ProbedPlanes::chunkyOnly);
 }
 
 void takeSlotSizes(const TMainWindow& w, BandSet& b) {

@@ -1,15 +1,11 @@
 #pragma once
-// Steps the radiometric commands share.
+// Steps the radiometric commands share (defined with the correction commands).
 #include <string>
 
 class TMainWindow;
 class TCheckBox;
 
 namespace radiometry {
-
-// The session's probe describes one uncompressed gray band of 8 or 16 bits
-// (chunky, or planar with one sample); a five-sample bundle too when asked.
-bool grayBandProbed(const TMainWindow& w, bool bundleAllowed);
 
 // The save dialog's file for a checked box; a cancelled dialog unchecks the
 // box, so that nothing is written under a made-up name.

@@ -1,7 +1,6 @@
-#include "pansharpen/DriverCommandSteps.h"
+#include "pansharpen/DriverSteps.h"
 
 #include "app/ImageProcessingInputBox.h"
-#include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
@@ -11,6 +10,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
+#include "session/Session.h"
 
 const char* const resultPlaneFiles[3] = {"bArrayScratchFile.bin", "gArrayScratchFile.bin",
                                          "rArrayScratchFile.bin"};
@@ -105,7 +105,7 @@ void preProcessPan(PAN_SHARPEN& e, unsigned char** red, unsigned char** green,
     ImageForm->Show();
     e.releaseByteArray(intensity, rows);
     e.intensityArray = nullptr;
-    enableMenuItems(*MainWindow, {"jpg1", "bmp3", "GeoTiff1"});
+    feedback().setMenuItemsEnabled({"jpg1", "bmp3", "GeoTiff1"}, true);
   }
 }
 
@@ -128,17 +128,18 @@ void reportSolverFailure(std::initializer_list<const char*> intermediates) {
 }
 
 void finishResult(int panRows, int panColumns, const ResultEnd& end) {
-  TMainWindow& w = *MainWindow;
+  Session& w = session();
+  Feedback& shown = feedback();
   if (end.enableSavesFirst) {
-    enableMenuItems(w, {"bmp1", "png1", "jpg2", "GeoTiff2"});
+    shown.setMenuItemsEnabled({"bmp1", "png1", "jpg2", "GeoTiff2"}, true);
     w.photometric = 2;
   }
   if (!PanSharpenForm->panImageCheckBox->Checked()) return;
   if (!end.enableSavesFirst) {
-    enableMenuItems(w, {"bmp1", "png1", "jpg2", "GeoTiff2"});
+    shown.setMenuItemsEnabled({"bmp1", "png1", "jpg2", "GeoTiff2"}, true);
     w.photometric = 2;
   }
-  enableMenuItems(w, {"ColorAdjust1"});
+  shown.setMenuItemEnabled("ColorAdjust1", true);
   feedback().log(end.drawingLine);
   const std::string b = scratchPath(resultPlaneFiles[0]), g = scratchPath(resultPlaneFiles[1]),
                     r = scratchPath(resultPlaneFiles[2]);

@@ -12,10 +12,10 @@
 #include "display/DisplayCommandSteps.h"
 #include "enhance/Form43.h"
 #include "imageops/GraphicsProcessor.h"
-#include "pansharpen/DriverCommandSteps.h"
+#include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "pansharpen/PanSharpenCommandFrame.h"
+#include "pansharpen/PanSharpenCommands.h"
 #include "pansharpen/RatioRules.h"
 #include "pansharpen/XiongCorrection.h"
 #include "platform/Clock.h"
@@ -236,9 +236,7 @@ void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
                                  w.fileNameSlots[4])) {
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
-  } else if (!(w.photometric == 1 && w.compression == 1 &&
-               (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1 &&
-               w.planarConfiguration == 1)) {
+  } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
     ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
   } else {
