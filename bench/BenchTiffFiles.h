@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "support/FilesAndCommands.h"
 #include "support/LibTiffWrite.h"
 #include "vcl/Vcl.h"
 
@@ -41,6 +43,20 @@ class OpenAnswering : public Unattended {
     return true;
   }
 };
+
+// Runs a peer script that prints "name milliseconds" lines and records each
+// as the counter name_ms; an empty report skips the benchmark.
+inline void peerCounters(benchmark::State& state, const std::string& command) {
+  std::istringstream lines(runCommand(command));
+  std::string name;
+  double milliseconds = 0;
+  bool any = false;
+  while (lines >> name >> milliseconds) {
+    state.counters[name + "_ms"] = milliseconds;
+    any = true;
+  }
+  if (!any) state.SkipWithError("the peer printed nothing (is numpy installed for /usr/bin/python3?)");
+}
 
 // Starts the program once, answered by interaction (which it keeps).
 inline void startProgram(const char* programName, TUserInteraction* interaction = new Unattended) {

@@ -17,22 +17,11 @@ namespace {
 
 constexpr int kBand = 4000, kPan = 8000;
 
-class Unattended : public bench::Unattended {
- public:
-  std::vector<std::string> files;
-  bool executeOpenDialog(TOpenDialog* dialog) override {
-    dialog->Files()->Clear();
-    for (const std::string& file : files) dialog->Files()->Add(file);
-    dialog->FileName = files.front();
-    return true;
-  }
-};
-
-Unattended* unattended = nullptr;
+bench::OpenAnswering* unattended = nullptr;
 
 void startProgram() {
   if (unattended) return;
-  unattended = new Unattended;
+  unattended = new bench::OpenAnswering;
   bench::startProgram("bench_pansharpen_commands", unattended);
   MainWindow->informationMessagesOn = false;
 }

@@ -7,10 +7,8 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "BenchTiffFiles.h"
@@ -113,20 +111,9 @@ void NumpyPeer(benchmark::State& state) {
     }
   }
   std::ofstream(folder + "/peer.py") << numpyScript;
-  std::string report;
-  for (auto _ : state) {
-    const std::string command =
-        "/usr/bin/python3 '" + folder + "/peer.py' '" + folder + "' " + std::to_string(kSide);
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[256];
-    report.clear();
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) report += buffer;
-    if (!pipe || pclose(pipe) != 0) state.SkipWithError("python3 with numpy failed");
-  }
-  std::istringstream lines(report);
-  std::string name;
-  double milliseconds = 0;
-  while (lines >> name >> milliseconds) state.counters[name + "_ms"] = milliseconds;
+  for (auto _ : state)
+    bench::peerCounters(state, "/usr/bin/python3 '" + folder + "/peer.py' '" + folder + "' " +
+                                   std::to_string(kSide));
 }
 
 }  // namespace

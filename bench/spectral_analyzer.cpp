@@ -16,23 +16,11 @@ namespace {
 constexpr int kSide = 8000;
 constexpr int kBands = 6;
 
-// Answers the open dialog with the six files and every box and form with OK.
-class Unattended : public bench::Unattended {
- public:
-  std::vector<std::string> files;
-  bool executeOpenDialog(TOpenDialog* dialog) override {
-    dialog->Files()->Clear();
-    for (const std::string& file : files) dialog->Files()->Add(file);
-    dialog->FileName = files.front();
-    return true;
-  }
-};
-
-Unattended* unattended = nullptr;
+bench::OpenAnswering* unattended = nullptr;
 
 void startProgram() {
   if (unattended) return;
-  unattended = new Unattended;
+  unattended = new bench::OpenAnswering;
   bench::startProgram("bench_spectral_analyzer", unattended);
   MainWindow->informationMessagesOn = false;
 }
