@@ -140,9 +140,9 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
     setUpReflectanceDialog(mode);
     gapForm->ShowModal();
     const float scale = float(gapForm->ScaleFactorTrackBar->Position());
-    std::string floatName =
+    // Empty only when the box is (or was left) unchecked: then nothing is written.
+    const std::string floatName =
         radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
-    if (floatName.empty()) floatName = "temp";  // only written while the box stays checked
     const std::string geoTiffName =
         radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
     if (gapForm->getAccepted()) {

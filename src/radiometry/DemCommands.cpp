@@ -41,11 +41,10 @@ struct ColourBands {
     for (auto& b : band)
       if (b) AllocationManager().freeByteRows(b, rows);
   }
-  bool allocate(int r, int c) {
+  void allocate(int r, int c) {
     rows = r;
     columns = c;
     for (auto& b : band) b = AllocationManager().allocateByteRows(nullptr, r, c);
-    return true;
   }
 };
 

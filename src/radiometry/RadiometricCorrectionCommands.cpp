@@ -52,7 +52,7 @@ namespace {
 // What one run carries from the dialog to the outputs.
 struct RadiometricRun {
   const RadiometricMode* mode = nullptr;
-  std::string floatFileName = "temp";
+  std::string floatFileName;  // empty while "Output Float to File" is unchecked
   std::string geoTiffFileName;
   int negatives = 0;
 };
@@ -191,9 +191,8 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
     if (!accepted) w.ownsSlot1Words = false;
     const float scale =
         float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
-    const std::string floatName =
+    run.floatFileName =
         radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
-    if (!floatName.empty()) run.floatFileName = floatName;
     run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
 
     if (accepted && (!run.mode || run.mode->kernel == Kernel::none)) {
@@ -265,9 +264,8 @@ void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
   if (gapForm->getAccepted() && asterMode) {
     const int band = gapForm->comparisonRadiusTrackBar->Position();
     Form49->bandBox->setText(asterDataSet(band));
-    const std::string floatName =
+    run.floatFileName =
         radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
-    if (!floatName.empty()) run.floatFileName = floatName;
     run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
     const float scale =
         float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
