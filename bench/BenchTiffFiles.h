@@ -6,8 +6,10 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <sstream>
@@ -137,6 +139,22 @@ void libTiffReadChunks(const std::string& path) {
       TIFFReadEncodedStrip(tiff, s, buffer.data(), tmsize_t(-1));
   }
   benchmark::DoNotOptimize(buffer.data());
+  TIFFClose(tiff);
+}
+
+// libtiff decoding every strip into its place in a new block of imageBytes,
+// which pays the first touch of the destination as a new band array does.
+inline void libTiffStripsIntoNewImage(const std::string& path, size_t imageBytes) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  std::unique_ptr<uint8_t[]> image(new uint8_t[imageBytes]);
+  const tmsize_t stripBytes = TIFFStripSize(tiff);
+  const uint32_t strips = TIFFNumberOfStrips(tiff);
+  for (uint32_t s = 0; s < strips; ++s) {
+    const tmsize_t offset = tmsize_t(s) * stripBytes;
+    TIFFReadEncodedStrip(tiff, s, image.get() + offset,
+                         std::min(stripBytes, tmsize_t(imageBytes) - offset));
+  }
+  benchmark::DoNotOptimize(image.get());
   TIFFClose(tiff);
 }
 

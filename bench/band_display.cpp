@@ -1,8 +1,9 @@
 // A 10000 x 10000 8-bit band (strips of 64 rows) loaded into slot 1 and
 // drawn into the band window as a command does, beside libtiff's plain read
-// of the same file; the drawer alone; and the window repainting its visible
-// 500 x 500 while it scrolls over pictures of growing size, which should
-// cost the same whatever the picture's size.
+// of the same file (into one reused buffer, and into a new block as a new
+// band is); the drawer alone; and the window repainting its visible 500 x 500
+// while it scrolls over pictures of growing size, which should cost the same
+// whatever the picture's size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -82,6 +83,15 @@ void BM_LibTiffRead(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_LibTiffRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libtiff reading the same strips into a new image-sized block, the first
+// touch a new band array also pays.
+void BM_LibTiffReadIntoNewImage(benchmark::State& state) {
+  const std::string& path = bandFile();
+  for (auto _ : state) bench::libTiffStripsIntoNewImage(path, size_t(kSide) * kSide);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide);
+}
+BENCHMARK(BM_LibTiffReadIntoNewImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drawer alone: 24-bit (argument 24) or 8-bit palette (argument 8).
 void BM_DrawBandWindow(benchmark::State& state) {

@@ -63,18 +63,7 @@ void LibTiffEncodedStrips(benchmark::State& state) {
 void LibTiffIntoNewImage(benchmark::State& state) {
   const std::string& path = geoTiff(int(state.range(0)));
   TIFFSetWarningHandler(nullptr);
-  for (auto _ : state) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
-    std::unique_ptr<uint8_t[]> image(new uint8_t[size_t(kSide) * kSide]);
-    const tmsize_t stripBytes = TIFFStripSize(tiff);
-    const uint32_t strips = TIFFNumberOfStrips(tiff);
-    for (uint32_t s = 0; s < strips; ++s) {
-      const tmsize_t offset = tmsize_t(s) * stripBytes;
-      TIFFReadEncodedStrip(tiff, s, image.get() + offset, std::min(stripBytes, tmsize_t(kSide) * kSide - offset));
-    }
-    benchmark::DoNotOptimize(image.get());
-    TIFFClose(tiff);
-  }
+  for (auto _ : state) bench::libTiffStripsIntoNewImage(path, size_t(kSide) * kSide);
   state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
 

@@ -144,6 +144,28 @@ TEST(BandDrawer, WindowWritersDrawTheBandIntoTheirWindow) {
   }
 }
 
+// A picture of several row blocks, each drawn by several cores: every pixel
+// and every progress step are there.
+TEST(BandDrawer, LargePicturesAreDrawnWhole) {
+  Harness h;
+  const int rows = 2051, columns = 2100;
+  BandArray<unsigned char> band(rows, columns, pattern);
+  for (const WindowWriter& writer : windowWriters()) {
+    if (std::string(writer.name) != "writeGray24ToImageForm" &&
+        std::string(writer.name) != "writeGray8ToImageForm")
+      continue;
+    SCOPED_TRACE(writer.name);
+    CREATE_BMP_IMAGE drawer;
+    ASSERT_TRUE(writer.write(drawer, band.rowsPointer(), rows, columns));
+    const TBitmap* picture = pictureOf(writer.picture());
+    ASSERT_EQ(picture->Width(), columns);
+    ASSERT_EQ(picture->Height(), rows);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) ASSERT_EQ(grayAt(picture, c, r), pattern(r, c));
+    EXPECT_EQ(h.main()->ProgressBar1->Position(), rows);
+  }
+}
+
 // The subset re-show: checked, a hidden window comes up; clear, it stays hidden.
 TEST(BandDrawer, SubsetReshowFollowsDisplaySubsetImages) {
   Harness h;

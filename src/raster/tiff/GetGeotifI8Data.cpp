@@ -1,4 +1,5 @@
 #include "raster/tiff/GetGeotifI8Data.h"
+#include "raster/tiff/SampleConversion.h"
 
 #include "session/Feedback.h"
 #include "session/Session.h"
@@ -275,14 +276,7 @@ namespace {
 auto splitRgb(unsigned char** first, unsigned char** second, unsigned char** third, int columns,
               int samples) {
   return [=](int r, const unsigned char* s) {
-    unsigned char* blue = first[r];
-    unsigned char* green = second[r];
-    unsigned char* red = third[r];
-    for (int c = 0; c < columns; ++c, s += samples) {
-      red[c] = s[0];
-      green[c] = s[1];
-      blue[c] = s[2];
-    }
+    tiff_samples::splitThreeSamples(s, samples, columns, third[r], second[r], first[r]);
   };
 }
 

@@ -31,6 +31,11 @@ inline void forEachSample16(const unsigned char* p, int64_t stride, int64_t coun
   }
 }
 
+// Copies the first three samples of count pixels lying stride bytes apart
+// into three separate rows that do not overlap the source.
+void splitThreeSamples(const unsigned char* source, int stride, int64_t count,
+                       unsigned char* first, unsigned char* second, unsigned char* third);
+
 // Divisors from the maximum a caller passes (0 when the file has none).
 // A maximum of 0 never divides: it stands for 255 (or 65535 where given).
 inline uint32_t divisorOf(uint32_t maximum, uint32_t whenZero = 255) {

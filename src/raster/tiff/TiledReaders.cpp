@@ -224,14 +224,8 @@ void GET_GEOTIF_I8_DATA::readTiledChunkyRgb8(int tileIndex, int tileRow, int til
   forEachPaddedTileRow(tileIndex, tileRow, tileColumn, offsets, byteCounts, rows, columns,
                        tileLength, tileWidth, path, samples, true,
                        [&](int r, int64_t column, int width, const unsigned char* s) {
-                         unsigned char* red = third[r] + column;
-                         unsigned char* green = second[r] + column;
-                         unsigned char* blue = first[r] + column;
-                         for (int c = 0; c < width; ++c, s += samples) {
-                           red[c] = s[0];
-                           green[c] = s[1];
-                           blue[c] = s[2];
-                         }
+                         splitThreeSamples(s, samples, width, third[r] + column,
+                                           second[r] + column, first[r] + column);
                        });
 }
 

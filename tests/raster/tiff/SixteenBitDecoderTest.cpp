@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "DecodedSamples.h"
 #include "TiffFixtures.h"
@@ -47,6 +48,28 @@ TEST(SampleConversion, DivisorsAndClamp) {
   EXPECT_EQ(largestSample16(samples, 2, true, 500, kIgnoredByMaximum), 900);
   EXPECT_EQ(largestSample16(samples, 2, true, 0, kNoSampleIgnored), 16000);
   EXPECT_EQ(largestSample16(samples, 2, false, 0, kNoSampleIgnored), 0x8403);
+}
+
+// Pixels split into three rows: every length around the 16-pixel blocks,
+// every usual stride, the source left as it was and nothing written past the end.
+TEST(SampleConversion, SplitThreeSamples) {
+  for (int stride : {3, 4, 5}) {
+    for (int64_t count : {0, 1, 15, 16, 17, 31, 32, 33, 100}) {
+      std::vector<unsigned char> source(size_t(count * stride));
+      for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 37 + 11);
+      const std::vector<unsigned char> kept = source;
+      std::vector<unsigned char> rows[3];
+      for (auto& row : rows) row.assign(size_t(count) + 1, 0xEE);
+      tiff_samples::splitThreeSamples(source.data(), stride, count, rows[0].data(),
+                                      rows[1].data(), rows[2].data());
+      for (int k = 0; k < 3; ++k) {
+        for (int64_t c = 0; c < count; ++c)
+          ASSERT_EQ(rows[k][size_t(c)], source[size_t(c * stride + k)]) << stride << " " << count;
+        EXPECT_EQ(rows[k][size_t(count)], 0xEE);
+      }
+      EXPECT_EQ(source, kept);
+    }
+  }
 }
 
 // Gray 16-bit strips in both byte orders, every strip height, with and

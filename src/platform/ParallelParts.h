@@ -1,0 +1,31 @@
+#pragma once
+// Splits a range of independent work items among the machine's cores: the
+// calling thread takes the first part and waits for the others. A range too
+// small to be worth a thread stays on the calling thread.
+#include <algorithm>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// Calls work(first, end) on disjoint parts of [first, end), each at least
+// minimumPart items long where the range allows.
+template <class Work>
+void forEachPartInParallel(int64_t first, int64_t end, int64_t minimumPart, Work work) {
+  const int64_t count = end - first;
+  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t parts = std::clamp<int64_t>(count / std::max<int64_t>(minimumPart, 1), 1, cores);
+  if (parts == 1) {
+    if (count > 0) work(first, end);
+    return;
+  }
+  const auto partStart = [&](int64_t p) { return first + count * p / parts; };
+  std::vector<std::jthread> helpers;
+  helpers.reserve(size_t(parts - 1));
+  for (int64_t p = 1; p < parts; ++p)
+    helpers.emplace_back([&work, from = partStart(p), to = partStart(p + 1)] { work(from, to); });
+  work(first, partStart(1));
+}
+
+}  // namespace platform
