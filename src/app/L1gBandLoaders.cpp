@@ -89,14 +89,21 @@ const L1gSlotLoad kPanSlot2 = {2, &W::bandSlot4Bytes, true, true, Resampling::no
                                &Drawer::writeGray24ToImageForm4, window4, W::imageForm4Index,
                                SizeBack::never, true};
 
+// The slot's array replaced by a new zeroed one of rows x columns; an array
+// still held from an earlier load is freed first (each array is one block).
+unsigned char** freshSlotArray(unsigned char**& held, int rows, int columns) {
+  AllocationManager manager;
+  if (held != nullptr) manager.freeByteRows(held, 0);
+  held = manager.allocateByteRows(nullptr, rows, columns);
+  for (int r = 0; r < rows; ++r) std::memset(held[r], 0, size_t(columns));
+  return held;
+}
+
 // A new zeroed array of rows x columns filled from the slot's file; false
 // when the file could not be opened.
 bool readSlotFile(TMainWindow& w, int slot, unsigned char** W::*bytes, int rows, int columns,
                   bool reopenPerRow) {
-  AllocationManager manager;
-  unsigned char** band = manager.allocateByteRows(nullptr, rows, columns);
-  for (int r = 0; r < rows; ++r) std::memset(band[r], 0, size_t(columns));
-  w.*bytes = band;
+  unsigned char** band = freshSlotArray(w.*bytes, rows, columns);
   const std::string& path = w.fileNameSlots[slot - 1];
   if (reopenPerRow)
     l1gReader->readCharRows(reinterpret_cast<char**>(band), rows, columns, path);
@@ -179,9 +186,7 @@ bool TMainWindow::readL1gSlot2(int rows, int columns) {
 // Half the band size both ways, in one read of the whole file.
 bool TMainWindow::readL1gSlot3() {
   const int rows = l1gBandLines / 2, columns = l1gBandSamples / 2;
-  AllocationManager manager;
-  bandSlot3Bytes = manager.allocateByteRows(nullptr, rows, columns);
-  for (int r = 0; r < rows; ++r) std::memset(bandSlot3Bytes[r], 0, size_t(columns));
+  freshSlotArray(bandSlot3Bytes, rows, columns);
   l1gReader->readWholeFile(fileNameSlots[2]);
   const bool read = l1gReader->fileBuffer != nullptr;
   l1gReader->copyBufferToRows(bandSlot3Bytes, rows, columns);

@@ -15,6 +15,11 @@ struct BandEngine {
                          engineBand(rows, columns, level), nullptr, rows, columns, R, C);
     engine.setPixelLimit(limit);
   }
+  // The stages free the bands they consume; the test frees the rest.
+  ~BandEngine() {
+    for (unsigned char** band : {engine.redArray, engine.greenArray, engine.blueArray})
+      if (band != nullptr) freeBand(band, R / 2);
+  }
 };
 }  // namespace
 

@@ -109,12 +109,17 @@ TEST(ColourTransforms, AnglesIntensityAndMinimum) {
   EXPECT_EQ(red[0][1], 1);
   EXPECT_EQ(green[0][0], 1);  // set to 1 by phi2, after phi1 read it as 0
 
-  unsigned char** four = engine.computeIntensityArray4(engineBand({{1}}), engineBand({{2}}),
-                                                       engineBand({{3}}), engineBand({{4}}), 1, 1);
+  std::vector<unsigned char**> inputs = {engineBand({{1}}), engineBand({{2}}), engineBand({{3}}),
+                                          engineBand({{4}})};
+  unsigned char** four = engine.computeIntensityArray4(inputs[0], inputs[1], inputs[2], inputs[3], 1, 1);
   EXPECT_EQ(four[0][0], 2);
-  unsigned char** three = engine.computeIntensityArray(
-      engineBand({{1, 2, 255}}), engineBand({{1, 2, 255}}), engineBand({{2, 2, 255}}), 1, 3);
+  for (unsigned char** a : inputs) freeBand(a, 1);
+  inputs = {engineBand({{1, 2, 255}}), engineBand({{1, 2, 255}}), engineBand({{2, 2, 255}})};
+  unsigned char** three = engine.computeIntensityArray(inputs[0], inputs[1], inputs[2], 1, 3);
   EXPECT_EQ(levelsOf(three, 1, 3), (Levels{{1, 2, 255}}));
+  for (unsigned char** a : inputs) freeBand(a, 1);
+  freeBand(four, 1);
+  freeBand(three, 1);
 
   EXPECT_EQ(engine.minimumOfThree(5, 5, 5), 5);
   EXPECT_EQ(engine.minimumOfThree(7, 3, 3), 3);
