@@ -2,7 +2,7 @@
 // from a group's sizes (rows x columns), and which groups it refuses.
 #include <gtest/gtest.h>
 
-#include "batch/PanSharpenBatchSteps.h"
+#include "batch/PanSharpenBatchCommand.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // One group of a batch pan-sharpening run, for all three runners: the rows
 // say where they differ.
-#include "batch/PanSharpenBatchSteps.h"
+#include "batch/PanSharpenBatchCommand.h"
 
 #include <utility>
 
@@ -219,8 +219,7 @@ struct Group {
   // The group's message (if any) and its line in the batch log.
   void fail(const std::string& reason, bool withMessage = true) {
     if (withMessage) ShowMessage(reason);
-    host.logBatch("Error with run number " + std::to_string(host.runNumber()) + ": " + reason);
-    host.logBatch(" ");
+    host.logGroupFailed("(" + reason + ")");
   }
   bool load(std::initializer_list<int> slots) {
     for (int slot : slots) {
@@ -372,7 +371,7 @@ void logElapsed(const Group& g) {
 
 // The result written by the output name's extension; a GeoTIFF takes the pan
 // size and exactly the group's ratio flag.
-void writeOutput(Group& g, int rows, int columns, int panRows, int panColumns) {
+bool writeOutput(Group& g, int rows, int columns, int panRows, int panColumns) {
   TMainWindow& w = g.window;
   const std::string suffix = g.host.outputSuffix();
   bool written = false;
@@ -390,12 +389,11 @@ void writeOutput(Group& g, int rows, int columns, int panRows, int panColumns) {
   } else {
     g.fail("Unexpected file suffix");
   }
-  if (!written && isOneOf(suffix, {".tif", ".TIF", ".jpg", ".png"}))
-    g.fail("the output file could not be written", false);
   g.host.advanceRunNumber();
+  return written;
 }
 
-void sharpenAndWrite(Group& g) {
+bool sharpenAndWrite(Group& g) {
   stretchBands(g);
   if (g.runner.panStep == BatchPanStep::localOptimization && g.ratio == 2 &&
       PanSharpenForm->localOptimizationCheckBox->Checked())
@@ -409,9 +407,9 @@ void sharpenAndWrite(Group& g) {
   cleanUpHistograms(g);
   if (!written) {
     g.fail("the pan-sharpening transform left no result", false);
-    return;
+    return false;
   }
-  writeOutput(g, rows, columns, panRows, panColumns);
+  return writeOutput(g, rows, columns, panRows, panColumns);
 }
 
 void refuseSizes(Group& g, const char* message) {
@@ -420,19 +418,19 @@ void refuseSizes(Group& g, const char* message) {
   enableMenuItems(g.window, {"Close1"});
 }
 
-void geoTiffPath(Group& g) {
+bool geoTiffPath(Group& g) {
   const PanSharpenRunner& runner = g.runner;
   g.host.openGroupFiles(false);
   if (!g.host.tiffSizesAgree(g.slotPaths(runner.sizeCheckSlots))) {
     g.fail(formatMessage);
     enableMenuItems(g.window, {"Open1"}, false);
-    return;
+    return false;
   }
   if (!g.host.tiffHeaderAccepted(g.path(1))) {
     g.fail(headerMessage);
-    return;
+    return false;
   }
-  if (!g.load(runner.firstLoads)) return;
+  if (!g.load(runner.firstLoads)) return false;
   g.window.grayscaleCheck->setChecked(false);
   g.ratio = batchRatio(runner, g.sizes());
   if (g.ratio == 0) {
@@ -440,16 +438,16 @@ void geoTiffPath(Group& g) {
       refuseSizes(g, runner.ratioMessage);
     else
       g.fail(runner.ratioMessage);
-    return;
+    return false;
   }
-  if (runner.panStep == BatchPanStep::nearInfraredSubtraction && !subtractNearInfrared(g)) return;
-  if (!g.load(runner.laterLoads)) return;
+  if (runner.panStep == BatchPanStep::nearInfraredSubtraction && !subtractNearInfrared(g)) return false;
+  if (!g.load(runner.laterLoads)) return false;
   if (!batchBandsFit(runner, g.sizes(), g.ratio)) {
     refuseSizes(g, sizeMessage);
     if (contains(runner.ratiosEndingBatch, g.ratio)) g.host.endBatchAfterThisGroup();
-    return;
+    return false;
   }
-  sharpenAndWrite(g);
+  return sharpenAndWrite(g);
 }
 
 // L1G bands are taken at ratio 2: the multispectral bands loaded so far of
@@ -469,7 +467,7 @@ bool l1gBandsFit(const Group& g) {
   return panWithin(g.sizes(), rows, columns, 2);
 }
 
-void l1gPath(Group& g) {
+bool l1gPath(Group& g) {
   const PanSharpenRunner& runner = g.runner;
   g.l1g = true;
   g.ratio = 2;
@@ -477,7 +475,7 @@ void l1gPath(Group& g) {
   int rows = 0, columns = 0, panRows = 0, panColumns = 0;
   if (!g.host.readL1gMetadata(rows, columns, panRows, panColumns)) {
     g.fail("the scene's L1G metadata could not be read", false);
-    return;
+    return false;
   }
   for (int slot : runner.sizeCheckSlots) g.host.setSlotSize(slot, rows, columns);
   g.host.setSlotSize(4, panRows, panColumns);
@@ -486,26 +484,26 @@ void l1gPath(Group& g) {
     if (!contains(runner.sizeCheckSlots, slot)) continue;
     if (!g.host.l1gHasBandSize(g.path(slot), rows, columns)) {
       g.fail("band file smaller than the metadata's band size (" + g.path(slot) + ")", false);
-      return;
+      return false;
     }
   }
   if (!g.host.l1gSizesAgree(g.slotPaths(runner.sizeCheckSlots))) {
     g.fail(sizeMessage);
-    return;
+    return false;
   }
   g.start = processorClock();
-  if (!g.load(runner.firstLoads)) return;
+  if (!g.load(runner.firstLoads)) return false;
   if (!l1gBandsFit(g)) {
     g.fail(sizeMessage);
-    return;
+    return false;
   }
-  if (runner.panStep == BatchPanStep::nearInfraredSubtraction && !subtractNearInfrared(g)) return;
-  if (!g.load(runner.laterLoads)) return;
+  if (runner.panStep == BatchPanStep::nearInfraredSubtraction && !subtractNearInfrared(g)) return false;
+  if (!g.load(runner.laterLoads)) return false;
   if (!l1gBandsFit(g)) {
     g.fail(sizeMessage);
-    return;
+    return false;
   }
-  sharpenAndWrite(g);
+  return sharpenAndWrite(g);
 }
 
 void cleanUpWindows(TMainWindow& w) {
@@ -518,8 +516,9 @@ void cleanUpWindows(TMainWindow& w) {
 
 }  // namespace
 
-void runPanSharpenBatchGroup(const PanSharpenRunner& runner, PanSharpenBatchHost& host) {
+bool runPanSharpenBatchGroup(const PanSharpenRunner& runner, PanSharpenBatchHost& host) {
   TMainWindow& w = *MainWindow;
+  bool written = false;
   {
     Group g(runner, host, w);
     startGroup(g);
@@ -534,9 +533,9 @@ void runPanSharpenBatchGroup(const PanSharpenRunner& runner, PanSharpenBatchHost
       }
       const std::vector<std::string> extensions = host.groupExtensions();
       if (allOf(extensions, {".tif", ".TIF"}))
-        geoTiffPath(g);
+        written = geoTiffPath(g);
       else if (allOf(extensions, {".L1G"}))
-        l1gPath(g);
+        written = l1gPath(g);
       else
         g.fail(illegalMessage);
       if (runner.windowCleanUp) cleanUpWindows(w);
@@ -544,4 +543,5 @@ void runPanSharpenBatchGroup(const PanSharpenRunner& runner, PanSharpenBatchHost
   }
   host.advanceExtensionCursor(runner.groupSize);
   if (runner.windowCleanUp) w.resetGapDataForm();
+  return written;
 }

@@ -84,8 +84,10 @@ class PanSharpenBatchHost {
   // The scratch-plane writers take the pan size for the next output.
   virtual void usePanSizeForOutput() = 0;
   virtual void setSlotSize(int slot, int rows, int columns) = 0;
-  // The batch form's log and check boxes.
+  // The batch form's log and check boxes. A failed group gets one line
+  // naming the run and the reason.
   virtual void logBatch(const std::string& line) = 0;
+  virtual void logGroupFailed(const std::string& reason) = 0;
   virtual bool imageProcessingChecked() const = 0;
   virtual void checkImageProcessing() = 0;
   virtual bool displayRgbChecked() const = 0;
@@ -107,12 +109,12 @@ class PanSharpenBatchHost {
   virtual bool loadL1g(int slot, const std::string& path, BatchBand& band) = 0;
 
   // The output of the group by the output name's extension; false when the
-  // writer failed (it has said why).
+  // writer failed (it has logged the group).
   virtual std::string outputSuffix() const = 0;
   virtual bool saveRgbGeoTiffRun() = 0;
   virtual bool saveRgbJpegFromScratch() = 0;
   virtual bool saveRgbPngFromScratch() = 0;
 };
 
-// One group of the runner's mode, start to end.
-void runPanSharpenBatchGroup(const PanSharpenRunner& runner, PanSharpenBatchHost& host);
+// One group of the runner's mode, start to end; true when its output was written.
+bool runPanSharpenBatchGroup(const PanSharpenRunner& runner, PanSharpenBatchHost& host);

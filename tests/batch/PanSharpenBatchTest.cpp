@@ -1,0 +1,165 @@
+// The batch pan-sharpening entries run as a person runs them: bands of two
+// scenes added to the batch form, an output name, Run; each output against
+// the one-scene menu command's saved result on the same bands, and gdalinfo.
+#include <gtest/gtest.h>
+
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "batch/BatchFixture.h"
+#include "enhance/Form43.h"
+#include "pansharpen/CommandFixture.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "support/LibTiffRead.h"
+
+using namespace batch;
+
+namespace {
+
+// A scene's blue, green, red and pan (and near infrared) band files; the
+// multispectral pixels 30 m, the pan pixels 30 m / ratio, one corner.
+struct Scene {
+  int rows, columns, panRows, panColumns;
+  int ratio;
+  int seed;
+};
+
+std::vector<std::string> writeScene(const Harness& h, const std::string& name, const Scene& s,
+                                    bool nearInfrared) {
+  std::vector<std::string> paths;
+  const char* bands[] = {"blue", "green", "red", "pan", "nir"};
+  for (int k = 0; k < (nearInfrared ? 5 : 4); ++k) {
+    paths.push_back(h.tempPath(name + "-" + bands[k] + ".tif"));
+    const bool pan = k == 3;
+    const int seed = s.seed + 17 * k;
+    writeBand(paths.back(), pan ? s.panRows : s.rows, pan ? s.panColumns : s.columns,
+              pan ? 30.0 / s.ratio : 30.0,
+              [seed](int r, int c) { return unsigned(20 + (seed + 7 * r + 3 * c + r * c) % 200); });
+  }
+  return paths;
+}
+
+// The pan-sharpen form keeps the result planes for the writers and leaves the
+// pan band's histogram as it is; ELIN stays off, as the menu command refuses it.
+void answerPanForm(Harness& h) {
+  h.onModal("PanSharpenForm", [](TForm*) {
+    PanSharpenForm->panImageCheckBox->setChecked(false);
+    PanSharpenForm->localOptimizationCheckBox->setChecked(false);
+    imageProcessingInputBox->noHistogramAdjustButton->setChecked(true);
+    return mrOk;
+  });
+}
+
+// The batch entry with the scenes' files added (one dialog, or a click a
+// file for the five-file entries) and run into output; the form's log.
+std::vector<std::string> runBatch(Harness& h, const char* entry,
+                                  const std::vector<std::vector<std::string>>& scenes,
+                                  const std::string& output) {
+  std::vector<std::string> log;
+  answerPanForm(h);
+  withBatchForm(h, entry, [&](TForm11& form) {
+    for (const auto& files : scenes) {
+      if (files.size() == 5)
+        for (const std::string& file : files) addFiles(h, form, {file});
+      else
+        addFiles(h, form, files);
+    }
+    saveAndRun(h, form, output);
+    log = formLog(form);
+    form.CancelButton->Click();
+  });
+  return log;
+}
+
+// The one-scene menu command on the same files, saved as a GeoTIFF.
+std::string menuResult(Harness& h, const char* item, bool nearestSpread,
+                       const std::vector<std::string>& files, const std::string& out) {
+  h.menuItem("Close1")->setEnabled(true);
+  EXPECT_TRUE(h.click("Close1"));
+  EXPECT_TRUE(h.open(files));
+  answerPanForm(h);
+  h.main()->imageProcessingCheck->setChecked(true);
+  // The XIONG command's nearest-neighbour spread, as the batch takes it at 2X.
+  h.onModal("imageProcessingInputBox", [nearestSpread](TForm*) {
+    if (nearestSpread) imageProcessingInputBox->Offset->setChecked(true);
+    return mrOk;
+  });
+  // Its scale factor as the batch reads it (0.3): 60 on the 0..200 input form.
+  h.onModal("Form43", [](TForm*) {
+    Form43->VITrackBar->setPosition(60);
+    return mrOk;
+  });
+  EXPECT_TRUE(h.click(item));
+  h.nextSaveDialog(out);
+  EXPECT_TRUE(h.click("GeoTiff2"));
+  return out;
+}
+
+// The output has the pan size and the multispectral pixel divided by the
+// ratio, at the scenes' corner, and the menu command's pixels.
+void expectLikeTheMenu(const std::string& batchOut, const std::string& menuOut, const Scene& s) {
+  SCOPED_TRACE(batchOut);
+  const GdalGeometry g = gdalGeometry(batchOut);
+  EXPECT_EQ(g.width, s.panColumns);
+  EXPECT_EQ(g.height, s.panRows);
+  EXPECT_EQ(g.types, std::vector<std::string>(3, "Byte"));
+  const double pixel = 30.0 / s.ratio;
+  ASSERT_EQ(g.geoTransform.size(), 6u);
+  EXPECT_EQ(g.geoTransform[0], 500000.0);
+  EXPECT_EQ(g.geoTransform[3], 4200000.0);
+  EXPECT_NEAR(g.geoTransform[1], pixel, 1e-9);
+  EXPECT_NEAR(g.geoTransform[5], -pixel, 1e-9);
+  const LibTiffSamples batch = readLibTiffSamples(batchOut), menu = readLibTiffSamples(menuOut);
+  EXPECT_EQ(batch.width, menu.width);
+  EXPECT_EQ(batch.height, menu.height);
+  EXPECT_TRUE(batch.v == menu.v);
+}
+
+struct Runner {
+  const char* entry;
+  const char* menuItem;
+  bool nearInfrared;
+  // The XIONG command spreads the near infrared to 2X by nearest neighbour
+  // only when that interpolation is chosen; the batch always does.
+  bool nearestSpread;
+  Scene scenes[2];
+};
+
+void runTwoScenes(const Runner& r) {
+  Harness h;
+  h.menuItem("Close1")->setEnabled(true);
+  EXPECT_TRUE(h.click("Close1"));
+  // The XIONG command's spread in the options dialog, which the batch leaves as
+  // it is; kept through the band windows' closing after each four-file group.
+  imageProcessingInputBox->Offset->setChecked(r.nearestSpread);
+  imageProcessingInputBox->saveSettingsCheckbox->setChecked(true);
+  std::vector<std::vector<std::string>> files;
+  for (int k = 0; k < 2; ++k)
+    files.push_back(writeScene(h, "scene" + std::to_string(k + 1), r.scenes[k], r.nearInfrared));
+  const auto log = runBatch(h, r.entry, files, h.tempPath("out.tif"));
+  const std::string outputs[2] = {h.tempPath("out-1.tif"), h.tempPath("out-2.tif")};
+  int written = 0;
+  for (const std::string& line : log) written += line == outputs[0] || line == outputs[1];
+  EXPECT_EQ(written, 2) << ::testing::PrintToString(log);
+  for (int k = 0; k < 2; ++k)
+    expectLikeTheMenu(outputs[k],
+                      menuResult(h, r.menuItem, r.nearestSpread, files[size_t(k)],
+                                 h.tempPath("menu" + std::to_string(k + 1) + ".tif")),
+                      r.scenes[k]);
+}
+
+}  // namespace
+
+TEST(PanSharpenBatch, FourFileScenesEqualTheMenuCommand) {
+  runTwoScenes({"BatchProcessPanSharpenFiles1", "fourFiles", false, false,
+                {{8, 8, 16, 15, 2, 1}, {6, 5, 24, 19, 4, 5}}});
+}
+
+TEST(PanSharpenBatch, XiongScenesEqualTheMenuCommand) {
+  runTwoScenes({"BatchProcessFiveFiles1", "FiveFiles1", true, true,
+                {{8, 8, 16, 15, 2, 1}, {7, 6, 14, 12, 2, 5}}});
+}
+
+TEST(PanSharpenBatch, AjisaneScenesEqualTheMenuCommandAtThreeAndSixTimes) {
+  runTwoScenes({"BatchProcessFiveFilesAJISANEAlgorithm1", "AJISANESimple", true, false,
+                {{6, 5, 18, 15, 3, 1}, {4, 5, 24, 30, 6, 5}}});
+}
