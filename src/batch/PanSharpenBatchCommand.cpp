@@ -255,6 +255,8 @@ void startGroup(const Group& g) {
 }
 
 void firstGroupDialogs(const Group& g) {
+  // This showing's answer counts, not a Cancel left from an earlier batch.
+  PanSharpenForm->setProceedFlag(true);
   PanSharpenForm->ShowModal();
   TMainWindow& w = g.window;
   if (g.runner.landsatEnhancement && PanSharpenForm->LandsatEnhancementCheckBox->Checked()) {

@@ -163,3 +163,99 @@ TEST(PanSharpenBatch, AjisaneScenesEqualTheMenuCommandAtThreeAndSixTimes) {
   runTwoScenes({"BatchProcessFiveFilesAJISANEAlgorithm1", "AJISANESimple", true, false,
                 {{6, 5, 18, 15, 3, 1}, {4, 5, 24, 30, 6, 5}}});
 }
+
+// Groups that fail are logged with their run number and the batch goes on,
+// except where a band check at 2X ends it: the log then names what is left.
+TEST(PanSharpenBatch, FailedGroupsAreLoggedAndOnlyABandMismatchAt2XEndsTheBatch) {
+  Harness h;
+  h.messages.clear();
+  auto scene = [&](const std::string& name, int rows, int columns, int panRows, int panColumns,
+                   int redRows = 0, int redColumns = 0) {
+    auto files = writeScene(h, name, {rows, columns, panRows, panColumns, 2, 3}, true);
+    if (redRows) writeBand(files[2], redRows, redColumns, 30, flat(70));
+    return files;
+  };
+  std::vector<std::vector<std::string>> groups = {
+      scene("wide", 8, 8, 16, 20),           // the pan too wide for twice the bands
+      scene("mixed", 8, 8, 16, 16),          // one L1G name among TIFF names
+      scene("third", 6, 5, 18, 15, 5, 6),    // 3X, red of the same bytes, another shape
+      scene("good", 8, 8, 16, 16),           //
+      scene("short", 8, 8, 16, 16, 4, 16),   // 2X, red of the same bytes, another shape
+      scene("left", 8, 8, 16, 16)};          // never run
+  groups[1][4] = h.tempPath("mixed-nir.L1G");
+  writeBytes(groups[1][4], std::vector<uint8_t>(64, 9));
+  const auto log = runBatch(h, "BatchProcessFiveFilesAJISANEAlgorithm1", groups,
+                            h.tempPath("out.tif"));
+  const std::string ratio =
+      "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.";
+  const std::string illegal = "Illegal L1G file.  Check your input files.";
+  const std::string size = "Unexpected row and column sizes.  Check your input files.";
+  std::vector<std::string> shown;
+  for (const RecordedMessage& m : h.messages) shown.push_back(m.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{ratio, illegal, size, size}));
+  std::vector<std::string> groupLines;
+  for (const std::string& line : log)
+    if (line.rfind("Error with run number", 0) == 0 || line.rfind(h.tempPath("out"), 0) == 0 ||
+        line.rfind("  " + h.tempPath(""), 0) == 0)
+      groupLines.push_back(line);
+  std::vector<std::string> expected = {"Error with run number 1 (" + ratio + ")",
+                                       "Error with run number 1 (" + illegal + ")",
+                                       "Error with run number 1 (" + size + ")",
+                                       h.tempPath("out-1.tif"),
+                                       "Error with run number 2 (" + size + ")"};
+  for (const std::string& file : groups[5]) expected.push_back("  " + file);
+  EXPECT_EQ(groupLines, expected);
+  EXPECT_TRUE(readBytes(h.tempPath("out-2.tif")).empty());
+
+  // Cancel on the pan-sharpen form: no group runs, each gets its line.
+  h.messages.clear();
+  h.onModal("PanSharpenForm", [](TForm*) {
+    PanSharpenForm->Button2->Click();
+    return mrNone;
+  });
+  std::vector<std::string> cancelled;
+  withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
+    addFiles(h, form, writeScene(h, "a", {8, 8, 16, 16, 2, 1}, false));
+    addFiles(h, form, writeScene(h, "b", {8, 8, 16, 16, 2, 2}, false));
+    saveAndRun(h, form, h.tempPath("cancelled.tif"));
+    cancelled = formLog(form);
+    form.CancelButton->Click();
+  });
+  int notRun = 0;
+  for (const std::string& line : cancelled)
+    notRun += line == "Error with run number 1 (not run, the Pan Sharpen Form was cancelled)";
+  EXPECT_EQ(notRun, 2);
+  EXPECT_TRUE(readBytes(h.tempPath("cancelled-1.tif")).empty());
+}
+
+// XIONG at 2X with k = 0.3 on gray colour bands, whose sharpened pixels take
+// the corrected pan level: 100 over a near infrared of 50 gives 85; 10 over
+// 200 falls below 0 and takes the pan band's mean; 0 stays 0.
+TEST(PanSharpenBatch, XiongCorrectedPanLevels) {
+  Harness h;
+  h.menuItem("Close1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Close1"));
+  std::vector<std::string> files;
+  for (const char* band : {"blue", "green", "red"}) {
+    files.push_back(h.tempPath(std::string(band) + ".tif"));
+    writeBand(files.back(), 8, 8, 30, flat(100));
+  }
+  const auto panLevel = [](int r, int) { return unsigned(r < 8 ? 100 : r < 14 ? 10 : 0); };
+  files.push_back(h.tempPath("pan.tif"));
+  writeBand(files.back(), 16, 16, 15, panLevel);
+  files.push_back(h.tempPath("nir.tif"));
+  writeBand(files.back(), 8, 8, 30, [](int r, int) { return unsigned(r < 4 ? 50 : 200); });
+  imageProcessingInputBox->xiongTrackBar->setPosition(30);
+  runBatch(h, "BatchProcessFiveFiles1", {files}, h.tempPath("x.tif"));
+  const LibTiffSamples out = readLibTiffSamples(h.tempPath("x-1.tif"));
+  ASSERT_EQ(out.height, 16);
+  ASSERT_EQ(out.width, 16);
+  const int mean = (8 * 16 * 100 + 6 * 16 * 10) / (16 * 16);
+  int far = 0;
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) {
+      const int expected = r < 8 ? 85 : r < 14 ? mean : 0;
+      for (int s = 0; s < 3; ++s) far += std::abs(int(out.at(r, c, s)) - expected) > 1;
+    }
+  EXPECT_EQ(far, 0) << out.at(0, 0, 0) << " " << out.at(10, 0, 0) << " " << out.at(15, 0, 0);
+}
