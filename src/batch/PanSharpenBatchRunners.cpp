@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "batch/BatchL1gMetadata.h"
 #include "batch/BatchLoaders.h"
 #include "batch/BatchWriters.h"
 #include "batch/PanSharpenBatchCommand.h"
@@ -67,11 +68,12 @@ class FormHost : public PanSharpenBatchHost {
     return take(loaders[slot](form_, path), slot, band);
   }
   bool readL1gMetadata(int& rows, int& columns, int& panRows, int& panColumns) override {
+    const bool read = readBatchL1gMetadata(form_);
     rows = form_.l1gRows;
     columns = form_.l1gColumns;
     panRows = form_.panRows;
     panColumns = form_.panColumns;
-    return false;
+    return read;
   }
   bool l1gHasBandSize(const std::string& path, int rows, int columns) override {
     return batchL1gReader && batchL1gReader->hasBandSize(path, rows, columns);

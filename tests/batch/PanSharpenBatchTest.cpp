@@ -3,10 +3,13 @@
 // the one-scene menu command's saved result on the same bands, and gdalinfo.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
 #include "enhance/Form43.h"
+#include "formats/l1g/L1gMetadataFixture.h"
 #include "pansharpen/CommandFixture.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "support/LibTiffRead.h"
@@ -258,4 +261,48 @@ TEST(PanSharpenBatch, XiongCorrectedPanLevels) {
       for (int s = 0; s < 3; ++s) far += std::abs(int(out.at(r, c, s)) - expected) > 1;
     }
   EXPECT_EQ(far, 0) << out.at(0, 0, 0) << " " << out.at(10, 0, 0) << " " << out.at(15, 0, 0);
+}
+
+// L1G scenes: the bands as raw bytes beside their metadata text. Each output
+// carries the pan size and half the band pixel (the 2X flag the L1G path now
+// hands over), and the pixels of the same bands sharpened as GeoTIFF files.
+TEST(PanSharpenBatch, L1gScenesMatchTheirGeoTiffTwins) {
+  Harness h;
+  h.menuItem("Close1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Close1"));
+  struct Case {
+    const char* entry;
+    bool nearInfrared;
+  };
+  const Case cases[] = {{"BatchProcessPanSharpenFiles1", false},
+                        {"BatchProcessFiveFiles1", true},
+                        {"BatchProcessFiveFilesAJISANEAlgorithm1", true}};
+  const Scene scene{8, 8, 16, 16, 2, 4};
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string dir = h.tempPath("l1g" + std::to_string(++k));
+    std::filesystem::create_directories(dir);
+    const auto tiffs = writeScene(h, "twin" + std::to_string(k), scene, c.nearInfrared);
+    std::vector<std::string> l1g;
+    for (const char* band : {"10", "20", "30", "80", "40"}) {
+      if (l1g.size() == tiffs.size()) break;
+      l1g.push_back(bandFileName(dir, band));
+      const LibTiffSamples s = readLibTiffSamples(tiffs[l1g.size() - 1]);
+      std::vector<uint8_t> bytes(s.v.begin(), s.v.end());
+      writeBytes(l1g.back(), bytes);
+    }
+    writeMetadataFile(metadataFileName(dir), sceneKeys(scene.rows, scene.columns));
+    const std::string out = dir + "/out.tif", twin = dir + "/twin.tif";
+    runBatch(h, c.entry, {l1g}, out);
+    runBatch(h, c.entry, {tiffs}, twin);
+    const GdalGeometry g = gdalGeometry(dir + "/out-1.tif");
+    EXPECT_EQ(g.width, 16);
+    EXPECT_EQ(g.height, 16);
+    EXPECT_EQ(g.geoTransform, (std::vector<double>{441000.0, 15.0, 0.0, 4200000.0, 0.0, -15.0}));
+    const LibTiffSamples a = readLibTiffSamples(dir + "/out-1.tif"),
+                         b = readLibTiffSamples(dir + "/twin-1.tif");
+    EXPECT_TRUE(a.v == b.v);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
