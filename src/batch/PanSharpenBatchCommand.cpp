@@ -403,6 +403,7 @@ bool sharpenAndWrite(Group& g) {
   const int rows = g.bands[1].rows, columns = g.bands[1].columns;
   const int panRows = g.bands[4].rows, panColumns = g.bands[4].columns;
   const bool written = transform(g);
+  // The four-file runner's L1G groups show the pixel read-outs.
   if (g.l1g && g.runner.windowCleanUp) showReadoutLabels(g.window);
   logElapsed(g);
   g.host.closeGroupFiles();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
@@ -305,4 +306,27 @@ TEST(PanSharpenBatch, L1gScenesMatchTheirGeoTiffTwins) {
     EXPECT_TRUE(a.v == b.v);
     ASSERT_TRUE(h.click("Close1"));
   }
+}
+
+// ELIN at 2X: the pan band predicted from the colour intensity by the gap
+// processor's local regression, then sharpened; the gap form is put back.
+TEST(PanSharpenBatch, FourFileElinGroupIsWrittenAndTheGapFormRestored) {
+  Harness h;
+  h.onModal("PanSharpenForm", [](TForm*) {
+    PanSharpenForm->panImageCheckBox->setChecked(false);
+    PanSharpenForm->localOptimizationCheckBox->setChecked(true);
+    return mrOk;
+  });
+  withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
+    addFiles(h, form, writeScene(h, "elin", {16, 16, 32, 31, 2, 7}, false));
+    saveAndRun(h, form, h.tempPath("elin.tif"));
+    EXPECT_TRUE(formLogHas(form, h.tempPath("elin-1.tif"))) << ::testing::PrintToString(formLog(form));
+    form.CancelButton->Click();
+  });
+  EXPECT_TRUE(h.logContains("Performing Local Optimization"));
+  const GdalGeometry g = gdalGeometry(h.tempPath("elin-1.tif"));
+  EXPECT_EQ(g.width, 31);
+  EXPECT_EQ(g.height, 32);
+  EXPECT_EQ(gapForm->gapThresholdTrackBar->Position(), 4);
+  EXPECT_EQ(gapForm->comparisonRadiusTrackBar->Position(), 4);
 }
