@@ -5,7 +5,7 @@
 # session/Feedback.h.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-engines=(session raster formats imageops writers pansharpen geometry radiometry spectral gapfill
+engines=(session raster formats imageops writers pansharpen geometry radiometry spectral gapfill batch
          classify enhance fourier)
 found=0
 for folder in "${engines[@]}"; do

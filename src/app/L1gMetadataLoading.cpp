@@ -4,8 +4,6 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "display/ImageForm.h"
-#include "display/RGBForm.h"
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetafileParser.h"
 #include "formats/l1g/L1gSceneMetadata.h"
@@ -17,31 +15,6 @@ namespace {
 // A box's text as a size: anything but a positive integer gives 0, which
 // the size checks refuse.
 int typedSize(const TEdit* box) { return std::max(0, StrToIntDef(Trim(box->Text()), 0)); }
-
-// The corner into the subset form's field and both windows, when its text is a number.
-void passCorner(double value, TEdit* field, void (MapCorners::*imageSetter)(double),
-                void (MapCorners::*rgbSetter)(double)) {
-  const std::string text = FloatToStr(value);
-  if (!TMainWindow::isNumericText(text)) return;
-  field->setText(text);
-  const double truncated = double(static_cast<long long>(value));
-  (ImageForm->*imageSetter)(truncated);
-  (RGBForm->*rgbSetter)(truncated);
-}
-
-void showCorners(TMainWindow& w, const L1gSceneCorners& corners) {
-  ImageForm->setNorthernHemisphere(corners.northern);
-  RGBForm->setNorthernHemisphere(corners.northern);
-  passCorner(corners.upperLeftX, Form10->UL_CORNER_MAPX_Data, &MapCorners::setUpperLeftX,
-             &MapCorners::setUpperLeftX);
-  passCorner(corners.upperLeftY, Form10->UL_CORNER_MAPY_Data, &MapCorners::setUpperLeftY,
-             &MapCorners::setUpperLeftY);
-  passCorner(corners.lowerRightX, Form10->LR_CORNER_MAPX_Data, &MapCorners::setLowerRightX,
-             &MapCorners::setLowerRightX);
-  passCorner(corners.lowerRightY, Form10->LR_CORNER_MAPY_Data, &MapCorners::setLowerRightY,
-             &MapCorners::setLowerRightY);
-  w.coordinateLabel->setCaption(corners.label);
-}
 
 // The sizes by hand; the pan sizes only when the file could not be opened.
 void askSizes(TMainWindow& w, bool withPan) {
@@ -69,7 +42,7 @@ bool TMainWindow::loadL1gMetadata() {
       const L1gSceneCorners corners = readL1gSceneMetadata(parser);
       Form10->setImageWidth(metaBandSamples);
       Form10->setImageHeight(metaBandLines);
-      showCorners(*this, corners);
+      showL1gSceneCorners(corners);
       l1gBandSamples = metaBandSamples;
       l1gBandLines = metaBandLines;
       l1gPanSamples = metaPanSamples;

@@ -1,24 +1,293 @@
 #include "pansharpen/Form11.h"
 
+#include "app/Form42.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "batch/BatchLoaders.h"
+#include "batch/BatchModes.h"
+#include "batch/BatchRunners.h"
+#include "enhance/HistogramForm.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "platform/FileNames.h"
+#include "session/Feedback.h"
+#include "session/Session.h"
+
 TForm11* Form11 = nullptr;
+
+namespace {
+
+TButton* button(TForm11* form, const char* name, const char* caption, int left) {
+  TButton* b = new TButton(form, name);
+  b->setCaption(caption);
+  b->setBounds(left, 16, 120, 25);
+  return b;
+}
+
+TCheckBox* checkBox(TForm11* form, const char* name, const char* caption, int top, bool visible) {
+  TCheckBox* box = new TCheckBox(form, name);
+  box->setCaption(caption);
+  box->setBounds(16, top, 260, 17);
+  box->setVisible(visible);
+  return box;
+}
+
+}  // namespace
 
 TForm11::TForm11(TComponent* owner) : TForm(owner, "Form11") {
   setCaption("Batch Process Data Entry Form");
-  AddFileButton = new TButton(this, "AddFileButton");
-  AddFileButton->setCaption("Add File");
-  AddFileButton->setBounds(16, 16, 120, 25);
-  SavePathButton = new TButton(this, "SavePathButton");
-  SavePathButton->setCaption("Save Path");
-  SavePathButton->setBounds(152, 16, 120, 25);
+  // No close box: the form is left through "Close Window".
+  setBorderIcons(0);
+  setClientSize(660, 420);
+  setFormStyle(fsStayOnTop);
+
+  AddFileButton = button(this, "AddFileButton", "Add File", 16);
+  SavePathButton = button(this, "SavePathButton", "Save Path", 144);
+  RunButton = button(this, "RunButton", "Run", 272);
+  CancelButton = button(this, "CancelButton", "Close Window", 400);
+  Button1 = button(this, "Button1", "Terminate and Exit", 528);
+  SavePathButton->setEnabled(false);
+  RunButton->setEnabled(false);
+  AddFileButton->OnClick = [this](TObject* s) { AddFileButtonClick(s); };
+  SavePathButton->OnClick = [this](TObject* s) { SavePathButtonClick(s); };
+  RunButton->OnClick = [this](TObject* s) { RunButtonClick(s); };
+  CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+
+  countLabel = new TLabel(this, "countLabel");
+  countLabel->setCaption("Running Total File Count");
+  countLabel->setBounds(16, 52, 160, 16);
+  fileCountLabel = new TLabel(this, "fileCountLabel");
+  fileCountLabel->setCaption("0");
+  fileCountLabel->setBounds(180, 52, 60, 16);
+
+  DisplayGrayscaleImageCheckbox =
+      checkBox(this, "DisplayGrayscaleImageCheckbox", "Dislplay Grayscale Images", 76, false);
+  DisplayRGBImageCheckBox =
+      checkBox(this, "DisplayRGBImageCheckBox", "Display RGB Images", 96, false);
+  ImageProcessingCheckbox = checkBox(this, "ImageProcessingCheckbox",
+                                     "Activate Image Processing Routines", 116, true);
+
+  Memo1 = new TMemo(this, "Memo1");
+  Memo1->setBounds(16, 144, 628, 260);
+  Memo1->setScrollBars(ssVertical);
+  Memo1->Lines->Add("");
+
+  OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
+  OpenDialog1->Filter = "Geotiff|*.tif|L1G|*.L1G";
+  OpenDialog1->DefaultExt = "tif";
+  OpenDialog1->Options = ofAllowMultiSelect;
+  SaveDialog1 = new TSaveDialog(this, "SaveDialog1");
+  SaveDialog1->Filter = "tif|*.tif|jpeg|*.jpg|.png|*.png";
+  SaveDialog1->DefaultExt = "tif";
 }
+
+const BatchModeRow* TForm11::activeMode() const {
+  int count = 0;
+  const BatchModeRow* rows = batchModeTable(count);
+  for (int i = 0; i < count; ++i)
+    if (this->*rows[i].flag) return &rows[i];
+  return nullptr;
+}
+
+void TForm11::clearModes() {
+  int count = 0;
+  const BatchModeRow* rows = batchModeTable(count);
+  for (int i = 0; i < count; ++i) this->*rows[i].flag = false;
+}
+
+void TForm11::appendFile(const std::string& path) {
+  inputFileList.push_back(path);
+  inputExtensionList.push_back(ExtractFileExt(path));
+  ++fileCount;
+}
+
+void TForm11::AddFileButtonClick(TObject*) {
+  if (running) return;
+  const BatchModeRow* mode = activeMode();
+  if (fileCount == 0) {
+    deleteLists();
+    listsAllocated = true;
+    groupCursor = l1gRunCount = 0;
+    runNumber = 1;
+    for (TCheckBox* box :
+         {DisplayGrayscaleImageCheckbox, DisplayRGBImageCheckBox, ImageProcessingCheckbox})
+      box->setChecked(false);
+  }
+  const AddFileRule rule = mode ? mode->addFile : AddFileRule::oneFile;
+  if (rule == AddFileRule::multiSelectOpenOffFirst) feedback().setMenuItemEnabled("Open1", false);
+  OpenDialog1->Options = rule == AddFileRule::oneFile ? 0 : ofAllowMultiSelect;
+  if (!OpenDialog1->Execute()) return;
+  if (rule == AddFileRule::multiSelectOpenOffAfter) feedback().setMenuItemEnabled("Open1", false);
+
+  std::vector<std::string> chosen;
+  if (rule == AddFileRule::oneFile)
+    chosen.push_back(OpenDialog1->FileName);
+  else
+    for (int i = 0; i < OpenDialog1->Files()->Count(); ++i)
+      chosen.push_back(OpenDialog1->Files()->Strings(i));
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    if (fileCount >= listCapacity) {
+      ShowMessage("The batch list holds at most " + std::to_string(listCapacity) +
+                  " files.  " + chosen[i] + " and the files after it were not added.");
+      break;
+    }
+    if (rule == AddFileRule::oneFile) {
+      Memo1->Lines->Add("File[" + std::to_string(fileCount) + "] is: " + chosen[i]);
+      Memo1->Lines->Add("  ");
+    } else {
+      Memo1->Lines->Add(chosen[i]);
+      Memo1->Lines->Add("File[" + std::to_string(i) + "] is: " + chosen[i]);
+    }
+    appendFile(chosen[i]);
+  }
+  const int groupSize = mode ? mode->groupSize : 5;
+  SavePathButton->setEnabled(fileCount > 0 && fileCount % groupSize == 0);
+  fileCountLabel->setCaption(std::to_string(fileCount));
+}
+
+void TForm11::SavePathButtonClick(TObject*) {
+  if (running || !SaveDialog1->Execute()) return;
+  outputBasePath = SaveDialog1->FileName;
+  outputSuffix = ExtractFileExt(outputBasePath);
+  session().setOutputBaseName(outputBasePath);
+  Memo1->Lines->Add("---Start Ouput File Listing---  ");
+  Memo1->Lines->Add("  ");
+  RunButton->setEnabled(true);
+  AddFileButton->setEnabled(false);
+  SavePathButton->setEnabled(false);
+}
+
+void TForm11::RunButtonClick(TObject*) {
+  if (running) return;
+  feedback().setMenuItemsEnabled({"BatchProcessFiveFiles1", "BatchProcessFiveFilesAJISANEAlgorithm1",
+                                  "BatchProcessRGBTrueColorCompositeETM1"},
+                                 false);
+  l1gRunCount = 0;
+  const BatchModeRow* mode = activeMode();
+  const int groupSize = mode ? mode->groupSize : 5;
+  const bool subset = mode && mode->cursor == GroupCursorRule::runner;
+  if (fileCount % groupSize != 0 || fileCount == 0) {
+    Memo1->Lines->Add("missing band");
+  } else if (subset) {
+    if (!firstSubsetPending) return;
+    // The box is drawn on the first group's first band; the subset dialog's
+    // Enter then runs every group (runBatchSubsetGroups).
+    groupNames[1] = inputFileList[0];
+    groupExtensions[1] = inputExtensionList[0];
+    showBatchSubsetFirstBand(*this);
+    return;
+  } else {
+    running = true;
+    const int groups = mode && mode->cursor == GroupCursorRule::unchanged ? 1 : fileCount / groupSize;
+    for (int k = 0; k < groups && fileCount > 0; ++k) runNextBatchGroup();
+    running = false;
+  }
+  if (subset) return;
+  finishRun();
+}
+
+void TForm11::finishRun() {
+  feedback().setMenuItemEnabled("Close1", true);
+  fileCount = groupCursor = l1gRunCount = 0;
+  runNumber = 1;
+  RunButton->setEnabled(false);
+  for (TCheckBox* box :
+       {DisplayGrayscaleImageCheckbox, DisplayRGBImageCheckBox, ImageProcessingCheckbox})
+    box->setChecked(false);
+  feedback().setMenuItemEnabled("BatchProcessRGBTrueColorCompositeETM1", true);
+  deleteLists();
+}
+
+void TForm11::runNextBatchGroup() {
+  const BatchModeRow* mode = activeMode();
+  if (!mode) {
+    Memo1->Lines->Add("---Error---  ");
+    return;
+  }
+  BatchGroup group;
+  group.size = mode->groupSize;
+  group.firstIndex = groupCursor;
+  for (int slot = 1; slot <= group.size; ++slot) {
+    const size_t at = size_t(groupCursor + slot - 1);
+    groupNames[slot] = at < inputFileList.size() ? inputFileList[at] : std::string();
+    groupExtensions[slot] = at < inputExtensionList.size() ? inputExtensionList[at] : std::string();
+    group.names[slot - 1] = groupNames[slot];
+    group.extensions[slot - 1] = groupExtensions[slot];
+  }
+  if (mode->cursor == GroupCursorRule::dispatcher) groupCursor += group.size;
+  mode->runner(*this, group);
+  // Nothing of one group lives on into the next.
+  releaseBatchGroup(*this);
+}
+
+void TForm11::runBatchSubsetGroups() {
+  running = true;
+  const int groups = fileCount / 6;
+  for (int k = 0; k < groups && fileCount > 0; ++k) runNextBatchGroup();
+  running = false;
+  finishRun();
+  BringToFront();
+}
+
+void TForm11::pumpMessages() { feedback().pump(); }
+
+void TForm11::logGroupWritten(const std::string& path) { Memo1->Lines->Add(path); }
+
+bool TForm11::logGroupFailed(const std::string& reason) {
+  Memo1->Lines->Add("Error with run number " + std::to_string(runNumber) + " " + reason);
+  Memo1->Lines->Add(" ");
+  return false;
+}
+
+void TForm11::endBatch(int from, const std::string& reason) {
+  if (from < fileCount) {
+    Memo1->Lines->Add("The batch ends here (" + reason + "); not processed:");
+    for (int i = from; i < fileCount && i < int(inputFileList.size()); ++i)
+      Memo1->Lines->Add("  " + inputFileList[size_t(i)]);
+  }
+  fileCount = 0;
+}
+
+bool TForm11::isInputFile(const std::string& path) const {
+  for (const std::string& input : inputFileList)
+    if (input == path) return true;
+  return false;
+}
+
+void TForm11::deleteLists() {
+  inputFileList.clear();
+  inputExtensionList.clear();
+  listsAllocated = false;
+}
+
+void TForm11::CancelButtonClick(TObject*) {
+  if (running) return;
+  feedback().setMenuItemEnabled("Close1", true);
+  deleteLists();
+  histogramForm->Close();
+  fileCount = metadataCursor = extensionCursor = 0;
+  PanSharpenForm->LandsatEnhancementCheckBox->setChecked(false);
+  PanSharpenForm->LandsatEnhancementCheckBox->setVisible(false);
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TCheckBox* check : {box->HistogramStretchCheckBox, box->sharpnessCheckBox,
+                           box->contrastAdjustCheckBox, box->enablePostCheckBox})
+    check->setChecked(false);
+  box->sharpnessTrackBar->setPosition(150);
+  box->contrastAdjustTrackBar->setPosition(980);
+  for (TTrackBar* bar : {box->postRedTrackBar, box->postGreenTrackBar, box->postBlueTrackBar})
+    bar->setPosition(0);
+  MainWindow->imageProcessingCheck->setChecked(false);
+  clearModes();
+  fileCountLabel->setCaption("0");
+  feedback().setMenuItemsEnabled({"jpg2", "bmp1", "png1", "GeoTiff2"}, false);
+  Close();
+}
+
+void TForm11::Button1Click(TObject*) { Form42->ShowModal(); }
 
 void TForm11::resetForNewSession() {
   AddFileButton->setEnabled(true);
   SavePathButton->setEnabled(false);
   setFirstSubsetPending(true);
-  setXiongFiveFileMode(false);
-  setRgbCompositeMode(false);
-  setStandardFourFileMode(false);
-  setAjisaneFiveFileMode(false);
-  setHayesGapFillMode(false);
+  clearModes();
 }

@@ -27,7 +27,7 @@ void leaveOnError(j_common_ptr info) {
 // Everything libjpeg may leave by longjmp lives here, with no object that
 // needs destroying on the way out.
 bool compress(jpeg_compress_struct& info, ErrorManager& errors, std::FILE* out,
-              const uint8_t* image, int columns, int rows, int components, int quality,
+              const JpegRowSource& rowAt, int columns, int rows, int components, int quality,
               RowProgress& progress) {
   if (setjmp(errors.jump)) return false;
   jpeg_create_compress(&info);
@@ -36,14 +36,18 @@ bool compress(jpeg_compress_struct& info, ErrorManager& errors, std::FILE* out,
   info.image_height = JDIMENSION(rows);
   info.input_components = components;
   info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-  const size_t stride = size_t(columns) * size_t(components);
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   saveLog("Compressing and writing JPEG file");
   saveLog(" ");
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image + info.next_scanline * stride);
+    JSAMPROW row = const_cast<JSAMPROW>(rowAt(int(info.next_scanline)));
+    if (!row) {
+      std::snprintf(errors.message, sizeof errors.message, "Row %u could not be read.",
+                    info.next_scanline);
+      return false;
+    }
     jpeg_write_scanlines(&info, &row, 1);
     progress.step();
   }
@@ -55,6 +59,14 @@ bool compress(jpeg_compress_struct& info, ErrorManager& errors, std::FILE* out,
 
 bool compressJpeg(OutputFile& file, const uint8_t* image, int columns, int rows, int components,
                   int quality) {
+  const size_t stride = size_t(columns) * size_t(components);
+  return compressJpegRows(
+      file, [&](int row) { return image + size_t(row) * stride; }, columns, rows, components,
+      quality);
+}
+
+bool compressJpegRows(OutputFile& file, const JpegRowSource& rowAt, int columns, int rows,
+                      int components, int quality) {
   if (columns > JPEG_MAX_DIMENSION || rows > JPEG_MAX_DIMENSION) {
     file.discard();
     reportTooLarge();
@@ -67,7 +79,7 @@ bool compressJpeg(OutputFile& file, const uint8_t* image, int columns, int rows,
   bool compressed;
   {
     RowProgress progress(rows);
-    compressed = compress(info, errors, file.stream(), image, columns, rows, components, quality,
+    compressed = compress(info, errors, file.stream(), rowAt, columns, rows, components, quality,
                           progress);
   }
   jpeg_destroy_compress(&info);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class OutputFile;
 
@@ -11,3 +12,9 @@ class OutputFile;
 // is removed, the failure reported, and false returned.
 bool compressJpeg(OutputFile& file, const uint8_t* image, int columns, int rows, int components,
                   int quality);
+
+// The same with the rows handed over one at a time (null when a row cannot
+// be read, which fails the file), so that no whole image is held.
+using JpegRowSource = std::function<const uint8_t*(int row)>;
+bool compressJpegRows(OutputFile& file, const JpegRowSource& rowAt, int columns, int rows,
+                      int components, int quality);

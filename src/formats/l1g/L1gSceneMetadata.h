@@ -12,11 +12,23 @@ struct L1gSceneCorners {
   std::string label;  // "Northern Hemisphere WGS84 UTM  Zone 13"
 };
 
+// What a reading asks beyond the common keys: the thermal band's size, and
+// the code of a datum and zone.
+struct L1gMetadataKeys {
+  bool thermalSizes = true;
+  int (*projectedCsCode)(const std::string& datum, int zone) = nullptr;  // null: projectedCsTypeCode
+};
+
 // Reads every key from the parser's open file in the session's order, logs
 // each and stores sizes, cell size, the upper-left corner and the code in the
 // session (southern northings less 10000000). Raises EConvertError on a
 // value that does not convert; what was stored before stays.
-L1gSceneCorners readL1gSceneMetadata(L1G_METAFILE_PARSER& parser);
+L1gSceneCorners readL1gSceneMetadata(L1G_METAFILE_PARSER& parser, const L1gMetadataKeys& keys = {});
+
+// The hemisphere and the corners (those whose text is a number) into the
+// subset form's map fields and the gray and RGB windows, and the label under
+// the readouts.
+void showL1gSceneCorners(const L1gSceneCorners& corners);
 
 // Datum prefix followed by the zone's absolute value in two digits: "WGS84"
 // and 13 give 32613, -5 gives 32705. An unknown datum logs "Not a recognized
