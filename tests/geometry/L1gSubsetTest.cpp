@@ -3,9 +3,8 @@
 // written, the saved georeference as gdalinfo reads it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "BundleFixture.h"
+#include "SubsetDialog.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
@@ -42,28 +41,6 @@ std::string writeL1gBand(Harness& h, int band, int lines = kLines, int samples =
   return path;
 }
 
-void typePixelBox(int ulx, int uly, int lrx, int lry) {
-  Form10->pixelsRadioButton1Click(nullptr);
-  TEdit* const edits[] = {Form10->ulX, Form10->ulY, Form10->lrX, Form10->lrY};
-  const int values[] = {ulx, uly, lrx, lry};
-  for (int i = 0; i < 4; ++i) edits[i]->setText(std::to_string(values[i]));
-  Form10->updateCoordinateButton1Click(nullptr);
-}
-
-std::vector<double> numbers(const std::string& text) {
-  std::vector<double> values;
-  for (const char* p = text.c_str(); *p;) {
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p) {
-      ++p;
-    } else {
-      values.push_back(v);
-      p = end;
-    }
-  }
-  return values;
-}
 
 // The saved band holds the box of band k and sits at the box's corner in zone 13.
 void expectSavedBox(const std::string& saved, int band, int firstRow, int firstColumn, int rows,
@@ -78,7 +55,7 @@ void expectSavedBox(const std::string& saved, int band, int firstRow, int firstC
       mismatches += ours.at(r, c, 0) != sample(band, r + firstRow, c + firstColumn);
   EXPECT_EQ(mismatches, 0);
   const std::string json = gdalJson(saved);
-  const std::vector<double> transform = numbers(jsonItem(json, "geoTransform"));
+  const std::vector<double> transform = geoTransformOf(saved);
   ASSERT_EQ(transform.size(), 6u);
   EXPECT_DOUBLE_EQ(transform[0], 441000 + firstColumn * 30.0);
   EXPECT_DOUBLE_EQ(transform[1], 30.0);
@@ -151,6 +128,35 @@ TEST(L1gSubset, ThreeBandsByCoordinates) {
   ASSERT_TRUE(h.click("GeoTiff3"));
   for (int k = 1; k <= 3; ++k)
     expectSavedBox(h.tempPath("subband" + std::to_string(k) + ".tif"), k, 3, 2, 15, 20);
+  ASSERT_TRUE(h.click("Close1"));
+}
+
+// Four bands with the pan band of twice the size: the pan file is the
+// pan band's window at twice the box, at half the pixel size.
+TEST(L1gSubset, FourBandsWithThePanBand) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeL1gBand(h, 1), writeL1gBand(h, 2), writeL1gBand(h, 3),
+                      writeL1gBand(h, 8, 2 * kLines, 2 * kSamples)}));
+  ASSERT_TRUE(h.click("SubsetFourBands1"));
+  ASSERT_TRUE(h.main()->fourBandSubsetActive);
+  typePixelBox(5, 4, 25, 16);
+  Form10->EnterButtonClick(nullptr);
+  h.nextSaveDialog(h.tempPath("sub.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (int k = 1; k <= 3; ++k)
+    expectSavedBox(h.tempPath("subband" + std::to_string(k) + ".tif"), k, 4, 5, 12, 20);
+  const std::string pan = h.tempPath("subband4.tif");
+  const LibTiffSamples ours = readLibTiffSamples(pan);
+  ASSERT_EQ(ours.width, 40);
+  ASSERT_EQ(ours.height, 24);
+  int mismatches = 0;
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 40; ++c) mismatches += ours.at(r, c, 0) != sample(8, r + 8, c + 10);
+  EXPECT_EQ(mismatches, 0);
+  const std::vector<double> t = geoTransformOf(pan);
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_DOUBLE_EQ(t[0], 441000 + 5 * 30.0);
+  EXPECT_DOUBLE_EQ(t[1], 15.0);
   ASSERT_TRUE(h.click("Close1"));
 }
 
