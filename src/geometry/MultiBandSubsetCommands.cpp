@@ -81,6 +81,13 @@ const std::vector<SizeClass>& fiveBandClasses() {
   return classes;
 }
 
+// BMP and JPEG bands: a pan band of twice the columns less one, or of twice the rows.
+const std::vector<SizeClass>& pictureClasses() {
+  static const std::vector<SizeClass> classes(fourBandClasses().begin(),
+                                              fourBandClasses().begin() + 2);
+  return classes;
+}
+
 Kind classify(const BandSizes& sizes, const std::vector<SizeClass>& classes) {
   if (!sizes.oneSize()) return Kind::none;
   for (const SizeClass& c : classes)
@@ -110,6 +117,13 @@ BandSizes sessionSizes(const TMainWindow& w, int bands) {
   s.panRows = w.panRows;
   s.panColumns = w.panColumns;
   return s;
+}
+
+void refuseSizes(TMainWindow& w) {
+  ShowMessage(unexpectedSizes);
+  enableMenuItems(w, {"Open1"}, false);
+  w.fileCounter = 0;
+  enableMenuItems(w, {"Close1"});
 }
 
 // The held bands go to the band window, which waits for the box with the dialog.
@@ -190,14 +204,43 @@ bool subsetTiffBands(TMainWindow& w, const MultiBandSubset& m) {
   const BandSizes sizes = sessionSizes(w, m.bands);
   const Kind kind = classify(sizes, m.bands == 5 ? fiveBandClasses() : fourBandClasses());
   if (kind == Kind::none) {
-    ShowMessage(unexpectedSizes);
-    enableMenuItems(w, {"Open1"}, false);
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
+    refuseSizes(w);
     return false;
   }
   if (kind == Kind::pan) setPanRatioFlags(w, sizes, m.bands == 4);
   handOver(w, m, kind);
+  return true;
+}
+
+// BMP and JPEG bands through the bitmap loaders; they carry no georeference,
+// so the box is taken in pixels. True when they wait for the box.
+bool subsetPictureBands(TMainWindow& w, const MultiBandSubset& m) {
+  for (TEdit* edit : {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
+                      Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
+    edit->setEnabled(false);
+  w.loadBitmapPanSlot4();
+  w.grayscaleCheck->setChecked(true);
+  w.loadBitmapSlot1();
+  ImageForm->Show();
+  ImageForm->BringToFront();
+  w.grayscaleCheck->setChecked(false);
+  const bool shown = w.bandSlot1Bytes != nullptr;
+  releaseSlot1(w, w.bandSlot1Bytes, w.bandSlot1Rows);
+  w.loadBitmapSlot2();
+  w.loadBitmapSlot3();
+  if (m.bands == 5) w.loadBitmapSlot5();
+  w.photometric = 1;
+  // A picture that could not be loaded leaves its slot empty.
+  if (!shown || !w.bandSlot2Bytes || !w.bandSlot3Bytes || !w.bandSlot4Bytes ||
+      (m.bands == 5 && !w.bandSlot5Bytes))
+    return false;
+  w.bandSlot4Rows = w.panRows;
+  w.bandSlot4Columns = w.panColumns;
+  if (classify(sessionSizes(w, m.bands), pictureClasses()) == Kind::none) {
+    refuseSizes(w);
+    return false;
+  }
+  handOver(w, m, Kind::pan);
   return true;
 }
 
@@ -290,6 +333,12 @@ void subsetMultipleBands(TMainWindow& w, const MultiBandSubset& m) {
     if (!waiting) releaseLeftovers(w);
     delete geotiffFileController;
     geotiffFileController = nullptr;
+  } else if (all({".bmp", ".jpg"})) {
+    inputBmpImage = new CREATE_BMP_IMAGE;
+    waiting = subsetPictureBands(w, m);
+    if (!waiting) releaseLeftovers(w);
+    delete inputBmpImage;
+    inputBmpImage = nullptr;
   } else if (all({".L1G"})) {
     inputBmpImage = new CREATE_BMP_IMAGE;
     l1gReader = new L1G_READER;

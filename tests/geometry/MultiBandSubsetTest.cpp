@@ -10,6 +10,7 @@
 #include "BundleFixture.h"
 #include "SubsetDialog.h"
 #include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "geometry/Form10.h"
 #include "support/FilesAndCommands.h"
@@ -123,6 +124,38 @@ TEST(MultiBandSubset, FourBandsOfOneSizeAndFiveBands) {
   expectSavedWindows({{"SubsetFourBands1", 60, 80, 0, false},
                       {"SubsetFiveBands1", 120, 160, 2, true},
                       {"SubsetFiveBands1", 60, 80, 1, true}});
+}
+
+// Gray BMP bands with a pan band of twice the size: the box in pixels, each
+// saved band the window of its picture.
+TEST(MultiBandSubset, FourPictureBands) {
+  Harness h;
+  std::vector<std::string> inputs;
+  for (int b = 1; b <= 4; ++b) {
+    inputs.push_back(h.tempPath("in" + std::to_string(b) + ".bmp"));
+    const int size = b == 4 ? 2 : 1;
+    writeBmp24(inputs.back(), 30 * size, 20 * size, [b](int r, int c, int) { return band(b, r, c); });
+  }
+  ASSERT_TRUE(h.open(inputs));
+  ASSERT_TRUE(h.click("SubsetFourBands1"));
+  ASSERT_TRUE(h.main()->fourBandSubsetActive);
+  EXPECT_FALSE(Form10->UL_CORNER_MAPX_Data->Enabled());
+  typePixelBox(4, 3, 24, 13);
+  Form10->EnterButtonClick(nullptr);
+  h.nextSaveDialog(h.tempPath("sub.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (int b = 1; b <= 4; ++b) {
+    const int k = b == 4 ? 2 : 1;
+    const LibTiffSamples saved =
+        readLibTiffSamples(h.tempPath("subband" + std::to_string(b) + ".tif"));
+    ASSERT_EQ(saved.width, 20 * k) << b;
+    ASSERT_EQ(saved.height, 10 * k) << b;
+    int mismatches = 0;
+    for (int r = 0; r < 10 * k; ++r)
+      for (int c = 0; c < 20 * k; ++c)
+        mismatches += saved.at(r, c, 0) != band(b, r + 3 * k, c + 4 * k);
+    EXPECT_EQ(mismatches, 0) << b;
+  }
 }
 
 // Sizes that fit no class: the message, nothing held.
