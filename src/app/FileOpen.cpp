@@ -53,9 +53,10 @@ void applyCountStepControls(TMainWindow* window, int files) {
       imageProcessingInputBox->setRestoreGrayscaleDefaults(false);
       break;
     case 3:
-      // The three-band subsets read 8- and 16-bit TIFF bands only.
+      // The three-band subsets read 8- and 16-bit TIFF bands and 8-bit L1G bands.
       enableItem(window, "SubsetThreeBands1",
-                 window->bitsPerSample == 8 || window->bitsPerSample == 16);
+                 window->bitsPerSample == 8 || window->bitsPerSample == 16 ||
+                     window->extensionSlots[0] == ".L1G");
       enableItem(window, "SubsetThreeBands2", window->bitsPerSample == 16);
       window->resamplingCheckBox->setEnabled(false);
       window->grayscaleCheck->Show();
@@ -209,6 +210,7 @@ void TMainWindow::setupMenusForOpenedFiles() {
   }
   if (first == ".L1G") {
     enableItem(this, "DisplayOneFile", true);
+    enableItem(this, "N8Bitor16Bitto8Bit", true);
     enableItem(this, "DisplayOneColorCompositeImage1", false);
     generateBandImages->Show();
   }

@@ -551,6 +551,11 @@ class TMainWindow : public TForm, public Session {
   void SubsetThreeBands2Click(TObject* Sender);
   // File | Save Subset Images | GeoTiff (src/writers).
   void GeoTiff3Click(TObject* Sender);
+  // Subset Utilities | Subset Images, four and five bands (src/geometry).
+  void SubsetFourBands1Click(TObject* Sender);
+  void SubsetFiveBands1Click(TObject* Sender);
+  void subsetFourBands();
+  void subsetFiveBands();
   // ---- Point spectra: the point-spectrum generators (src/spectral/points) ----
   void pointSpectrumGenerator(int mode);
   void hideImageForm();

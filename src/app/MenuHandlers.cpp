@@ -280,6 +280,8 @@ static const MenuHandler menuHandlers[] = {
     {"N16Bitto16BitBandFile", &TMainWindow::N16Bitto16BitBandFileClick},
     {"SubsetThreeBands2", &TMainWindow::SubsetThreeBands2Click},
     {"GeoTiff3", &TMainWindow::GeoTiff3Click},
+    {"SubsetFourBands1", &TMainWindow::SubsetFourBands1Click},
+    {"SubsetFiveBands1", &TMainWindow::SubsetFiveBands1Click},
     // Point spectra
     {"SixDNBands", &TMainWindow::SixDNBandsClick},
     {"SixReflectanceBands", &TMainWindow::SixReflectanceBandsClick},

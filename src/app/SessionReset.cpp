@@ -234,14 +234,16 @@ void hideImageProcessingGroups() {
 
 // Arrays that commands left for a later save or display, each freed with its own rows.
 void freeHeldArrays(TMainWindow& w) {
-  if (w.threeBandSubsetActive || w.fourBandSubsetActive || w.fiveBandSubsetActive ||
-      w.sixBandSubsetActive) {
+  if (w.threeBandSubsetActive || w.fourBandSubsetActive || w.fourBandSubsetLoaded ||
+      w.fiveBandSubsetActive || w.sixBandSubsetActive) {
     freeHeld(w.bandSlot2Bytes, w.bandSlot2Rows);
     freeHeld(w.bandSlot3Bytes, w.bandSlot3Rows);
   }
   if (w.fourBandSubsetActive || w.fiveBandSubsetActive || w.sixBandSubsetActive)
     freeHeld(w.bandSlot4Bytes, w.bandSlot4Rows);
-  if (w.fiveBandSubsetActive || w.sixBandSubsetActive) freeHeld(w.bandSlot5Bytes, w.bandSlot5Rows);
+  // A four-band subset of one size holds its fourth band in slot 5.
+  if (w.fiveBandSubsetActive || w.sixBandSubsetActive || w.fourBandSubsetLoaded)
+    freeHeld(w.bandSlot5Bytes, w.bandSlot5Rows);
   if (w.sixBandSubsetActive) freeHeld(w.bandSlot6Bytes, w.bandSlot6Rows);
   w.threeBandSubsetActive = w.fourBandSubsetActive = false;
   w.fiveBandSubsetActive = w.sixBandSubsetActive = false;

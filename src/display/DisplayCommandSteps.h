@@ -29,6 +29,10 @@ struct FinishOptions {
 // What every path of the single-band display that drew the band does last.
 void finishBandWindow(TMainWindow& window, FinishOptions options = {});
 
+// Slot 1's L1G size: the scene's metadata (or the size form, the band's own
+// size only) read, and the lines and samples its band digit names (pan "8",
+// thermal "6", else reflective) made the current, L1G and slot-1 size.
+void readL1gSlot1Size(TMainWindow& window);
 // The single-band display's path for a headerless L1G band file in slot 1.
 void displayL1gBand(TMainWindow& window);
 

@@ -109,6 +109,9 @@ void TImageForm::setSixBandSubsetInputs(unsigned char** band1, unsigned char** b
   subsetBand6 = band6;
   bandRows = rows;
   bandColumns = columns;
+  // Band 4 is the second scene's first band, cut at the box itself.
+  panRows = rows;
+  panColumns = columns;
 }
 
 void TImageForm::setFourBandSubsetInputs(unsigned char** band2, unsigned char** band3,

@@ -65,7 +65,7 @@ class TImageForm : public TForm, public MapCorners {
   uint16_t** subsetResultWords1 = nullptr;
   uint16_t** subsetResultWords2 = nullptr;
   uint16_t** subsetResultWords3 = nullptr;
-  int bandRows = 0, bandColumns = 0, panRows = 0;
+  int bandRows = 0, bandColumns = 0, panRows = 0, panColumns = 0;
   bool nextPickIsUpperLeft = true;
   unsigned char** subsetOutput = nullptr;
   int subsetRow = 0, subsetColumn = 0;
@@ -126,6 +126,8 @@ class TImageForm : public TForm, public MapCorners {
   void setThreeBandSubsetInputs(unsigned char** band2, unsigned char** band3, int rows,
                                 int columns);
   void setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_t** words3);
+  // The pan band's columns, which bound the pan cuts with panRows.
+  void setPanColumns(int columns) { panColumns = columns; }
   void setBand16Array(uint16_t** words) { subsetWords1 = words; }
   uint16_t** getSubset16Band1() const { return subsetResultWords1; }
   uint16_t** getSubset16Band2() const { return subsetResultWords2; }
@@ -189,6 +191,15 @@ class TImageForm : public TForm, public MapCorners {
   // windows; each source is freed and every pointer to it cleared.
   void subsetImageForm2Band();
   void subsetImageForm3Band();
+  // The fifth and sixth held bands, and the pan band at the box (x1) or at
+  // two, three or four times it, never past the pan band.
+  void subsetImageForm5Band();
+  void subsetImageForm6Band();
+  void subsetPanBand();
+  void subsetPanBandForSave();
+  void subsetPanBand2X();
+  void subsetPanBand3X();
+  void subsetPanBand4X();
   // The map corners of the subset dialog as the pixel box, corners outside
   // the image put on its own corners; reported in the coordinate report.
   void cornersFromMapCoordinates();

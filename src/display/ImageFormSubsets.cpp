@@ -107,24 +107,62 @@ void cutShownBand(TImageForm& f, bool eightBitPalette) {
   Form10->setImageWidth(b.columns);
 }
 
-// The held source of a band cut by the last normalised box, drawn, freed.
-void cutHeldBand(TImageForm& f, unsigned char**& source, unsigned char** Session::*slot,
-                 bool (CREATE_BMP_IMAGE::*draw)(unsigned char**, int, int), uint16_t**& words,
-                 uint16_t**& wordsResult, uint16_t** Session::*wordsSlot) {
-  const Box b{f.subsetFirstRow, f.subsetFirstColumn, f.subsetRows, f.subsetColumns};
-  cutWords(b, words, f.bandRows, f.bandColumns, wordsResult, wordsSlot);
+using Draw = bool (CREATE_BMP_IMAGE::*)(unsigned char**, int, int);
+
+// One held source: where it is kept, the window it is drawn into and, for
+// the pan band, the factor its box is taken at. Bands 2 and 3 carry their
+// 16-bit sources too.
+struct HeldCut {
+  unsigned char** TImageForm::*source;
+  unsigned char** Session::*slot;
+  Draw draw;
+  int factor;  // 0: a multispectral band; 1 to 4: the pan band, box times factor
+  uint16_t** TImageForm::*words = nullptr;
+  uint16_t** TImageForm::*wordsResult = nullptr;
+  uint16_t** Session::*wordsSlot = nullptr;
+};
+
+using F = TImageForm;
+using D = CREATE_BMP_IMAGE;
+const HeldCut kBand2 = {&F::subsetBand2, &Session::bandSlot2Bytes, &D::writeGray24ToImageForm2, 0,
+                        &F::subsetWords2, &F::subsetResultWords2, &Session::bandSlot2Words};
+const HeldCut kBand3 = {&F::subsetBand3, &Session::bandSlot3Bytes, &D::writeGray24ToImageForm3, 0,
+                        &F::subsetWords3, &F::subsetResultWords3, &Session::bandSlot3Words};
+const HeldCut kBand5 = {&F::subsetBand5, &Session::bandSlot5Bytes, &D::writeGray24ToImageForm5, 0};
+const HeldCut kBand6 = {&F::subsetBand6, &Session::bandSlot6Bytes, &D::writeGray24ToImageForm6, 0};
+const HeldCut kPan1 = {&F::subsetBand4, &Session::bandSlot4Bytes, &D::writeGray24ToImageForm4, 1};
+const HeldCut kPan2 = {&F::subsetBand4, &Session::bandSlot4Bytes, &D::writeGray8ToImageForm4, 2};
+const HeldCut kPan3 = {&F::subsetBand4, &Session::bandSlot4Bytes, &D::writeGray24ToImageForm4, 3};
+const HeldCut kPan4 = {&F::subsetBand4, &Session::bandSlot4Bytes, &D::writeGray24ToImageForm4, 4};
+
+// The held source cut by the last normalised box (the pan band's at k times
+// the box, within the pan band), drawn, then freed with every pointer to it.
+void cutHeldBand(TImageForm& f, const HeldCut& cut) {
+  const int k = std::max(cut.factor, 1);
+  const Box b{k * f.subsetFirstRow, k * f.subsetFirstColumn, k * f.subsetRows,
+              k * f.subsetColumns};
+  // The pan band is panRows x panColumns; a cut never reads past it.
+  const int sourceRows = cut.factor > 0 ? f.panRows : f.bandRows;
+  const int sourceColumns = cut.factor > 0 ? f.panColumns : f.bandColumns;
+  if (cut.words)
+    cutWords(b, f.*cut.words, f.bandRows, f.bandColumns, f.*cut.wordsResult, cut.wordsSlot);
+  unsigned char**& source = f.*cut.source;
   if (source == nullptr) return;
+  const Box inside{b.firstRow, b.firstColumn,
+                   std::clamp(std::min(b.rows, sourceRows - b.firstRow), 0, b.rows),
+                   std::clamp(std::min(b.columns, sourceColumns - b.firstColumn), 0, b.columns)};
+  const Box& kept = cut.factor > 0 ? inside : b;
   unsigned char** work =
-      cutBox(b, f.bandRows, f.bandColumns, [&](int r, int c) { return source[r][c]; });
-  AllocationManager().freeByteRows(source, f.bandRows);
+      cutBox(kept, sourceRows, sourceColumns, [&](int r, int c) { return source[r][c]; });
+  AllocationManager().freeByteRows(source, sourceRows);
   // One source, cut once: every pointer to it goes with it.
-  if (MainWindow->*slot == source) MainWindow->*slot = nullptr;
+  if (MainWindow->*cut.slot == source) MainWindow->*cut.slot = nullptr;
   source = nullptr;
   CREATE_BMP_IMAGE drawer;
   subsetBmpImage = &drawer;
-  (drawer.*draw)(work, b.rows, b.columns);
+  (drawer.*cut.draw)(work, kept.rows, kept.columns);
   subsetBmpImage = nullptr;
-  AllocationManager().freeByteRows(work, b.rows);
+  AllocationManager().freeByteRows(work, kept.rows);
 }
 
 }  // namespace
@@ -133,16 +171,20 @@ void TImageForm::subsetDisplayedBand() { cutShownBand(*this, false); }
 
 void TImageForm::subsetDisplayedBand8() { cutShownBand(*this, true); }
 
-void TImageForm::subsetImageForm2Band() {
-  cutHeldBand(*this, subsetBand2, &Session::bandSlot2Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm2,
-              subsetWords2, subsetResultWords2, &Session::bandSlot2Words);
-}
+void TImageForm::subsetImageForm2Band() { cutHeldBand(*this, kBand2); }
 
 void TImageForm::subsetImageForm3Band() {
-  cutHeldBand(*this, subsetBand3, &Session::bandSlot3Bytes, &CREATE_BMP_IMAGE::writeGray24ToImageForm3,
-              subsetWords3, subsetResultWords3, &Session::bandSlot3Words);
+  cutHeldBand(*this, kBand3);
   MainWindow->threeBandSubsetActive = false;
 }
+
+void TImageForm::subsetImageForm5Band() { cutHeldBand(*this, kBand5); }
+void TImageForm::subsetImageForm6Band() { cutHeldBand(*this, kBand6); }
+void TImageForm::subsetPanBand() { cutHeldBand(*this, kPan1); }
+void TImageForm::subsetPanBandForSave() { cutHeldBand(*this, kPan1); }
+void TImageForm::subsetPanBand2X() { cutHeldBand(*this, kPan2); }
+void TImageForm::subsetPanBand3X() { cutHeldBand(*this, kPan3); }
+void TImageForm::subsetPanBand4X() { cutHeldBand(*this, kPan4); }
 
 // ---- The box from map corners -----------------------------------------------------------
 

@@ -65,22 +65,28 @@ void drawFromMemory(TMainWindow& w, const std::string& path, int rows, int colum
 
 }  // namespace
 
-void displayL1gBand(TMainWindow& w) {
-  const std::string path = w.fileNameSlots[0];
+void readL1gSlot1Size(TMainWindow& w) {
+  const std::string& path = w.fileNameSlots[0];
   const char digit = path.size() >= 6 ? path[path.size() - 6] : '\0';
-  inputBmpImage = new CREATE_BMP_IMAGE;
-  l1gReader = new L1G_READER;
-  allocationManager = new AllocationManager;
-
   // The size form, if it comes, asks only for the band's own size; pan and
   // thermal sizes of an earlier scene must not stand for this one's.
   L1GDataEntryForm->GroupBox2->setEnabled(false);
   w.metaPanLines = w.metaPanSamples = w.metaThermalLines = w.metaThermalSamples = 0;
   w.l1gMetadataOk = w.loadL1gMetadata();
+  L1GDataEntryForm->GroupBox2->setEnabled(true);
   int rows = 0, columns = 0;
   chooseBandSize(w, digit, rows, columns);
   w.currentRows = w.l1gBandLines = w.bandSlot1Rows = rows;
   w.currentColumns = w.l1gBandSamples = w.bandSlot1Columns = columns;
+}
+
+void displayL1gBand(TMainWindow& w) {
+  const std::string path = w.fileNameSlots[0];
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  l1gReader = new L1G_READER;
+  allocationManager = new AllocationManager;
+  readL1gSlot1Size(w);
+  const int rows = w.l1gBandLines, columns = w.l1gBandSamples;
 
   const bool read = l1gReader->hasBandSize(path, rows, columns);
   if (!read) {
@@ -97,7 +103,6 @@ void displayL1gBand(TMainWindow& w) {
     enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
   }
 
-  L1GDataEntryForm->GroupBox2->setEnabled(true);
   w.imageFormShown[TMainWindow::imageFormIndex] = true;
   w.photometric = 1;
   w.fileCounter = 0;

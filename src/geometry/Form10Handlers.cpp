@@ -11,12 +11,20 @@ namespace {
 
 const char* const invalidNumbers = "All numerical values are not valid";
 
-// The one- or three-band cut of the box that stands in the band window.
+// The one- or three-band cut of the box that stands in the band window; the
+// four- and five-band subsets keep the box for their save.
 void cutPendingBands(TForm10& dialog, TMainWindow& w) {
   if (w.threeBandSubsetActive) {
     ImageForm->subsetDisplayedBand();
     ImageForm->subsetImageForm2Band();
     ImageForm->subsetImageForm3Band();
+    dialog.Close();
+  } else if (w.fourBandSubsetActive || w.fourBandSubsetLoaded || w.fiveBandSubsetActive) {
+    // These bands are cut by the Save Subset Images items, with the box the window holds.
+    if (w.informationMessagesOn)
+      ShowMessage("In order to save *and* display your subset images, select 'File' | 'Save "
+                  "Subset Images'");
+    ImageForm->Hide();
     dialog.Close();
   } else if (w.oneBandSubsetActive) {
     if (dialog.use8BitDisplayBitmaps) {
@@ -133,7 +141,9 @@ void TForm10::EnterButtonClick(TObject*) {
     ImageForm->setSubsetUpperLeftY(cornerUpperLeftY);
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
     ImageForm->setSubsetLowerRightY(cornerLowerRightY);
-    if (w.threeBandSubsetActive || w.oneBandSubsetActive) ImageForm->cornersFromMapCoordinates();
+    if (w.threeBandSubsetActive || w.oneBandSubsetActive || w.fourBandSubsetActive ||
+        w.fourBandSubsetLoaded || w.fiveBandSubsetActive)
+      ImageForm->cornersFromMapCoordinates();
   }
   cutPendingBands(*this, w);
 }

@@ -1,6 +1,5 @@
 // Resize Images: one, three or four bands scaled by nearest neighbour or
 // truncated to their top-left part, at the size the resize dialog gives.
-// Landsat L1G input waits for the L1G reader and is refused.
 #include <array>
 
 #include "app/MainWindow.h"
@@ -11,6 +10,7 @@
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
+#include "formats/l1g/L1gReader.h"
 #include "geometry/Form10.h"
 #include "geometry/Form23.h"
 #include "imageops/GraphicsProcessor.h"
@@ -203,6 +203,22 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
   return true;
 }
 
+// The dialog's size, then the slots' loaded arrays resized; false when it
+// was not accepted.
+bool resizeLoadedSlots(TMainWindow& w, const ResizeCommand& command) {
+  const int n = command.bands;
+  int newRows = 0, newColumns = 0;
+  if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns)) {
+    w.prepareForOpen();
+    hideBandWindows(n);
+    return false;
+  }
+  std::array<unsigned char**, 4> bands{};
+  for (int k = 0; k < n; ++k) bands[size_t(k)] = w.*resizeSlots[size_t(k)].bytes;
+  resizeBands(w, command, bands, newRows, newColumns);
+  return true;
+}
+
 // BMP and JPEG pictures through the bitmap loaders' arrays.
 bool resizePictures(TMainWindow& w, const ResizeCommand& command) {
   const int n = command.bands;
@@ -226,16 +242,34 @@ bool resizePictures(TMainWindow& w, const ResizeCommand& command) {
     refuseSizes(w, n);
     return false;
   }
-  int newRows = 0, newColumns = 0;
-  if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns)) {
-    w.prepareForOpen();
-    hideBandWindows(n);
+  return resizeLoadedSlots(w, command);
+}
+
+// Headerless L1G bands at the scene's reflective size, through the L1G
+// loaders' arrays.
+bool resizeL1g(TMainWindow& w, const ResizeCommand& command) {
+  const int n = command.bands;
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  bool sized = w.l1gMetadataOk;
+  for (int k = 0; k < n && sized; ++k)
+    sized = l1gReader->hasBandSize(w.fileNameSlots[size_t(k)], w.l1gBandLines, w.l1gBandSamples);
+  if (!sized) return false;
+  if (n == 3 && !l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
+                                                w.fileNameSlots[2])) {
+    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
-  std::array<unsigned char**, 4> bands{};
-  for (int k = 0; k < n; ++k) bands[size_t(k)] = w.*resizeSlots[size_t(k)].bytes;
-  resizeBands(w, command, bands, newRows, newColumns);
-  return true;
+  // The arrays must keep the scene's size for the resize to read them whole.
+  w.resamplingCheckBox->setChecked(false);
+  w.grayscaleCheck->setChecked(true);
+  const bool loaded = w.loadL1gSlot1() && (n < 3 || (w.loadL1gSlot2() && w.loadL1gSlot3()));
+  w.grayscaleCheck->setChecked(false);
+  w.photometric = 1;
+  if (!loaded) return false;
+  w.bandSlot1Rows = w.l1gBandLines;
+  w.bandSlot1Columns = w.l1gBandSamples;
+  return resizeLoadedSlots(w, command);
 }
 
 void resize(TMainWindow& w, const ResizeCommand& command) {
@@ -265,7 +299,14 @@ void resize(TMainWindow& w, const ResizeCommand& command) {
       done = resizePictures(w, command);
       break;
     case Input::l1g:
-      ShowMessage("Landsat L1G files cannot be resized yet.");
+      inputBmpImage = new CREATE_BMP_IMAGE;
+      l1gReader = new L1G_READER;
+      done = resizeL1g(w, command);
+      delete l1gReader;
+      l1gReader = nullptr;
+      delete inputBmpImage;
+      inputBmpImage = nullptr;
+      enableMenuItems(w, {"Close1"});
       break;
     case Input::none:
       if (n == 4) {

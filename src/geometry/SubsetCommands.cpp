@@ -1,13 +1,16 @@
 // Subset Utilities | Subset Images, one and three bands of 8-bit output:
 // the bands are loaded, band 1 shown in the band window and the others
 // handed to it, and the subset dialog waits for the box. Its Enter cuts
-// them. Landsat L1G input waits for the L1G reader and is refused.
+// them.
 #include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
+#include "formats/l1g/L1gReader.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "session/AllocationManager.h"
 
 namespace {
 
@@ -52,6 +55,72 @@ uint16_t** takeWords(TMainWindow& w, uint16_t**& words, int rows) {
   return kept;
 }
 
+// The drawer and the reader an L1G path loads with, for that path only.
+// The bands are cut at the scene's size, so no loader may reduce them.
+struct L1gLoading {
+  explicit L1gLoading(TMainWindow& w) {
+    inputBmpImage = new CREATE_BMP_IMAGE;
+    l1gReader = new L1G_READER;
+    w.resamplingCheckBox->setChecked(false);
+    w.dataBitDepth = 8;  // L1G bands are 8-bit whatever the item asked
+  }
+  ~L1gLoading() {
+    delete l1gReader;
+    l1gReader = nullptr;
+    delete inputBmpImage;
+    inputBmpImage = nullptr;
+  }
+  L1gLoading(const L1gLoading&) = delete;
+  L1gLoading& operator=(const L1gLoading&) = delete;
+};
+
+// Slot 1 drawn into the band window and its array released; false when the
+// file could not be read.
+bool showL1gSlot1(TMainWindow& w) {
+  w.grayscaleCheck->setChecked(true);
+  const bool loaded = w.loadL1gSlot1();
+  w.grayscaleCheck->setChecked(false);
+  AllocationManager().freeByteRows(w.bandSlot1Bytes, w.l1gBandLines);
+  w.bandSlot1Bytes = nullptr;
+  w.photometric = 1;
+  return loaded;
+}
+
+// One L1G band at the size its band digit names; true when it waits for the box.
+bool subsetOneL1gBand(TMainWindow& w) {
+  L1gLoading loading(w);
+  readL1gSlot1Size(w);
+  if (!w.l1gMetadataOk ||
+      !l1gReader->hasBandSize(w.fileNameSlots[0], w.l1gBandLines, w.l1gBandSamples) ||
+      !showL1gSlot1(w))
+    return false;
+  awaitBox(w, w.l1gBandLines, w.l1gBandSamples);
+  enableMenuItems(w, {"Close1", "GeoTiff1", "jpg1", "bmp3", "png2"});
+  return true;
+}
+
+// Three L1G bands of the scene's reflective size; true when they wait for the box.
+bool subsetThreeL1gBands(TMainWindow& w) {
+  L1gLoading loading(w);
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  bool sized = w.l1gMetadataOk;
+  for (int k = 0; k < 3 && sized; ++k)
+    sized = l1gReader->hasBandSize(w.fileNameSlots[k], w.l1gBandLines, w.l1gBandSamples);
+  if (!sized) return false;
+  if (!l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
+                                      w.fileNameSlots[2])) {
+    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    enableMenuItems(w, {"Open1"}, false);
+    return false;
+  }
+  if (!showL1gSlot1(w) || !w.loadL1gSlot2() || !w.loadL1gSlot3()) return false;
+  awaitBox(w, w.l1gBandLines, w.l1gBandSamples);
+  ImageForm->setThreeBandSubsetInputs(w.bandSlot2Bytes, w.bandSlot3Bytes, w.l1gBandLines,
+                                      w.l1gBandSamples);
+  enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
+  return true;
+}
+
 void subsetOneBand(TMainWindow& w) {
   w.disableOneBandMenus();
   showReadoutsAndReport(w, "Subsetting Band ");
@@ -59,8 +128,7 @@ void subsetOneBand(TMainWindow& w) {
   enableMenuItems(w, {"DisplayOneFile", "ResizeOneImage1"}, false);
   w.oneBandSubsetActive = true;
   if (isOneOf(w.extensionSlots[0], {".L1G"})) {
-    ShowMessage("Landsat L1G files cannot be subset yet.");
-    w.oneBandSubsetActive = false;
+    w.oneBandSubsetActive = subsetOneL1gBand(w);
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
     ShowMessage(unknownType);
     w.oneBandSubsetActive = false;
@@ -111,8 +179,12 @@ void subsetThreeBands(TMainWindow& w) {
     return isOneOf(w.extensionSlots[0], accepted) && isOneOf(w.extensionSlots[1], accepted) &&
            isOneOf(w.extensionSlots[2], accepted);
   };
+  if (all({".L1G"})) {
+    w.threeBandSubsetActive = w.threeBandSubsetPending = subsetThreeL1gBands(w);
+    return;
+  }
   if (!all({".tif", ".TIF"})) {
-    ShowMessage(all({".L1G"}) ? "Landsat L1G files cannot be subset yet." : unknownType);
+    ShowMessage(unknownType);
     w.threeBandSubsetActive = false;
     return;
   }

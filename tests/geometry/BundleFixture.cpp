@@ -1,5 +1,6 @@
 #include "BundleFixture.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -103,4 +104,20 @@ std::string jsonItem(const std::string& json, const std::string& item) {
     if (ch == ',' && depth == 0) break;
   }
   return json.substr(start, end - start);
+}
+
+std::vector<double> geoTransformOf(const std::string& path) {
+  const std::string text = jsonItem(gdalJson(path), "geoTransform");
+  std::vector<double> values;
+  for (const char* p = text.c_str(); *p;) {
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) {
+      ++p;
+    } else {
+      values.push_back(v);
+      p = end;
+    }
+  }
+  return values;
 }

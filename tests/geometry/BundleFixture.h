@@ -3,6 +3,7 @@
 // tiled, either byte order), and what gdalinfo says of a file.
 #include <functional>
 #include <string>
+#include <vector>
 
 struct BundleLayout {
   int width = 37, height = 23;
@@ -33,3 +34,6 @@ std::string writeGrayBand(const std::string& path, int rows, int columns, int bi
 // "" when absent.
 std::string gdalJson(const std::string& path);
 std::string jsonItem(const std::string& json, const std::string& item);
+
+// The six numbers of gdalinfo's geotransform of a file; empty when it has none.
+std::vector<double> geoTransformOf(const std::string& path);

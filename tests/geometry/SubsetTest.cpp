@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BundleFixture.h"
+#include "SubsetDialog.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
@@ -22,14 +23,6 @@ std::string writeBand(Harness& h, int k, int rows, int columns, int bits = 8) {
                        [k, bits](int r, int c) { return band(k, r, c) * (bits == 16 ? 13 : 1); });
 }
 
-void typePixelBox(int ulx, int uly, int lrx, int lry) {
-  Form10->pixelsRadioButton1Click(nullptr);
-  Form10->ulX->setText(std::to_string(ulx));
-  Form10->ulY->setText(std::to_string(uly));
-  Form10->lrX->setText(std::to_string(lrx));
-  Form10->lrY->setText(std::to_string(lry));
-  Form10->updateCoordinateButton1Click(nullptr);
-}
 
 }  // namespace
 
