@@ -103,7 +103,8 @@ void runElin(BandSet& b, bool controllerPath) {
       gapProcessor->performLocalOptimization(intensity, b.bytes[3], panRows, panColumns);
   delete gapProcessor;
   gapProcessor = nullptr;
-  releaseRows(intensity, panRows);
+  // The optimization may return the spread intensity itself, filled in place.
+  if (optimized != intensity) releaseRows(intensity, panRows);
   releaseRows(b.bytes[3], panRows);
   b.bytes[3] = optimized;
   TimageProcessingInputBox* box = imageProcessingInputBox;
