@@ -7,6 +7,7 @@
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/DisplayFixtures.h"
 #include "display/ImageForm4.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "formats/l1g/L1gReader.h"
@@ -176,4 +177,33 @@ TEST(SpectralCommand, L1gBandsTakeTheMetadataSizes) {
     EXPECT_EQ(l1gReader, nullptr);
     ASSERT_TRUE(h.click("Close1"));
   }
+}
+
+// A BMP band with a JPEG pan band; then the gap form cancelled, which reads
+// nothing and puts the form back.
+TEST(SpectralCommand, BitmapPairAndCancelledForm) {
+  Harness h;
+  const std::string band = h.tempPath("band.bmp"), pan = h.tempPath("pan.jpg");
+  writeBmp24(band, 10, 10, [](int, int, int) { return 70; });
+  writeJpeg(pan, 20, 20, 3, [](int, int, int) { return 140; });
+  ASSERT_TRUE(h.open({band, pan}));
+  ASSERT_TRUE(h.click("Landsat"));
+  EXPECT_EQ(ImageForm4->Image1->Picture()->Bitmap()->Width(), 20);
+  EXPECT_EQ(panWindowAt(10, 10), 70);
+  EXPECT_TRUE(h.main()->panResultDoubled);
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(h.open({band, pan}));
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->Button2->Click();
+    return mrCancel;
+  });
+  h.main()->informationMessagesOn = false;
+  const size_t shownBefore = h.messages.size();
+  ASSERT_TRUE(h.click("Landsat"));
+  EXPECT_EQ(h.messages.size(), shownBefore);
+  EXPECT_FALSE(h.main()->panResultDoubled);
+  EXPECT_TRUE(gapForm->getAccepted());
+  EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
+  EXPECT_EQ(h.log().back().rfind("Elapsed processing time: ", 0), 0u);
 }
