@@ -579,6 +579,8 @@ class TMainWindow : public TForm, public Session {
   void ThreeEndMembers1Click(TObject* Sender);
   void FourEndMembers1Click(TObject* Sender);
   void FiveEndMembers1Click(TObject* Sender);
+  // ---- Pan Sharpening: the three-file ENHG command (src/pansharpen) -----------------
+  void computeNDVIClick(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

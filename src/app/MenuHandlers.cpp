@@ -310,6 +310,8 @@ static const MenuHandler menuHandlers[] = {
     {"ComputeRunningAverage1", &TMainWindow::ComputeRunningAverage1Click},
     {"On3", &TMainWindow::On3Click},
     {"Off3", &TMainWindow::Off3Click},
+    // Pan Sharpening: the three-file ENHG command
+    {"computeNDVI", &TMainWindow::computeNDVIClick},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -62,7 +62,7 @@ bool openTiffPair(TMainWindow& w, const char* refusal) {
 
 void ratio(TMainWindow& w) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   if (path == Path::tiff && !openTiffPair(w, incorrectTiff)) return;
   if (path == Path::bitmap) w.photometric = 1;
   const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16;
@@ -143,7 +143,7 @@ void finishPair(TMainWindow& w) {
 
 void subtract(TMainWindow& w) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) return;
+  if (path == Path::none) return;
   if (path == Path::tiff && !openTiffPair(w, notAcceptableTiffs)) return;
   const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16;
   Bands bands;

@@ -14,6 +14,7 @@
 #include "display/ImageForm4.h"
 #include "display/PngRowReader.h"
 #include "display/RGBForm.h"
+#include "formats/l1g/L1gReader.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 
@@ -77,6 +78,7 @@ using Controller = GEOTIFF_FILE_CONTROLLER;
 struct SlotLoaders {
   bool (TMainWindow::*tiff)();
   void (TMainWindow::*bitmap)();
+  bool (TMainWindow::*l1g)();
   unsigned char** Controller::*bytes;
   uint16_t** Controller::*words;
   unsigned char** TMainWindow::*sessionBytes;
@@ -85,25 +87,32 @@ struct SlotLoaders {
 };
 
 const SlotLoaders slotLoaders[7] = {
-    {&TMainWindow::loadGeoTiffSlot1, &TMainWindow::loadBitmapSlot1, &Controller::band1Array,
+    {&TMainWindow::loadGeoTiffSlot1, &TMainWindow::loadBitmapSlot1,
+     &TMainWindow::loadL1gSlot1, &Controller::band1Array,
      &Controller::band1Array16, &TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot1Rows,
      &TMainWindow::bandSlot1Columns},
-    {&TMainWindow::loadGeoTiffSlot2, &TMainWindow::loadBitmapSlot2, &Controller::band2Array,
+    {&TMainWindow::loadGeoTiffSlot2, &TMainWindow::loadBitmapSlot2,
+     &TMainWindow::loadL1gSlot2, &Controller::band2Array,
      &Controller::band2Array16, &TMainWindow::bandSlot2Bytes, &TMainWindow::bandSlot2Rows,
      &TMainWindow::bandSlot2Columns},
-    {&TMainWindow::loadGeoTiffSlot3, &TMainWindow::loadBitmapSlot3, &Controller::band3Array,
+    {&TMainWindow::loadGeoTiffSlot3, &TMainWindow::loadBitmapSlot3,
+     &TMainWindow::loadL1gSlot3, &Controller::band3Array,
      &Controller::band3Array16, &TMainWindow::bandSlot3Bytes, &TMainWindow::bandSlot3Rows,
      &TMainWindow::bandSlot3Columns},
-    {&TMainWindow::loadGeoTiffPanSlot4, &TMainWindow::loadBitmapPanSlot4, &Controller::band4Array,
+    {&TMainWindow::loadGeoTiffPanSlot4, &TMainWindow::loadBitmapPanSlot4,
+     &TMainWindow::loadL1gPanSlot4, &Controller::band4Array,
      &Controller::band4Array16, &TMainWindow::bandSlot4Bytes, &TMainWindow::bandSlot4Rows,
      &TMainWindow::bandSlot4Columns},
-    {&TMainWindow::loadGeoTiffSlot5, &TMainWindow::loadBitmapSlot5, &Controller::band5Array,
+    {&TMainWindow::loadGeoTiffSlot5, &TMainWindow::loadBitmapSlot5,
+     &TMainWindow::loadL1gSlot5, &Controller::band5Array,
      &Controller::band5Array16, &TMainWindow::bandSlot5Bytes, &TMainWindow::bandSlot5Rows,
      &TMainWindow::bandSlot5Columns},
-    {&TMainWindow::loadGeoTiffSlot6, &TMainWindow::loadBitmapSlot6, &Controller::band6Array,
+    {&TMainWindow::loadGeoTiffSlot6, &TMainWindow::loadBitmapSlot6,
+     &TMainWindow::loadL1gSlot6, &Controller::band6Array,
      &Controller::band6Array16, &TMainWindow::bandSlot6Bytes, &TMainWindow::bandSlot6Rows,
      &TMainWindow::bandSlot6Columns},
-    {&TMainWindow::loadGeoTiffSlot7, &TMainWindow::loadBitmapSlot7, &Controller::band7Array,
+    {&TMainWindow::loadGeoTiffSlot7, &TMainWindow::loadBitmapSlot7,
+     &TMainWindow::loadL1gSlot7, &Controller::band7Array,
      &Controller::band7Array16, &TMainWindow::bandSlot7Bytes, &TMainWindow::bandSlot7Rows,
      &TMainWindow::bandSlot7Columns},
 };
@@ -116,12 +125,52 @@ bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths
   return loadSlots(w, path, slots, bands, logPaths);
 }
 
+namespace {
+
+// The L1G files of the slots at the metadata's sizes (slot 4 at the pan
+// size): each holds its size, and the band files have one byte size.
+bool l1gFilesSized(TMainWindow& w, const std::vector<int>& slots) {
+  if (!w.l1gMetadataOk) return false;
+  int64_t bandFileSize = -1;
+  for (int slot : slots) {
+    const bool pan = slot == 4;
+    if (!l1gReader->hasBandSize(w.fileNameSlots[size_t(slot - 1)],
+                                pan ? w.l1gPanLines : w.l1gBandLines,
+                                pan ? w.l1gPanSamples : w.l1gBandSamples))
+      return false;
+    if (pan) continue;
+    if (bandFileSize >= 0 && l1gReader->lastFileSize != bandFileSize) return false;
+    bandFileSize = l1gReader->lastFileSize;
+  }
+  return true;
+}
+
+// One L1G slot at the metadata's size; down-sampling, which would leave the
+// array smaller than that size, is off meanwhile.
+bool loadL1gSlot(TMainWindow& w, const SlotLoaders& slot, bool pan) {
+  const bool resampling = w.resamplingCheckBox->Checked();
+  w.resamplingCheckBox->setChecked(false);
+  const bool loaded = (w.*slot.l1g)();
+  w.resamplingCheckBox->setChecked(resampling);
+  w.*slot.rows = pan ? w.l1gPanLines : w.l1gBandLines;
+  w.*slot.columns = pan ? w.l1gPanSamples : w.l1gBandSamples;
+  return loaded;
+}
+
+}  // namespace
+
 bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& bands,
                bool logPaths) {
   bands.path = path;
-  const bool ownDrawer = path == Path::bitmap && !inputBmpImage;
+  const bool ownDrawer = (path == Path::bitmap || path == Path::l1g) && !inputBmpImage;
   if (ownDrawer) inputBmpImage = new CREATE_BMP_IMAGE;
-  bool loaded = true;
+  const bool ownReader = path == Path::l1g && !l1gReader;
+  if (ownReader) {
+    l1gReader = new L1G_READER;
+    w.l1gMetadataOk = w.loadL1gMetadata();
+    w.photometric = 1;
+  }
+  bool loaded = path != Path::l1g || l1gFilesSized(w, slots);
   for (size_t k = 0; k < slots.size() && k < size_t(Bands::most) && loaded; ++k) {
     const SlotLoaders& slot = slotLoaders[slots[k] - 1];
     w.*slot.rows = w.*slot.columns = 0;
@@ -137,6 +186,11 @@ bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& 
       (w.*slot.bitmap)();
       bands.bytes[k] = std::exchange(w.*slot.sessionBytes, nullptr);
       loaded = bands.bytes[k] != nullptr;
+    } else if (path == Path::l1g) {
+      w.*slot.sessionBytes = nullptr;
+      loaded = loadL1gSlot(w, slot, slots[k] == 4);
+      bands.bytes[k] = std::exchange(w.*slot.sessionBytes, nullptr);
+      loaded = loaded && bands.bytes[k] != nullptr;
     } else {
       loaded = false;
     }
@@ -148,6 +202,10 @@ bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& 
   if (ownDrawer) {
     delete inputBmpImage;
     inputBmpImage = nullptr;
+  }
+  if (ownReader) {
+    delete l1gReader;
+    l1gReader = nullptr;
   }
   return loaded;
 }

@@ -26,7 +26,8 @@ TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
 
 void TForm43::VITrackBarChange(TObject*) {
   VIValue->setVisible(true);
-  VIValue->setCaption(FloatToStr(VITrackBar->Position() / scaleFactorDivisor));
+  // In double: a single-precision quotient would print as 0.300000011920929.
+  VIValue->setCaption(FloatToStr(double(VITrackBar->Position()) / double(scaleFactorDivisor)));
 }
 
 void TForm43::Button1Click(TObject*) { Close(); }

@@ -55,7 +55,7 @@ void TMainWindow::gammaCorrectGrayscale() {
   guarded(
       [&] {
         const Path path = choosePath(*this, {1}, grayPaths);
-        if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
+        if (path == Path::none) return ShowMessage(unrecognizedType);
         if (path == Path::tiff) {
           log(*this, fileNameSlots[0]);
           geotiffFileController = new GEOTIFF_FILE_CONTROLLER;

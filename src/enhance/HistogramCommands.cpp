@@ -72,7 +72,7 @@ void closing(TMainWindow& w, const Steps& s, int64_t start) {
 // Slot 1 read for the one-band commands; false after the command's message.
 bool readOneBand(TMainWindow& w, Command command, Bands& bands) {
   const Path path = choosePath(w, {1}, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) {
+  if (path == Path::none) {
     ShowMessage(unrecognizedType);
     return false;
   }
@@ -97,7 +97,7 @@ bool readOneBand(TMainWindow& w, Command command, Bands& bands) {
 // chain and shows the options dialog before the band it adjusts.
 bool readTwoBands(TMainWindow& w, Command command, Bands& bands) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) {
+  if (path == Path::none) {
     ShowMessage(unrecognizedType);
     return false;
   }

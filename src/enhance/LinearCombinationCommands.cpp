@@ -60,7 +60,7 @@ void combine(TMainWindow& w, int n, const Coefficients& c) {
   std::vector<int> slots;
   for (int k = 1; k <= n; ++k) slots.push_back(k);
   const Path path = choosePath(w, slots, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
       ShowMessage(incorrectTiff);

@@ -182,7 +182,7 @@ void regress(TMainWindow& w, Fit fit) {
     return all;
   }();
   const Path path = choosePath(w, tested, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   const bool lsqr = fit == Fit::three || fit == Fit::four;
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {

@@ -83,7 +83,7 @@ struct ComponentPlanes {
 void transform(TMainWindow& w) {
   std::vector<int> six = {1, 2, 3, 4, 5, 6};
   const Path path = choosePath(w, six, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   const std::string* f = w.fileNameSlots;
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {

@@ -45,7 +45,7 @@ void runIndex(TMainWindow& w, int mode) {
   if (mode < 1 || mode > 7) return log(w, "Unrecognized Index case.");
   const IndexMode& m = indexModes[mode - 1];
   const Path path = choosePath(w, {1, 2, 3}, grayPaths);
-  if (path != Path::tiff && path != Path::bitmap) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   Bands bands;
   if (path == Path::tiff) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;

@@ -11,6 +11,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "enhance/Form43.h"
+#include "formats/l1g/L1gReader.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
@@ -28,7 +29,7 @@ namespace {
 const char* const sizeMessage = "Unexpected row and column sizes.  Check your input files.";
 const char* const unreadableBand = "A band file could not be read.  Check your input files.";
 
-enum class Path { geotiff, bitmap };
+enum class Path { geotiff, bitmap, l1g };
 
 enum class Method { xiong, ajisane, enhg };
 
@@ -43,6 +44,8 @@ struct FiveFileRun {
 // The ratio of pan to near infrared: GeoTIFF sets take 2 with a row or column
 // short, the wider ratios exactly; bitmap sets by the bitmap rule.
 int ratioOf(Method method, Path path, const BandSetSizes& s) {
+  // L1G sets know only twice the size.
+  if (path == Path::l1g) return ratioMatches(s, 2, RatioRule::bitmap) ? 2 : 0;
   // ENHG takes twice the size, and four times for GeoTIFF sets.
   if (method == Method::enhg && path == Path::bitmap)
     return ratioMatches(s, 2, RatioRule::bitmap) ? 2 : 0;
@@ -57,7 +60,7 @@ int ratioOf(Method method, Path path, const BandSetSizes& s) {
 bool colourSizesAccepted(Path path, int ratio, const BandSet& b, int nirRows, int nirColumns) {
   for (int k = 0; k < 3; ++k)
     if (b.rows[k] != nirRows || b.columns[k] != nirColumns) return false;
-  const RatioRule rule = path == Path::bitmap || ratio == 2 ? RatioRule::bitmap : RatioRule::exact;
+  const RatioRule rule = path != Path::geotiff || ratio == 2 ? RatioRule::bitmap : RatioRule::exact;
   return ratioMatches(sizesOf(b), ratio, rule);
 }
 
@@ -83,6 +86,13 @@ void correctPanWithNir(Path path, int ratio, BandSet& b, unsigned char** nir, in
                                  ratio, fill, passes, run.xiongFactor);
 }
 
+// The preset without the processing switch, which only the GeoTIFF loaders read here.
+void applyEnhancementPresetOnly(TMainWindow& w) {
+  const bool processing = w.imageProcessingCheck->Checked();
+  applyLandsatEnhancementPreset(w);
+  w.imageProcessingCheck->setChecked(processing);
+}
+
 void refuseSizes(TMainWindow& w, const char* message) {
   ShowMessage(message);
   enableMenuItems(w, {"Open1"}, false);
@@ -93,7 +103,7 @@ void refuseSizes(TMainWindow& w, const char* message) {
 // Pan and near infrared first, then the colour bands; false (after the
 // message) when the set is refused. The frame owns what it read.
 bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, int& ratio,
-                   const FiveFileRun& run) {
+                   const FiveFileRun& run, L1gRun* l1g) {
   if (path == Path::geotiff) {
     if (w.loadGeoTiffPanSlot4()) {
       w.grayscaleCheck->setChecked(false);
@@ -101,6 +111,12 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     }
     b.bytes[3] = std::exchange(geotiffFileController->band4Array, nullptr);
     nir = std::exchange(geotiffFileController->band5Array, nullptr);
+  } else if (path == Path::l1g) {
+    using W = TMainWindow;
+    l1g->take(&W::loadL1gPanSlot4, &W::bandSlot4Bytes, true, b.bytes[3], w.bandSlot4Rows,
+              w.bandSlot4Columns);
+    l1g->take(&W::loadL1gSlot5, &W::bandSlot5Bytes, false, nir, w.bandSlot5Rows,
+              w.bandSlot5Columns);
   } else {
     w.bandSlot4Bytes = w.bandSlot5Bytes = nullptr;
     inputBmpImage = new CREATE_BMP_IMAGE;
@@ -119,9 +135,9 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
   ratio = ratioOf(run.method, path, equalBands(nirRows, nirColumns, b.rows[3], b.columns[3]));
   if (ratio == 0) {
     if (run.method == Method::enhg) {
-      refuseSizes(w, path == Path::geotiff
-                         ? sizeMessage
-                         : "Unexpected row and column sizes.  Check your band4 input file.");
+      refuseSizes(w, path == Path::bitmap
+                         ? "Unexpected row and column sizes.  Check your band4 input file."
+                         : sizeMessage);
     } else if (path == Path::geotiff) {
       ShowMessage(
           "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.");
@@ -139,6 +155,14 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     b.bytes[0] = std::exchange(geotiffFileController->band1Array, nullptr);
     b.bytes[1] = std::exchange(geotiffFileController->band2Array, nullptr);
     b.bytes[2] = std::exchange(geotiffFileController->band3Array, nullptr);
+  } else if (path == Path::l1g) {
+    using W = TMainWindow;
+    l1g->take(&W::loadL1gSlot1ForFiveFile, &W::bandSlot1Bytes, false, b.bytes[0], w.bandSlot1Rows,
+              w.bandSlot1Columns) &&
+        l1g->take(&W::loadL1gSlot2, &W::bandSlot2Bytes, false, b.bytes[1], w.bandSlot2Rows,
+                  w.bandSlot2Columns) &&
+        l1g->take(&W::loadL1gSlot3, &W::bandSlot3Bytes, false, b.bytes[2], w.bandSlot3Rows,
+                  w.bandSlot3Columns);
   } else {
     w.bandSlot1Bytes = w.bandSlot2Bytes = w.bandSlot3Bytes = nullptr;
     w.loadBitmapSlot1ForFiveFile();
@@ -184,11 +208,11 @@ void stretchAjisaneBands(BandSet& b, unsigned char** nir, int nirRows) {
   delete processor;
 }
 
-void sharpen(TMainWindow& w, Path path, const FiveFileRun& run) {
+void sharpen(TMainWindow& w, Path path, const FiveFileRun& run, L1gRun* l1g = nullptr) {
   BandSet bands;
   unsigned char** nir = nullptr;
   int ratio = 0;
-  const bool accepted = readFiveBands(w, path, bands, nir, ratio, run);
+  const bool accepted = readFiveBands(w, path, bands, nir, ratio, run, l1g);
   if (inputBmpImage) {
     delete inputBmpImage;
     inputBmpImage = nullptr;
@@ -249,6 +273,28 @@ void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
   geotiffFileController = nullptr;
 }
 
+// Sizes from the scene's metadata; the files checked before any is read.
+void l1gPath(TMainWindow& w, const FiveFileRun& run) {
+  L1gRun l1g(w);
+  w.bandSlot1Rows = w.bandSlot2Rows = w.bandSlot3Rows = w.bandSlot5Rows = w.l1gBandLines;
+  w.bandSlot1Columns = w.bandSlot2Columns = w.bandSlot3Columns = w.bandSlot5Columns =
+      w.l1gBandSamples;
+  w.bandSlot4Rows = w.l1gPanLines;
+  w.bandSlot4Columns = w.l1gPanSamples;
+  if (!l1g.bandFilesSized({1, 2, 5, 3})) return;
+  if (!l1gReader->checkBandFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2],
+                                      w.fileNameSlots[4])) {
+    ShowMessage(sizeMessage);
+    enableMenuItems(w, {"Open1"}, false);
+    w.fiveBandSubsetActive = false;
+    return;
+  }
+  if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
+    applyEnhancementPresetOnly(w);
+  if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
+  sharpen(w, Path::l1g, run, &l1g);
+}
+
 }  // namespace
 
 namespace {
@@ -285,18 +331,13 @@ void runFiveFilePaths(TMainWindow& w, const FiveFileRun& run) {
   if (all({".tif", ".TIF"})) {
     geoTiffPath(w, run);
   } else if (all({".bmp", ".jpg"})) {
-    if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked()) {
-      // The preset without the processing switch, which only the GeoTIFF loaders read here.
-      const bool processing = w.imageProcessingCheck->Checked();
-      applyLandsatEnhancementPreset(w);
-      w.imageProcessingCheck->setChecked(processing);
-    }
+    if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
+      applyEnhancementPresetOnly(w);
     if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
     w.grayscaleCheck->setChecked(false);
     sharpen(w, Path::bitmap, run);
   } else if (all({".L1G"})) {
-    ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them to "
-                "GeoTIFF files and open them again.");
+    l1gPath(w, run);
   } else if (run.method == Method::enhg) {
     ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make "
                 "sure you have selected the correct file type");
@@ -336,7 +377,7 @@ void TMainWindow::FiveFiles1Click(TObject*) {
   const int64_t start = processorClock();
   FiveFileRun run;
   // The form's track bar runs 0 to 200 for factors 0 to 1.
-  run.xiongFactor = askXiongFactor(0.005f);
+  run.xiongFactor = askXiongFactor(0.005f, 200.0f);
   showXiongControls(true);
   prepareFiveFileDialogs(*this);
   PanSharpenForm->ShowModal();
@@ -356,6 +397,8 @@ void TMainWindow::ENHG1Click(TObject*) {
   if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
   FiveFileRun run{.method = Method::enhg};
   // The form's track bar runs 0 to 200 for factors 0 to 2; 0 leaves green as it is.
+  Form43->setScaleFactorDivisor(100.0f);
+  Form43->Label1->setCaption("VI Scale Factor");
   Form43->ShowModal();
   run.enhgFactor = float(Form43->VITrackBar->Position()) * 0.01f;
   if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
+#include "formats/l1g/L1gReader.h"
 #include "pansharpen/BroveyProcessor.h"
 #include "pansharpen/DriverSteps.h"
 #include "pansharpen/HsiProcessor.h"
@@ -68,6 +69,12 @@ const std::vector<ControlSetting> gapFormRestore = {
     {.control = "colorImageCheckBox", .visible = true},
 };
 
+// A run refused after reading: its message, the bands freed.
+void refuse(BandSet& bands, const char* message) {
+  bands.release();
+  ShowMessage(message);
+}
+
 bool tiffValuesAccepted(const TMainWindow& w, bool sixteenAllowed) {
   return w.grayBandProbed(sixteenAllowed ? ProbedDepth::eightOrSixteen : ProbedDepth::eightBit,
                           ProbedPlanes::chunkyOnly);
@@ -120,6 +127,30 @@ void readBitmapBands(TMainWindow& w, BandSet& b) {
   for (int k = 0; k < 4; ++k) b.bytes[k] = std::exchange(w.*slots[k], nullptr);
 }
 
+// The L1G set at the metadata's sizes, the files checked first. False
+// (after any message) when nothing is to be sharpened.
+bool readL1gBands(TMainWindow& w, BandSet& b) {
+  L1gRun l1g(w);
+  w.currentRows = w.bandSlot4Rows = w.l1gPanLines;
+  w.currentColumns = w.bandSlot4Columns = w.l1gPanSamples;
+  if (!l1g.bandFilesSized({1, 2, 3})) return false;
+  if (!l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
+                                      w.fileNameSlots[2]) ||
+      !l1g.panSizeAccepted(false)) {
+    ShowMessage(sizeMessage);
+    enableMenuItems(w, {"Open1"}, false);
+    return false;
+  }
+  using W = TMainWindow;
+  const bool read =
+      l1g.take(&W::loadL1gSlot1, &W::bandSlot1Bytes, false, b.bytes[0], b.rows[0], b.columns[0]) &&
+      l1g.take(&W::loadL1gSlot2, &W::bandSlot2Bytes, false, b.bytes[1], b.rows[1], b.columns[1]) &&
+      l1g.take(&W::loadL1gSlot3, &W::bandSlot3Bytes, false, b.bytes[2], b.rows[2], b.columns[2]) &&
+      l1g.take(&W::loadL1gPanSlot4, &W::bandSlot4Bytes, true, b.bytes[3], b.rows[3], b.columns[3]);
+  if (!read) refuse(b, unreadableBand);
+  return read;
+}
+
 // ---- preparation and endings ------------------------------------------------
 
 // Brovey's preparation; the HSI commands' is prepareHsiDialogs.
@@ -166,12 +197,6 @@ void finalRestore(TMainWindow& w, Method method, int64_t start) {
 
 // ---- the transforms ---------------------------------------------------------------
 
-// A run refused after reading: its message, the bands freed.
-void refuse(BandSet& bands, const char* message) {
-  bands.release();
-  ShowMessage(message);
-}
-
 // Ratio 3, 4 and 6: the form again, then the standard transform on Laplacian.
 void prepareWideRatio(Path path, int ratio) {
   PanSharpenForm->LandsatEnhancementCheckBox->setEnabled(false);
@@ -181,13 +206,13 @@ void prepareWideRatio(Path path, int ratio) {
 }
 
 bool runHsi(TMainWindow& w, Method method, Path path, int ratio, BandSet& b) {
-  if (ratio == 2 && elinRefused(b)) return false;
   if (ratio != 2) prepareWideRatio(path, ratio);
   if (path == Path::bitmap) {
     w.currentRows = b.rows[3];
     w.currentColumns = b.columns[3];
   }
   if (b.complete8()) stretchColourBands(b);
+  if (ratio == 2 && b.complete8()) runElin(b, path == Path::geotiff);
   if (ratio != 2) useLaplacianForNearest();
   TimageProcessingInputBox* box = imageProcessingInputBox;
   hsiProcessor = new HSI_PROCESSOR;
@@ -254,6 +279,8 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
       refuse(bands, unreadableBand);
       return;
     }
+  } else if (path == Path::l1g) {
+    if (!readL1gBands(w, bands)) return;
   } else {
     readBitmapBands(w, bands);
   }
@@ -262,8 +289,10 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
     refuse(bands, path == Path::geotiff && !sixteen ? formatMessage : unreadableBand);
     return;
   }
-  const RatioRule rule = path == Path::geotiff ? RatioRule::geotiff : RatioRule::bitmap;
-  const int ratio = !isHsi(method) ? (ratioMatches(sizesOf(bands), 2, RatioRule::bitmap) ? 2 : 0)
+  // L1G sets know only ratio 2, their sizes checked before reading.
+  const RatioRule rule = path == Path::bitmap ? RatioRule::bitmap : RatioRule::geotiff;
+  const int ratio = path == Path::l1g ? 2
+                    : !isHsi(method) ? (ratioMatches(sizesOf(bands), 2, RatioRule::bitmap) ? 2 : 0)
                     : sixteen      ? (ratioMatches(sizesOf(bands), 2, rule) ? 2 : 0)
                                    : pickRatio(sizesOf(bands), rule);
   if (ratio == 0) {
@@ -301,9 +330,6 @@ void runFourFileCommand(TMainWindow& w, const FourFileCommand& command) {
     const Path path = pathOf(w, method);
     if (path == Path::unknown)
       ShowMessage(unrecognisedType);
-    else if (path == Path::l1g)
-      ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them "
-                  "to GeoTIFF files and open them again.");
     else
       readAndSharpen(w, command, path);
     w.imageProcessingCheck->Hide();

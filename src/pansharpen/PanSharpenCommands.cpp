@@ -1,15 +1,22 @@
 // The Pan Sharpening menu's commands, and the steps their frames share.
 #include "pansharpen/PanSharpenCommands.h"
 
+#include <utility>
+
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "enhance/Form43.h"
+#include "formats/l1g/L1gReader.h"
+#include "gapfill/GapProcessor.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/Form11.h"
+#include "pansharpen/PanSharpen.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "pansharpen/RatioRules.h"
+#include "platform/Clock.h"
 #include "session/AllocationManager.h"
 
 const std::vector<ControlSetting> processingDefaults = {
@@ -78,12 +85,40 @@ void prepareHsiDialogs(TMainWindow& w, const char* hint, bool sixteenBit) {
   if (w.dataBitDepth != 16) PanSharpenForm->ShowModal();
 }
 
-bool elinRefused(BandSet& bands) {
-  if (!PanSharpenForm->localOptimizationCheckBox->Checked()) return false;
-  bands.release();
-  ShowMessage("ELIN Local Optimization is not available in this version.  Uncheck it on the Pan "
-              "Sharpen Form and run the command again.");
-  return true;
+void runElin(BandSet& b, bool controllerPath) {
+  if (!PanSharpenForm->localOptimizationCheckBox->Checked()) return;
+  const int rows = b.rows[0], columns = b.columns[0], panRows = b.rows[3],
+            panColumns = b.columns[3];
+  unsigned char** intensity = AllocationManager().allocateByteRows(nullptr, rows, columns);
+  auto* engine = new PAN_SHARPEN;
+  engine->computeIntensityInto(intensity, b.bytes[2], b.bytes[1], b.bytes[0], rows, columns);
+  intensity = engine->expandClientArray(intensity, rows, columns, panRows, panColumns);
+  delete engine;
+  gapForm->comparisonRadiusTrackBar->setPosition(255);
+  gapForm->gapSearchExtentsTrackBar->setPosition(4);
+  gapForm->gapSearchExtentsTrackBar->setMax(63);
+  gapForm->gapThresholdTrackBar->setPosition(1);
+  gapProcessor = new GAP_PROCESSOR;
+  unsigned char** optimized =
+      gapProcessor->performLocalOptimization(intensity, b.bytes[3], panRows, panColumns);
+  delete gapProcessor;
+  gapProcessor = nullptr;
+  // The optimization may return the spread intensity itself, filled in place.
+  if (optimized != intensity) releaseRows(intensity, panRows);
+  releaseRows(b.bytes[3], panRows);
+  b.bytes[3] = optimized;
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  box->nonlinearHistogramAdjustButton->setChecked(false);
+  if (!controllerPath) return;
+  box->linearHistogramAdjustButton->setChecked(false);
+  box->noHistogramAdjustButton->setChecked(true);
+}
+
+void withL1gResamplingOff(TMainWindow& w, const std::function<void()>& loads) {
+  const bool resampling = w.resamplingCheckBox->Checked();
+  w.resamplingCheckBox->setChecked(false);
+  loads();
+  w.resamplingCheckBox->setChecked(resampling);
 }
 
 void showXiongControls(bool shown) {
@@ -94,12 +129,54 @@ void showXiongControls(bool shown) {
     control->setVisible(shown);
 }
 
-float askXiongFactor(float scale) {
+float askXiongFactor(float scale, float divisor) {
   const std::string caption = Form43->Caption();
   Form43->setCaption("XIONG Input Form");
+  // The value label shows the factor the command will use.
+  Form43->setScaleFactorDivisor(divisor);
+  Form43->Label1->setCaption("XIONG Scale Factor");
   Form43->ShowModal();
   Form43->setCaption(caption);
   return float(Form43->VITrackBar->Position()) * scale;
+}
+
+L1gRun::L1gRun(TMainWindow& w) : w_(w) {
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  l1gReader = new L1G_READER;
+  inputBmpImage = new CREATE_BMP_IMAGE;
+}
+
+L1gRun::~L1gRun() {
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+  delete l1gReader;
+  l1gReader = nullptr;
+}
+
+bool L1gRun::bandFilesSized(std::initializer_list<int> slots) const {
+  for (int slot : slots)
+    if (!l1gReader->hasBandSize(w_.fileNameSlots[size_t(slot - 1)], w_.l1gBandLines,
+                                w_.l1gBandSamples))
+      return false;
+  return w_.l1gMetadataOk;
+}
+
+bool L1gRun::panSizeAccepted(bool exactOneWay) const {
+  return ratioMatches(
+      equalBands(w_.l1gBandLines, w_.l1gBandSamples, w_.l1gPanLines, w_.l1gPanSamples), 2,
+      exactOneWay ? RatioRule::bitmap : RatioRule::geotiff);
+}
+
+bool L1gRun::take(bool (TMainWindow::*load)(), unsigned char** TMainWindow::*slot, bool pan,
+                  unsigned char**& band, int& rows, int& columns) {
+  w_.*slot = nullptr;
+  bool read = false;
+  withL1gResamplingOff(w_, [&] { read = (w_.*load)(); });
+  band = std::exchange(w_.*slot, nullptr);
+  rows = pan ? w_.l1gPanLines : w_.l1gBandLines;
+  columns = pan ? w_.l1gPanSamples : w_.l1gBandSamples;
+  if (!read && band) releaseRows(band, rows);
+  return read && band;
 }
 
 namespace {
@@ -221,11 +298,12 @@ void TMainWindow::BatchProcessFiveFilesAJISANEAlgorithm1Click(TObject*) {
                 nullptr);
 }
 
-// SPECTRAL fills the band's new cells with the gap-fill scan, which this
-// version does not have: the command says so instead of doing nothing.
-void TMainWindow::LandsatClick(TObject*) {
-  ShowMessage("SPECTRAL pan sharpening is not available in this version.  Use the HSI Based "
-              "Transforms instead.");
+// ENHG on three bands without a pan band: the vegetation-index engine's
+// ENHG mode, timed once more around it.
+void TMainWindow::computeNDVIClick(TObject*) {
+  if (informationMessagesOn)
+    ShowMessage("This utility wants the bands input in this order: NIR, green, red");
+  const int64_t start = processorClock();
+  computeEnhg();
+  logElapsedTime(*this, start);
 }
-
-void TMainWindow::SingleSPOTMultispectralBand1Click(TObject* sender) { LandsatClick(sender); }

@@ -3,6 +3,7 @@
 // back, the band set read by file type, the ratio checked, the transform
 // run and its result recorded for the save commands.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/ControlSettings.h"
@@ -38,15 +39,41 @@ extern const std::vector<ControlSetting> processingDefaults;
 // The HSI commands' preparation: hints, the gap form's radius, the options
 // dialog reset or kept, and the pan-sharpen form shown.
 void prepareHsiDialogs(TMainWindow& window, const char* hint, bool sixteenBit);
-// ELIN needs the local optimization of the gap processor, which this version
-// does not have: a run that asks for it is refused (the bands freed). True
-// when refused.
-bool elinRefused(BandSet& bands);
+// ELIN, when its box is checked: the pan band replaced by its local
+// regression on the spread intensity of the colour bands (ratio 2 only).
+// Sets read through the GeoTIFF controller also choose "No Histogram Adjust".
+void runElin(BandSet& bands, bool controllerPath);
+// The L1G loaders with down-sampling off: the commands size their arrays
+// from the metadata, which a reduced band would no longer match.
+void withL1gResamplingOff(TMainWindow& window, const std::function<void()>& loads);
+
+// An L1G path's objects: the input drawer and the reader, made once the
+// scene's metadata is read (l1gMetadataOk), deleted when the path ends.
+class L1gRun {
+ public:
+  explicit L1gRun(TMainWindow& window);
+  ~L1gRun();
+  L1gRun(const L1gRun&) = delete;
+  L1gRun& operator=(const L1gRun&) = delete;
+  // The metadata was read and every listed slot's file holds the band size
+  // (the reader logs why not).
+  bool bandFilesSized(std::initializer_list<int> slots) const;
+  // The metadata's pan size against its band size: the ratio-2 rule of the
+  // GeoTIFF sets, which the engine's expansion needs.
+  bool panSizeAccepted(bool exactOneWay) const;
+  // One slot through its L1G loader, taken from the session with its size.
+  bool take(bool (TMainWindow::*load)(), unsigned char** TMainWindow::*slot, bool pan,
+            unsigned char**& band, int& rows, int& columns);
+
+ private:
+  TMainWindow& w_;
+};
 
 // The options dialog's XIONG scale factor controls.
 void showXiongControls(bool shown);
-// The XIONG Input Form shown; its track bar position times scale.
-float askXiongFactor(float scale);
+// The XIONG Input Form shown, its value label the position over divisor;
+// returns the position times scale (the same factor).
+float askXiongFactor(float scale, float divisor);
 
 struct BandSetSizes;
 BandSetSizes sizesOf(const BandSet& bands);

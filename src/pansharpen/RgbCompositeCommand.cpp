@@ -95,8 +95,9 @@ void panSharpenFromRgbComposite(TMainWindow& w) {
   BandSet bands;
   if (!readComposite(w, *geotiffFileController, bands)) {
     bands.release();
-  } else if (!elinRefused(bands)) {
+  } else {
     stretchColourBands(bands);
+    runElin(bands, true);
     hsiProcessor = new HSI_PROCESSOR;
     hsiProcessor->standardHsiTransform(bands.rows[3], bands.columns[3], w.inMemoryPixelLimit,
                                        bands.bytes[0], bands.bytes[1], bands.bytes[2],

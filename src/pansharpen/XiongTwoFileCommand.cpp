@@ -112,6 +112,38 @@ void bitmapPath(TMainWindow& w) {
   w.photometric = 1;
 }
 
+// Sizes from the scene's metadata, the 2X rule checked before reading.
+void l1gPath(TMainWindow& w) {
+  L1gRun l1g(w);
+  w.bandSlot1Rows = w.l1gBandLines;
+  w.bandSlot1Columns = w.l1gBandSamples;
+  w.bandSlot4Rows = w.l1gPanLines;
+  w.bandSlot4Columns = w.l1gPanSamples;
+  if (!w.l1gMetadataOk || !l1g.panSizeAccepted(true)) {
+    ShowMessage(sizeMessage);
+  } else {
+    using W = TMainWindow;
+    unsigned char** band = nullptr;
+    unsigned char** pan = nullptr;
+    int rows = 0, columns = 0, panRows = 0, panColumns = 0;
+    if (l1g.take(&W::loadL1gSlot1, &W::bandSlot1Bytes, false, band, rows, columns) &&
+        l1g.take(&W::loadL1gPanSlot4, &W::bandSlot4Bytes, true, pan, panRows, panColumns)) {
+      correctPan(band, rows, columns, pan, panRows, panColumns, 2, optionsFactor());
+      w.currentRows = panRows;
+      w.currentColumns = panColumns;
+      recordPanRatio(w, 2);
+      enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+      showReadoutLabels(w);
+      w.photometric = 1;
+    } else {
+      if (band) releaseRows(band, rows);
+      ShowMessage("A band file could not be read.  Check your input files.");
+    }
+  }
+  w.fileCounter = 0;
+  Application->setCursor(crDefault);
+}
+
 }  // namespace
 
 void TMainWindow::XIONGAlgorithmClick(TObject*) {
@@ -122,7 +154,7 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
   photometric = 1;
   showCoordinateReadouts();
   // The form's track bar runs 0 to 200 for factors 0 to 0.5.
-  const float formFactor = askXiongFactor(0.0025f);
+  const float formFactor = askXiongFactor(0.0025f, 400.0f);
   TimageProcessingInputBox* box = imageProcessingInputBox;
   if (inputBoxResetPending) box->resetChannelLevels();
   inputBoxResetPending = false;
@@ -138,8 +170,7 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
     } else if (both({".bmp", ".jpg"})) {
       bitmapPath(*this);
     } else if (both({".L1G"})) {
-      ShowMessage("Landsat L1G band files are not supported by this command yet.  Convert them "
-                  "to GeoTIFF files and open them again.");
+      l1gPath(*this);
     }
     imageProcessingCheck->Hide();
   }

@@ -12,6 +12,7 @@
 #include "enhance/DataEntryForm.h"
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/Form43.h"
+#include "formats/l1g/L1gMetadataFixture.h"
 #include "support/FilesAndCommands.h"
 
 namespace {
@@ -56,18 +57,30 @@ const Grid red = {{50, 50}, {0, 10}};
 
 }  // namespace
 
-TEST(VegetationIndices, SevenModesOnTiffAndBmp) {
+// An L1G band file (Landsat band digit and 0) of the grid's bytes.
+std::string grayL1g(Harness& h, const std::string& band, const Grid& g) {
+  std::vector<uint8_t> bytes;
+  for (const auto& row : g) bytes.insert(bytes.end(), row.begin(), row.end());
+  const std::string path = bandFileName(h.tempDir(), band + "0");
+  writeBytes(path, bytes);
+  return path;
+}
+
+TEST(VegetationIndices, SevenModesOnTiffBmpAndL1g) {
   Harness h;
   h.main()->informationMessagesOn = false;
+  writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(2, 2));
   const char* items[] = {"ENHG", "VI1", "NDVI", "NDWI", "MSI", "MSAVI2", "NBR1"};
   const float k[] = {0.005f, 0.1f, 0.25f, 0.125f, 0.2f, 0.25f, 0.25f};
-  for (const char* ext : {".tif", ".bmp"}) {
+  for (const char* ext : {".tif", ".bmp", ".L1G"}) {
     const std::string e = ext;
-    auto file = [&](const std::string& name, const Grid& g) {
-      return e == ".tif" ? grayTiff(h, name + e, g) : grayBmp(h, name + e, g);
+    auto file = [&](const std::string& name, const std::string& band, const Grid& g) {
+      return e == ".tif"   ? grayTiff(h, name + e, g)
+             : e == ".bmp" ? grayBmp(h, name + e, g)
+                           : grayL1g(h, band, g);
     };
-    const std::vector<std::string> paths = {file("nir", nir), file("green", green),
-                                            file("red", red)};
+    const std::vector<std::string> paths = {file("nir", "4", nir), file("green", "2", green),
+                                            file("red", "3", red)};
     for (int mode = 1; mode <= 7; ++mode) {
       ASSERT_TRUE(h.open(paths)) << mode;
       answer<TForm43>(h, "Form43", Form43, [](TForm43& f) { f.VITrackBar->setPosition(100); });
@@ -93,6 +106,13 @@ TEST(VegetationIndices, SevenModesOnTiffAndBmp) {
       ASSERT_TRUE(h.click("Close1"));
     }
   }
+  // L1G band files of different lengths are not read.
+  writeBytes(bandFileName(h.tempDir(), "30"), std::vector<uint8_t>(5, 10));
+  ASSERT_TRUE(h.open({bandFileName(h.tempDir(), "40"), bandFileName(h.tempDir(), "20"),
+                      bandFileName(h.tempDir(), "30")}));
+  answer<TForm43>(h, "Form43", Form43, [](TForm43&) {});
+  ASSERT_TRUE(h.click("NDVI"));
+  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
   // NDVI of NIR 200 and red 50 on a carrier of 100 at position 100.
   EXPECT_EQ(unsigned(100 + boost(3, 25, 200, 50, 100)), 140u);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Band files for the pan-sharpening commands, written by libtiff, and what
 // the commands leave behind: the RGB window, the result planes, the log.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
@@ -59,6 +61,19 @@ struct Rgb {
 inline Rgb rgbPixel(int row, int column) {
   const TColor c = RGBForm->Image1->Picture()->Bitmap()->pixel(column, row);
   return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
+}
+
+// Per pixel of the kept result planes: whether it is (red, green, blue),
+// each within 2.
+inline std::vector<bool> planesShow(int red, int green, int blue) {
+  const auto r = readBytes(scratchPath("rArrayScratchFile.bin")),
+             g = readBytes(scratchPath("gArrayScratchFile.bin")),
+             b = readBytes(scratchPath("bArrayScratchFile.bin"));
+  std::vector<bool> shows(std::min({r.size(), g.size(), b.size()}));
+  for (size_t i = 0; i < shows.size(); ++i)
+    shows[i] = std::abs(r[i] - red) <= 2 && std::abs(g[i] - green) <= 2 &&
+               std::abs(b[i] - blue) <= 2;
+  return shows;
 }
 
 // gdalinfo's size and geotransform of a file.

@@ -72,6 +72,35 @@ TEST(FourFileCommands, StandardHsiKeepsPanSizePlanesAndSavesThemGeoreferenced) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// ELIN on flat bands under a brighter flat pan band: where the local
+// regression runs (the cells between the spread samples, 4 or more from the
+// border) it predicts the intensity from the pan band, so the colour comes
+// back; elsewhere the pan band stays and brightens the colour.
+TEST(FourFileCommands, ElinReplacesThePanBandByTheLocalRegression) {
+  Harness h;
+  ASSERT_TRUE(h.open(writeFourBands(h, 12, 12, 24, 24, flat(90), flat(60), flat(30), flat(200))));
+  h.onModal("PanSharpenForm", [](TForm*) {
+    PanSharpenForm->panImageCheckBox->setChecked(false);
+    PanSharpenForm->localOptimizationCheckBox->setChecked(true);
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("fourFiles"));
+  EXPECT_TRUE(h.logContains("Performing Local Optimization"));
+  const std::vector<bool> colour = planesShow(30, 60, 90);
+  ASSERT_EQ(colour.size(), 576u);
+  int wrong = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const bool predicted = (y % 2 == 0 && x % 2 == 0) || (y >= 4 && y < 20 && x >= 4 && x < 20);
+      wrong += predicted != colour[size_t(y) * 24 + size_t(x)];
+    }
+  EXPECT_EQ(wrong, 0);
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  EXPECT_TRUE(box->noHistogramAdjustButton->Checked());
+  EXPECT_FALSE(box->nonlinearHistogramAdjustButton->Checked());
+  EXPECT_FALSE(PanSharpenForm->localOptimizationCheckBox->Enabled());
+}
+
 TEST(FourFileCommands, DisplayedResultIsDrawnAndItsPlanesRemoved) {
   Harness h;
   // A gradient pan band over gray bands: every pixel takes the pan level.

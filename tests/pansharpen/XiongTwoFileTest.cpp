@@ -5,6 +5,7 @@
 #include "CommandFixture.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm4.h"
+#include "enhance/Form43.h"
 
 namespace {
 int grayAt(int row, int column) {
@@ -50,6 +51,24 @@ TEST(XiongTwoFile, FourTimesThePanSizeTakesTheOptionsFactor) {
   EXPECT_EQ(runXiong(h, 32, 32, 4, int(100.0f - 30.0f * 0.01f * 40.0f)), 0);
   EXPECT_TRUE(h.main()->panResultQuadrupled);
   EXPECT_FALSE(h.main()->panResultDoubled);
+}
+
+// The form's value label shows the factor the run uses: 0.0025 a step here,
+// 0.005 in the five-file command.
+TEST(XiongTwoFile, FormLabelShowsTheFactorUsed) {
+  Harness h;
+  std::string caption, label, value;
+  h.onModal("Form43", [&](TForm*) {
+    Form43->VITrackBar->setPosition(120);
+    caption = Form43->Caption();
+    label = Form43->Label1->Caption();
+    value = Form43->VIValue->Caption();
+    return mrOk;
+  });
+  EXPECT_EQ(runXiong(h, 16, 16, 1, int(100.0f - 120.0f * 0.0025f * 40.0f)), 0);
+  EXPECT_EQ(caption, "XIONG Input Form");
+  EXPECT_EQ(label, "XIONG Scale Factor");
+  EXPECT_EQ(value, "0.3");
 }
 
 TEST(XiongTwoFile, ThreeTimesThePanSizeIsRefused) {
