@@ -308,6 +308,12 @@ static const MenuHandler menuHandlers[] = {
     {"ComputeRunningAverage1", &TMainWindow::ComputeRunningAverage1Click},
     {"On3", &TMainWindow::On3Click},
     {"Off3", &TMainWindow::Off3Click},
+    // Haze reduction
+    {"DarkAreaTechnique2", &TMainWindow::DarkAreaTechnique2Click},
+    {"threeBand", &TMainWindow::threeBandClick},
+    {"sixBand", &TMainWindow::sixBandClick},
+    {"sevenBand", &TMainWindow::sevenBandClick},
+    {"EightBand1", &TMainWindow::EightBand1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
