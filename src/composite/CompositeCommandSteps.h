@@ -10,6 +10,5 @@ bool dispatchCompositeByFileType(TMainWindow& w, int bandType);
 // The image-processing dialog's channel levels reset when a reset is pending.
 void resetInputBoxIfPending(TMainWindow& w);
 
-// The latitude and longitude captions and values and the coordinate label
-// shown.
+// Shows the latitude and longitude captions and values and the coordinate label.
 void showCoordinateLabels(TMainWindow& w);

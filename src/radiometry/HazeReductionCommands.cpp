@@ -74,8 +74,7 @@ const MultiBandHaze kEightBands = {"EightBand1",
                                    "Input files must be 16-bit",
                                    &W::hotSevenBandShown};
 
-// Every band file an uncompressed gray GeoTIFF of the depth, each probed
-// itself.
+// Whether every band file, each probed itself, is an uncompressed gray GeoTIFF of the depth.
 bool acceptedBandFiles(TMainWindow& w, const MultiBandHaze& m) {
   for (int slot = 0; slot < m.bands; ++slot)
     if (!isTif(w.extensionSlots[slot]) || !w.probeTiffHeader(w.fileNameSlots[slot]) ||

@@ -337,9 +337,11 @@ void takeL1gBandSize(TMainWindow& w, char digit) {
   if (digit == '8') {
     lines = w.l1gPanLines;
     samples = w.l1gPanSamples;
-  } else if (digit == '6' && w.metaThermalLines > 0 && w.metaThermalSamples > 0) {
-    lines = w.metaThermalLines;
-    samples = w.metaThermalSamples;
+  } else if (digit == '6') {
+    if (w.metaThermalLines > 0 && w.metaThermalSamples > 0) {
+      lines = w.metaThermalLines;
+      samples = w.metaThermalSamples;
+    }
   } else if (std::string("123457").find(digit) == std::string::npos) {
     ShowMessage("Probably not a valid L1G Landsat file");
     return;

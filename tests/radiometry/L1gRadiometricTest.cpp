@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
@@ -216,7 +218,8 @@ TEST(L1gRadiometric, CommandsThatComputeNothing) {
     ImageForm->Image1->Picture()->Bitmap()->setSize(0, 0);
     ASSERT_TRUE(h.open({writeScene(h, "10", 2, 3, {1, 2, 3, 4, 5, 6})}));
     MainWindow->Memo1->Clear();
-    answerDialog(h, [] {}, c.button);
+    answerDialog(
+        h, [] {}, c.button);
     // File | Open offers only the Landsat 7 items: the engine is called as the item would.
     if (c.unrecognized)
       MainWindow->Landsat81Click(nullptr);
@@ -230,4 +233,28 @@ TEST(L1gRadiometric, CommandsThatComputeNothing) {
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
     EXPECT_TRUE(gapForm->getAccepted());
   }
+}
+
+TEST(L1gRadiometric, ThermalBandAtTheTypedSizeWithoutMetadata) {
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  const std::string dir = h.tempPath("alone");
+  std::filesystem::create_directory(dir);
+  const std::string band = bandFileName(dir, "61");
+  writeBytes(band, {90, 100, 110, 120, 130, 140});
+  ASSERT_TRUE(h.open({band}));
+  h.messages.clear();
+  h.onModal("L1GDataEntryForm", [](TForm*) {
+    L1GDataEntryForm->widthEditBox->setText("3");
+    L1GDataEntryForm->lengthEditBox->setText("2");
+    return mrOk;
+  });
+  h.onModal("gapForm", [](TForm*) { return mrOk; });
+  ASSERT_TRUE(h.click("Landsat71"));
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(h.messages.front().text,
+            "Problem opening or processing metadata file.  Enter data manually.");
+  EXPECT_EQ(MainWindow->bandSlot1Rows, 2);
+  EXPECT_EQ(MainWindow->bandSlot1Columns, 3);
+  EXPECT_TRUE(h.logContains("Computing Surface Temperature"));
 }
