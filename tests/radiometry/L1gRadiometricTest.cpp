@@ -17,6 +17,7 @@
 #include "display/RGBForm.h"
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
+#include "radiometry/RadiometryTestSteps.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 
@@ -55,23 +56,6 @@ std::string writeScene(Harness& h, const std::string& band, int rows, int column
   return path;
 }
 
-void answerDialog(Harness& h, const std::function<void()>& set, const char* button = "Button1") {
-  h.onModal("gapForm", [set, button](TForm*) {
-    set();
-    dynamic_cast<TButton*>(gapForm->FindComponent(button))->Click();
-    return mrNone;
-  });
-}
-
-std::vector<int> greyRow(int row) {
-  const TBitmap* bitmap = ImageForm->Image1->Picture()->Bitmap();
-  const unsigned char* line = bitmap->ScanLine(row);
-  const int step = bitmap->PixelFormat() == pf8bit ? 1 : 3;
-  std::vector<int> levels;
-  for (int c = 0; c < bitmap->Width(); ++c) levels.push_back(line[c * step]);
-  return levels;
-}
-
 float floatAt(const std::vector<uint8_t>& file, size_t index) {
   float v = 0;
   std::memcpy(&v, file.data() + 8 + 4 * index, 4);
@@ -99,8 +83,8 @@ TEST(L1gRadiometric, ReflectanceGreyImageAndFloatFile) {
   std::vector<int> expected;
   for (uint8_t v : dn)
     expected.push_back(int(std::min(255.0, std::max(0.0, 500 * band1Reflectance(v, 45)))));
-  EXPECT_EQ(greyRow(0), std::vector<int>(expected.begin(), expected.begin() + 3));
-  EXPECT_EQ(greyRow(1), std::vector<int>(expected.begin() + 3, expected.end()));
+  EXPECT_EQ(shownRow(0, 3), std::vector<int>(expected.begin(), expected.begin() + 3));
+  EXPECT_EQ(shownRow(1, 3), std::vector<int>(expected.begin() + 3, expected.end()));
   EXPECT_EQ(expected, (std::vector<int>{0, 0, 1, 81, 170, 219}));
   EXPECT_TRUE(h.logContains("Number of negative reflectances computed is:  2"));
   EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
@@ -159,7 +143,7 @@ TEST(L1gRadiometric, BandSizeByTheDigitInTheName) {
     EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Height(), c.rows);
     // Radiance x 1 of the last pixel read.
     const int last = 40 + 5 * (c.rows * c.columns - 1);
-    EXPECT_NEAR(greyRow(c.rows - 1).back(), std::min(255.0, last * kBand1Gain + kBand1Bias), 1);
+    EXPECT_NEAR(shownRow(c.rows - 1, c.columns).back(), std::min(255.0, last * kBand1Gain + kBand1Bias), 1);
   }
 }
 
@@ -194,7 +178,7 @@ TEST(L1gRadiometric, TemperatureInEightClasses) {
   EXPECT_TRUE(h.menuItem("GeoTiff2")->Enabled());
 
   // The grey image: temperature x 0.5.
-  const std::vector<int> grey = greyRow(0);
+  const std::vector<int> grey = shownRow(0, int(dn.size()));
   ASSERT_EQ(grey.size(), dn.size());
   for (size_t i = 1; i < dn.size(); ++i)
     EXPECT_NEAR(grey[i], std::trunc(band6Temperature(dn[i]) * 0.5), 1) << i;

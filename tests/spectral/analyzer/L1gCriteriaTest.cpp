@@ -60,6 +60,19 @@ std::vector<std::string> writeScene(const std::string& dir, const Scene& scene,
   return paths;
 }
 
+// A fresh session with the scene's six files opened.
+std::vector<std::string> openScene(Harness& h, const Scene& scene,
+                                   const std::string& extension = ".L1G") {
+  static int sets = 0;
+  h.menuItem("Close1")->setEnabled(true);
+  EXPECT_TRUE(h.click("Close1"));
+  const std::vector<std::string> files =
+      writeScene(h.tempPath("s" + std::to_string(sets++)), scene, extension);
+  EXPECT_TRUE(h.open(files));
+  h.messages.clear();
+  return files;
+}
+
 struct Criterion {
   int file;  // 0..5 for bands 1, 2, 3, 4, 5, 7
   bool mustExceed;
@@ -108,16 +121,11 @@ TEST(L1gCriteria, CoverageAndMaskAgainstThePublishedReflectances) {
   };
   Harness h;
   MainWindow->informationMessagesOn = false;
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h.menuItem("Close1")->setEnabled(true);
-    ASSERT_TRUE(h.click("Close1"));
     Scene scene = defaultScene();
     if (c.band1Empty) scene[0] = {0, 0, 0, 0};
-    const std::vector<std::string> files = writeScene(h.tempPath("s" + std::to_string(n++)), scene);
-    ASSERT_TRUE(h.open(files));
-    h.messages.clear();
+    const std::vector<std::string> files = openScene(h, scene);
     answer(h, "spectralCriteriaForm", [&c] {
       TspectralCriteriaForm* f = spectralCriteriaForm;
       for (int k = 0; k < 9; ++k) f->includeCheckBoxes[k]->setChecked(false);
@@ -169,15 +177,11 @@ TEST(L1gCriteria, RefusedSets) {
   };
   Harness h;
   MainWindow->informationMessagesOn = false;
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h.menuItem("Close1")->setEnabled(true);
-    ASSERT_TRUE(h.click("Close1"));
     Scene scene = defaultScene();
     if (c.shortFile) scene[4].pop_back();
-    ASSERT_TRUE(h.open(writeScene(h.tempPath("s" + std::to_string(n++)), scene, c.extension)));
-    h.messages.clear();
+    openScene(h, scene, c.extension);
     answer(h, "spectralCriteriaForm");
     answer(h, "gapForm");
     ASSERT_TRUE(h.click("LandsatManualInput"));
