@@ -32,7 +32,7 @@ std::vector<std::string> tifBands(const std::string& dir, int count, int bits = 
   for (int k = 0; k < count; ++k) {
     paths.push_back(dir + "/band" + std::to_string(k + 1) + ".tif");
     writeTiff(paths.back(), {.width = kColumns, .height = kRows, .bits = bits},
-              [k](int r, int c, int) { return steppedSample(k, r, c) * (k % 2 + 1); });
+              [k](int r, int c, int) { return steppedSample(k, r, c); });
   }
   return paths;
 }
