@@ -211,6 +211,9 @@ void TMainWindow::setupMenusForOpenedFiles() {
   if (first == ".L1G") {
     enableItem(this, "DisplayOneFile", true);
     enableItem(this, "N8Bitor16Bitto8Bit", true);
+    // The Landsat 7 corrections read headerless bands too.
+    setMenuItemsEnabled(this, {"ComputeLandsatTOAReflectance", "ComputeLandsatTOARadiance", "Landsat71"},
+                        true);
     enableItem(this, "DisplayOneColorCompositeImage1", false);
     generateBandImages->Show();
   }

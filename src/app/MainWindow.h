@@ -582,6 +582,17 @@ class TMainWindow : public TForm, public Session {
   // ---- Pan Sharpening: the three-file ENHG command (src/pansharpen) -----------------
   void computeNDVIClick(TObject* Sender);
 
+  // ---- Haze reduction: dark image technique and haze optimized transform (src/radiometry) ----
+  void DarkAreaTechnique2Click(TObject* Sender);
+  void threeBandClick(TObject* Sender);
+  void sixBandClick(TObject* Sender);
+  void sevenBandClick(TObject* Sender);
+  void EightBand1Click(TObject* Sender);
+  void hazeOptimizedTransformThreeBand();
+  void hazeOptimizedTransformSixBand();
+  void hazeOptimizedTransformSevenBand();
+  void hazeOptimizedTransformEightBand();
+
  private:
   std::unique_ptr<Feedback> feedback_;
   void createControls();

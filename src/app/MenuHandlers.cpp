@@ -312,6 +312,12 @@ static const MenuHandler menuHandlers[] = {
     {"Off3", &TMainWindow::Off3Click},
     // Pan Sharpening: the three-file ENHG command
     {"computeNDVI", &TMainWindow::computeNDVIClick},
+    // Haze reduction
+    {"DarkAreaTechnique2", &TMainWindow::DarkAreaTechnique2Click},
+    {"threeBand", &TMainWindow::threeBandClick},
+    {"sixBand", &TMainWindow::sixBandClick},
+    {"sevenBand", &TMainWindow::sevenBandClick},
+    {"EightBand1", &TMainWindow::EightBand1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

@@ -7,6 +7,7 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "composite/CompositeCommandSteps.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
@@ -22,39 +23,6 @@ using Box = TimageProcessingInputBox;
 
 void showGroups(std::initializer_list<TGroupBox* Box::*> groups) {
   for (TGroupBox* Box::*group : groups) (imageProcessingInputBox->*group)->Show();
-}
-
-// The engine of the slots' file type; false, after the message, when the
-// three are not all of one type the engines read.
-bool dispatchByFileType(TMainWindow& w, int bandType) {
-  const std::string* e = w.extensionSlots;
-  const auto all = [e](std::initializer_list<const char*> accepted) {
-    return isOneOf(e[0], accepted) && isOneOf(e[1], accepted) && isOneOf(e[2], accepted);
-  };
-  if (all({".tif", ".TIF"})) {
-    w.generateRgbCompositeTif(unsigned(bandType));
-  } else if (all({".bmp", ".jpg"})) {
-    w.generateRgbCompositeBmpJpg(bandType);
-  } else if (all({".L1G"})) {
-    w.generateRgbCompositeL1G(bandType);
-  } else {
-    ShowMessage(
-        "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
-        "have selected the correct file type");
-    return false;
-  }
-  return true;
-}
-
-void resetInputBoxIfPending(TMainWindow& w) {
-  if (w.inputBoxResetPending) imageProcessingInputBox->resetChannelLevels();
-  w.inputBoxResetPending = false;
-}
-
-void showCoordinateLabels(TMainWindow& w) {
-  for (TLabel* label : {w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel,
-                        w.longitudeDataLabel, w.coordinateLabel})
-    label->Show();
 }
 
 void windowsToFront() {
@@ -100,6 +68,37 @@ void captionForGeocover(bool geocover) {
 
 }  // namespace
 
+bool dispatchCompositeByFileType(TMainWindow& w, int bandType) {
+  const std::string* e = w.extensionSlots;
+  const auto all = [e](std::initializer_list<const char*> accepted) {
+    return isOneOf(e[0], accepted) && isOneOf(e[1], accepted) && isOneOf(e[2], accepted);
+  };
+  if (all({".tif", ".TIF"})) {
+    w.generateRgbCompositeTif(unsigned(bandType));
+  } else if (all({".bmp", ".jpg"})) {
+    w.generateRgbCompositeBmpJpg(bandType);
+  } else if (all({".L1G"})) {
+    w.generateRgbCompositeL1G(bandType);
+  } else {
+    ShowMessage(
+        "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
+        "have selected the correct file type");
+    return false;
+  }
+  return true;
+}
+
+void resetInputBoxIfPending(TMainWindow& w) {
+  if (w.inputBoxResetPending) imageProcessingInputBox->resetChannelLevels();
+  w.inputBoxResetPending = false;
+}
+
+void showCoordinateLabels(TMainWindow& w) {
+  for (TLabel* label : {w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel,
+                        w.longitudeDataLabel, w.coordinateLabel})
+    label->Show();
+}
+
 void TMainWindow::LandsatBandCombinationClick(TObject*) {
   showGroups({&Box::GroupBox2, &Box::GroupBox4});
   if (informationMessagesOn) ShowMessage("This utility wants bands input in this order: blue, green, red");
@@ -108,7 +107,7 @@ void TMainWindow::LandsatBandCombinationClick(TObject*) {
   showCoordinateLabels(*this);
   enableMenuItems(*this, {"Close1"}, false);
   resetInputBoxIfPending(*this);
-  if (dispatchByFileType(*this, 1)) {
+  if (dispatchCompositeByFileType(*this, 1)) {
     offerColourFlip(*this);
     enableMenuItems(*this, {"SpectralZoom"});
   }
@@ -127,7 +126,7 @@ void TMainWindow::SPOTBandCombinationClick(TObject*) {
   disableThreeBandMenus();
   showCoordinateLabels(*this);
   resetInputBoxIfPending(*this);
-  if (dispatchByFileType(*this, 2)) offerColourFlip(*this);
+  if (dispatchCompositeByFileType(*this, 2)) offerColourFlip(*this);
   finishSensorComposite(*this, "SPOTBandCombination");
   logElapsedTime(*this, start);
 }
@@ -136,7 +135,7 @@ void TMainWindow::generateRgbCompositeByFileType() {
   const int64_t start = processorClock();
   showCoordinateLabels(*this);
   resetInputBoxIfPending(*this);
-  if (dispatchByFileType(*this, 3)) offerColourFlip(*this);
+  if (dispatchCompositeByFileType(*this, 3)) offerColourFlip(*this);
   finishSensorComposite(*this, "ASTERBandCombination");
   logElapsedTime(*this, start);
 }
@@ -172,7 +171,7 @@ void TMainWindow::generateGeocoverComposite() {
   const int64_t start = processorClock();
   showCoordinateLabels(*this);
   resetInputBoxIfPending(*this);
-  dispatchByFileType(*this, 4);
+  dispatchCompositeByFileType(*this, 4);
   finishSensorComposite(*this, "ASTERBandCombination");
   logElapsedTime(*this, start);
   captionForGeocover(false);

@@ -12,6 +12,7 @@
 #include "display/RGBForm.h"
 #include "formats/hdf/Form49.h"
 #include "formats/hdf/HdfFileController.h"
+#include "formats/l1g/L1gReader.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/FileNames.h"
 #include "platform/TextConversions.h"
@@ -327,6 +328,86 @@ void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
   w.showCoordinateReadouts();
 }
 
+// The band's size by the digit before ".L1G" ('1' in B10.L1G): the pan size
+// for band 8, the thermal size for band 6 (the band size when the metadata
+// gave none), the band size for the reflective bands. Another digit is told
+// and leaves the sizes as they are.
+void takeL1gBandSize(TMainWindow& w, char digit) {
+  int lines = w.l1gBandLines, samples = w.l1gBandSamples;
+  if (digit == '8') {
+    lines = w.l1gPanLines;
+    samples = w.l1gPanSamples;
+  } else if (digit == '6') {
+    if (w.metaThermalLines > 0 && w.metaThermalSamples > 0) {
+      lines = w.metaThermalLines;
+      samples = w.metaThermalSamples;
+    }
+  } else if (std::string("123457").find(digit) == std::string::npos) {
+    ShowMessage("Probably not a valid L1G Landsat file");
+    return;
+  }
+  w.currentRows = w.l1gBandLines = w.bandSlot1Rows = lines;
+  w.currentColumns = w.l1gBandSamples = w.bandSlot1Columns = samples;
+}
+
+// Headerless Landsat 7 bands: reflectance, radiance or band 6 temperature,
+// shown in grey (every pixel written) and, for temperatures, in eight classes.
+void computeFromL1g(TMainWindow& w, RadiometricRun& run) {
+  const std::string& path = w.fileNameSlots[0];
+  const char digit = path.size() >= 6 ? path[path.size() - 6] : '\0';
+  // A thermal size from an earlier scene must not size this one.
+  w.metaThermalLines = w.metaThermalSamples = 0;
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  takeL1gBandSize(w, digit);
+  const int rows = w.l1gBandLines, columns = w.l1gBandSamples;
+  L1G_READER reader;
+  if (!w.l1gMetadataOk || !reader.hasBandSize(path, rows, columns)) {
+    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    return;
+  }
+  AllocationManager manager;
+  unsigned char** band = manager.allocateByteRows(nullptr, rows, columns);
+  reader.readWholeFile(path);
+  reader.copyBufferToRows(band, rows, columns);
+
+  // No GeoTIFF is written from L1G bands.
+  gapForm->writeBand3CheckBox->setChecked(false);
+  gapForm->writeBand3CheckBox->Hide();
+  gapForm->ShowModal();
+  const bool accepted = gapForm->getAccepted();
+  const float scale =
+      float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
+  run.floatFileName =
+      radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+  w.bandSlot1Rows = rows;
+  w.bandSlot1Columns = columns;
+  const int mode = run.mode ? run.mode->mode : 0;
+  if (accepted) {
+    graphicsProcessor processor;
+    float** result = nullptr;
+    if (mode == 1 || mode == 2) {
+      result = processor.toaReflectance8(band, rows, columns, run.floatFileName, mode);
+    } else if (mode == 3) {
+      result = processor.surfaceTemperatureLandsat7(band, rows, columns, run.floatFileName);
+      if (gapForm->colorImageCheckBox->Checked())
+        radiometry::drawTemperatureClasses(result, rows, columns, 8);
+    } else {
+      w.Memo1->Lines->Add("Unrecognized Index case.");
+    }
+    if (result) {
+      unsigned char** grey = radiometry::greyFromResult(radiometry::GreyRule::fresh, result,
+                                                        nullptr, rows, columns, scale,
+                                                        run.negatives);
+      manager.freeFloatRows(result, rows);
+      if (gapForm->RenderImageCheckBox->Checked())
+        radiometry::showGreyResult(w, grey, rows, columns);
+      manager.freeByteRows(grey, rows);
+    }
+  }
+  manager.freeByteRows(band, rows);
+  w.findMenuItem("Close1")->setEnabled(true);
+}
+
 }  // namespace
 
 void TMainWindow::computeRadiometricCorrection(int mode) {
@@ -348,7 +429,7 @@ void TMainWindow::computeRadiometricCorrection(int mode) {
   } else if (extension == ".hdf" || extension == ".HDF") {
     computeFromAsterHdf(*this, run);
   } else if (extension == ".L1G") {
-    ShowMessage("Radiometric corrections of L1G files are not available yet.");
+    computeFromL1g(*this, run);
   } else {
     ShowMessage("Input files are not acceptable TIFF or L1G format");
     findMenuItem("Open1")->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "radiometry/RadiometricResults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -66,23 +67,30 @@ unsigned char** greyFromResult(GreyRule rule, float** result, unsigned char** gr
   return grey;
 }
 
-void drawTemperatureClasses(float** result, int rows, int columns) {
+void drawTemperatureClasses(float** result, int rows, int columns, int classes) {
+  const bool nine = classes == 9;
   RGBForm->colorBar->Show();
-  for (int label : {1, 2, 3, 4, 5, 6, 7, 8, 10}) RGBForm->legendLabels[label - 1]->Show();
+  for (int label = 1; label <= 8; ++label) RGBForm->legendLabels[label - 1]->Show();
+  if (nine) RGBForm->legendLabels[9]->Show();
 
   graphicsProcessor extremes;
   const float high = extremes.maxValueFloat(result, rows, columns);
   const float low = extremes.minValueFloat(result, rows, columns);
-  const float step = (high - low) / 9;
-  for (int label = 1; label <= 9; ++label) {
+  const float step = nine ? (high - low) / 9 : (high - low) * 0.125f;
+  for (int label = 1; label <= classes; ++label) {
     const int index = label == 9 ? 9 : label - 1;  // Label9 is the legend's title
     RGBForm->legendLabels[index]->setCaption(IntToStr(int(std::trunc(low + label * step))));
   }
 
-  static const unsigned char palette[9][3] = {
+  // The eight classes are the nine without the coolest.
+  static const unsigned char nineColours[9][3] = {
       {192, 0, 192}, {131, 0, 255}, {31, 0, 255}, {0, 121, 255}, {0, 255, 103},
       {150, 255, 0}, {255, 246, 0}, {255, 156, 0}, {255, 0, 0},
   };
+  const unsigned char(*palette)[3] = nine ? nineColours : nineColours + 1;
+  // The warmest class reaches to the maximum (a little past it with nine),
+  // so that the warmest pixel is in it.
+  const float top = nine ? low + 9.1f * step : std::max(low + 8 * step, high);
   AllocationManager manager;
   unsigned char** planes[3];
   for (auto& plane : planes) {
@@ -94,10 +102,9 @@ void drawTemperatureClasses(float** result, int rows, int columns) {
     for (int c = 0; c < columns; ++c) {
       const float t = result[r][c];
       int k = -1;
-      for (int candidate = 0; candidate < 8 && k < 0; ++candidate)
+      for (int candidate = 0; candidate < classes - 1 && k < 0; ++candidate)
         if (low + candidate * step <= t && t < low + (candidate + 1) * step) k = candidate;
-      // The warmest class reaches a little past the top, so the maximum is in it.
-      if (k < 0 && low + 8 * step <= t && t <= low + 9.1f * step) k = 8;
+      if (k < 0 && low + (classes - 1) * step <= t && t <= top) k = classes - 1;
       if (k < 0) continue;
       for (int p = 0; p < 3; ++p) planes[p][r][c] = palette[k][p];
     }

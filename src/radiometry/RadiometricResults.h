@@ -11,7 +11,8 @@ namespace radiometry {
 unsigned char** greyFromResult(GreyRule rule, float** result, unsigned char** grey, int rows,
                                int columns, float scale, int& negatives);
 
-// The colour image of temperatures in the RGB window, with its legend.
-void drawTemperatureClasses(float** result, int rows, int columns);
+// The colour image of temperatures in the RGB window, with its legend:
+// nine classes, or eight (L1G bands) labelled Label1 .. Label8.
+void drawTemperatureClasses(float** result, int rows, int columns, int classes = 9);
 
 }  // namespace radiometry

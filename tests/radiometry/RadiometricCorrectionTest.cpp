@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "radiometry/RadiometryTestSteps.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
@@ -30,24 +31,6 @@ std::string oneBandFile(Harness& h, const std::string& name, const std::vector<u
                    LibtiffGeoreference{500000, 4000000, 30, 32612},
                    [&](int, int c, int) { return levels[size_t(c)]; });
   return path;
-}
-
-std::vector<int> shownRow(int row, int columns) {
-  const TBitmap* bitmap = ImageForm->Image1->Picture()->Bitmap();
-  const unsigned char* line = bitmap->ScanLine(row);
-  const int step = bitmap->PixelFormat() == pf8bit ? 1 : 3;
-  std::vector<int> levels;
-  for (int c = 0; c < columns; ++c) levels.push_back(line[c * step]);
-  return levels;
-}
-
-// The dialog answered by pressing button after set().
-void answerDialog(Harness& h, const std::function<void()>& set, const char* button = "Button1") {
-  h.onModal("gapForm", [set, button](TForm*) {
-    set();
-    dynamic_cast<TButton*>(gapForm->FindComponent(button))->Click();
-    return mrNone;
-  });
 }
 
 }  // namespace

@@ -34,20 +34,6 @@ std::vector<std::string> inputFiles(const TMainWindow& w, int files) {
   return {w.fileNameSlots, w.fileNameSlots + files};
 }
 
-// Slots 1 to 6 that are not all L1G band files are refused; L1G sets are
-// read by their own path, which is not part of this program yet.
-void l1gPath(TMainWindow& w) {
-  for (int slot = 0; slot < 6; ++slot)
-    if (w.extensionSlots[slot] != ".L1G") {
-      ShowMessage(
-          "Input files are not acceptable TIFF or L1G format.  You may have input the wrong format or the file "
-          "bit count may be incompatible with your menu selection.");
-      if (TMenuItem* open = w.findMenuItem("Open1")) open->setEnabled(false);
-      return;
-    }
-  w.Memo1->Lines->Add("L1G band sets are not read by the spectral analyzer.");
-}
-
 bool loadLogged(TMainWindow& w, int slot) {
   if (!loadSlot(w, slot)) return false;
   w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
@@ -192,7 +178,7 @@ bool loadRapidEye(TMainWindow& w, RunData& run) {
 bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
   const std::string& extension = w.extensionSlots[0];
   if (!isTiff(extension) && !isHdf(extension)) {
-    l1gPath(w);
+    analyseL1gBands(w, run);
     return false;
   }
   if (!isHdf(extension) && !probeInputFiles(w, inputFiles(w, m.files), true, m.loading == Loading::rapidEye ? 5 : 1)) {
