@@ -308,6 +308,9 @@ static const MenuHandler menuHandlers[] = {
     {"ComputeRunningAverage1", &TMainWindow::ComputeRunningAverage1Click},
     {"On3", &TMainWindow::On3Click},
     {"Off3", &TMainWindow::Off3Click},
+    {"DisplayDT1DEMImage1", &TMainWindow::DisplayDT1DEMImage1Click},
+    {"Normal1", &TMainWindow::Normal1Click},
+    {"Flipped1", &TMainWindow::Flipped1Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
