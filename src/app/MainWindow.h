@@ -515,6 +515,12 @@ class TMainWindow : public TForm, public Session {
   void resetButtonClick(TObject* Sender);
   void On3Click(TObject* Sender);
   void Off3Click(TObject* Sender);
+  // Elevation displays: a DTED cell, or a 32-bit float band upright or
+  // mirrored; false when nothing was drawn.
+  void DisplayDT1DEMImage1Click(TObject* Sender);
+  void Normal1Click(TObject* Sender);
+  void Flipped1Click(TObject* Sender);
+  bool displayFloatElevation(bool flip);
   // The session's north-up georeference of the image shown in TImageForm,
   // with the datum and zone of the georeferencing form.
   void georeferenceNorthIsUp(double upperLeftX, double upperLeftY, double scaleX, double scaleY);

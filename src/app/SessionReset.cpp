@@ -256,6 +256,11 @@ void freeHeldArrays(TMainWindow& w) {
     }
     w.floatElevationShown = false;
   }
+  w.floatBand = nullptr;
+  w.elevationValues = nullptr;
+  if (w.demElevations) AllocationManager().freeInt32Rows(w.demElevations, w.demRows);
+  w.demElevations = nullptr;
+  w.demRows = w.demColumns = 0;
   if (w.tiePointsHeld) {
     delete[] w.tiePoints;
     w.tiePoints = nullptr;

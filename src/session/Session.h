@@ -299,6 +299,10 @@ class Session {
   // The image shown came with a georeference (tie point and scale, or matrix),
   // which the GeoTIFF saves then carry.
   bool sourceGeoreferenced = false;
+
+  // ---- Elevation displays: the DTED origin's hemisphere letters (the float
+  // band held by the float display is floatBand, with floatElevationShown) ----
+  char demLongitudeHemisphere = 0, demLatitudeHemisphere = 0;
 };
 
 // The running program's session: the main window's once it exists; before

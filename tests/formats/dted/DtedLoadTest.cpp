@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "display/ImageForm.h"
 #include "formats/dted/DtedFixtures.h"
 #include "formats/dted/IODataManager.h"
 #include "formats/dted/LoadGraphicImage.h"
 #include "session/AllocationManager.h"
-#include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 
 namespace {
@@ -134,34 +132,16 @@ TEST(DtedLoad, UnreadableCellsKeepThePreviousGrid) {
 TEST(DtedLoad, CellWrittenByAnIndependentWriterReadsAsItsGrid) {
   Harness h;
   const std::string grid = h.tempPath("in.asc"), cell = h.tempPath("out.dt1");
-  {
-    std::ofstream out(grid);
-    out.precision(12);
-    out << "ncols 1201\nnrows 1201\nxllcorner " << -120 - 0.5 / 1200 << "\nyllcorner "
-        << 34 - 0.5 / 1200 << "\ncellsize " << 1.0 / 1200 << "\n";
-    for (int r = 0; r < 1201; ++r) {
-      for (int c = 0; c < 1201; ++c) out << (r * 7 + c * 3) % 2000 - 300 << ' ';
-      out << '\n';
-    }
-  }
-  runCommand("gdal_translate -q -of DTED -ot Int16 -a_srs EPSG:4326 " + grid + " " + cell);
+  writeIndependentDtedCell(cell, grid, -120, 34,
+                           [](int r, int c) { return (r * 7 + c * 3) % 2000 - 300; });
   LOAD_GRAPHIC_IMAGE loader;
   int32_t** elevations = loader.loadDtedImage(cell, nullptr);
   ASSERT_NE(elevations, nullptr);
   // Windows at the north-west and south-east corners and in the middle.
   for (const int origin : {0, 580, 1161}) {
-    const std::string window = std::to_string(origin) + " " + std::to_string(origin) + " 40 40 ";
-    const std::string xyz =
-        runCommand("gdal_translate -q -of XYZ -srcwin " + window + cell + " /vsistdout/");
-    std::istringstream lines(xyz);
-    double x, y;
-    int z, mismatches = 0, count = 0;
-    while (lines >> x >> y >> z) {
-      mismatches += elevations[origin + count / 40][origin + count % 40] != z;
-      ++count;
-    }
+    int count = 0;
+    EXPECT_EQ(xyzMismatches(cell, origin, 40, elevations, count), 0) << origin;
     EXPECT_EQ(count, 1600) << origin;
-    EXPECT_EQ(mismatches, 0) << origin;
   }
   AllocationManager().freeInt32Rows(elevations, 1201);
 }
