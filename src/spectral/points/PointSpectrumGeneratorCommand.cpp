@@ -11,6 +11,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "formats/hdf/HdfFileController.h"
+#include "formats/l1g/L1gReader.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "spectral/analyzer/AnalyzerRun.h"
@@ -68,9 +69,11 @@ class Generator {
   void runRapidEye();
   void runAsterHdf();
   void runModis();
+  void runL1g();
 
  private:
   bool loadFile(int file);
+  bool readL1gSet();
   bool loadDisplayFile(int file);
   void prepareThermalGain();
   void drawSingleBand();
@@ -176,6 +179,7 @@ void Generator::arm() {
       std::fill(std::begin(run.runBandWords), std::end(run.runBandWords), nullptr);
       break;
     case Loading::geoTiff8:
+    case Loading::l1g:
     case Loading::asterHdf: {
       unsigned char** b[10] = {};
       for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOf(file)];
@@ -269,6 +273,77 @@ void Generator::runModis() {
   showAndArm();
 }
 
+// The band digit of file 1's name ("..._B10.L1G") picks the sizes: a
+// thermal file takes the thermal size, the others keep the band size.
+void takeL1gBandDigit(TMainWindow& w) {
+  const std::string& name = w.fileNameSlots[0];
+  const char digit = name.size() >= 5 ? name[name.size() - 5] : '\0';
+  if (digit == '6') {
+    w.currentRows = w.l1gPanLines = w.l1gBandLines;
+    w.currentColumns = w.l1gPanSamples = w.l1gBandSamples;
+    w.l1gBandLines = w.metaThermalLines;
+    w.l1gBandSamples = w.metaThermalSamples;
+  } else if (digit != '\0' && std::string("123457").find(digit) != std::string::npos) {
+    w.currentRows = w.l1gPanLines;
+    w.currentColumns = w.l1gPanSamples;
+  }
+}
+
+// The six files sized against the metadata and read into slots 1, 2, 3, 5,
+// 6 and 7. Each slot's size is that of its array: the loaders reduce slots
+// 1 to 3 when resampling is on and may leave a reduced L1G size behind.
+bool Generator::readL1gSet() {
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  w.photometric = 1;
+  takeL1gBandDigit(w);
+  const std::string* names = w.fileNameSlots;
+  bool sized = w.l1gMetadataOk;
+  for (int k = 0; k < 6 && sized; ++k) sized = l1gReader->hasBandSize(names[k], w.l1gBandLines, w.l1gBandSamples);
+  if (!sized || !l1gReader->checkBandFileSizes6(names[0], names[1], names[2], names[3], names[4], names[5]))
+    return false;
+  const int lines = w.l1gBandLines, samples = w.l1gBandSamples;
+  bool (TMainWindow::*const loaders[7])() = {nullptr,
+                                             &TMainWindow::loadL1gSlot1,
+                                             &TMainWindow::loadL1gSlot2,
+                                             &TMainWindow::loadL1gSlot3,
+                                             &TMainWindow::loadL1gSlot5,
+                                             &TMainWindow::loadL1gSlot6,
+                                             &TMainWindow::loadL1gSlot7};
+  for (int file = 1; file <= 6; ++file) {
+    if (file == 4) moveNamesPastPanSlot(w, set);
+    const int slot = slotOf(file);
+    const bool loaded = (w.*loaders[file])();
+    run.runBandBytes[file] = w.*slotBytes[slot];
+    const int factor = file <= 3 && w.resamplingCheckBox->Checked() ? std::max(1, w.resampleFactor) : 1;
+    analyzer::slotRows(w, slot) = lines / factor;
+    analyzer::slotColumns(w, slot) = samples / factor;
+    w.l1gBandLines = lines;
+    w.l1gBandSamples = samples;
+    if (!loaded || !run.runBandBytes[file]) return false;
+    w.Memo1->Lines->Add(names[slot - 1]);
+  }
+  return true;
+}
+
+// The composite is drawn before the form is shown; bands of unequal size
+// (resampling on) are neither drawn together nor armed.
+void Generator::runL1g() {
+  w.zoomSourceForm = 5;
+  (w.*set.disableMenus)();
+  l1gReader = new L1G_READER;
+  const bool read = readL1gSet();
+  delete l1gReader;
+  l1gReader = nullptr;
+  if (!read) return;
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  const bool sized = sizesMatch();
+  if (sized) drawComposite();
+  spectralForm->Show();
+  if (sized && spectralForm->getAccepted()) arm();
+}
+
 void Generator::run8Bit() {
   if (set.setsZoomSource) w.zoomSourceForm = 5;
   (w.*set.disableMenus)();
@@ -342,8 +417,12 @@ void TMainWindow::pointSpectrumGenerator(int mode) {
   } else if (hdf) {
     if (mode == 222) Generator(*this, *set).runAsterHdf();
     else if (mode == 1000) Generator(*this, *set).runModis();
+  } else if (std::all_of(extensionSlots, extensionSlots + 6, [](const std::string& e) { return e == ".L1G"; }) &&
+             mode == 1) {
+    // Only the Landsat DN command reads L1G band files; the others would
+    // arm arrays never read.
+    Generator(*this, points::l1gBandSet()).runL1g();
   } else {
-    // Six L1G band files wait for their reader; they are refused like any other type.
     ShowMessage("Not an acceptable file type.");
   }
 }
