@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BandLoaderSteps.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -290,8 +291,8 @@ void takeL1gBandDigit(TMainWindow& w) {
 }
 
 // The six files sized against the metadata and read into slots 1, 2, 3, 5,
-// 6 and 7. Each slot's size is that of its array: the loaders reduce slots
-// 1 to 3 when resampling is on and may leave a reduced L1G size behind.
+// 6 and 7, each slot sized as the array its loader left (slots 1 to 3 are
+// reduced when resampling is on).
 bool Generator::readL1gSet() {
   w.l1gMetadataOk = w.loadL1gMetadata();
   w.photometric = 1;
@@ -301,25 +302,14 @@ bool Generator::readL1gSet() {
   for (int k = 0; k < 6 && sized; ++k) sized = l1gReader->hasBandSize(names[k], w.l1gBandLines, w.l1gBandSamples);
   if (!sized || !l1gReader->checkBandFileSizes6(names[0], names[1], names[2], names[3], names[4], names[5]))
     return false;
-  const int lines = w.l1gBandLines, samples = w.l1gBandSamples;
-  bool (TMainWindow::*const loaders[7])() = {nullptr,
-                                             &TMainWindow::loadL1gSlot1,
-                                             &TMainWindow::loadL1gSlot2,
-                                             &TMainWindow::loadL1gSlot3,
-                                             &TMainWindow::loadL1gSlot5,
-                                             &TMainWindow::loadL1gSlot6,
-                                             &TMainWindow::loadL1gSlot7};
   for (int file = 1; file <= 6; ++file) {
     if (file == 4) moveNamesPastPanSlot(w, set);
     const int slot = slotOf(file);
-    const bool loaded = (w.*loaders[file])();
+    const BandSize loaded = loadL1gSlotSized(w, slot);
     run.runBandBytes[file] = w.*slotBytes[slot];
-    const int factor = file <= 3 && w.resamplingCheckBox->Checked() ? std::max(1, w.resampleFactor) : 1;
-    analyzer::slotRows(w, slot) = lines / factor;
-    analyzer::slotColumns(w, slot) = samples / factor;
-    w.l1gBandLines = lines;
-    w.l1gBandSamples = samples;
-    if (!loaded || !run.runBandBytes[file]) return false;
+    analyzer::slotRows(w, slot) = loaded.rows;
+    analyzer::slotColumns(w, slot) = loaded.columns;
+    if (loaded.rows == 0 || !run.runBandBytes[file]) return false;
     w.Memo1->Lines->Add(names[slot - 1]);
   }
   return true;
