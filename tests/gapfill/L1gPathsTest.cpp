@@ -187,9 +187,12 @@ TEST(CloudMaskL1g, ThreeBandsWithAHalfSizeThermalBand) {
     const char* name;
     int thermal;
     bool masked;
+    bool cancelSecond = false;
   };
-  // A full-size thermal band is refused silently: the path reads it at half size.
-  for (const Case& c : {Case{"half", kSize / 2, true}, Case{"full", kSize, false}, Case{"odd", 15, false}}) {
+  // A full-size thermal band is refused silently: the path reads it at half
+  // size. Cancel in the form shown again after loading ends without a mask.
+  for (const Case& c : {Case{"half", kSize / 2, true}, Case{"full", kSize, false}, Case{"odd", 15, false},
+                        Case{"cancel", kSize / 2, false, true}}) {
     SCOPED_TRACE(c.name);
     freshSession(h);
     ASSERT_TRUE(h.open(writeMaskSet(h, c.name, c.thermal)));
@@ -199,13 +202,13 @@ TEST(CloudMaskL1g, ThreeBandsWithAHalfSizeThermalBand) {
       ++shows;
       gapForm->gapSearchExtentsTrackBar->setPosition(100);
       gapForm->gapThresholdTrackBar->setPosition(100);
-      gapForm->Button1->Click();
+      (shows == 2 && c.cancelSecond ? gapForm->Button2 : gapForm->Button1)->Click();
       return mrNone;
     });
     const size_t logged = h.log().size();
     ASSERT_TRUE(h.click("TwoFileMethod1"));
     EXPECT_TRUE(h.messages.empty());
-    EXPECT_EQ(shows, c.masked ? 2 : 1);
+    EXPECT_EQ(shows, c.masked || c.cancelSecond ? 2 : 1);
     const std::vector<std::string> log = h.log();
     EXPECT_EQ(std::find(log.begin() + long(logged), log.end(), "Computing cloud mask") != log.end(), c.masked);
     EXPECT_EQ(h.menuItem("png2")->Enabled(), c.masked);
