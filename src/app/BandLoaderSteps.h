@@ -14,3 +14,11 @@ enum class Chain { none, withDialog, withoutDialog };
 // and columns are divided by the factor.
 unsigned char** reduceBand(TMainWindow& window, unsigned char** band, int& rows, int& columns,
                            bool askFactor);
+
+struct BandSize {
+  int rows = 0, columns = 0;
+};
+// L1G slot 1, 2, 3, 5, 6 or 7 read by its loader at the session's L1G size:
+// the size of the array it left (reduced when resampling is on), {0, 0} when
+// the file could not be read. The session's L1G size is left as it was.
+BandSize loadL1gSlotSized(TMainWindow& window, int slot);

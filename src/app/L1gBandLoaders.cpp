@@ -112,7 +112,8 @@ bool readSlotFile(TMainWindow& w, int slot, unsigned char** W::*bytes, int rows,
   return l1gReader->opened;
 }
 
-bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load) {
+// loaded, when given, receives the size of the array left (after any reduction).
+bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load, BandSize* loaded = nullptr) {
   int& rows = load.pan ? w.l1gPanLines : w.l1gBandLines;
   int& columns = load.pan ? w.l1gPanSamples : w.l1gBandSamples;
   const int fileRows = rows, fileColumns = columns;
@@ -138,6 +139,7 @@ bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load) {
                                      box->clippingLevelTrackBar2->Position(),
                                      box->desaturationTrackBar->Position());
   }
+  if (loaded) *loaded = {rows, columns};
 
   bool drawn = false;
   if (load.draw && w.grayscaleCheck->Checked()) {
@@ -174,6 +176,17 @@ bool TMainWindow::loadL1gSlot6() { return loadL1gSlot(*this, kSlot6); }
 bool TMainWindow::loadL1gSlot7() { return loadL1gSlot(*this, kSlot7); }
 bool TMainWindow::loadL1gPanSlot4() { return loadL1gSlot(*this, kPanSlot4); }
 bool TMainWindow::loadL1gPanSlot2() { return loadL1gSlot(*this, kPanSlot2); }
+
+BandSize loadL1gSlotSized(TMainWindow& w, int slot) {
+  const L1gSlotLoad* const loads[8] = {nullptr, &kSlot1, &kSlot2, &kSlot3, nullptr, &kSlot5, &kSlot6, &kSlot7};
+  BandSize loaded;
+  if (slot < 1 || slot > 7 || !loads[slot]) return loaded;
+  const int lines = w.l1gBandLines, samples = w.l1gBandSamples;
+  if (!loadL1gSlot(w, *loads[slot], &loaded)) loaded = {};
+  w.l1gBandLines = lines;
+  w.l1gBandSamples = samples;
+  return loaded;
+}
 
 bool TMainWindow::readL1gSlot1(int rows, int columns) {
   return readSlotFile(*this, 1, &W::bandSlot1Bytes, rows, columns, false);

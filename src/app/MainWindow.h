@@ -158,9 +158,11 @@ class TMainWindow : public TForm, public Session {
   unsigned char** applyInputBoxProcessing(unsigned char** band, int rows, int columns,
                                           float brightness, float contrast, float sharpness,
                                           int clippingLevel, int desaturationLevel);
-  // Slot slotIndex + 1's 16-bit GeoTIFF into the caller's float band (file size).
-  float** readFloatBand(float** band, int slotIndex, int mode);
-  float** readFloatBandUnscaled(float** band, int slotIndex, int mode);
+  // Slot slotIndex + 1's 16-bit GeoTIFF into the caller's float band of rows
+  // x columns; null (logged, the band still the caller's) when the file is no
+  // 16-bit band of that size or cannot be read.
+  float** readFloatBand(float** band, int slotIndex, int mode, int rows, int columns);
+  float** readFloatBandUnscaled(float** band, int slotIndex, int mode, int rows, int columns);
 
   // ---- File | Close: the session reset ------------------------------------------
   void Close1Click(TObject* Sender);

@@ -179,10 +179,7 @@ void TImageForm::Image1Click(TObject*) { offerSpectralZoom(); }
 void TImageForm::spectralPickFromZoom(int y) {
   if (!spectralForm->zoomDisabledRadioButton->Checked()) return;
   clickY = y;
-  if (spectralForm->group1RadioButton->Checked()) {
-    pickIntoGroup1(clickX, y, spectralPickCount1);
-    spectralForm->setGroup2PickIndex(spectralPickCount2);
-  } else {
-    pickIntoGroup2(clickX, y, spectralPickCount2);
-  }
+  // A pick in one group leaves the other group's last index as it was.
+  if (spectralForm->group1RadioButton->Checked()) pickIntoGroup1(clickX, y, spectralPickCount1);
+  else pickIntoGroup2(clickX, y, spectralPickCount2);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BandLoaderSteps.h"
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
@@ -11,6 +12,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
+#include "formats/l1g/L1gReader.h"
 #include "gapfill/ThermalResolution.h"
 #include "imageops/GraphicsProcessor.h"
 #include "raster/tiff/GeotiffFileController.h"
@@ -109,26 +111,79 @@ bool loadBitmapBands(W& w, ThreeBands& b) {
   return b.masked && b.blue && b.thermal;
 }
 
-void maskThreeBands(W& w, bool geoTiff) {
+// The thermal band at half the L1G size (what readL1gSlot3 holds), sized as
+// the metadata's thermal band; the blue band and the band to be masked as
+// their loaders left them. Files short of the sizes end the path.
+bool loadL1gBands(W& w, ThreeBands& b, int& thermalRows, int& thermalColumns) {
+  l1gReader = new L1G_READER;
+  w.bandSlot1Bytes = w.bandSlot2Bytes = w.bandSlot3Bytes = nullptr;
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  const int lines = w.l1gBandLines, samples = w.l1gBandSamples;
+  const std::string* f = w.fileNameSlots;
+  L1G_READER& reader = *l1gReader;
+  const bool reflective = reader.hasBandSize(f[0], lines, samples) && reader.hasBandSize(f[1], lines, samples);
+  const bool sized = reflective && w.l1gMetadataOk &&
+                     (reader.hasBandSize(f[2], lines / 2, samples / 2) ||
+                      reader.hasBandSize(f[2], lines / 2, samples / 2 - 1));
+  bool loaded = false;
+  if (sized) {
+    loaded = w.readL1gSlot3();
+    thermalRows = lines / 2;
+    thermalColumns = samples / 2;
+    w.bandSlot3Rows = w.metaThermalLines;
+    w.bandSlot3Columns = w.metaThermalSamples;
+    w.Memo1->Lines->Add(f[1]);
+    const BandSize blue = loaded ? loadL1gSlotSized(w, 2) : BandSize{};
+    w.bandSlot2Rows = blue.rows;
+    w.bandSlot2Columns = blue.columns;
+    const BandSize masked = blue.rows > 0 ? loadL1gSlotSized(w, 1) : BandSize{};
+    w.bandSlot1Rows = masked.rows;
+    w.bandSlot1Columns = masked.columns;
+    w.Memo1->Lines->Add(f[0]);
+    loaded = masked.rows > 0;
+  }
+  delete l1gReader;
+  l1gReader = nullptr;
+  b = {w.bandSlot1Bytes, w.bandSlot2Bytes, w.bandSlot3Bytes};
+  return loaded && b.masked && b.blue && b.thermal;
+}
+
+enum class Path { geoTiff, bitmap, l1g };
+
+void maskThreeBands(W& w, Path path) {
   ThreeBands b;
-  bool loaded;
-  if (geoTiff) {
+  bool loaded = false;
+  // The rows and columns the thermal array holds.
+  int thermalRows = 0, thermalColumns = 0;
+  if (path == Path::geoTiff) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     loaded = loadGeoTiffBands(w, b);
-  } else {
+  } else if (path == Path::bitmap) {
     loaded = loadBitmapBands(w, b);
+  } else {
+    loaded = loadL1gBands(w, b, thermalRows, thermalColumns);
+  }
+  if (path != Path::l1g) {
+    thermalRows = w.bandSlot3Rows;
+    thermalColumns = w.bandSlot3Columns;
   }
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
-  const ThermalClass found =
+  ThermalClass found =
       loaded ? classifyThermalResolution(rows, columns, w.bandSlot2Rows, w.bandSlot2Columns,
-                                         w.bandSlot3Rows, w.bandSlot3Columns)
+                                         w.bandSlot3Rows, w.bandSlot3Columns, path == Path::l1g)
              : ThermalClass::none;
-  if (loaded && found == ThermalClass::none) ShowMessage(kTirMessage);
+  // The L1G thermal array is read at half size whatever the metadata says:
+  // it must still hold what the expansion or the mask reads of it.
+  const bool thermalHolds = found == ThermalClass::half
+                                ? thermalRows >= rows / 2 && thermalColumns >= columns / 2
+                                : thermalRows >= rows && thermalColumns >= columns;
+  if (!thermalHolds) found = ThermalClass::none;
+  if (loaded && found == ThermalClass::none && path != Path::l1g) ShowMessage(kTirMessage);
   bool masked = false;
   if (found != ThermalClass::none) {
     // Asked again once the pictures are in; Cancel now ends without a mask.
-    if (!geoTiff) gapForm->ShowModal();
-    if (geoTiff || gapForm->getAccepted()) {
+    if (path != Path::geoTiff) gapForm->ShowModal();
+    if (path == Path::geoTiff || gapForm->getAccepted()) {
       currentGraphicsProcessor = new graphicsProcessor;
       if (found == ThermalClass::half) {
         b.thermal = currentGraphicsProcessor->expandThermalBand(b.thermal, rows, columns);
@@ -148,9 +203,11 @@ void maskThreeBands(W& w, bool geoTiff) {
     }
   }
   freeBands(w, b);
-  w.fileCounter = 0;
-  w.grayscaleCheck->setChecked(false);
-  w.findMenuItem("Close1")->setEnabled(true);
+  if (path != Path::l1g) {
+    w.fileCounter = 0;
+    w.grayscaleCheck->setChecked(false);
+    w.findMenuItem("Close1")->setEnabled(true);
+  }
   if (masked) {
     enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1"});
     showReadoutLabels(w);
@@ -179,7 +236,7 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
     const std::string &e1 = extensionSlots[0], &e2 = extensionSlots[1], &e3 = extensionSlots[2];
     if (isTif(e1) && isTif(e3) && isTif(e2)) {
       if (probeGrayTiffs({1, 2, 3}, ProbedDepth::eightBit)) {
-        maskThreeBands(*this, true);
+        maskThreeBands(*this, Path::geoTiff);
       } else {
         ShowMessage(
             "Incorrect .tiff file type.  Grayscale image, compressed TIF file "
@@ -187,7 +244,9 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
         findMenuItem("Open1")->setEnabled(false);
       }
     } else if (isBitmap(e1) && isBitmap(e2) && isBitmap(e3)) {
-      maskThreeBands(*this, false);
+      maskThreeBands(*this, Path::bitmap);
+    } else if (e1 == ".L1G" && e3 == ".L1G" && e2 == ".L1G") {
+      maskThreeBands(*this, Path::l1g);
     } else {
       ShowMessage(
           "You have selected a file type that TESSAVIR does not recognize.  Please make "

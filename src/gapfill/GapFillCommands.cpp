@@ -1,10 +1,11 @@
 // Gap Fill: the transfer, Hayes and TERAS fills of a gap band (slot 1) from a
-// no-gap band (slot 2) of the same size, on a GeoTIFF or BMP/JPEG pair, and
-// the two six-file batch items that hand over to the batch form.
+// no-gap band (slot 2) of the same size, on a GeoTIFF, BMP/JPEG or L1G pair,
+// and the two six-file batch items that hand over to the batch form.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/BandLoaderSteps.h"
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
@@ -16,6 +17,7 @@
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
 #include "display/RGBForm.h"
+#include "formats/l1g/L1gReader.h"
 #include "gapfill/GapProcessor.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/HistogramReport.h"
@@ -196,6 +198,50 @@ void bitmapPath(W& w, Fill fill) {
   inputBmpImage = nullptr;
 }
 
+// The pair sized against the scene's metadata; each band is then as large
+// as the array its loader left (both reduced alike when resampling is on).
+void l1gPath(W& w, Fill fill) {
+  inputBmpImage = new CREATE_BMP_IMAGE;
+  l1gReader = new L1G_READER;
+  w.bandSlot1Bytes = w.bandSlot2Bytes = nullptr;
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  const int lines = w.l1gBandLines, samples = w.l1gBandSamples;
+  w.currentRows = w.bandSlot1Rows = lines;
+  w.currentColumns = w.bandSlot1Columns = samples;
+  w.bandSlot2Rows = w.bandSlot2Columns = 0;
+  const std::string* f = w.fileNameSlots;
+  if (l1gReader->hasBandSize(f[0], lines, samples) && l1gReader->hasBandSize(f[1], lines, samples) &&
+      w.l1gMetadataOk) {
+    if (!l1gReader->checkBandFileSizes2(f[0], f[1])) {
+      ShowMessage(kSizeMessage);
+      w.findMenuItem("Open1")->setEnabled(false);
+    } else {
+      BandSize gap, noGap;
+      const bool loaded = loadPair(
+          w, [&] { return (gap = loadL1gSlotSized(w, 1)).rows > 0; },
+          [&] { return (noGap = loadL1gSlotSized(w, 2)).rows > 0; });
+      w.bandSlot1Rows = gap.rows;
+      w.bandSlot1Columns = gap.columns;
+      w.bandSlot2Rows = noGap.rows;
+      w.bandSlot2Columns = noGap.columns;
+      if (loaded && !sizesMatch(w)) {
+        refuseSizes(w);
+      } else if (loaded) {
+        fillAndDraw(w, fill, w.bandSlot1Bytes, w.bandSlot2Bytes, gap.rows, gap.columns,
+                    [&] { releaseRows(w.bandSlot2Bytes, noGap.rows); });
+        imageProcessingInputBox->setGapFillChannelMode(false);
+        w.showCoordinateReadouts();
+      }
+    }
+  }
+  releaseRows(w.bandSlot2Bytes, w.bandSlot2Rows);
+  releaseRows(w.bandSlot1Bytes, w.bandSlot1Rows);
+  delete l1gReader;
+  l1gReader = nullptr;
+  delete inputBmpImage;
+  inputBmpImage = nullptr;
+}
+
 void runPath(W& w, Fill fill) {
   const std::string& e1 = w.extensionSlots[0];
   const std::string& e2 = w.extensionSlots[1];
@@ -203,6 +249,8 @@ void runPath(W& w, Fill fill) {
     geoTiffPath(w, fill);
   } else if (isBitmap(e1) && isBitmap(e2)) {
     bitmapPath(w, fill);
+  } else if (e1 == ".L1G" && e2 == ".L1G") {
+    l1gPath(w, fill);
   } else {
     ShowMessage(kUnknownType);
   }

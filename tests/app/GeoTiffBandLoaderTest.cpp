@@ -538,8 +538,8 @@ TEST(GeoTiffBandLoader, FloatBandReadersReadTheSlotsSixteenBitFile) {
     for (int r = 0; r < rows; ++r) band[size_t(r)] = values.data() + size_t(r) * columns;
     float** result = nullptr;
     ASSERT_TRUE(Application->runCommand([&] {
-      result = test.scaled ? w->readFloatBand(band.data(), 2, 0)
-                           : w->readFloatBandUnscaled(band.data(), 2, 0);
+      result = test.scaled ? w->readFloatBand(band.data(), 2, 0, rows, columns)
+                           : w->readFloatBandUnscaled(band.data(), 2, 0, rows, columns);
     }));
     EXPECT_EQ(result, band.data());
     EXPECT_EQ(geotiffFileController, nullptr);
@@ -555,12 +555,21 @@ TEST(GeoTiffBandLoader, FloatBandReadersReadTheSlotsSixteenBitFile) {
     EXPECT_FLOAT_EQ(band[0][3], test.scaled ? 0.5f : 5000.0f);
   }
 
-  // An 8-bit file: the array is left as it was.
+  // An 8-bit file, or a 16-bit one of another size than the band: nothing
+  // is read, the array is left as it was and the read says so.
   std::vector<float> untouched(72, 7.0f);
   std::vector<float*> rowsOf8(8);
   for (int r = 0; r < 8; ++r) rowsOf8[size_t(r)] = untouched.data() + size_t(r) * 9;
-  ASSERT_TRUE(Application->runCommand([&] { w->readFloatBand(rowsOf8.data(), 0, 0); }));
-  EXPECT_TRUE(h.logContains("bitsPerSample error."));
+  struct Refused {
+    int slotIndex, rows, columns;
+  };
+  for (const Refused& refused : {Refused{0, 8, 9}, Refused{2, rows - 1, columns}, Refused{2, rows, columns + 1}}) {
+    float** result = rowsOf8.data();
+    ASSERT_TRUE(Application->runCommand(
+        [&] { result = w->readFloatBand(rowsOf8.data(), refused.slotIndex, 0, refused.rows, refused.columns); }));
+    EXPECT_EQ(result, nullptr) << refused.slotIndex << " " << refused.rows;
+  }
+  EXPECT_TRUE(h.logContains(h.main()->fileNameSlots[0] + " could not be read as a 16-bit band of 8 rows and 9 columns."));
   EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](float v) { return v == 7.0f; }));
 }
 

@@ -103,6 +103,7 @@ TEST(CloudMask, ThermalResolutionClasses) {
   struct Case {
     int r1, c1, r2, c2, r3, c3;
     ThermalClass expected;
+    bool l1g = false;
   };
   const Case cases[] = {
       {40, 40, 40, 40, 20, 20, ThermalClass::half},
@@ -114,10 +115,14 @@ TEST(CloudMask, ThermalResolutionClasses) {
       {50, 50, 40, 40, 20, 20, ThermalClass::none},  // first half test ignores slot 1
       {50, 50, 40, 40, 40, 40, ThermalClass::none},  // first full test ignores slot 1
       {0, 0, 0, 0, 0, 0, ThermalClass::none},
+      // L1G: where one line is allowed, one sample is too, instead of none.
+      {39, 39, 39, 39, 20, 20, ThermalClass::none},
+      {39, 39, 39, 39, 20, 20, ThermalClass::half, true},
+      {39, 40, 39, 40, 20, 20, ThermalClass::none, true},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(classifyThermalResolution(k.r1, k.c1, k.r2, k.c2, k.r3, k.c3), k.expected)
-        << k.r1 << "x" << k.c1 << " " << k.r2 << "x" << k.c2 << " " << k.r3 << "x" << k.c3;
+    EXPECT_EQ(classifyThermalResolution(k.r1, k.c1, k.r2, k.c2, k.r3, k.c3, k.l1g), k.expected)
+        << k.l1g << " " << k.r1 << "x" << k.c1 << " " << k.r2 << "x" << k.c2 << " " << k.r3 << "x" << k.c3;
 }
 
 TEST(CloudMask, RefusalsAndCancel) {

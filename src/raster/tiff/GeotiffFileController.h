@@ -147,11 +147,11 @@ class GEOTIFF_FILE_CONTROLLER {
   int loadBandSlot4MM(const char* path);
 
   // ---- Sixteen-bit feed readers: a 16-bit band into the caller's array -----------
+  // Each gives null when the file could not be read (the log says why); the
+  // band is then the caller's still.
   float** readBand16AsFloat(const char* path, float** band, float gain, float offset, int mode);
   float** readBand16AsFloatBody(const char* path, float** band, float gain, float offset,
                                 int mode);
-  // Null when the file could not be read (the log says why); the band is
-  // then the caller's still.
   uint16_t** readBand16IntoRows(const char* path, uint16_t** band, float gain, float offset,
                                 int mode);
   uint16_t** readBand16IntoRowsBody(const char* path, uint16_t** band, float gain, float offset,

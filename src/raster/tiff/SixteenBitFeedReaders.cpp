@@ -33,17 +33,18 @@ bool GEOTIFF_FILE_CONTROLLER::readBand16(const char* path, ReadStrips readStrips
 
 float** GEOTIFF_FILE_CONTROLLER::readBand16AsFloat(const char* path, float** band, float gain,
                                                    float offset, int mode) {
+  bool read = false;
   readWithNewHeader(path, false, [&](bool mm) {
     bigEndian = mm ? 1 : 0;
-    band = readBand16AsFloatBody(path, band, gain, offset, mode);
+    read = readBand16AsFloatBody(path, band, gain, offset, mode) != nullptr;
   });
-  return band;
+  return read ? band : nullptr;
 }
 
 float** GEOTIFF_FILE_CONTROLLER::readBand16AsFloatBody(const char* path, float** band, float gain,
                                                        float offset, int mode) {
-  readBand16(path, [&] { readStrips16AsFloat(band, path, 1, gain, offset, mode); });
-  return band;
+  const bool read = readBand16(path, [&] { readStrips16AsFloat(band, path, 1, gain, offset, mode); });
+  return read ? band : nullptr;
 }
 
 uint16_t** GEOTIFF_FILE_CONTROLLER::readBand16IntoRows(const char* path, uint16_t** band,

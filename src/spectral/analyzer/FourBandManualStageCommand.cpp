@@ -44,8 +44,12 @@ float** stepReflectance(TMainWindow& w, graphicsProcessor& p, const FourBandMode
   float** band = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
   // The reader works through a controller of its own; the run keeps its.
   GEOTIFF_FILE_CONTROLLER* const kept = geotiffFileController;
-  w.readFloatBand(band, step - 1, t);
+  const bool read = band && w.readFloatBand(band, step - 1, t, rows, columns);
   geotiffFileController = kept;
+  if (!read) {
+    if (band) manager.freeFloatRows(band, rows);
+    return nullptr;
+  }
   return p.scaleFloatByFactor(band, rows, columns, step, cameraCoefficient(mode.fiveBands, step));
 }
 
@@ -67,6 +71,12 @@ void runFourBandManualStage(TMainWindow& w, const FourBandMode& mode, RunData& r
       graphicsProcessor p;
       currentGraphicsProcessor = &p;
       reflectance = stepReflectance(w, p, mode, run, step, rows, columns);
+      if (!reflectance) {
+        currentGraphicsProcessor = nullptr;
+        for (unsigned char** mask : masks) manager.freeByteRows(mask, rows);
+        ShowMessage("Unable to read a 16-bit band file.  Check your input files.");
+        return;
+      }
       const std::string band = "Band" + std::to_string(step);
       feedback().logLines({band + " Max Reflectane Value is: " + FloatToStr(p.maxValueFloat(reflectance, rows, columns)),
                            band + " Min Reflectane Value is: " + FloatToStr(p.minValueFloat(reflectance, rows, columns)),

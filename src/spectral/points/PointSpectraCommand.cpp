@@ -121,11 +121,15 @@ void releaseRapidEyeBand(TMainWindow& w, uint16_t**& words, int rows) {
 
 }  // namespace
 
-void TspectralForm::computePointSpectra() {
-  const SpectrumSet* set = spectrumSet(spectrumMode);
+void TspectralForm::clearSamples() {
   for (BandSamples* group : {group1, group2})
     for (int k = 0; k < (group == group1 ? 9 : 8); ++k) group[k] = BandSamples{};
-  if (!set) return;
+}
+
+bool TspectralForm::computePointSpectra() {
+  const SpectrumSet* set = spectrumSet(spectrumMode);
+  clearSamples();
+  if (!set) return true;
   const bool withGroup2 = group2PickIndex_ > 0;
   const bool enter = enterSpectrumCheckBox->Checked();
   if (withGroup2) spectralCriteriaForm->allocateSecondSpectrum(set->secondSpectrum);
@@ -161,7 +165,8 @@ void TspectralForm::computePointSpectra() {
       case Source::worldView16:
         reflectance = memory.allocateFloatRowsWithProgress(nullptr, rows, columns);
         if (!reflectance) break;
-        reflectance = w.readFloatBandUnscaled(reflectance, band.array - 1, 0);
+        if (!w.readFloatBandUnscaled(reflectance, band.array - 1, 0, rows, columns))
+          return stopOnUnreadBand(reflectance);
         if (band.source == Source::ali)
           processor.toaReflectanceAliFloat(reflectance, rows, columns, band.bandNumber, 1);
         else
@@ -180,8 +185,10 @@ void TspectralForm::computePointSpectra() {
       case Source::camera:
         reflectance = memory.allocateFloatRowsWithProgress(nullptr, rows, columns);
         if (!reflectance) break;
-        reflectance = band.source == Source::floatScaled ? w.readFloatBand(reflectance, band.array - 1, 0)
-                                                          : w.readFloatBandUnscaled(reflectance, band.array - 1, 0);
+        if (!(band.source == Source::floatScaled
+                  ? w.readFloatBand(reflectance, band.array - 1, 0, rows, columns)
+                  : w.readFloatBandUnscaled(reflectance, band.array - 1, 0, rows, columns)))
+          return stopOnUnreadBand(reflectance);
         if (band.source == Source::landsat8)
           processor.rescaleLandsat8Reflectance(reflectance, rows, columns, band.bandNumber, 300);
         else if (band.source == Source::camera)
@@ -269,7 +276,15 @@ void TspectralForm::computePointSpectra() {
         dn = nullptr;
       }
     }
-    if (!gapForm->getAccepted()) return;
+    if (!gapForm->getAccepted()) return true;
   }
   feedback().log("  ");
+  return true;
+}
+
+bool TspectralForm::stopOnUnreadBand(float** reflectance) {
+  AllocationManager().freeFloatRows(reflectance, rows);
+  clearSamples();
+  ShowMessage("Unable to read a 16-bit band file.  Check your input files.");
+  return false;
 }

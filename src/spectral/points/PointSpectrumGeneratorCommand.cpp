@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BandLoaderSteps.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -11,6 +12,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "formats/hdf/HdfFileController.h"
+#include "formats/l1g/L1gReader.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "spectral/analyzer/AnalyzerRun.h"
@@ -68,9 +70,11 @@ class Generator {
   void runRapidEye();
   void runAsterHdf();
   void runModis();
+  void runL1g();
 
  private:
   bool loadFile(int file);
+  bool readL1gSet();
   bool loadDisplayFile(int file);
   void prepareThermalGain();
   void drawSingleBand();
@@ -176,6 +180,7 @@ void Generator::arm() {
       std::fill(std::begin(run.runBandWords), std::end(run.runBandWords), nullptr);
       break;
     case Loading::geoTiff8:
+    case Loading::l1g:
     case Loading::asterHdf: {
       unsigned char** b[10] = {};
       for (int file = 1; file <= set.files; ++file) b[file] = w.*slotBytes[slotOf(file)];
@@ -269,6 +274,66 @@ void Generator::runModis() {
   showAndArm();
 }
 
+// The band digit of file 1's name ("..._B10.L1G") picks the sizes: a
+// thermal file takes the thermal size, the others keep the band size.
+void takeL1gBandDigit(TMainWindow& w) {
+  const std::string& name = w.fileNameSlots[0];
+  const char digit = name.size() >= 5 ? name[name.size() - 5] : '\0';
+  if (digit == '6') {
+    w.currentRows = w.l1gPanLines = w.l1gBandLines;
+    w.currentColumns = w.l1gPanSamples = w.l1gBandSamples;
+    w.l1gBandLines = w.metaThermalLines;
+    w.l1gBandSamples = w.metaThermalSamples;
+  } else if (digit != '\0' && std::string("123457").find(digit) != std::string::npos) {
+    w.currentRows = w.l1gPanLines;
+    w.currentColumns = w.l1gPanSamples;
+  }
+}
+
+// The six files sized against the metadata and read into slots 1, 2, 3, 5,
+// 6 and 7, each slot sized as the array its loader left (slots 1 to 3 are
+// reduced when resampling is on).
+bool Generator::readL1gSet() {
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  w.photometric = 1;
+  takeL1gBandDigit(w);
+  const std::string* names = w.fileNameSlots;
+  bool sized = w.l1gMetadataOk;
+  for (int k = 0; k < 6 && sized; ++k) sized = l1gReader->hasBandSize(names[k], w.l1gBandLines, w.l1gBandSamples);
+  if (!sized || !l1gReader->checkBandFileSizes6(names[0], names[1], names[2], names[3], names[4], names[5]))
+    return false;
+  for (int file = 1; file <= 6; ++file) {
+    if (file == 4) moveNamesPastPanSlot(w, set);
+    const int slot = slotOf(file);
+    const BandSize loaded = loadL1gSlotSized(w, slot);
+    run.runBandBytes[file] = w.*slotBytes[slot];
+    analyzer::slotRows(w, slot) = loaded.rows;
+    analyzer::slotColumns(w, slot) = loaded.columns;
+    if (loaded.rows == 0 || !run.runBandBytes[file]) return false;
+    w.Memo1->Lines->Add(names[slot - 1]);
+  }
+  return true;
+}
+
+// The composite is drawn before the form is shown; bands of unequal size
+// (resampling on) are neither drawn together nor armed.
+void Generator::runL1g() {
+  w.zoomSourceForm = 5;
+  (w.*set.disableMenus)();
+  l1gReader = new L1G_READER;
+  const bool read = readL1gSet();
+  delete l1gReader;
+  l1gReader = nullptr;
+  if (!read) return;
+  offerBands(set);
+  Form37->ShowModal();
+  drawSingleBand();
+  const bool sized = sizesMatch();
+  if (sized) drawComposite();
+  spectralForm->Show();
+  if (sized && spectralForm->getAccepted()) arm();
+}
+
 void Generator::run8Bit() {
   if (set.setsZoomSource) w.zoomSourceForm = 5;
   (w.*set.disableMenus)();
@@ -342,8 +407,12 @@ void TMainWindow::pointSpectrumGenerator(int mode) {
   } else if (hdf) {
     if (mode == 222) Generator(*this, *set).runAsterHdf();
     else if (mode == 1000) Generator(*this, *set).runModis();
+  } else if (std::all_of(extensionSlots, extensionSlots + 6, [](const std::string& e) { return e == ".L1G"; }) &&
+             mode == 1) {
+    // Only the Landsat DN command reads L1G band files; the others would
+    // arm arrays never read.
+    Generator(*this, points::l1gBandSet()).runL1g();
   } else {
-    // Six L1G band files wait for their reader; they are refused like any other type.
     ShowMessage("Not an acceptable file type.");
   }
 }

@@ -149,8 +149,7 @@ void TspectralForm::runSpectra() {
     for (int k = spectrumMode == 301 ? 1 : 0; k < 5; ++k)
       setCameraFactor(k, static_cast<float>(factors[k]->Position()) * 0.001f);
   }
-  computePointSpectra();
-  plotSpectra();
+  if (computePointSpectra()) plotSpectra();
 }
 
 void TspectralForm::Button1Click(TObject*) {

@@ -58,6 +58,12 @@ int landsatFile(int number) {
 
 }  // namespace
 
+const BandSet& l1gBandSet() {
+  static const BandSet set = {1, 1, 6, 8, Numbering::landsat, Loading::l1g, &W::disableSixBandMenus,
+                              {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 7}, {}, nullptr, true};
+  return set;
+}
+
 const BandSet* bandSet(int mode) {
   for (const BandSet& set : bandSets())
     if (set.mode == mode) return &set;

@@ -10,8 +10,9 @@ namespace points {
 
 enum class Numbering { landsat, aster6, aster9, plain, ali };
 // How the set is read: band files through the slot loaders (8-bit arrays
-// kept, or 16-bit files only sized), or one bundle file.
-enum class Loading { geoTiff8, geoTiff16, rapidEye, asterHdf, modis };
+// kept, or 16-bit files only sized), headerless L1G band files, or one
+// bundle file.
+enum class Loading { geoTiff8, geoTiff16, l1g, rapidEye, asterHdf, modis };
 
 struct BandSet {
   int mode;
@@ -33,6 +34,8 @@ struct BandSet {
 
 // The set of a (mode-adjusted) mode, or null.
 const BandSet* bandSet(int mode);
+// Six Landsat L1G band files (bands 1-5 and 7), taken by the DN command only.
+const BandSet& l1gBandSet();
 // The band slot of band file k of the set.
 int slotOfBand(const BandSet& set, int file);
 

@@ -120,8 +120,12 @@ class TspectralForm : public TForm {
 
   // The picks' values in every band of the armed set, their statistics, the
   // group-1 means to the criteria dialog and the group-2 means as its
-  // second spectrum.
-  void computePointSpectra();
+  // second spectrum. False, with nothing sampled, when a 16-bit band file
+  // could not be read.
+  bool computePointSpectra();
+  void clearSamples();
+  // The band freed and both groups' samples emptied after a failed read.
+  bool stopOnUnreadBand(float** reflectance);
   const BandSamples& group1Band(int band) const { return group1[band - 1]; }  // band 1 to 9
   const BandSamples& group2Band(int band) const { return group2[band - 1]; }  // band 1 to 8
   void setCameraFactor(int cameraBand, float factor) { cameraFactors[cameraBand] = factor; }

@@ -7,6 +7,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
+#include "display/Zoom.h"
 #include "spectral/points/SpectralForm.h"
 
 void pickSpectralPixel(int& counter, bool group2, int x, int y) {
@@ -30,11 +31,25 @@ void pickSpectralPixel(int& counter, bool group2, int x, int y) {
 
 void installSpectralPicking() {
   // The band and colour windows' own press handlers pick their spectral
-  // points (with their boxes, masks and readouts).
+  // points (with their boxes, masks and readouts). TImageForm5's press
+  // also marks the point Spectral Zoom magnifies, whose window's picks then
+  // go back to the form at their source pixels.
   ImageForm5->Image1->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button != mbLeft) return;
+    ImageForm5->clickX = x;
+    ImageForm5->clickY = y;
+    if (spectralForm->zoomEnabledRadioButton->Checked()) {
+      MainWindow->setZoomPointPicked(true);
+      offerSpectralZoom();
+      MainWindow->setZoomSourceIsRgb(false);
+    }
     const bool group2 = spectralForm->group2RadioButton->Checked();
     pickSpectralPixel(group2 ? ImageForm5->spectralPickCount2 : ImageForm5->spectralPickCount, group2, x, y);
+  };
+  ImageForm5->Image1->OnClick = [](TObject*) {
+    offerSpectralZoom();
+    MainWindow->setZoomPointPicked(true);
+    MainWindow->setZoomImageClicked(true);
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "spectral/points/Form37.h"
 #include "support/Harness.h"
@@ -36,6 +37,16 @@ void answerBandDialog(Harness& h, int singleBand, const std::vector<int>& compos
       for (int number : composite) Form37->CheckBox[number - 1]->Click();
     }
     Form37->Button1->Click();
+    return mrNone;
+  });
+}
+
+void answerLandsatSunAndDay(Harness& h, int sunElevation, int day) {
+  h.onModal("gapForm", [sunElevation, day](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(sunElevation);
+    gapForm->gapThresholdTrackBar->setPosition(day);
+    gapForm->LandsatETMRadioButton1->setChecked(true);
+    gapForm->Button1->Click();
     return mrNone;
   });
 }

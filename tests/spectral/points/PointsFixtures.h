@@ -15,6 +15,8 @@ void freshPointSession(Harness& h);
 // The band display dialog answered: single band n (n > 0), or the
 // composite of the boxes clicked in this order.
 void answerBandDialog(Harness& h, int singleBand, const std::vector<int>& composite = {});
+// The parameter form answered for Landsat 7 ETM+: sun elevation and day.
+void answerLandsatSunAndDay(Harness& h, int sunElevation, int day);
 // The texts of the messages shown from index from on.
 std::vector<std::string> messageTexts(const Harness& h, size_t from = 0);
 // Landsat 7 ETM+ top-of-atmosphere reflectance of a DN of band 1-5 or 7, for

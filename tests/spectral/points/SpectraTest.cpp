@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PointsFixtures.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "display/ImageForm2.h"
 #include "display/ImageForm5.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "spectral/analyzer/Form52.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
+#include "support/LibTiffWrite.h"
 
 namespace {
 
@@ -130,13 +133,7 @@ TEST(PointSpectra, LandsatDnSetConvertsEachBandWithItsOwnNumber) {
   ASSERT_EQ(spectralForm->getSpectrumMode(), 1);
   press(1, 1);
   press(4, 3);
-  h.onModal("gapForm", [](TForm*) {
-    gapForm->gapSearchExtentsTrackBar->setPosition(50);
-    gapForm->gapThresholdTrackBar->setPosition(20);
-    gapForm->LandsatETMRadioButton1->setChecked(true);
-    gapForm->Button1->Click();
-    return mrNone;
-  });
+  answerLandsatSunAndDay(h, 50, 20);
   spectralForm->Button1->Click();
   const int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
   for (int k = 1; k <= 6; ++k) {
@@ -194,4 +191,80 @@ TEST(PointSpectra, SequoiaPanelCalibration) {
   // A NIR mean of 0 leaves that band uncalibrated, with a line.
   EXPECT_TRUE(h.logContains("Band 2 not calibrated: its group 1 mean is 0."));
   EXPECT_EQ(Form52->TrackBar5->Position(), 1000);
+}
+
+TEST(PointSpectra, ZoomWindowPicksFeedBothGroupsAtTheirSourcePixels) {
+  Harness h;
+  freshPointSession(h);
+  const std::vector<std::string> files = writePointBands(h, "zoom", 6, 6, 8, 16, stored);
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, 1);
+  h.menuItem("SixReflectanceBands")->setEnabled(true);
+  ASSERT_TRUE(h.click("SixReflectanceBands"));
+  // The zoom point at (4, 2): a view magnified twice from source (2, 1).
+  spectralForm->zoomEnabledRadioButton->Click();
+  press(4, 2);
+  h.menuItem("SpectralZoom")->setEnabled(true);
+  ASSERT_TRUE(h.click("SpectralZoom"));
+  ASSERT_EQ(ImageForm2->getZoomOriginX(), 2);
+  ASSERT_EQ(ImageForm2->getZoomOriginY(), 1);
+  spectralForm->zoomDisabledRadioButton->Click();
+
+  // View clicks map to source pixel click / 2 + origin.
+  auto zoomPress = [](int x, int y) {
+    ImageForm2->Image1->mouseDown(x, y);
+    ImageForm2->Image1->mouseUp(x, y);
+  };
+  spectralForm->group2RadioButton->setChecked(true);
+  zoomPress(1, 8);   // (2, 5)
+  zoomPress(9, 3);   // (6, 2)
+  spectralForm->group1RadioButton->setChecked(true);
+  zoomPress(3, 2);   // (3, 2)
+  zoomPress(10, 7);  // (7, 4)
+  EXPECT_EQ(spectralForm->getGroup1PickIndex(), 1);
+  EXPECT_EQ(spectralForm->getGroup2PickIndex(), 1);  // not moved by the group-1 picks
+  EXPECT_TRUE(h.logContains("7  4  1"));
+
+  spectralForm->Button1->Click();
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(spectralForm->group1Band(k).mean, (stored(k, 2, 3) + stored(k, 4, 7)) * 1e-4 / 2, 1e-6);
+    EXPECT_NEAR(spectralForm->group2Band(k).mean, (stored(k, 5, 2) + stored(k, 2, 6)) * 1e-4 / 2, 1e-6);
+  }
+}
+
+TEST(PointSpectra, UnreadableBandFileStopsTheRunWithNothingSampled) {
+  Harness h;
+  struct Case {
+    const char* name;
+    int rows, bits;  // of the file put in band 3's place; 0 rows: no file
+  };
+  for (const Case& c : {Case{"eight", 6, 8}, Case{"taller", 9, 16}, Case{"gone", 0, 16}}) {
+    SCOPED_TRACE(c.name);
+    freshPointSession(h);
+    const std::vector<std::string> files = writePointBands(h, std::string("bad") + c.name, 6, 6, 8, 16, stored);
+    ASSERT_TRUE(h.open(files));
+    answerBandDialog(h, 1);
+    h.menuItem("SixReflectanceBands")->setEnabled(true);
+    ASSERT_TRUE(h.click("SixReflectanceBands"));
+    ASSERT_EQ(spectralForm->getSpectrumMode(), 3);
+    std::filesystem::remove(files[2]);
+    if (c.rows > 0)
+      writeLibtiffFile(files[2], {.width = 8, .height = c.rows, .bits = c.bits}, std::nullopt,
+                       [](int r, int col, int) { return unsigned(r + col); });
+    press(1, 1);
+    press(3, 2);
+    xyScatterPlotForm->Hide();
+    const size_t before = h.messages.size();
+    spectralForm->Button1->Click();
+    const std::vector<std::string> shown = messageTexts(h, before);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Unable to read a 16-bit band file.  Check your input files.");
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(spectralForm->group1Band(k).samples.empty()) << k;
+    EXPECT_FALSE(xyScatterPlotForm->Visible());
+    EXPECT_FALSE(spectralForm->Visible());
+    // The session goes on: the next pick starts a fresh group.
+    press(4, 4);
+    EXPECT_TRUE(h.logContains("4  4  0"));
+  }
 }
