@@ -318,6 +318,7 @@ static const MenuHandler menuHandlers[] = {
     {"sixBand", &TMainWindow::sixBandClick},
     {"sevenBand", &TMainWindow::sevenBandClick},
     {"EightBand1", &TMainWindow::EightBand1Click},
+    // Elevation displays
     {"DisplayDT1DEMImage1", &TMainWindow::DisplayDT1DEMImage1Click},
     {"Normal1", &TMainWindow::Normal1Click},
     {"Flipped1", &TMainWindow::Flipped1Click},
