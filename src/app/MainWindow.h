@@ -600,6 +600,8 @@ class TMainWindow : public TForm, public Session {
   void hazeOptimizedTransformSixBand();
   void hazeOptimizedTransformSevenBand();
   void hazeOptimizedTransformEightBand();
+  // ---- Batch processing: the batch subset entry (src/batch) ----
+  void SubsetSixBands2Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -322,6 +322,8 @@ static const MenuHandler menuHandlers[] = {
     {"DisplayDT1DEMImage1", &TMainWindow::DisplayDT1DEMImage1Click},
     {"Normal1", &TMainWindow::Normal1Click},
     {"Flipped1", &TMainWindow::Flipped1Click},
+    // Batch processing: the batch subset entry.
+    {"SubsetSixBands2", &TMainWindow::SubsetSixBands2Click},
 };
 
 void TMainWindow::bindMenuHandlers() {
