@@ -198,3 +198,25 @@ TEST(FourBandStages, SequoiaSecondSpectrumThroughTheReader) {
   EXPECT_EQ(second->pixel(0, 0), RGBColor(128, 0, 128));
   EXPECT_FALSE(spectralCriteriaForm->TwoSpectraCheckBox->Checked());
 }
+
+TEST(FourBandStages, SequoiaManualStopsAtABandFileThatNoLongerFits) {
+  Harness h;
+  openSequoia(h, 2);
+  answer(h, "spectralCriteriaForm", [] {
+    for (int i = 0; i < 9; ++i) spectralCriteriaForm->includeCheckBoxes[i]->setChecked(i == 0);
+    spectralCriteriaForm->trackBar(1)->setPosition(5000);
+  });
+  answer(h, "gapForm");
+  // Band 2 replaced by a taller file while the camera dialog is open.
+  answer(h, "Form52", [&h] {
+    writeLibtiffFile(h.tempPath("sequoia2.tif"), {.width = 2, .height = 5, .bits = 16}, std::nullopt,
+                     [](int, int, int) { return 100u; });
+  });
+  h.messages.clear();
+  ASSERT_TRUE(h.click("ManualInput3"));
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back().text, "Unable to read a 16-bit band file.  Check your input files.");
+  EXPECT_TRUE(h.logContains("Band1 Max Reflectane Value is: 0.5"));
+  EXPECT_FALSE(h.logContains("Band2 Max Reflectane Value is: 0.5"));
+  EXPECT_FALSE(h.logContains("Percent coverage is:  50%"));
+}
