@@ -12,6 +12,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm4.h"
+#include "formats/l1g/L1gBandDigit.h"
 #include "formats/l1g/L1gReader.h"
 #include "gapfill/GapProcessor.h"
 #include "imageops/GraphicsProcessor.h"
@@ -222,27 +223,9 @@ void bitmapPath(TMainWindow& w) {
   w.imageFormShown[TMainWindow::imageForm2Index] = true;
 }
 
-// Slot 1's band digit, two places before the extension's dot; 0 when the
-// name is too short to hold one.
-char l1gBandDigit(const std::string& path) {
-  return path.size() >= 6 ? path[path.size() - 6] : '\0';
-}
-
 void l1gPath(TMainWindow& w) {
   L1gRun l1g(w);
-  const char digit = l1gBandDigit(w.fileNameSlots[0]);
-  if (digit == '6') {
-    // The thermal band against a reflective band in slot 2.
-    w.currentRows = w.l1gPanLines = w.l1gBandLines;
-    w.currentColumns = w.l1gPanSamples = w.l1gBandSamples;
-    w.bandSlot1Rows = w.l1gBandLines = w.metaThermalLines;
-    w.bandSlot1Columns = w.l1gBandSamples = w.metaThermalSamples;
-  } else if (std::string("123457").find(digit) != std::string::npos && digit != '\0') {
-    w.currentRows = w.l1gPanLines;
-    w.currentColumns = w.l1gPanSamples;
-    w.bandSlot1Rows = w.l1gBandLines;
-    w.bandSlot1Columns = w.l1gBandSamples;
-  }
+  applyL1gBandDigit(w);
   SpectralInput in{.rows = w.l1gBandLines,
                    .columns = w.l1gBandSamples,
                    .panRows = w.l1gPanLines,
