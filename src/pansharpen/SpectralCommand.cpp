@@ -107,14 +107,15 @@ void enableGraySaves(TMainWindow& w) {
   w.showCoordinateReadouts();
 }
 
-// Sharpens what a path read and shows it; a refused set is freed after the message.
-void sharpenAndShow(TMainWindow& w, SpectralInput& in) {
+// Sharpens what a path read and shows it; a refused set is freed after the
+// message. Whether a result was shown.
+bool sharpenAndShow(TMainWindow& w, SpectralInput& in) {
   if (!in.read() || !in.sized()) {
     const bool read = in.read();
     in.release();
     ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
-    return;
+    return false;
   }
   w.bandSlot4Rows = in.panRows;
   w.bandSlot4Columns = in.panColumns;
@@ -147,6 +148,7 @@ void sharpenAndShow(TMainWindow& w, SpectralInput& in) {
   }
   recordPanRatio(w, 2);
   enableGraySaves(w);
+  return true;
 }
 
 void geoTiffPath(TMainWindow& w) {
@@ -216,9 +218,7 @@ void bitmapPath(TMainWindow& w) {
                    .panColumns = w.bandSlot2Columns};
   w.currentRows = in.panRows;
   w.currentColumns = in.panColumns;
-  sharpenAndShow(w, in);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1"});
+  if (!sharpenAndShow(w, in)) return;
   w.imageFormShown[TMainWindow::imageFormIndex] = true;
   w.imageFormShown[TMainWindow::imageForm2Index] = true;
 }
