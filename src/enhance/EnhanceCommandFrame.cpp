@@ -14,6 +14,7 @@
 #include "display/ImageForm4.h"
 #include "display/PngRowReader.h"
 #include "display/RGBForm.h"
+#include "formats/l1g/L1gBandDigit.h"
 #include "formats/l1g/L1gReader.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
@@ -169,6 +170,10 @@ bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& 
     l1gReader = new L1G_READER;
     w.l1gMetadataOk = w.loadL1gMetadata();
     w.photometric = 1;
+    if (bands.l1gBandDigitRule) {
+      const char digit = applyL1gBandDigit(w);
+      if (digit >= '1' && digit <= '7' && digit != '6') enableMenuItems(w, {"jpg2"});
+    }
   }
   bool loaded = path != Path::l1g || l1gFilesSized(w, slots);
   for (size_t k = 0; k < slots.size() && k < size_t(Bands::most) && loaded; ++k) {

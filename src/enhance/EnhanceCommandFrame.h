@@ -46,6 +46,9 @@ struct Bands {
   unsigned char** bytes[most] = {};
   uint16_t** words[most] = {};
   int rows[most] = {}, columns[most] = {};
+  // L1G sets sized by slot 1's band digit (a thermal band at the thermal
+  // size), as the band-combination, regression and tasseled cap commands read them.
+  bool l1gBandDigitRule = false;
   // Whether the first n bands are there at the depth asked for, and of one size.
   bool filled(int n, bool sixteenBit) const;
   bool sameSize(int n) const;

@@ -75,7 +75,7 @@ void combine(TMainWindow& w, int n, const Coefficients& c) {
     w.photometric = 1;
   }
   const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16;
-  Bands bands;
+  Bands bands{.l1gBandDigitRule = true};
   if (!loadBands(w, path, n, bands) || !bands.filled(n, sixteenBit) || !bands.sameSize(n)) {
     releaseBands(bands);
     return ShowMessage(sizesDiffer);

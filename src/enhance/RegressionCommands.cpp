@@ -203,7 +203,7 @@ void regress(TMainWindow& w, Fit fit) {
   const bool sixteenBit =
       path == Path::tiff && w.bitsPerSample == 16 && fit != Fit::scatter && fit != Fit::four;
   if (sixteenBit) w.dataBitDepth = 12;
-  Bands bands;
+  Bands bands{.l1gBandDigitRule = true};
   const bool loaded = loadSlots(w, path, slotsRead(w, fit), bands);
   if (lsqr) DataEntryForm->ShowModal();
   const int n = fit == Fit::scatter ? 2 : files;

@@ -103,7 +103,7 @@ void transform(TMainWindow& w) {
     w.fileNameSlots[slot] = w.fileNameSlots[slot - 1];
     w.extensionSlots[slot] = w.extensionSlots[slot - 1];
   }
-  Bands bands;
+  Bands bands{.l1gBandDigitRule = true};
   const bool loaded = loadSlots(w, path, {1, 2, 3, 5, 6, 7}, bands);
   // Every band is read at slot 1's size: bands of another size are refused.
   if (!loaded || !bands.filled(6, false) || !bands.sameSize(6)) {

@@ -12,6 +12,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm4.h"
+#include "formats/l1g/L1gBandDigit.h"
 #include "formats/l1g/L1gReader.h"
 #include "gapfill/GapProcessor.h"
 #include "imageops/GraphicsProcessor.h"
@@ -106,14 +107,15 @@ void enableGraySaves(TMainWindow& w) {
   w.showCoordinateReadouts();
 }
 
-// Sharpens what a path read and shows it; a refused set is freed after the message.
-void sharpenAndShow(TMainWindow& w, SpectralInput& in) {
+// Sharpens what a path read and shows it; a refused set is freed after the
+// message. Whether a result was shown.
+bool sharpenAndShow(TMainWindow& w, SpectralInput& in) {
   if (!in.read() || !in.sized()) {
     const bool read = in.read();
     in.release();
     ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
-    return;
+    return false;
   }
   w.bandSlot4Rows = in.panRows;
   w.bandSlot4Columns = in.panColumns;
@@ -146,6 +148,7 @@ void sharpenAndShow(TMainWindow& w, SpectralInput& in) {
   }
   recordPanRatio(w, 2);
   enableGraySaves(w);
+  return true;
 }
 
 void geoTiffPath(TMainWindow& w) {
@@ -215,34 +218,14 @@ void bitmapPath(TMainWindow& w) {
                    .panColumns = w.bandSlot2Columns};
   w.currentRows = in.panRows;
   w.currentColumns = in.panColumns;
-  sharpenAndShow(w, in);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1"});
+  if (!sharpenAndShow(w, in)) return;
   w.imageFormShown[TMainWindow::imageFormIndex] = true;
   w.imageFormShown[TMainWindow::imageForm2Index] = true;
 }
 
-// Slot 1's band digit, two places before the extension's dot; 0 when the
-// name is too short to hold one.
-char l1gBandDigit(const std::string& path) {
-  return path.size() >= 6 ? path[path.size() - 6] : '\0';
-}
-
 void l1gPath(TMainWindow& w) {
   L1gRun l1g(w);
-  const char digit = l1gBandDigit(w.fileNameSlots[0]);
-  if (digit == '6') {
-    // The thermal band against a reflective band in slot 2.
-    w.currentRows = w.l1gPanLines = w.l1gBandLines;
-    w.currentColumns = w.l1gPanSamples = w.l1gBandSamples;
-    w.bandSlot1Rows = w.l1gBandLines = w.metaThermalLines;
-    w.bandSlot1Columns = w.l1gBandSamples = w.metaThermalSamples;
-  } else if (std::string("123457").find(digit) != std::string::npos && digit != '\0') {
-    w.currentRows = w.l1gPanLines;
-    w.currentColumns = w.l1gPanSamples;
-    w.bandSlot1Rows = w.l1gBandLines;
-    w.bandSlot1Columns = w.l1gBandSamples;
-  }
+  applyL1gBandDigit(w);
   SpectralInput in{.rows = w.l1gBandLines,
                    .columns = w.l1gBandSamples,
                    .panRows = w.l1gPanLines,

@@ -159,19 +159,29 @@ TEST(BandMath, SubtractionAndMask) {
   EXPECT_TRUE(h.menuItem("Close1")->Enabled());
 }
 
+// A BMP band, and a thermal L1G band (band digit 6) read at the scene's
+// thermal size rather than its reflective size.
 TEST(BandMath, OneBandCombinationClipsBelowZero) {
   Harness h;
   h.main()->informationMessagesOn = false;
-  ASSERT_TRUE(h.open({grayBmp(h, "a.bmp", {{5, 10, 11, 200}})}));
-  answer<TDataEntryForm>(h, "DataEntryForm", DataEntryForm, [](TDataEntryForm& f) {
-    f.Edit1->setText("-10");
-    f.Edit2->setText("1");
-  });
-  ASSERT_TRUE(h.click("OneBand"));
-  EXPECT_EQ(shownGray(), (Grid{{0, 0, 1, 190}}));
-  EXPECT_DOUBLE_EQ(DataEntryForm->getA(), -10);
-  EXPECT_FALSE(DataEntryForm->Edit1->Visible());
-  EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+  auto keys = sceneKeys(3, 3);
+  keys["PRODUCT_LINES_THM"].value = "1";
+  keys["PRODUCT_SAMPLES_THM"].value = "4";
+  writeMetadataFile(metadataFileName(h.tempDir()), keys);
+  const Grid band = {{5, 10, 11, 200}};
+  for (const std::string& file : {grayBmp(h, "a.bmp", band), grayL1g(h, "6", band)}) {
+    ASSERT_TRUE(h.open({file})) << file;
+    answer<TDataEntryForm>(h, "DataEntryForm", DataEntryForm, [](TDataEntryForm& f) {
+      f.Edit1->setText("-10");
+      f.Edit2->setText("1");
+    });
+    ASSERT_TRUE(h.click("OneBand"));
+    EXPECT_EQ(shownGray(), (Grid{{0, 0, 1, 190}})) << file;
+    EXPECT_DOUBLE_EQ(DataEntryForm->getA(), -10);
+    EXPECT_FALSE(DataEntryForm->Edit1->Visible());
+    EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 // The next grayscale GeoTIFF save after an index pads its file to the band
