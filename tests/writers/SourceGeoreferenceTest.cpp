@@ -58,6 +58,10 @@ struct HemisphereCase {
   bool northern;
 };
 
+void PrintTo(const HemisphereCase& test, std::ostream* out) {
+  *out << "EPSG " << test.epsg << " northing " << int64_t(test.northing);
+}
+
 class Hemisphere : public testing::TestWithParam<HemisphereCase> {};
 
 TEST_P(Hemisphere, ComesFromTheProjection) {
@@ -74,4 +78,8 @@ INSTANTIATE_TEST_SUITE_P(UtmZones, Hemisphere,
                          testing::Values(HemisphereCase{32633, 4200000, true},
                                          HemisphereCase{32733, 8000000, false},
                                          HemisphereCase{32733, 10000000, false},
-                                         HemisphereCase{32610, 10000, true}));
+                                         HemisphereCase{32610, 10000, true}),
+                         [](const testing::TestParamInfo<HemisphereCase>& info) {
+                           return "EPSG" + std::to_string(info.param.epsg) + "North" +
+                                  std::to_string(int64_t(info.param.northing));
+                         });
