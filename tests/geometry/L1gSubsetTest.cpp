@@ -36,7 +36,7 @@ std::string writeL1gBand(Harness& h, int band, int lines = kLines, int samples =
   for (int r = 0; r < lines; ++r)
     for (int c = 0; c < samples; ++c) bytes.push_back(uint8_t(sample(band, r, c)));
   bytes.resize(bytes.size() - missing);
-  const std::string path = bandFileName(h.tempDir(), std::to_string(band) + "0");
+  const std::string path = sceneBandFileName(h.tempDir(), std::to_string(band) + "0");
   writeBytes(path, bytes);
   return path;
 }
