@@ -1,17 +1,17 @@
-// Batch runs of six scenes through the batch form (entry, Add File, Save
-// Path, Run), beside the one-scene menu command on one scene and beside GDAL
-// doing the same six scenes in the same run:
-// - four-file HSI: 2000 x 2000 bands with a 4000 x 4000 pan, beside
-//   gdal_pansharpen.py (one thread, cubic);
-// - RGB composites of three 4000 x 4000 bands, beside gdalbuildvrt -separate
-//   and gdal_translate.
-// Counters: seconds per scene and the peak resident memory (MB) of the run,
-// the peak counted afresh for each benchmark. TESSAVIR_BENCH_SIDE sets the
-// band side of the HSI scenes (the pan and the composite bands are twice it).
+// Batches of six scenes run as a person runs them (the batch entry, Add File,
+// Save Path, Run), each beside the one-scene menu command with its GeoTIFF
+// save and beside GDAL on the same six scenes:
+// - Batch Process RGB Composite on scenes of three 4000 x 4000 8-bit GeoTIFF
+//   bands written as RGB GeoTIFFs, beside gdalbuildvrt -separate +
+//   gdal_translate;
+// - Batch Process Four Files Standard Method on 2000 x 2000 bands with a
+//   4000 x 4000 pan, beside gdal_pansharpen.py (one thread, cubic).
+// Each benchmark reports seconds per scene and the peak resident memory of
+// its own run (the peak counted afresh, freed heap handed back first).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,28 +22,58 @@
 
 namespace {
 
+constexpr int kSide = 4000;
 constexpr int kScenes = 6;
 
-int bandSide() {
-  const char* side = std::getenv("TESSAVIR_BENCH_SIDE");
-  return side && std::atoi(side) > 0 ? std::atoi(side) : 2000;
+// Three bands a scene, red, green, blue.
+const std::vector<std::string>& scenes() {
+  static std::vector<std::string> paths;
+  if (!paths.empty()) return paths;
+  std::vector<uint8_t> line(kSide);
+  for (int s = 0; s < kScenes; ++s)
+    for (int k = 0; k < 3; ++k) {
+      paths.push_back(bench::folder() + "/s" + std::to_string(s) + "b" + std::to_string(k + 1) + ".tif");
+      TIFF* tiff = bench::openGrayStrips(paths.back(), kSide, 8, 64, true);
+      for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) line[size_t(c)] = uint8_t(r + c + 40 * k + s);
+        TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
+      }
+      TIFFClose(tiff);
+    }
+  return paths;
 }
 
-// Open and save dialogs answered with the files set, the pan-sharpen form
-// with its result kept for the writers and ELIN off (as the menu command
-// refuses it), everything else with OK.
-class BatchAnswering : public bench::Unattended {
+// Blue, green, red (30 m, half the side) and pan (15 m) a scene, the scenes
+// alike (the reverse transform's time depends on the hues it meets).
+const std::vector<std::string>& panSharpenScenes() {
+  static std::vector<std::string> paths;
+  if (!paths.empty()) return paths;
+  for (int s = 0; s < kScenes; ++s)
+    for (int k = 0; k < 4; ++k) {
+      const bool pan = k == 3;
+      const int side = pan ? kSide : kSide / 2;
+      paths.push_back(bench::folder() + "/h" + std::to_string(s) + "b" + std::to_string(k + 1) + ".tif");
+      TIFF* tiff = openLibtiffFile(paths.back(), {.width = side, .height = side, .rowsPerStrip = 64},
+                                   LibtiffGeoreference{500000, 4500000, pan ? 15.0 : 30.0, 32612});
+      std::vector<uint8_t> line(static_cast<size_t>(side));
+      for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) line[size_t(c)] = uint8_t((r / 3 + c / 5 + s + 50 * k) % 200 + 20);
+        TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
+      }
+      TIFFClose(tiff);
+    }
+  return paths;
+}
+
+// Answers the open dialog with the files, the save dialog with the output
+// name, the batch form by adding the files and running them, and the
+// pan-sharpen form with the result kept for the writers and ELIN off (the
+// menu command refuses it).
+class BatchAnswering : public bench::OpenAnswering {
  public:
-  std::vector<std::string> files;
-  std::string saveAs;
-  bool executeOpenDialog(TOpenDialog* dialog) override {
-    dialog->Files()->Clear();
-    for (const std::string& file : files) dialog->Files()->Add(file);
-    dialog->FileName = files.front();
-    return true;
-  }
+  std::string output;
   bool executeSaveDialog(TSaveDialog* dialog) override {
-    dialog->FileName = saveAs;
+    dialog->FileName = output;
     return true;
   }
   TModalResult showModal(TForm* form) override {
@@ -51,190 +81,157 @@ class BatchAnswering : public bench::Unattended {
       PanSharpenForm->panImageCheckBox->setChecked(false);
       PanSharpenForm->localOptimizationCheckBox->setChecked(false);
     }
+    if (form != Form11) return mrOk;
+    Form11->AddFileButton->Click();
+    Form11->SavePathButton->Click();
+    Form11->RunButton->Click();
+    Form11->CancelButton->Click();
     return mrOk;
   }
 };
 
-BatchAnswering& program() {
-  static BatchAnswering* answering = nullptr;
-  if (!answering) {
-    answering = new BatchAnswering;
-    bench::startProgram("bench_batch", answering);
+BatchAnswering& answering() {
+  static BatchAnswering* a = nullptr;
+  if (!a) {
+    a = new BatchAnswering;
+    bench::startProgram("bench_batch", a);
     MainWindow->informationMessagesOn = false;
   }
-  return *answering;
+  return *a;
 }
 
-TMenuItem* item(const char* name) { return MainWindow->findMenuItem(name); }
-
-std::string writeBand(const std::string& name, int side, int shift, double pixelSize) {
-  const std::string path = bench::folder() + "/" + name;
-  const LibtiffLayout layout{.width = side, .height = side, .bits = 8, .rowsPerStrip = 64};
-  TIFF* tiff = openLibtiffFile(path, layout, LibtiffGeoreference{500000, 4500000, pixelSize, 32612});
-  std::vector<uint8_t> line(static_cast<size_t>(side));
-  for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) line[size_t(c)] = uint8_t((r / 3 + c / 5 + shift) % 200 + 20);
-    TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
-  }
-  TIFFClose(tiff);
-  return path;
+void click(const char* item) {
+  MainWindow->findMenuItem(item)->setEnabled(true);
+  MainWindow->findMenuItem(item)->Click();
 }
 
-// Blue, green, red and pan of each scene, in list order.
-const std::vector<std::string>& hsiFiles() {
-  static std::vector<std::string> files;
-  if (!files.empty()) return files;
-  for (int s = 0; s < kScenes; ++s)
-    for (const char* band : {"blue", "green", "red", "pan"}) {
-      const bool pan = band[0] == 'p';
-      files.push_back(writeBand("hsi" + std::to_string(s) + band + ".tif",
-                                pan ? 2 * bandSide() : bandSide(), 31 * s + band[0],
-                                pan ? 15.0 : 30.0));
-    }
-  return files;
+// Wall-clock seconds per scene over the iterations (the peer's work is in child processes).
+void secondsPerScene(benchmark::State& state, std::chrono::steady_clock::duration total,
+                     int scenesARun = kScenes) {
+  state.counters["seconds_per_scene"] =
+      std::chrono::duration<double>(total).count() / double(state.iterations() * scenesARun);
 }
 
-// Red, green and blue of each scene.
-const std::vector<std::string>& compositeFiles() {
-  static std::vector<std::string> files;
-  if (!files.empty()) return files;
-  for (int s = 0; s < kScenes; ++s)
-    for (const char* band : {"red", "green", "blue"})
-      files.push_back(writeBand("rgb" + std::to_string(s) + band + ".tif", 2 * bandSide(),
-                                29 * s + band[0], 30.0));
-  return files;
+// The peak resident size from here on: the heap freed by earlier benchmarks
+// handed back, the kernel's high-water mark reset.
+void resetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
-
-std::vector<std::string> firstScene(const std::vector<std::string>& files, int groupSize) {
-  return {files.begin(), files.begin() + groupSize};
-}
-
-// The process's peak resident size is counted afresh from here.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double peakMegabytes() {
+void peakMemory(benchmark::State& state) {
   std::ifstream status("/proc/self/status");
   std::string key;
-  while (status >> key) {
-    double kilobytes = 0;
-    if (key == "VmHWM:" && status >> kilobytes) return kilobytes / 1024.0;
-  }
-  return 0;
+  double kilobytes = 0;
+  while (status >> key)
+    if (key == "VmHWM:" && status >> kilobytes) break;
+  state.counters["peak_rss_MB"] = kilobytes / 1024.0;
 }
 
-// One batch of every scene through the batch form, as a person runs it.
-void runBatch(benchmark::State& state, const char* entry, const std::vector<std::string>& files,
-              const std::string& output) {
-  BatchAnswering& answering = program();
+// The menu command on the first scene and its result saved as a GeoTIFF.
+void oneScene(benchmark::State& state, const std::vector<std::string>& files, int bands,
+              const char* command) {
+  BatchAnswering& a = answering();
+  resetPeak();
+  std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
     state.PauseTiming();
-    resetPeak();
+    a.files.assign(files.begin(), files.begin() + bands);
+    a.output = bench::folder() + "/one.tif";
+    click("Open1");
     state.ResumeTiming();
-    item(entry)->setEnabled(true);
-    item(entry)->Click();  // the form's modal showing is answered at once
-    answering.files = files;
-    Form11->AddFileButton->Click();
-    answering.saveAs = bench::folder() + "/" + output;
-    Form11->SavePathButton->Click();
-    Form11->RunButton->Click();
+    const auto start = std::chrono::steady_clock::now();
+    click(command);
+    click("GeoTiff2");
+    total += std::chrono::steady_clock::now() - start;
     state.PauseTiming();
-    state.counters["peak_MB"] = peakMegabytes();
-    Form11->CancelButton->Click();
-    item("Close1")->setEnabled(true);
-    item("Close1")->Click();
+    click("Close1");
     MainWindow->Memo1->Clear();
     state.ResumeTiming();
   }
-  state.counters["s_per_scene"] = benchmark::Counter(
-      double(kScenes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  secondsPerScene(state, total, 1);
+  peakMemory(state);
 }
 
-// The menu command on the first scene, its result saved as a GeoTIFF.
-void runMenuCommand(benchmark::State& state, const char* command,
-                    const std::vector<std::string>& files) {
-  BatchAnswering& answering = program();
-  for (auto _ : state) {
-    state.PauseTiming();
-    resetPeak();
-    answering.files = files;
-    state.ResumeTiming();
-    item("Open1")->Click();
-    if (!item(command)->Click()) state.SkipWithError("the command was refused");
-    answering.saveAs = bench::folder() + "/menu.tif";
-    item("GeoTiff2")->Click();
-    state.PauseTiming();
-    state.counters["peak_MB"] = peakMegabytes();
-    item("Close1")->setEnabled(true);
-    item("Close1")->Click();
-    MainWindow->Memo1->Clear();
-    state.ResumeTiming();
-  }
-  state.counters["s_per_scene"] = benchmark::Counter(
-      1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// A GDAL command line per scene, each its own process, timed around them all.
-void runPeer(benchmark::State& state, const char* tool,
-             const std::vector<std::string>& commands) {
-  if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0) {
-    state.SkipWithError("the GDAL tools are not installed (gdal-bin)");
-    return;
-  }
+// Every scene through the batch entry.
+void batchOfSixScenes(benchmark::State& state, const std::vector<std::string>& files,
+                      const char* entry, const std::string& name) {
+  BatchAnswering& a = answering();
+  a.files = files;
+  a.output = bench::folder() + "/" + name + ".tif";
+  resetPeak();
+  std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    for (const std::string& command : commands)
-      if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-        state.SkipWithError(("failed: " + command).c_str());
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    click(entry);
+    total += std::chrono::steady_clock::now() - start;
+    state.PauseTiming();
+    if (!std::filesystem::exists(bench::folder() + "/" + name + "-6.tif"))
+      state.SkipWithError("the sixth scene was not written");
+    click("Close1");
+    MainWindow->Memo1->Clear();
+    state.ResumeTiming();
   }
-  state.counters["s_per_scene"] = benchmark::Counter(
-      double(kScenes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  secondsPerScene(state, total);
+  peakMemory(state);
 }
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+// One command line a scene, each its own process.
+void peerOfSixScenes(benchmark::State& state, const std::vector<std::string>& commands) {
+  std::chrono::steady_clock::duration total{};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& command : commands) runCommand(command);
+    total += std::chrono::steady_clock::now() - start;
+  }
+  secondsPerScene(state, total);
+}
 
-void BatchFourFileHsi(benchmark::State& state) {
-  runBatch(state, "BatchProcessPanSharpenFiles1", hsiFiles(), "hsi.tif");
+void OneSceneCompositeAndGeoTiffSave(benchmark::State& state) {
+  oneScene(state, scenes(), 3, "LandsatBandCombination");
 }
-void FourFileHsiMenuCommand(benchmark::State& state) {
-  runMenuCommand(state, "fourFiles", firstScene(hsiFiles(), 4));
+
+void BatchCompositeOfSixScenes(benchmark::State& state) {
+  batchOfSixScenes(state, scenes(), "BatchProcessRGBTrueColorCompositeETM1", "batch");
 }
-void GdalPansharpenSixScenes(benchmark::State& state) {
-  const auto& f = hsiFiles();
+
+void GdalBuildVrtAndTranslateOfSixScenes(benchmark::State& state) {
+  const std::vector<std::string>& paths = scenes();
+  std::vector<std::string> commands;
+  for (int s = 0; s < kScenes; ++s) {
+    const std::string vrt = bench::folder() + "/peer.vrt";
+    std::string command = "gdalbuildvrt -q -separate '" + vrt + "'";
+    for (int k = 0; k < 3; ++k) command += " '" + paths[size_t(3 * s + k)] + "'";
+    commands.push_back(command + " && gdal_translate -q '" + vrt + "' '" + bench::folder() +
+                       "/peer" + std::to_string(s) + ".tif'");
+  }
+  peerOfSixScenes(state, commands);
+}
+
+void OneSceneFourFileHsiAndGeoTiffSave(benchmark::State& state) {
+  oneScene(state, panSharpenScenes(), 4, "fourFiles");
+}
+
+void BatchFourFileHsiOfSixScenes(benchmark::State& state) {
+  batchOfSixScenes(state, panSharpenScenes(), "BatchProcessPanSharpenFiles1", "hsi");
+}
+
+void GdalPansharpenOfSixScenes(benchmark::State& state) {
+  const std::vector<std::string>& p = panSharpenScenes();
   std::vector<std::string> commands;
   for (int s = 0; s < kScenes; ++s) {
     const size_t at = size_t(4 * s);
-    commands.push_back("gdal_pansharpen.py -q -threads 1 -r cubic " + quoted(f[at + 3]) + " " +
-                       quoted(f[at + 2]) + " " + quoted(f[at + 1]) + " " + quoted(f[at]) + " " +
-                       quoted(bench::folder() + "/gdal-hsi" + std::to_string(s) + ".tif"));
+    commands.push_back("gdal_pansharpen.py -q -threads 1 -r cubic '" + p[at + 3] + "' '" +
+                       p[at + 2] + "' '" + p[at + 1] + "' '" + p[at] + "' '" + bench::folder() +
+                       "/peer-hsi" + std::to_string(s) + ".tif'");
   }
-  runPeer(state, "gdal_pansharpen.py", commands);
-}
-
-void BatchRgbComposite(benchmark::State& state) {
-  runBatch(state, "BatchProcessRGBTrueColorCompositeETM1", compositeFiles(), "rgb.tif");
-}
-void RgbCompositeMenuCommand(benchmark::State& state) {
-  runMenuCommand(state, "LandsatBandCombination", firstScene(compositeFiles(), 3));
-}
-void GdalCompositeSixScenes(benchmark::State& state) {
-  const auto& f = compositeFiles();
-  std::vector<std::string> commands;
-  for (int s = 0; s < kScenes; ++s) {
-    const size_t at = size_t(3 * s);
-    const std::string vrt = bench::folder() + "/gdal-rgb" + std::to_string(s) + ".vrt";
-    commands.push_back("gdalbuildvrt -q -separate " + quoted(vrt) + " " + quoted(f[at]) + " " +
-                       quoted(f[at + 1]) + " " + quoted(f[at + 2]) + " && gdal_translate -q " +
-                       quoted(vrt) + " " + quoted(vrt + ".tif"));
-  }
-  runPeer(state, "gdalbuildvrt", commands);
+  peerOfSixScenes(state, commands);
 }
 
 }  // namespace
 
-BENCHMARK(BatchFourFileHsi)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(FourFileHsiMenuCommand)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(GdalPansharpenSixScenes)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BatchRgbComposite)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(RgbCompositeMenuCommand)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(GdalCompositeSixScenes)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(OneSceneCompositeAndGeoTiffSave)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BatchCompositeOfSixScenes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(GdalBuildVrtAndTranslateOfSixScenes)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(OneSceneFourFileHsiAndGeoTiffSave)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BatchFourFileHsiOfSixScenes)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(GdalPansharpenOfSixScenes)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -574,6 +574,8 @@ class TMainWindow : public TForm, public Session {
   void ThreeEndMembers1Click(TObject* Sender);
   void FourEndMembers1Click(TObject* Sender);
   void FiveEndMembers1Click(TObject* Sender);
+  // ---- Batch processing: the batch subset entry (src/batch) ----
+  void SubsetSixBands2Click(TObject* Sender);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -308,6 +308,8 @@ static const MenuHandler menuHandlers[] = {
     {"ComputeRunningAverage1", &TMainWindow::ComputeRunningAverage1Click},
     {"On3", &TMainWindow::On3Click},
     {"Off3", &TMainWindow::Off3Click},
+    // Batch processing: the batch subset entry.
+    {"SubsetSixBands2", &TMainWindow::SubsetSixBands2Click},
 };
 
 void TMainWindow::bindMenuHandlers() {

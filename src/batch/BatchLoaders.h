@@ -11,8 +11,9 @@ class L1G_READER;
 extern std::unique_ptr<GEOTIFF_FILE_CONTROLLER> batchGeotiffFileController;
 extern std::unique_ptr<L1G_READER> batchL1gReader;
 
-// ---- TIFF band loaders: the band stays in the controller's array of the slot;
-// the form gets its size. False when the file could not be read as a band.
+// ---- TIFF band loaders, through batchGeotiffFileController: the band moves
+// from the controller into bandArrays[slot] (the controller keeps none), its
+// size into slotRows/slotColumns. False when the file could not be read as a band.
 bool loadTiffSlot1(TForm11& form, const std::string& path);  // also the first file name
 bool loadTiffSlot2(TForm11& form, const std::string& path);
 bool loadTiffSlot3(TForm11& form, const std::string& path);

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "geometry/Form10.h"
+#include "pansharpen/Form11.h"
 #include "platform/TextConversions.h"
 
 namespace {
@@ -134,6 +135,14 @@ void TForm10::EnterButtonClick(TObject*) {
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
     ImageForm->setSubsetLowerRightY(cornerLowerRightY);
     if (w.threeBandSubsetActive || w.oneBandSubsetActive) ImageForm->cornersFromMapCoordinates();
+  }
+  // A batch subset's first box: the batch form cuts every group with it.
+  if (Form11->subsetSixBandsMode && Form11->isFirstSubsetPending() && Form11->fileCount > 0) {
+    if (coordinatesRadioButton->Checked()) ImageForm->cornersFromMapCoordinates();
+    Form11->setFirstSubsetPending(false);
+    Form11->runBatchSubsetGroups();
+    if (isModal()) setModalResult(mrOk);
+    return;
   }
   cutPendingBands(*this, w);
 }
