@@ -330,3 +330,18 @@ TEST(PanSharpenBatch, FourFileElinGroupIsWrittenAndTheGapFormRestored) {
   EXPECT_EQ(gapForm->gapThresholdTrackBar->Position(), 4);
   EXPECT_EQ(gapForm->comparisonRadiusTrackBar->Position(), 4);
 }
+
+// JPEG and PNG outputs are read from the result planes at the pan size.
+TEST(PanSharpenBatch, PictureOutputsHaveThePanSize) {
+  Harness h;
+  const auto files = writeScene(h, "picture", {8, 8, 16, 15, 2, 3}, true);
+  for (const char* output : {"sharp.jpg", "sharp.png"}) {
+    runBatch(h, "BatchProcessFiveFilesAJISANEAlgorithm1", {files}, h.tempPath(output));
+    std::string written = h.tempPath(output);
+    written.insert(written.size() - 4, "1");
+    const GdalGeometry g = gdalGeometry(written);
+    EXPECT_EQ(g.width, 15) << written;
+    EXPECT_EQ(g.height, 16) << written;
+    EXPECT_EQ(g.types, std::vector<std::string>(3, "Byte")) << written;
+  }
+}
