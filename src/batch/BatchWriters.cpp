@@ -113,19 +113,24 @@ bool writeWindowPicture(TForm11& form, Format format) {
     if (!bitmap || bitmap->Empty()) {
       written = form.logGroupFailed("(no composite to write)");
     } else {
-      TBitmap picture;
-      picture.Assign(bitmap);
-      picture.setPixelFormat(pf24bit);
+      // Row by row from the window's own picture: no second copy of the image.
+      const TBitmap& picture = *bitmap;
+      const bool bgr24 = picture.PixelFormat() == pf24bit;
       const size_t width = size_t(picture.Width());
       std::vector<uint8_t> row(width * 3);
       written = writePicture(form, format, picture.Height(), picture.Width(), 3,
                              [&](int r) -> const uint8_t* {
                                const uint8_t* bgr = picture.ScanLine(r);
-                               if (format == Format::png) return bgr;
+                               if (bgr24 && format == Format::png) return bgr;
                                for (size_t x = 0; x < width; ++x) {
-                                 row[3 * x] = bgr[3 * x + 2];
-                                 row[3 * x + 1] = bgr[3 * x + 1];
-                                 row[3 * x + 2] = bgr[3 * x];
+                                 // 0x00BBGGRR, through the palette when not 24-bit.
+                                 const TColor colour = bgr24 ? TColor(bgr[3 * x] << 16 | bgr[3 * x + 1] << 8 | bgr[3 * x + 2])
+                                                             : picture.pixel(int(x), r);
+                                 const uint8_t red = uint8_t(colour), green = uint8_t(colour >> 8);
+                                 const uint8_t blue = uint8_t(colour >> 16);
+                                 row[3 * x] = format == Format::png ? blue : red;
+                                 row[3 * x + 1] = green;
+                                 row[3 * x + 2] = format == Format::png ? red : blue;
                                }
                                return row.data();
                              });

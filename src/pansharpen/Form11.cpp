@@ -31,6 +31,13 @@ TCheckBox* checkBox(TForm11* form, const char* name, const char* caption, int to
   return box;
 }
 
+// Marks a run for its whole extent, also when a runner throws.
+struct RunScope {
+  bool& running;
+  explicit RunScope(bool& flag) : running(flag) { running = true; }
+  ~RunScope() { running = false; }
+};
+
 }  // namespace
 
 TForm11::TForm11(TComponent* owner) : TForm(owner, "Form11") {
@@ -177,10 +184,9 @@ void TForm11::RunButtonClick(TObject*) {
     showBatchSubsetFirstBand(*this);
     return;
   } else {
-    running = true;
+    const RunScope scope(running);
     const int groups = mode && mode->cursor == GroupCursorRule::unchanged ? 1 : fileCount / groupSize;
     for (int k = 0; k < groups && fileCount > 0; ++k) runNextBatchGroup();
-    running = false;
   }
   if (subset) return;
   finishRun();
@@ -221,10 +227,11 @@ void TForm11::runNextBatchGroup() {
 }
 
 void TForm11::runBatchSubsetGroups() {
-  running = true;
-  const int groups = fileCount / 6;
-  for (int k = 0; k < groups && fileCount > 0; ++k) runNextBatchGroup();
-  running = false;
+  {
+    const RunScope scope(running);
+    const int groups = fileCount / 6;
+    for (int k = 0; k < groups && fileCount > 0; ++k) runNextBatchGroup();
+  }
   finishRun();
   BringToFront();
 }

@@ -62,31 +62,35 @@ TEST(BatchGapFill, EachBandEqualsTheTwoFileFillOfItsPair) {
     bool hayes;
     int oddBand;      // the band whose gap file is one column wider (0: none)
     bool twoScenes;   // twelve files: only the first six are processed
+    const char* suffix;
   } cases[] = {
-      {"BatchProcess1", "TwoFiles", true, 0, true},
-      {"BatchProcess2", "TwoFile1", false, 2, false},
+      {"BatchProcess1", "TwoFiles", true, 0, true, ".tif"},
+      {"BatchProcess2", "TwoFile1", false, 2, false, ".tif"},
+      {"BatchProcess2", "TwoFile1", false, 0, false, ".png"},  // gray PNG files
   };
   for (const Case& c : cases) {
     std::vector<std::string> files;
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int band = 1; band <= 3; ++band) {
-      pairs.push_back(writePair(h, c.entry, band, band == c.oddBand));
+      pairs.push_back(writePair(h, c.entry + std::string(c.suffix + 1), band, band == c.oddBand));
       files.push_back(pairs.back().first);
       files.push_back(pairs.back().second);
     }
     if (c.twoScenes)
       for (int band = 1; band <= 3; ++band) {
-        const auto extra = writePair(h, std::string(c.entry) + "x", band, false);
+        const auto extra = writePair(h, std::string(c.entry) + c.suffix + "x", band, false);
         files.push_back(extra.first);
         files.push_back(extra.second);
       }
-    const std::string out = h.tempPath(std::string(c.entry) + ".tif");
+    const std::string out = h.tempPath(std::string(c.entry) + c.suffix);
     answerGapForm(h, c.hayes);
     std::vector<std::string> log;
     withBatchForm(h, c.entry, [&](TForm11& form) {
       addFiles(h, form, files);
       saveAndRun(h, form, out);
+      // This run's lines: the form's log keeps the earlier runs'.
       log = formLog(form);
+      log.erase(log.begin(), std::find(log.rbegin(), log.rend(), "---Start Ouput File Listing---  ").base());
       form.CancelButton->Click();
     });
     // Written band 3 first; a refused pair is logged and the others still written.
@@ -111,6 +115,12 @@ TEST(BatchGapFill, EachBandEqualsTheTwoFileFillOfItsPair) {
       ASSERT_TRUE(h.open({pairs[size_t(band - 1)].first, pairs[size_t(band - 1)].second}));
       answerGapForm(h, c.hayes);
       ASSERT_TRUE(h.click(c.twoFile));
+      if (std::string(c.suffix) == ".png") {
+        const DecodedImage png = readPng(path);
+        EXPECT_EQ(png.channels, 1) << path;
+        EXPECT_EQ(png.pixels, shownBand()) << path;
+        continue;
+      }
       const TiffImage tiff = readTiff(path);
       ASSERT_TRUE(tiff.ok) << path;
       EXPECT_EQ(tiff.pixels, shownBand()) << path;

@@ -15,13 +15,14 @@ namespace {
 
 constexpr int kLines = 6, kSamples = 8;
 
-std::vector<std::string> writeL1gScene(const std::string& dir) {
+std::vector<std::string> writeL1gScene(const std::string& dir, int shortBy) {
   std::filesystem::create_directories(dir);
   std::vector<std::string> files;
   for (int band = 1; band <= 3; ++band) {
     files.push_back(bandFileName(dir, std::to_string(band) + "0"));
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < kLines * kSamples; ++i) bytes.push_back(uint8_t(band * 60 + i));
+    for (int i = 0; i < kLines * kSamples - (band == 3 ? shortBy : 0); ++i)
+      bytes.push_back(uint8_t(band * 60 + i));
     writeBytes(files.back(), bytes);
   }
   return files;
@@ -38,16 +39,18 @@ TEST(BatchL1g, TheMetadataGivesSizeOriginAndCode) {
     bool metadata;
     int epsg;  // 0: no projected coordinate system
     double originY;
+    int shortBy = 0;  // bytes missing from the blue band's file
   } cases[] = {
       {"north", "33", "WGS84", true, 32633, 4200000},
       {"south", "-33", "WGS84", true, 32733, 4200000 - 10000000.0},
       {"nad27", "13", "NAD27", true, 26713, 4200000},
       {"ed50", "33", "ED50", true, 0, 4200000},
       {"none", "33", "WGS84", false, 0, 0},
+      {"short", "33", "WGS84", true, 0, 0, 1},
   };
   for (const Case& c : cases) {
     const std::string dir = h.tempPath(c.name);
-    const std::vector<std::string> files = writeL1gScene(dir);
+    const std::vector<std::string> files = writeL1gScene(dir, c.shortBy);
     if (c.metadata) {
       auto keys = sceneKeys(kLines, kSamples);
       keys["ZONE_NUMBER"].value = c.zone;
@@ -60,11 +63,18 @@ TEST(BatchL1g, TheMetadataGivesSizeOriginAndCode) {
       L1GDataEntryForm->lengthEditBox->setText(std::to_string(kLines));
       return mrOk;
     });
+    bool refused = false;
     withBatchForm(h, "BatchProcessRGBTrueColorCompositeETM1", [&](TForm11& form) {
       addFiles(h, form, files);
       saveAndRun(h, form, dir + "/rgb.tif");
+      refused = formLogHas(form, "Error with run number 1 (" + files[2] + " holds less than 6 x 8 bytes)");
       form.CancelButton->Click();
     });
+    EXPECT_EQ(refused, c.shortBy > 0) << c.name;
+    if (c.shortBy) {
+      EXPECT_FALSE(fileExists(dir + "/rgb-1.tif"));
+      continue;
+    }
     EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "L1GDataEntryForm"),
               c.metadata ? 0 : 1)
         << c.name;
