@@ -76,7 +76,6 @@ class PanSharpenBatchHost {
   virtual std::vector<std::string> groupPaths() const = 0;
   virtual std::vector<std::string> groupExtensions() const = 0;
   virtual bool firstGroup() const = 0;
-  virtual int runNumber() const = 0;
   virtual void advanceRunNumber() = 0;
   // Group start and end: the metadata and extension cursors move by the group size.
   virtual void advanceMetadataCursor(int by) = 0;
@@ -90,7 +89,6 @@ class PanSharpenBatchHost {
   virtual void logGroupFailed(const std::string& reason) = 0;
   virtual bool imageProcessingChecked() const = 0;
   virtual void checkImageProcessing() = 0;
-  virtual bool displayRgbChecked() const = 0;
   // No further group of this run is dispatched; the log names the files left.
   virtual void endBatchAfterThisGroup() = 0;
 

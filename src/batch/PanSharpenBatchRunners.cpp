@@ -26,7 +26,6 @@ class FormHost : public PanSharpenBatchHost {
     return {group_.extensions.begin(), group_.extensions.begin() + group_.size};
   }
   bool firstGroup() const override { return group_.firstIndex == 0; }
-  int runNumber() const override { return form_.runNumber; }
   void advanceRunNumber() override { ++form_.runNumber; }
   void advanceMetadataCursor(int by) override { form_.metadataCursor += by; }
   void advanceExtensionCursor(int by) override { form_.extensionCursor += by; }
@@ -39,7 +38,6 @@ class FormHost : public PanSharpenBatchHost {
   void logGroupFailed(const std::string& reason) override { form_.logGroupFailed(reason); }
   bool imageProcessingChecked() const override { return form_.ImageProcessingCheckbox->Checked(); }
   void checkImageProcessing() override { form_.ImageProcessingCheckbox->setChecked(true); }
-  bool displayRgbChecked() const override { return form_.DisplayRGBImageCheckBox->Checked(); }
   void endBatchAfterThisGroup() override {
     form_.endBatch(group_.firstIndex + group_.size, "a band does not fit its scene");
   }

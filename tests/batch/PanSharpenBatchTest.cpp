@@ -330,3 +330,50 @@ TEST(PanSharpenBatch, FourFileElinGroupIsWrittenAndTheGapFormRestored) {
   EXPECT_EQ(gapForm->gapThresholdTrackBar->Position(), 4);
   EXPECT_EQ(gapForm->comparisonRadiusTrackBar->Position(), 4);
 }
+
+// JPEG and PNG outputs are read from the result planes at the pan size.
+TEST(PanSharpenBatch, PictureOutputsHaveThePanSize) {
+  Harness h;
+  const auto files = writeScene(h, "picture", {8, 8, 16, 15, 2, 3}, true);
+  for (const char* output : {"sharp.jpg", "sharp.png"}) {
+    runBatch(h, "BatchProcessFiveFilesAJISANEAlgorithm1", {files}, h.tempPath(output));
+    std::string written = h.tempPath(output);
+    written.insert(written.size() - 4, "1");
+    const GdalGeometry g = gdalGeometry(written);
+    EXPECT_EQ(g.width, 15) << written;
+    EXPECT_EQ(g.height, 16) << written;
+    EXPECT_EQ(g.types, std::vector<std::string>(3, "Byte")) << written;
+  }
+}
+
+// A pan band too wide for twice the bands (rows twice, columns not): each
+// runner refuses it with its own message and logs the group.
+TEST(PanSharpenBatch, EachRunnerRefusesATooWidePanWithItsMessage) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  struct Case {
+    const char* entry;
+    bool nearInfrared;
+    std::string message;
+  } cases[] = {
+      {"BatchProcessPanSharpenFiles1", false,
+       "Unexpected row and column sizes.  Check your input files."},
+      {"BatchProcessFiveFiles1", true,
+       "Panchromatic file must be a 2X or 4X multiple of the multispectral band files."},
+      {"BatchProcessFiveFilesAJISANEAlgorithm1", true,
+       "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files."},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    h.messages.clear();
+    const auto files = writeScene(h, "wide" + std::to_string(++k), {8, 8, 16, 20, 2, 1}, c.nearInfrared);
+    const auto log = runBatch(h, c.entry, {files}, h.tempPath("wide.tif"));
+    std::vector<std::string> shown;
+    for (const RecordedMessage& m : h.messages) shown.push_back(m.text);
+    EXPECT_EQ(shown, std::vector<std::string>{c.message}) << c.entry;
+    EXPECT_NE(std::find(log.begin(), log.end(), "Error with run number 1 (" + c.message + ")"),
+              log.end())
+        << c.entry;
+  }
+  EXPECT_TRUE(readBytes(h.tempPath("wide-1.tif")).empty());
+}
