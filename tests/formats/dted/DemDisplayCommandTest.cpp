@@ -170,6 +170,11 @@ TEST(DemDisplay, HemispheresRefusalsAndConversionErrors) {
       EXPECT_EQ(w.demLatitude, latitudeBefore);
     }
   }
+  // Close frees the grid and disarms the elevation readout.
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(w.demElevations, nullptr);
+  EXPECT_EQ(w.demRows, 0);
+  EXPECT_FALSE(ImageForm->elevationFrom8Bit);
 }
 
 TEST(DemDisplay, CellOfAnIndependentWriterGivesItsElevations) {
