@@ -71,6 +71,7 @@ const FormReset formResets[] = {
        ImageForm->setGcpPicking(false);
        ImageForm->setSpectralPickCount(0);
        ImageForm->setDemLoaded(false);
+       ImageForm->setElevationFrom8Bit(false);
      }},
     {"ImageForm2",
      [](TMainWindow&) {

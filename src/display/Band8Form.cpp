@@ -7,4 +7,5 @@ TBand8Form* Band8Form = nullptr;
 TBand8Form::TBand8Form(TComponent* owner) : TForm(owner, "Band8Form") {
   setCaption("Band 8");
   Image1 = addWindowPicture(this);
+  Image1->setCursor(crCross);
 }

@@ -5,17 +5,33 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageWindow.h"
+#include "display/PixelReadout.h"
 #include "display/Zoom.h"
+#include "gapfill/Form31.h"
 
 TImageForm2* ImageForm2 = nullptr;
 
 TImageForm2::TImageForm2(TComponent* owner) : TForm(owner, "ImageForm2") {
   setCaption("Green Band");
+  setCursor(crCross);
   Image1 = addWindowPicture(this);
+  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+    Image1MouseMove(s, sh, x, y);
+  };
   Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Image1MouseDown(s, b, sh, x, y);
   };
   Image1->OnClick = [this](TObject* s) { Image1Click(s); };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+}
+
+void TImageForm2::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
+  reportCursor(zoomWindowReadout, *this, X, Y);
+}
+
+void TImageForm2::FormCloseQuery(TObject*, bool& CanClose) {
+  Image1->Picture()->Bitmap()->setSize(0, 0);
+  CanClose = true;
 }
 
 void TImageForm2::updateZoomExtent() {
@@ -26,11 +42,14 @@ void TImageForm2::updateZoomExtent() {
   mapHeight = float(std::fabs(lowerRightY - upperLeftY));
   upperLeftX = double(zoomOriginX) / imageColumns * mapWidth + upperLeftX;
   lowerRightX = upperLeftX + double(imageColumns) * pixelScaleX / zoomFactor;
-  if (upperLeftY > 0) upperLeftY = upperLeftY - double(zoomOriginY) / imageRows * mapHeight;
+  // Southern corners too: the offset is subtracted, as in the other windows.
+  upperLeftY = upperLeftY - double(zoomOriginY) / imageRows * mapHeight;
   lowerRightY = upperLeftY - double(imageRows) * pixelScaleY / zoomFactor;
 }
 
 void TImageForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  // Control points: this click hands picking back to the first image.
+  if (gcpPicking) Form31->pickControlPoint(2, X, Y);
   clickX = zoomClickX = X;
   clickY = zoomClickY = Y;
   if (zoomedView && zoomFactor > 0) {

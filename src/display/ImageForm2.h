@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "display/MapReadout.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
@@ -10,6 +12,12 @@ class TImageForm2 : public TForm, public MapReadout {
 
   // The shown image at full size.
   TImage* Image1;
+
+  // The pixel under the cursor at the last move.
+  std::string pixelText;
+  int pixelColor = 0;
+  unsigned redValue = 0, greenValue = 0, blueValue = 0;
+  double cursorMapX = 0, cursorMapY = 0;
 
   // Control-point picking and the zoomed-view readout.
   bool gcpPicking = false;
@@ -45,8 +53,11 @@ class TImageForm2 : public TForm, public MapReadout {
   // The size and map corners of the zoomed view, after Spectral Zoom drew it.
   void updateZoomExtent();
 
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1Click(TObject* Sender);
+  // Closing empties the picture.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
 };
 
 extern TImageForm2* ImageForm2;

@@ -6,5 +6,6 @@ TImageForm3* ImageForm3 = nullptr;
 
 TImageForm3::TImageForm3(TComponent* owner) : TForm(owner, "ImageForm3") {
   setCaption("Red Band");
+  setCursor(crCross);
   Image1 = addWindowPicture(this);
 }

@@ -6,5 +6,6 @@ TImageForm4* ImageForm4 = nullptr;
 
 TImageForm4::TImageForm4(TComponent* owner) : TForm(owner, "ImageForm4") {
   setCaption("Panchromatic Image");
+  setCursor(crCross);
   Image1 = addWindowPicture(this);
 }

@@ -1,21 +1,27 @@
 #pragma once
 #include "display/MapReadout.h"
+#include "display/PixelReadout.h"
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 
-// An image window: the picture at full size, the client area capped at 500 x 500.
-class TImageForm5 : public TForm, public ProbedMapReadout {
+// An image window ("NIR Form"): the picture at full size, the client area
+// capped at 500 x 500; a readout by model type and spectral picks of either group.
+class TImageForm5 : public TForm, public ProbedMapReadout, public PixelReadout {
  public:
   explicit TImageForm5(TComponent* owner);
 
   // The shown image at full size.
   TImage* Image1;
 
-  int spectralPickCount = 0, spectralPickCount2 = 0;  // groups 1 and 2, each stops at 50
-  void setSpectralPickCount(int count) { spectralPickCount = count; }
+  int spectralPickCount1 = 0, spectralPickCount2 = 0;  // groups 1 and 2, each stops at 50
+  void setSpectralPickCount(int count) { spectralPickCount1 = count; }
   int clickX = 0, clickY = 0;  // the last click, read by Spectral Zoom
   int getClickX() const { return clickX; }
   int getClickY() const { return clickY; }
+
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1Click(TObject* Sender);
 };
 
 extern TImageForm5* ImageForm5;

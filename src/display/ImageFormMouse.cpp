@@ -1,6 +1,6 @@
 // The band window's mouse: the readout, the rubber box, the elevations and
 // the freehand mask stroke on moves; corner picks, the running average,
-// spectral picks and mask points on presses.
+// control points, spectral picks and mask points on presses.
 #include <cstdint>
 
 #include "app/MainWindow.h"
@@ -8,6 +8,7 @@
 #include "display/PixelReadout.h"
 #include "display/SpectralPicks.h"
 #include "display/Zoom.h"
+#include "gapfill/Form31.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
 #include "spectral/points/SpectralForm.h"
@@ -152,6 +153,9 @@ void TImageForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int
     averageMean = (lastBlue + averageSum) / averageCount;
     w.runningAverageValue->setCaption(IntToStr(averageMean));
   }
+
+  // Control points: this click hands picking over to the second image.
+  if (gcpPicking) Form31->pickControlPoint(1, X, Y);
 
   if (spectralForm->zoomDisabledRadioButton->Checked()) pickIntoGroup1(X, Y, spectralPickCount1);
 

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/ImageForm2.h"
 #include "display/MapReadout.h"
 #include "geometry/Form10.h"
 #include "platform/TextConversions.h"
@@ -13,17 +14,32 @@
 const ReadoutRow rgbFormReadout = {false, true, true};
 const ReadoutRow rgbComparisonReadout = {false, false, false};
 const ReadoutRow bandWindowReadout = {true, true, true, true};
+const ReadoutRow zoomWindowReadout = {true, false, false, false, true};
+const ReadoutRow imageForm5Readout = {true, false, false};
 
 namespace {
 
-// The map position under the cursor, when the size and corners allow one.
-// Readout is PixelReadout or the band window, whose extents are floats.
+// Windows without a model type read as geographic: real texts.
+template <class Corners>
+int modelTypeOf(const Corners& corners) {
+  if constexpr (requires { corners.modelType; })
+    return corners.modelType;
+  else
+    return 2;
+}
+
+// The map position under the cursor, when the size and corners allow one;
+// the position labels are written again unless the caller wrote its own.
+// Readout is PixelReadout or a window whose extents are floats.
 template <class Readout, class Corners>
-void reportMapPosition(const ReadoutRow& row, Readout& r, const Corners& corners, int x, int y) {
-  const bool sized = r.imageColumns > 0 && r.imageRows > 0;
-  const bool projected = corners.modelType == 1;
-  if (projected && !(sized && corners.upperLeftX > 0 && corners.lowerRightX > 0)) return;
-  if (!projected && !(sized && (corners.modelType == 0 || corners.modelType == 2))) return;
+void reportMapPosition(const ReadoutRow& row, Readout& r, const Corners& corners, int x, int y,
+                       bool sized, bool positionLabels = true) {
+  const int type = modelTypeOf(corners);
+  const bool projected = type == 1;
+  if (!sized || !(projected || type == 0 || type == 2)) return;
+  if ((projected || row.positiveCornersAlways) &&
+      !(corners.upperLeftX > 0 && corners.lowerRightX > 0))
+    return;
   using Extent = decltype(r.mapWidth);
   r.mapWidth = static_cast<Extent>(std::fabs(corners.lowerRightX - corners.upperLeftX));
   r.mapHeight = static_cast<Extent>(std::fabs(corners.lowerRightY - corners.upperLeftY));
@@ -41,15 +57,17 @@ void reportMapPosition(const ReadoutRow& row, Readout& r, const Corners& corners
     w.latitudeDataLabel->setCaption(FloatToStr(r.cursorMapY));
     w.longitudeDataLabel->setCaption(FloatToStr(r.cursorMapX));
   }
+  if (!positionLabels) return;
   w.xPositionLabel->setCaption(IntToStr(x));
   w.yPositionLabel->setCaption(IntToStr(y));
 }
 
-template <class Readout, class Corners>
-void report(const ReadoutRow& row, Readout& r, const Corners& corners, TImage* image, int x,
-            int y, float valueScale) {
+// The pixel under the cursor into the readout and the value labels, the
+// position labels with (x, y).
+template <class Readout>
+void reportPixel(const ReadoutRow& row, Readout& r, TImage* image, int x, int y,
+                 float valueScale) {
   TMainWindow& w = *MainWindow;
-  if (row.zoomFactor) r.zoomFactor = w.getZoomFactor() == 0 ? 1 : w.getZoomFactor();
   if (row.showsMapLabels) {
     w.latitudeDataLabel->Show();
     w.longitudeDataLabel->Show();
@@ -64,13 +82,23 @@ void report(const ReadoutRow& row, Readout& r, const Corners& corners, TImage* i
   w.redPixelValue->setCaption(IntToStr(static_cast<long long>(r.redValue / valueScale)));
   w.greenPixelValue->setCaption(std::to_string(r.greenValue));
   w.bluePixelValue->setCaption(std::to_string(r.blueValue));
+}
+
+template <class Readout, class Corners>
+void report(const ReadoutRow& row, Readout& r, const Corners& corners, TImage* image, int x,
+            int y, float valueScale) {
+  if constexpr (requires { r.zoomFactor; })
+    if (row.zoomFactor)
+      r.zoomFactor = MainWindow->getZoomFactor() == 0 ? 1 : MainWindow->getZoomFactor();
+  reportPixel(row, r, image, x, y, valueScale);
   if (row.fillsSubsetMapFields)
     for (TEdit* field : {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
                          Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
       if (field->Text().empty()) field->setText("1");
-  if (Form10->getImageWidth() > 0) r.imageColumns = Form10->getImageWidth();
-  if (Form10->getImageHeight() > 0) r.imageRows = Form10->getImageHeight();
-  reportMapPosition(row, r, corners, x, y);
+  const int width = Form10->getImageWidth(), height = Form10->getImageHeight();
+  if (width > 0) r.imageColumns = width;
+  if (height > 0) r.imageRows = height;
+  reportMapPosition(row, r, corners, x, y, width > 0 && height > 0);
 }
 
 }  // namespace
@@ -82,4 +110,17 @@ void reportCursor(const ReadoutRow& row, PixelReadout& r, const ProbedMapReadout
 
 void reportCursor(const ReadoutRow& row, TImageForm& window, int x, int y) {
   report(row, window, window, window.Image1, x, y, window.valueScale);
+}
+
+void reportCursor(const ReadoutRow& row, TImageForm2& window, int x, int y) {
+  if (!window.zoomedView || window.zoomFactor <= 0) {
+    report(row, window, window, window.Image1, x, y, 1.0f);
+    return;
+  }
+  // The zoomed view reports source pixels and keeps the size of its picture.
+  reportPixel(row, window, window.Image1, x, y, 1.0f);
+  MainWindow->xPositionLabel->setCaption(IntToStr(x / window.zoomFactor + window.zoomOriginX));
+  MainWindow->yPositionLabel->setCaption(IntToStr(y / window.zoomFactor + window.zoomOriginY));
+  reportMapPosition(row, window, window, x, y, window.imageColumns > 0 && window.imageRows > 0,
+                    false);
 }

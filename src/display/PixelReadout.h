@@ -7,6 +7,7 @@
 
 class TImage;
 class TImageForm;
+class TImageForm2;
 struct ProbedMapReadout;
 
 struct ReadoutRow {
@@ -14,11 +15,18 @@ struct ReadoutRow {
   bool zoomFactor;       // multiplies by the main window's zoom factor
   bool utmFalseNorthing; // southern images add 10,000,000 under "UTM"
   bool fillsSubsetMapFields = false;  // the subset form's empty map fields become "1"
+  // Real texts whatever the model type, and only between positive X corners.
+  bool positiveCornersAlways = false;
 };
 
 // The band window's row: its red value is divided by its valueScale and its
 // extents are kept in single precision.
 extern const ReadoutRow bandWindowReadout;
+
+// The second band window's row (its zoomed view has an overload below) and
+// the NIR window's.
+extern const ReadoutRow zoomWindowReadout;
+extern const ReadoutRow imageForm5Readout;
 
 // The RGB window's and the comparison window's rows.
 extern const ReadoutRow rgbFormReadout;
@@ -40,3 +48,6 @@ struct PixelReadout {
 void reportCursor(const ReadoutRow& row, PixelReadout& readout, const ProbedMapReadout& corners,
                   TImage* image, int x, int y);
 void reportCursor(const ReadoutRow& row, TImageForm& window, int x, int y);
+// In zoomed view the position labels show source pixels (x / factor + origin)
+// and the map position needs only the zoomed picture's size.
+void reportCursor(const ReadoutRow& row, TImageForm2& window, int x, int y);

@@ -9,9 +9,12 @@ void pickInto(void (TspectralForm::*add)(int, int, int), void (TspectralForm::*s
               int x, int y, int& count) {
   spectralForm->spectralXTextBox->setText(IntToStr(x));
   spectralForm->spectralYTextBox->setText(IntToStr(y));
-  (spectralForm->*add)(x, y, count);
-  (spectralForm->*setIndex)(count);
-  if (count < TspectralForm::pickSlots) ++count;
+  // A full group keeps its 50 picks and its last index.
+  if (count < TspectralForm::pickSlots) {
+    (spectralForm->*add)(x, y, count);
+    (spectralForm->*setIndex)(count);
+    ++count;
+  }
   spectralForm->pickCountValue->setCaption(IntToStr(count));
 }
 

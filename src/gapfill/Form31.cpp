@@ -123,13 +123,16 @@ void TForm31::pickControlPoint(int window, int x, int y) {
   bool& picking = base ? ImageForm->gcpPicking : ImageForm2->gcpPicking;
   int& state = base ? ImageForm->gcpPickState : ImageForm2->gcpPickState;
   if (!picking) return;
+  if (state < 0 || state > 2) {
+    feedback().log("case error");
+    return;
+  }
   TEdit* const bigEdits[] = {bigX1, bigY1, bigX2, bigY2, bigX3, bigY3};
   TEdit* const littleEdits[] = {littleX1, littleY1, littleX2, littleY2, littleX3, littleY3};
   TEdit* const* edits = base ? bigEdits : littleEdits;
-  const int point = std::clamp(state, 0, 2);
-  edits[2 * point]->setText(std::to_string(x));
-  edits[2 * point + 1]->setText(std::to_string(y));
-  state = (point + 1) % 3;
+  edits[2 * state]->setText(std::to_string(x));
+  edits[2 * state + 1]->setText(std::to_string(y));
+  state = (state + 1) % 3;
   picking = false;
   (base ? ImageForm2->gcpPicking : ImageForm->gcpPicking) = true;
 }

@@ -61,7 +61,8 @@ class TForm31 : public TForm {
   void releaseBands();
 
   // A press at (x, y) in the base window (1) or the second window (2) while
-  // that window picks control points.
+  // that window picks control points; a point state other than 0-2 logs
+  // "case error" and changes nothing.
   void pickControlPoint(int window, int x, int y);
 
   void Button1Click(TObject* Sender);

@@ -22,22 +22,6 @@ const char* const kLayoutMessage =
     "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
     "incompatible bit depth, etc.";
 
-// Presses in the two band windows fill the form's points while picking is on.
-void routePressesToTheForm() {
-  static bool routed = false;
-  if (routed) return;
-  routed = true;
-  for (int window : {1, 2}) {
-    TImage* image = window == 1 ? ImageForm->Image1 : ImageForm2->Image1;
-    image->OnMouseDown = [window, previous = image->OnMouseDown](TObject* sender,
-                                                                 TMouseButton button,
-                                                                 TShiftState shift, int x, int y) {
-      if (previous) previous(sender, button, shift, x, y);
-      if (button == mbLeft) Form31->pickControlPoint(window, x, y);
-    };
-  }
-}
-
 bool isTif(const std::string& e) { return e == ".tif" || e == ".TIF"; }
 
 // The pair at 16 bits, handed to the form; false when a file could not be read.
@@ -90,7 +74,6 @@ void registerImages(W& w, int mode) {
   ImageForm2->setCaption("Band2 Image");
   ImageForm->setGcpPicking(true);
   ImageForm2->setGcpPicking(false);
-  routePressesToTheForm();
   if (w.inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
   w.inputBoxResetPending = false;
   if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return;

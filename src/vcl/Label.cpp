@@ -10,3 +10,6 @@ TLabel::TLabel(TWinControl* parent, const std::string& name) : TControl(parent, 
   attachWidget(label);
   setBounds(0, 0, 32, 13);
 }
+
+bool TLabel::WordWrap() const { return static_cast<QLabel*>(widget())->wordWrap(); }
+void TLabel::setWordWrap(bool wrap) { static_cast<QLabel*>(widget())->setWordWrap(wrap); }

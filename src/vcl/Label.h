@@ -5,4 +5,6 @@ class TLabel : public TControl {
  public:
   TLabel(TWinControl* parent, const std::string& name);
   bool AutoSize = true;
+  bool WordWrap() const;
+  void setWordWrap(bool wrap);
 };

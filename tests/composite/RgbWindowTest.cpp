@@ -81,7 +81,8 @@ TEST(RgbWindow, PressPicksTheColourAndASpectralPoint) {
   RGBForm->Image1->mouseDown(3, 4);
   EXPECT_EQ(RGBForm->spectralPickCount, 50);
   EXPECT_FALSE(h.logContains("3  4  50"));
-  EXPECT_EQ(spectralForm->getGroup1PickIndex(), 50);
+  // The index stays on the last stored pick, inside the table.
+  EXPECT_EQ(spectralForm->getGroup1PickIndex(), 0);
   EXPECT_EQ(colorPixelForm->RadioButton2->Caption(), "Orange");
   EXPECT_TRUE(colorPixelForm->RadioButton2->Checked());
 }

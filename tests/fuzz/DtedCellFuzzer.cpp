@@ -1,15 +1,15 @@
 // Every input is the start of a DTED cell; its last byte may set the file's
 // length to what a level-1 cell needs, a byte less, or a little more (the
-// rest zeros). The cell is loaded as the DEM display loads it, and a few
-// rows of it, within limits the input picks (out-of-range ones included),
-// are written as an SRTM DTED index file.
+// rest zeros). The cell is shown by Display DT1 DEM Image (its origin read
+// from the header, the grid kept by the session), and a few rows of it,
+// within limits the input picks (out-of-range ones included), are written
+// as an SRTM DTED index file.
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "FuzzSession.h"
 #include "formats/dted/IODataManager.h"
-#include "formats/dted/LoadGraphicImage.h"
 #include "session/AllocationManager.h"
 
 namespace {
@@ -25,16 +25,20 @@ void loadCell(const uint8_t* data, size_t size) {
   const int choice = pick(data, size, 0);
   const int64_t lengths[] = {int64_t(size), levelOneBytes, levelOneBytes - 1, levelOneBytes + 100};
   if (truncate(path.c_str(), std::max<int64_t>(int64_t(size), lengths[choice & 3])) != 0) std::abort();
-  LOAD_GRAPHIC_IMAGE loader;
-  int32_t** grid = loader.loadDtedImage(path, nullptr);
+  TMainWindow& w = *MainWindow;
+  w.fileNameSlots[0] = path;
+  w.extensionSlots[0] = ".dt1";
+  w.DisplayDT1DEMImage1Click(nullptr);
+  int32_t** grid = w.demElevations;
   if (grid) {
-    const int n = loader.getRows();
+    const int n = w.demRows;
     const int firstRow = pick(data, size, 1) * 5 - 20, firstColumn = pick(data, size, 2) * 5 - 20;
     IODataManager manager;
     manager.writeSrtmIndexFile(fuzzHarness->tempPath("index.dat"), grid, firstRow,
                                firstRow + (choice >> 2) % 4, firstColumn, firstColumn + 40,
                                pick(data, size, 3) - 90, pick(data, size, 4) - 180, 1, 1, n);
     AllocationManager().freeInt32Rows(grid, n);
+    w.demElevations = nullptr;
   }
 }
 

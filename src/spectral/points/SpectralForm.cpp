@@ -74,9 +74,6 @@ TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
   Button3->OnClick = [this](TObject* s) { Button3Click(s); };
   zoomDisabledRadioButton->OnClick = [this](TObject* s) { zoomDisabledRadioButtonClick(s); };
   zoomEnabledRadioButton->OnClick = [this](TObject* s) { zoomEnabledRadioButtonClick(s); };
-
-  // The picking windows are created before this form.
-  installSpectralPicking();
 }
 
 void TspectralForm::addPick(std::array<std::optional<PickedPixel>, pickSlots>& group, int x, int y,

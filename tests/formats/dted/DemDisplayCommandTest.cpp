@@ -13,6 +13,7 @@
 #include "formats/dted/DtedFixtures.h"
 #include "session/AllocationManager.h"
 #include "support/Harness.h"
+#include "vcl/Bitmap.h"
 
 namespace {
 
@@ -169,6 +170,11 @@ TEST(DemDisplay, HemispheresRefusalsAndConversionErrors) {
       EXPECT_EQ(w.demLatitude, latitudeBefore);
     }
   }
+  // Close frees the grid and disarms the elevation readout.
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(w.demElevations, nullptr);
+  EXPECT_EQ(w.demRows, 0);
+  EXPECT_FALSE(ImageForm->elevationFrom8Bit);
 }
 
 TEST(DemDisplay, CellOfAnIndependentWriterGivesItsElevations) {
@@ -182,6 +188,12 @@ TEST(DemDisplay, CellOfAnIndependentWriterGivesItsElevations) {
   EXPECT_EQ(w.demLongitude, -121.0);
   EXPECT_EQ(w.demLatitude, 36.0);
   ASSERT_EQ(w.demRows, 1201);
+  // What a person sees: the cell in the band window, written to the build folder.
+  Application->ProcessMessages();
+  TBitmap shot;
+  ASSERT_TRUE(ImageForm->grabWindow(&shot));
+  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/dted-cell-window.bmp"));
+  EXPECT_EQ(shot.Width(), 500);
   for (const int origin : {0, 1170}) {
     int count = 0;
     EXPECT_EQ(xyzMismatches(cell, origin, 31, w.demElevations, count), 0) << origin;
