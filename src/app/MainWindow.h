@@ -556,6 +556,13 @@ class TMainWindow : public TForm, public Session {
   void SubsetFiveBands1Click(TObject* Sender);
   void subsetFourBands();
   void subsetFiveBands();
+  // Common extents and the two-scene six-band subset (src/geometry).
+  void computeCommonExtents(int firstSlot, int secondSlot);
+  unsigned char** rescaleBandToPixelSize(unsigned char** band, int rows, double targetScaleY,
+                                         double targetScaleX, double ownScaleY, double ownScaleX,
+                                         int columns);
+  void ComputeMaximumCommonExtents2Click(TObject* Sender);
+  void SubsetSixBands1Click(TObject* Sender);
   // ---- Point spectra: the point-spectrum generators (src/spectral/points) ----
   void pointSpectrumGenerator(int mode);
   void hideImageForm();

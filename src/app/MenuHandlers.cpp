@@ -282,6 +282,8 @@ static const MenuHandler menuHandlers[] = {
     {"GeoTiff3", &TMainWindow::GeoTiff3Click},
     {"SubsetFourBands1", &TMainWindow::SubsetFourBands1Click},
     {"SubsetFiveBands1", &TMainWindow::SubsetFiveBands1Click},
+    {"SubsetSixBands1", &TMainWindow::SubsetSixBands1Click},
+    {"ComputeMaximumCommonExtents1", &TMainWindow::ComputeMaximumCommonExtents2Click},
     // Point spectra
     {"SixDNBands", &TMainWindow::SixDNBandsClick},
     {"SixReflectanceBands", &TMainWindow::SixReflectanceBandsClick},

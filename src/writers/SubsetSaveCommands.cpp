@@ -11,11 +11,13 @@
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
+#include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
 #include "writers/Form19.h"
 #include "writers/SaveFeedback.h"
 #include "writers/SaveFileNames.h"
+#include "writers/ShownImages.h"
 #include "session/AllocationManager.h"
 
 namespace {
@@ -89,46 +91,81 @@ void TMainWindow::GeoTiff3Click(TObject*) {
       const PanCut pan = withPan ? panCutFor(rows0, columns0, bandSlot4Rows, bandSlot4Columns)
                                  : PanCut{};
       if (withPan && pan.factor == 0) Memo1->Lines->Add("Unexecpected band size error");
+      const bool six = sixBandSubsetPending;
+      if (six) use8BitDisplayBitmaps = true;
+      // Slot k's size from the picture of the window the band is shown in.
+      auto sizeFrom = [](TForm* window, int& rows, int& columns) {
+        TBitmap* picture = pictureBitmap(window);
+        rows = picture->Height();
+        columns = picture->Width();
+      };
+      if (six) sizeFrom(ImageForm, bandSlot1Rows, bandSlot1Columns);
+      // A change subset names its files by group instead (GeoTIFF only).
+      const int group = !Form10->changeCheckBox->Checked() ? 0
+                        : Form10->RadioButton1->Checked()  ? 1
+                        : Form10->RadioButton2->Checked()  ? 2
+                                                           : 0;
       const struct {
         int source;
         bool when;
         std::function<void()> before;
         const char* suffix;
+        const char* firstGroup;
+        const char* secondGroup;
         const char* label;
         TForm* window;
         bool closeOnly;
       } steps[] = {
-          {2, threeBands, {}, "2.tif", "Output green band is:", ImageForm2, false},
-          {5, withNir, [&] { if (cut) ImageForm->subsetImageForm5Band(); }, "5.tif",
-           "Output NIR band is:", ImageForm5, false},
-          {3, threeBands, [&] { if (cut) ImageForm->subsetImageForm3Band(); }, "3.tif",
-           "Output red band is:", ImageForm3, false},
+          {2, threeBands, [&] { if (six) sizeFrom(ImageForm2, bandSlot2Rows, bandSlot2Columns); },
+           "2.tif", "_2-Group1.tif", "_5-Group1.tif", "Output green band is:", ImageForm2, false},
+          {5, withNir, [&] { if (cut) ImageForm->subsetImageForm5Band(); }, "5.tif", nullptr,
+           nullptr, "Output NIR band is:", ImageForm5, false},
+          {3, threeBands,
+           [&] {
+             if (cut) ImageForm->subsetImageForm3Band();
+             if (six) sizeFrom(ImageForm3, bandSlot3Rows, bandSlot3Columns);
+           },
+           "3.tif", "_3-Group1.tif", "_7-Group1.tif", "Output red band is:", ImageForm3, false},
           {4, pan.factor > 0,
            [&] {
              if (cut) (ImageForm->*pan.cut)();
-             TBitmap* panPicture = ImageForm4->Image1->Picture()->Bitmap();
-             bandSlot4Rows = panPicture->Height();
-             bandSlot4Columns = panPicture->Width();
+             sizeFrom(ImageForm4, bandSlot4Rows, bandSlot4Columns);
              setPanRatio(*this, pan.factor);
            },
-           "4.tif", "Output panchromatic band is:", ImageForm4, false},
+           "4.tif", nullptr, nullptr, "Output panchromatic band is:", ImageForm4, false},
+          {5, fourBandResizeShown || six,
+           [&] {
+             setPanRatio(*this, 0);
+             sizeFrom(ImageForm5, bandSlot5Rows, bandSlot5Columns);
+             bandSlot1Rows = bandSlot5Rows;
+             bandSlot1Columns = bandSlot5Columns;
+           },
+           "5.tif", "_2-Group2.tif", "_5-Group2.tif", "Output NIR band is:", nullptr, false},
+          {4, six, [&] { sizeFrom(ImageForm4, bandSlot4Rows, bandSlot4Columns); }, "4.tif",
+           "_1-Group2.tif", "_4-Group2.tif", "Output green band is:", ImageForm4, false},
+          {6, six, [&] { sizeFrom(ImageForm6, bandSlot6Rows, bandSlot6Columns); }, "6.tif",
+           "_3-Group2.tif", "_7-Group2.tif", "Output green band is:", ImageForm6, false},
           {1, true, [&] { setPanRatio(*this, 0); setCursor(crHourGlass); }, "1.tif",
-           "Output blue band is:", ImageForm, true},
+           "_1-Group1.tif", "_4-Group1.tif", "Output blue band is:", ImageForm, true},
       };
       for (const auto& step : steps) {
         if (!step.when) continue;
         if (step.before) step.before();
-        const std::string name = bandFileName(chosen, step.suffix);
+        const char* const grouped = group == 1 ? step.firstGroup : step.secondGroup;
+        const bool changeName = group != 0 && grouped != nullptr;
+        const std::string name = bandFileName(chosen, changeName ? grouped : step.suffix);
         if (!saveBandGeoTiff("", name, step.source)) continue;
         saveLog(name);
-        Form20->Memo1->Lines->Add(step.label + name);
+        if (!changeName) Form20->Memo1->Lines->Add(step.label + name);
         Form20->Memo1->Lines->Add(" ");
+        if (step.window == nullptr) continue;
         if (display && !step.closeOnly) {
           step.window->Show();
         } else if (!display) {
           step.window->Close();
         }
       }
+      sixBandSubsetPending = false;
       // A pan band no cut fits is not kept for a later save.
       if (cut && ImageForm->subsetBand4 != nullptr) {
         AllocationManager().freeByteRows(ImageForm->subsetBand4, ImageForm->panRows);
