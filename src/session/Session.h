@@ -299,6 +299,11 @@ class Session {
   // The image shown came with a georeference (tie point and scale, or matrix),
   // which the GeoTIFF saves then carry.
   bool sourceGeoreferenced = false;
+
+  // ---- Decompose Bundles: the splitters' 16-to-8-bit conversion ----
+  // The right shift the options dialog's "Bit Shift Enable" asked for; -1:
+  // scale by the maximum instead.
+  int splitBitShift = -1;
 };
 
 // The running program's session: the main window's once it exists; before
