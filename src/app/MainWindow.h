@@ -549,8 +549,10 @@ class TMainWindow : public TForm, public Session {
   void SubsetThreeBands1Click(TObject* Sender);
   void N16Bitto16BitBandFileClick(TObject* Sender);
   void SubsetThreeBands2Click(TObject* Sender);
-  // File | Save Subset Images | GeoTiff (src/writers).
+  // File | Save Subset Images | GeoTiff, bmp and jpg (src/writers).
   void GeoTiff3Click(TObject* Sender);
+  void bmp2Click(TObject* Sender);
+  void jpg31Click(TObject* Sender);
   // Subset Utilities | Subset Images, four and five bands (src/geometry).
   void SubsetFourBands1Click(TObject* Sender);
   void SubsetFiveBands1Click(TObject* Sender);

@@ -284,6 +284,8 @@ static const MenuHandler menuHandlers[] = {
     {"SubsetFiveBands1", &TMainWindow::SubsetFiveBands1Click},
     {"SubsetSixBands1", &TMainWindow::SubsetSixBands1Click},
     {"ComputeMaximumCommonExtents1", &TMainWindow::ComputeMaximumCommonExtents2Click},
+    {"bmp2", &TMainWindow::bmp2Click},
+    {"jpg31", &TMainWindow::jpg31Click},
     // Point spectra
     {"SixDNBands", &TMainWindow::SixDNBandsClick},
     {"SixReflectanceBands", &TMainWindow::SixReflectanceBandsClick},
