@@ -14,6 +14,7 @@
 #include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
+#include "platform/ScratchFolder.h"
 #include "writers/Form19.h"
 #include "writers/SaveFeedback.h"
 #include "writers/PictureSaves.h"
@@ -141,6 +142,28 @@ void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::str
   w.setCursor(crDefault);
 }
 
+// The haze transform's six to eight bands, as they are shown: bands 1 to 3,
+// "Band 4", 5 and 6, then 7 and 8 when shown.
+void saveHazeBands(TMainWindow& w, const std::string& chosen) {
+  w.use8BitDisplayBitmaps = true;
+  w.Memo1->Lines->Add("seven files");
+  w.setCursor(crHourGlass);
+  const struct {
+    bool when;
+    int source;
+    const char* suffix;
+  } files[] = {{true, 1, "1.tif"},  {true, 2, "2.tif"},  {true, 3, "3.tif"},
+               {true, 10, "4.tif"}, {true, 5, "5.tif"},  {true, 6, "6.tif"},
+               {w.hotSevenBandShown, 7, "7.tif"}, {w.hotEightBandShown, 88, "8.tif"}};
+  for (const auto& file : files) {
+    if (!file.when) continue;
+    const std::string name = bandFileName(chosen, file.suffix);
+    if (w.saveBandGeoTiff("", name, file.source)) saveLog(name);
+    if (file.source == 3) w.setCursor(crDefault);
+  }
+  w.setCursor(crDefault);
+}
+
 }  // namespace
 
 void TMainWindow::bmp2Click(TObject*) {
@@ -169,6 +192,8 @@ void TMainWindow::GeoTiff3Click(TObject*) {
     const std::string chosen = SaveDialog1->FileName;
     if (overwritesAnInput(*this, chosen)) {
       ShowMessage("The subset files would overwrite an opened file: please choose another name.");
+    } else if (hotSevenBandShown || hotSixBandShown) {
+      saveHazeBands(*this, chosen);
     } else {
       const MultiBandCut m = cutMultiBandSubset(*this);
       // The cut made the subset's size slot 1's.
@@ -177,7 +202,10 @@ void TMainWindow::GeoTiff3Click(TObject*) {
         bandSlot1Columns = ImageForm->subsetColumns;
       }
       // Only the bands a subset shows; a one-band subset has band 1 alone.
-      const bool threeBands = pictureBitmap(ImageForm2)->Width() > 0;
+      // The 16-bit pan-sharpened planes stand for bands 1 to 3, at the pan size.
+      const bool planes = pan16BitResultHeld;
+      const bool threeBands = planes || pictureBitmap(ImageForm2)->Width() > 0;
+      panSizedResultShown = planes;
       const bool six = sixBandSubsetPending;
       if (six) use8BitDisplayBitmaps = true;
       // Slot k's size from the picture of the window the band is shown in.
@@ -231,9 +259,15 @@ void TMainWindow::GeoTiff3Click(TObject*) {
         const char* const grouped = group == 1 ? step.firstGroup : step.secondGroup;
         const bool changeName = group != 0 && grouped != nullptr;
         const std::string name = bandFileName(chosen, changeName ? grouped : step.suffix);
-        if (saveBandGeoTiff("", name, step.source))
-          afterBandFile(name, changeName ? nullptr : step.label, step.window, step.closeOnly);
+        const char* const plane = !planes            ? ""
+                                  : step.source == 2 ? "gArrayScratchFile.bin"
+                                  : step.source == 3 ? "rArrayScratchFile.bin"
+                                                     : "bArrayScratchFile.bin";
+        if (saveBandGeoTiff(planes ? scratchPath(plane) : "", name, step.source))
+          afterBandFile(name, changeName ? nullptr : step.label, planes ? nullptr : step.window,
+                        step.closeOnly);
       }
+      panSizedResultShown = false;
       sixBandSubsetPending = false;
     }
   }
