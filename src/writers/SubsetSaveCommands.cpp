@@ -25,12 +25,17 @@
 
 namespace {
 
-// A save name that is one of the opened files would overwrite an input.
-bool overwritesAnInput(const TMainWindow& w, const std::string& chosen) {
-  for (const char* suffix : {"1.tif", "2.tif", "3.tif"}) {
-    const std::string name = bandFileName(chosen, suffix);
-    for (int slot = 0; slot < Session::slotCount; ++slot)
-      if (!w.fileNameSlots[slot].empty() && w.fileNameSlots[slot] == name) return true;
+// A band file name that is one of the opened files would overwrite an
+// input: the save is refused, with a message.
+bool overwritesAnInput(const TMainWindow& w, const std::string& chosen,
+                       const std::string& extension) {
+  for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+    const std::string name = bandFileName(chosen, digit + extension);
+    for (int slot = 0; slot < Session::slotCount; ++slot) {
+      if (w.fileNameSlots[slot].empty() || w.fileNameSlots[slot] != name) continue;
+      ShowMessage("The subset files would overwrite an opened file: please choose another name.");
+      return true;
+    }
   }
   return false;
 }
@@ -118,6 +123,7 @@ void afterBandFile(const std::string& name, const char* label, TForm* window, bo
 // five-band subsets cut first.
 void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::string& extension,
                        const std::function<bool(TForm*, const std::string&)>& write) {
+  if (overwritesAnInput(w, chosen, extension)) return;
   const MultiBandCut m = cutMultiBandSubset(w);
   const bool threeBands = pictureBitmap(ImageForm2)->Width() > 0;
   const struct {
@@ -188,11 +194,10 @@ void TMainWindow::jpg31Click(TObject*) {
 void TMainWindow::GeoTiff3Click(TObject*) {
   SaveDialog1->Filter = "TIFF|*.tif";
   photometric = 1;
-  if (Form19->getProceed() && SaveDialog1->Execute()) {
+  if (Form19->getProceed() && SaveDialog1->Execute() &&
+      !overwritesAnInput(*this, SaveDialog1->FileName, ".tif")) {
     const std::string chosen = SaveDialog1->FileName;
-    if (overwritesAnInput(*this, chosen)) {
-      ShowMessage("The subset files would overwrite an opened file: please choose another name.");
-    } else if (hotSevenBandShown || hotSixBandShown) {
+    if (hotSevenBandShown || hotSixBandShown) {
       saveHazeBands(*this, chosen);
     } else {
       const MultiBandCut m = cutMultiBandSubset(*this);

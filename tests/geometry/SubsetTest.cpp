@@ -154,7 +154,7 @@ TEST(Subset, PictureBandsByPixels) {
   Harness h;
   std::vector<std::string> inputs;
   for (int k = 0; k < 3; ++k) {
-    inputs.push_back(h.tempPath("in" + std::to_string(k) + ".bmp"));
+    inputs.push_back(h.tempPath("inband" + std::to_string(k + 1) + ".bmp"));
     writeBmp24(inputs.back(), 30, 20, [k](int r, int c, int) { return band(k, r, c); });
   }
   ASSERT_TRUE(h.open({inputs[0]}));
@@ -173,6 +173,12 @@ TEST(Subset, PictureBandsByPixels) {
   ASSERT_TRUE(h.main()->threeBandSubsetActive);
   typePixelBox(2, 1, 12, 11);
   Form10->EnterButtonClick(nullptr);
+  // A name whose band files are the inputs is refused; nothing is cut.
+  h.nextSaveDialog(h.tempPath("in.bmp"));
+  ASSERT_TRUE(h.click("bmp2"));
+  EXPECT_EQ(h.messages.back().text,
+            "The subset files would overwrite an opened file: please choose another name.");
+  EXPECT_EQ(readBytes(inputs[1]).size(), readBytes(inputs[0]).size());
   h.nextSaveDialog(h.tempPath("sub.bmp"));
   ASSERT_TRUE(h.click("bmp2"));
   for (int k = 0; k < 3; ++k) {
