@@ -53,10 +53,11 @@ void applyCountStepControls(TMainWindow* window, int files) {
       imageProcessingInputBox->setRestoreGrayscaleDefaults(false);
       break;
     case 3:
-      // The three-band subsets read 8- and 16-bit TIFF bands and 8-bit L1G bands.
+      // The three-band subsets read 8- and 16-bit TIFF bands and 8-bit L1G,
+      // BMP and JPEG bands.
       enableItem(window, "SubsetThreeBands1",
                  window->bitsPerSample == 8 || window->bitsPerSample == 16 ||
-                     window->extensionSlots[0] == ".L1G");
+                     isOneOf(window->extensionSlots[0], {".L1G", ".bmp", ".jpg"}));
       enableItem(window, "SubsetThreeBands2", window->bitsPerSample == 16);
       window->resamplingCheckBox->setEnabled(false);
       window->grayscaleCheck->Show();
@@ -206,6 +207,7 @@ void TMainWindow::setupMenusForOpenedFiles() {
   }
   if (isOneOf(first, {".png", ".jpg", ".bmp", ".BMP", ".JPG"})) {
     setMenuItemsEnabled(this, {"DisplayOneFile", "DisplayOneColorCompositeImage1"}, true);
+    if (isOneOf(first, {".bmp", ".jpg"})) enableItem(this, "N8Bitor16Bitto8Bit", true);
     generateBandImages->Show();
   }
   if (first == ".L1G") {

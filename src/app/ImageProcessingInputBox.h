@@ -151,6 +151,10 @@ class TimageProcessingInputBox : public TForm {
   TLabel* rowOffsetLabel;
   TComboBox* columnOffsetComboBox;
   TLabel* columnOffsetLabel;
+  // 16-bit samples shifted right by the chosen count instead of scaled by
+  // the maximum, when the bundle splitters that offer it read them.
+  TCheckBox* bitShiftCheckBoxa;  // "Bit Shift Enable"
+  TComboBox* bitShiftComboBox;   // "0" to "8"
 
   // ---- GroupBox7 --------------------------------------------------------------
   TCheckBox* ASTERAdjustCheckBox;

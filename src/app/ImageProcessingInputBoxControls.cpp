@@ -216,6 +216,8 @@ const ChoiceSpec<TCheckBox> checkBoxes[] = {
     {CONTROL(VICheckBox), &Box::GroupBox6, "Save VI Data to File", "Used for Manual ENHG Processing", unchecked,
      hidden, 8, 388, 185},
     {CONTROL(ArrayOffsetsCheckBox), &Box::GroupBox6, "Array Offsets", "", unchecked, shown, 200, 370, 180},
+    {CONTROL(bitShiftCheckBoxa), &Box::GroupBox6, "Bit Shift Enable", "16-bit Bit Shift", unchecked,
+     shown, 384, 300, 130},
     {CONTROL(ASTERAdjustCheckBox), &Box::GroupBox7, "ASTER Adjust Check Box",
      "Enables the ASTER color adjustment track bars", unchecked, shown, 8, 18, 200},
     {CONTROL(SPOTCheckBox), &Box::GroupBox8, "SPOTCheckBox", "Enables the SPOT color adjustment track bars",
@@ -279,6 +281,7 @@ const std::vector<ComboBoxSpec>& comboBoxes() {
       {CONTROL(removeHighlightsComboBox), &Box::GroupBox6, numbers(1, 8), "1", hidden, 516, 268, 44},
       {CONTROL(rowOffsetComboBox), &Box::GroupBox6, offsetItems(), "0", hidden, 228, 390, 52},
       {CONTROL(columnOffsetComboBox), &Box::GroupBox6, offsetItems(), "0", hidden, 330, 390, 52},
+      {CONTROL(bitShiftComboBox), &Box::GroupBox6, numbers(0, 8), "0", shown, 516, 300, 44},
   };
   return table;
 }

@@ -113,6 +113,8 @@ const std::vector<Row>& resetTable() {
       {{"removeHighlightsComboBox", "sigmaDivideComboBox"}, {keep, text("1").hidden(), text("1").hidden(), keep}},
       {{"lowerLabel", "upperLabel"}, {keep, hide, hide, keep}},
       {{"ArrayOffsetsCheckBox"}, {keep, unchecked, keep, keep}},
+      {{"bitShiftCheckBoxa"}, {keep, unchecked, keep, keep}},
+      {{"bitShiftComboBox"}, {keep, text("0"), keep, keep}},
       {{"rowOffsetComboBox", "columnOffsetComboBox"}, {keep, text("0").hidden(), keep, keep}},
       {{"rowOffsetLabel", "columnOffsetLabel"}, {keep, hide, keep, keep}},
 

@@ -557,13 +557,22 @@ class TMainWindow : public TForm, public Session {
   void SubsetThreeBands1Click(TObject* Sender);
   void N16Bitto16BitBandFileClick(TObject* Sender);
   void SubsetThreeBands2Click(TObject* Sender);
-  // File | Save Subset Images | GeoTiff (src/writers).
+  // File | Save Subset Images | GeoTiff, bmp and jpg (src/writers).
   void GeoTiff3Click(TObject* Sender);
+  void bmp2Click(TObject* Sender);
+  void jpg31Click(TObject* Sender);
   // Subset Utilities | Subset Images, four and five bands (src/geometry).
   void SubsetFourBands1Click(TObject* Sender);
   void SubsetFiveBands1Click(TObject* Sender);
   void subsetFourBands();
   void subsetFiveBands();
+  // Common extents and the two-scene six-band subset (src/geometry).
+  void computeCommonExtents(int firstSlot, int secondSlot);
+  unsigned char** rescaleBandToPixelSize(unsigned char** band, int rows, double targetScaleY,
+                                         double targetScaleX, double ownScaleY, double ownScaleX,
+                                         int columns);
+  void ComputeMaximumCommonExtents2Click(TObject* Sender);
+  void SubsetSixBands1Click(TObject* Sender);
   // ---- Point spectra: the point-spectrum generators (src/spectral/points) ----
   void pointSpectrumGenerator(int mode);
   void hideImageForm();

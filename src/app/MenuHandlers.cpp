@@ -282,6 +282,10 @@ static const MenuHandler menuHandlers[] = {
     {"GeoTiff3", &TMainWindow::GeoTiff3Click},
     {"SubsetFourBands1", &TMainWindow::SubsetFourBands1Click},
     {"SubsetFiveBands1", &TMainWindow::SubsetFiveBands1Click},
+    {"SubsetSixBands1", &TMainWindow::SubsetSixBands1Click},
+    {"ComputeMaximumCommonExtents1", &TMainWindow::ComputeMaximumCommonExtents2Click},
+    {"bmp2", &TMainWindow::bmp2Click},
+    {"jpg31", &TMainWindow::jpg31Click},
     // Point spectra
     {"SixDNBands", &TMainWindow::SixDNBandsClick},
     {"SixReflectanceBands", &TMainWindow::SixReflectanceBandsClick},

@@ -203,6 +203,14 @@ class TImageForm : public TForm, public MapCorners {
   // The map corners of the subset dialog as the pixel box, corners outside
   // the image put on its own corners; reported in the coordinate report.
   void cornersFromMapCoordinates();
+  // The two-scene subset: box 1 out of the first scene's bands (sources 1 to
+  // 3), box 2 out of the second's (4 to 6), both scenes brought to the
+  // smaller box's size, drawn into the six windows.
+  void subsetTwoScenes();
+  // The band scaled by nearest neighbour (the input freed) and the
+  // session's pixel scales changed by the same ratio.
+  unsigned char** scaleSubsetToSize(unsigned char** band, int rows, int columns, int newRows,
+                                    int newColumns);
   // ---- Mouse handlers -------------------------------------------------------------------
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

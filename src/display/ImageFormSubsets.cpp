@@ -8,8 +8,13 @@
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/ImageForm5.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
+#include "imageops/GraphicsProcessor.h"
 #include "platform/TextConversions.h"
 #include "session/AllocationManager.h"
 
@@ -186,56 +191,181 @@ void TImageForm::subsetPanBand2X() { cutHeldBand(*this, kPan2); }
 void TImageForm::subsetPanBand3X() { cutHeldBand(*this, kPan3); }
 void TImageForm::subsetPanBand4X() { cutHeldBand(*this, kPan4); }
 
+// ---- Two scenes -----------------------------------------------------------------------
+
+unsigned char** TImageForm::scaleSubsetToSize(unsigned char** band, int rows, int columns,
+                                              int newRows, int newColumns) {
+  TMainWindow& w = *MainWindow;
+  unsigned char** scaled = graphicsProcessor().scaleNearest8(band, rows, columns, newRows, newColumns);
+  const char* const noOverlap = "Images probably do not overlap.  Please check your images.";
+  if (newRows > 0) {
+    w.pixelScaleY = rows * w.pixelScaleY / newRows;
+  } else {
+    ShowMessage(noOverlap);
+  }
+  if (newColumns > 0) {
+    w.pixelScaleX = columns * w.pixelScaleX / newColumns;
+  } else {
+    ShowMessage(noOverlap);
+  }
+  return scaled;
+}
+
+namespace {
+
+// A scene's box, corners in any order, clamped to the scene.
+Box sceneBox(const TImageForm& f, int i, int rows, int columns) {
+  Box b;
+  b.firstRow = std::clamp(std::min(f.boxUpperLeftY[i], f.boxLowerRightY[i]), 0, rows);
+  b.firstColumn = std::clamp(std::min(f.boxUpperLeftX[i], f.boxLowerRightX[i]), 0, columns);
+  b.rows = std::min(std::abs(f.boxUpperLeftY[i] - f.boxLowerRightY[i]), rows - b.firstRow);
+  b.columns = std::min(std::abs(f.boxUpperLeftX[i] - f.boxLowerRightX[i]), columns - b.firstColumn);
+  return b;
+}
+
+struct SceneBand {
+  unsigned char** TImageForm::*source;
+  unsigned char** Session::*slot;
+  Draw draw;
+};
+const SceneBand kSceneBands[2][3] = {
+    {{&F::subsetBand1, &Session::bandSlot1Bytes, &D::writeGray8ToImageForm},
+     {&F::subsetBand2, &Session::bandSlot2Bytes, &D::writeGray8ToImageForm2},
+     {&F::subsetBand3, &Session::bandSlot3Bytes, &D::writeGray8ToImageForm3}},
+    {{&F::subsetBand4, &Session::bandSlot4Bytes, &D::writeGray8ToImageForm4},
+     {&F::subsetBand5, &Session::bandSlot5Bytes, &D::writeGray8ToImageForm5},
+     {&F::subsetBand6, &Session::bandSlot6Bytes, &D::writeGray8ToImageForm6}}};
+
+// A scene's three bands cut by its box, scaled to the common size when it
+// is not that size already (the pixel scales once a scene), drawn, freed.
+void cutScene(TImageForm& f, int scene, const Box& b, int sceneRows, int sceneColumns,
+              int commonRows, int commonColumns) {
+  const bool scaled = b.rows != commonRows || b.columns != commonColumns;
+  for (int k = 0; k < 3; ++k) {
+    const SceneBand& band = kSceneBands[scene][k];
+    unsigned char**& source = f.*band.source;
+    if (source == nullptr) continue;
+    unsigned char** work =
+        cutBox(b, sceneRows, sceneColumns, [&](int r, int c) { return source[r][c]; });
+    AllocationManager().freeByteRows(source, sceneRows);
+    if (MainWindow->*band.slot == source) MainWindow->*band.slot = nullptr;
+    source = nullptr;
+    if (scaled)
+      work = k == 0 ? f.scaleSubsetToSize(work, b.rows, b.columns, commonRows, commonColumns)
+                    : graphicsProcessor().scaleNearest8(work, b.rows, b.columns, commonRows,
+                                                        commonColumns);
+    CREATE_BMP_IMAGE drawer;
+    subsetBmpImage = &drawer;
+    (drawer.*band.draw)(work, commonRows, commonColumns);
+    subsetBmpImage = nullptr;
+    AllocationManager().freeByteRows(work, commonRows);
+  }
+}
+
+}  // namespace
+
+void TImageForm::subsetTwoScenes() {
+  TForm* const windows[] = {ImageForm, ImageForm2, ImageForm3, ImageForm4, ImageForm5};
+  for (int k = 0; k < 5; ++k) windows[k]->setCaption("Band " + std::to_string(k + 1) + " Form");
+  const Box first = sceneBox(*this, 0, firstSceneRows, firstSceneColumns);
+  const Box second = sceneBox(*this, 1, secondSceneRows, secondSceneColumns);
+  if (!Form10->imageDisplayCheckBox->Checked()) Hide();
+  // The subset's corner is box 1's, in the first scene's map units per pixel.
+  TMainWindow& w = *MainWindow;
+  if (imageColumns > 0 && imageRows > 0) {
+    w.upperLeftX = upperLeftX + first.firstColumn * (lowerRightX - upperLeftX) / imageColumns;
+    w.upperLeftY = upperLeftY + first.firstRow * (lowerRightY - upperLeftY) / imageRows;
+  }
+  // Both scenes end at the smaller box's size.
+  const bool secondSmaller = second.rows < first.rows || second.columns < first.columns;
+  const int rows = secondSmaller ? second.rows : first.rows;
+  const int columns = secondSmaller ? second.columns : first.columns;
+  cutScene(*this, 0, first, firstSceneRows, firstSceneColumns, rows, columns);
+  cutScene(*this, 1, second, secondSceneRows, secondSceneColumns, rows, columns);
+  subsetRows = rows;
+  subsetColumns = columns;
+  imageRows = rows;
+  imageColumns = columns;
+  w.bandSlot1Rows = rows;
+  w.bandSlot1Columns = columns;
+  w.sixBandSubsetActive = false;
+}
+
 // ---- The box from map corners -----------------------------------------------------------
 
-void TImageForm::cornersFromMapCoordinates() {
-  if (!Form10->coordinatesRadioButton->Checked()) return;
+namespace {
+
+// One scene's outer corners and size, and which box its corners go to.
+struct SceneExtent {
+  double upperLeftX, upperLeftY, lowerRightX, lowerRightY;
+  int rows, columns;
+  int box;                // 0: the first box, 1: the second scene's
+  const char* finishing;  // "" or "2", after the finishing labels
+};
+
+// The entered corners as the scene's pixel box; a corner outside the scene
+// (on either side) is put on the scene's own corner, so the box never
+// reaches past it. Reported in the coordinate report.
+void boxFromCorners(TImageForm& f, const SceneExtent& e) {
   struct Corner {
     TEdit* text;
     double entered;
     bool isX;
-    double imageCorner;
+    double sceneCorner;
     int* box;
     const char* label;
   };
+  const int i = e.box;
   const Corner corners[] = {
-      {Form10->UL_CORNER_MAPX_Data, subsetUpperLeftX, true, upperLeftX, &boxUpperLeftX[0], " UL longitude "},
-      {Form10->UL_CORNER_MAPY_Data, subsetUpperLeftY, false, upperLeftY, &boxUpperLeftY[0], " UL latitude  "},
-      {Form10->LR_CORNER_MAPX_Data, subsetLowerRightX, true, lowerRightX, &boxLowerRightX[0], " LR longitude "},
-      {Form10->LR_CORNER_MAPY_Data, subsetLowerRightY, false, lowerRightY, &boxLowerRightY[0], " LR latitude  "},
+      {Form10->UL_CORNER_MAPX_Data, f.subsetUpperLeftX, true, e.upperLeftX, &f.boxUpperLeftX[i], " UL longitude "},
+      {Form10->UL_CORNER_MAPY_Data, f.subsetUpperLeftY, false, e.upperLeftY, &f.boxUpperLeftY[i], " UL latitude  "},
+      {Form10->LR_CORNER_MAPX_Data, f.subsetLowerRightX, true, e.lowerRightX, &f.boxLowerRightX[i], " LR longitude "},
+      {Form10->LR_CORNER_MAPY_Data, f.subsetLowerRightY, false, e.lowerRightY, &f.boxLowerRightY[i], " LR latitude  "},
   };
   int whole[4] = {};
   TStrings* report = Form20->Memo1->Lines;
-  for (int i = 0; i < 4; ++i) {
-    const Corner& k = corners[i];
-    if (!TForm10::isNumericText(k.text->Text())) {
+  for (int k = 0; k < 4; ++k) {
+    const Corner& c = corners[k];
+    if (!TForm10::isNumericText(c.text->Text())) {
       ShowMessage("Please enter a valid numerical value");
       continue;
     }
-    const double low = k.isX ? upperLeftX : lowerRightY;
-    const double high = k.isX ? lowerRightX : upperLeftY;
-    const bool inside = std::trunc(low) <= std::trunc(k.entered) &&
-                        std::trunc(k.entered) <= std::trunc(high);
-    const double reported = inside ? k.entered : k.imageCorner;
-    whole[i] = int(std::trunc(reported));
+    const double low = c.isX ? e.upperLeftX : e.lowerRightY;
+    const double high = c.isX ? e.lowerRightX : e.upperLeftY;
+    const bool inside = std::trunc(low) <= std::trunc(c.entered) &&
+                        std::trunc(c.entered) <= std::trunc(high);
+    const double reported = inside ? c.entered : c.sceneCorner;
+    whole[k] = int(std::trunc(reported));
     if (!inside)
       ShowMessage("Selected corner coordinates outside of image extents.  Defaulting to corner coordinates");
-    const double d = k.isX ? lowerRightX - upperLeftX : lowerRightY - upperLeftY;
-    const double origin = k.isX ? upperLeftX : upperLeftY;
-    const int size = k.isX ? imageColumns : imageRows;
+    const double d = c.isX ? e.lowerRightX - e.upperLeftX : e.lowerRightY - e.upperLeftY;
+    const double origin = c.isX ? e.upperLeftX : e.upperLeftY;
+    const int size = c.isX ? e.columns : e.rows;
     int pixel = 0;
-    if (k.isX ? d > 0 : d != 0) pixel = int(std::trunc((whole[i] - origin) / d * size));
-    (k.isX ? cursorMapX : cursorMapY) = reported;
-    report->Add(k.label + FloatToStr(reported));
-    *k.box = std::max(pixel, 0);
+    if (c.isX ? d > 0 : d != 0) pixel = int(std::trunc((whole[k] - origin) / d * size));
+    (c.isX ? f.cursorMapX : f.cursorMapY) = reported;
+    report->Add(c.label + FloatToStr(reported));
+    *c.box = std::max(pixel, 0);
   }
-  report->Add(" UR longitude " + std::to_string(whole[2]));
-  report->Add(" UR latitude  " + std::to_string(whole[1]));
-  report->Add(" LL longitude " + std::to_string(whole[0]));
-  report->Add(" LL latitude  " + std::to_string(whole[3]));
+  const std::string n = e.finishing;
+  report->Add(" UR longitude" + n + " " + std::to_string(whole[2]));
+  report->Add(" UR latitude" + n + "  " + std::to_string(whole[1]));
+  report->Add(" LL longitude" + n + " " + std::to_string(whole[0]));
+  report->Add(" LL latitude" + n + "  " + std::to_string(whole[3]));
   report->Add(" ");
+}
+
+}  // namespace
+
+void TImageForm::cornersFromMapCoordinates() {
+  if (!Form10->coordinatesRadioButton->Checked()) return;
+  boxFromCorners(*this, {upperLeftX, upperLeftY, lowerRightX, lowerRightY, imageRows,
+                         imageColumns, 0, ""});
   Form10->ulX->setText(std::to_string(boxUpperLeftX[0]));
   Form10->ulY->setText(std::to_string(boxUpperLeftY[0]));
   Form10->lrX->setText(std::to_string(boxLowerRightX[0]));
   Form10->lrY->setText(std::to_string(boxLowerRightY[0]));
+  if (MainWindow->sixBandSubsetActive)
+    boxFromCorners(*this, {secondUpperLeftX, secondUpperLeftY, secondLowerRightX,
+                           secondLowerRightY, secondImageRows, secondImageColumns, 1, "2"});
 }

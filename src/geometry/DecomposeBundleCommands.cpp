@@ -1,6 +1,7 @@
 // Decompose Bundles: one multi-band TIFF file of slot 1 into one GeoTIFF
 // file per band, by the controller's splitters; its last item shows a
 // GeoCover colour product instead. The splitting commands are one table.
+#include <algorithm>
 #include <functional>
 
 #include "app/ImageProcessingInputBox.h"
@@ -8,6 +9,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/RGBForm.h"
+#include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {
@@ -72,6 +74,7 @@ struct DecomposeCommand {
   int displayBits = 0;             // the RapidEye output bit count (0: not set)
   unsigned char loadFlag = 0;
   bool stripsAs16Bit = false;      // a stripped bundle goes to saveBundleAs16Bit
+  bool bitShiftOffered = false;    // the options dialog's "Bit Shift Enable" applies
 };
 
 bool isTiff(const std::string& extension) { return isOneOf(extension, {".tif", ".TIF", ".tiff"}); }
@@ -119,7 +122,14 @@ void decompose(TMainWindow& w, const DecomposeCommand& command) {
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
   controller.setOutputBaseName(base);
-  if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
+  TimageProcessingInputBox* options = imageProcessingInputBox;
+  if (w.imageProcessingCheck->Checked()) {
+    options->bitShiftCheckBoxa->setEnabled(command.bitShiftOffered);
+    options->ShowModal();
+  }
+  const bool shifted = w.imageProcessingCheck->Checked() && command.bitShiftOffered &&
+                       options->bitShiftCheckBoxa->Checked();
+  w.splitBitShift = shifted ? std::max(0, StrToIntDef(options->bitShiftComboBox->Text(), 0)) : -1;
   if (!command.layout(w)) {
     ShowMessage(refusedLayout);
     enableMenuItems(w, {"Open1"}, false);
@@ -133,6 +143,7 @@ void decompose(TMainWindow& w, const DecomposeCommand& command) {
     takeBundleSize(w, controller);
     endDecomposition(w);
   }
+  w.splitBitShift = -1;
   delete geotiffFileController;
   geotiffFileController = nullptr;
 }
@@ -150,19 +161,23 @@ void TMainWindow::DecomposeFourFileNAIPData1Click(TObject*) {
 }
 
 void TMainWindow::DecomposeSixFileLandsatBundleClick(TObject*) {
-  decompose(*this, {landsatSixLayout, landsatHint});
+  decompose(*this, {.layout = landsatSixLayout, .hint = landsatHint, .bitShiftOffered = true});
 }
 
 void TMainWindow::DecomposeFourFileDigitalGlobeBundleClick(TObject*) {
-  decompose(*this, {quickBirdLayout});
+  decompose(*this, {.layout = quickBirdLayout, .bitShiftOffered = true});
 }
 
 void TMainWindow::Saveas8Bit2Click(TObject*) {
-  decompose(*this, {eightBandLayout, nullptr, Depth::eightBit});
+  decompose(*this,
+            {.layout = eightBandLayout, .depth = Depth::eightBit, .bitShiftOffered = true});
 }
 
 void TMainWindow::Saveas16Bit1Click(TObject*) {
-  decompose(*this, {eightBand16Layout, nullptr, Depth::sixteenBit, 0, 0, true});
+  decompose(*this, {.layout = eightBand16Layout,
+                    .depth = Depth::sixteenBit,
+                    .stripsAs16Bit = true,
+                    .bitShiftOffered = true});
 }
 
 void TMainWindow::SaveAs8Bit1Click(TObject*) {

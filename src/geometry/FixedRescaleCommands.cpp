@@ -10,6 +10,7 @@
 #include "display/ImageForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpen.h"
+#include "pansharpen/PanSharpenForm.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
@@ -32,6 +33,29 @@ void showInBandWindow(unsigned char** band, int rows, int columns) {
 
 void showControls(std::initializer_list<TControl*> controls) {
   for (TControl* c : controls) c->setVisible(true);
+}
+
+// The options dialog with its Array Offsets alone among the processing
+// controls, shown for the row and column offsets.
+void askOffsets(TMainWindow& w, TimageProcessingInputBox& b) {
+  for (TControl* c : std::initializer_list<TControl*>{
+           b.xiongTrackBar, b.xiongScaleFactorLabel, b.xiongScaleFactorValue,
+           b.blockOceanPixelsCheckBox, b.enableOceanAdjustCheckBox,
+           b.nonlinearHistogramAdjustButton, b.linearHistogramAdjustButton,
+           b.noHistogramAdjustButton, b.ClipTailCheckBox, b.showHistogramFormCheckBox,
+           b.removeHighlightsCheckBox, b.lowerCutoffTrackBar, b.upperCutoffTrackBar,
+           b.ndviTrackBar, b.lowerCutoffLabel, b.upperCutoffLabel, b.ndviScaleFactorCaption,
+           b.enablePostCheckBox, b.panChannelTrackBar, b.panChannelLabel, b.panChannelCheckBox,
+           b.mergeIntensityCheckBox, b.interpolateIntensityCheckBox, b.intensityArrayComboBox,
+           b.panChannelTextBox, w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel,
+           w.longitudeDataLabel, w.coordinateLabel})
+    c->setVisible(false);
+  b.ArrayOffsetsCheckBox->setVisible(true);
+  b.ArrayOffsetsCheckBox->setEnabled(true);
+  b.ArrayOffsetsCheckBox->setChecked(true);
+  b.rowOffsetComboBox->setEnabled(true);
+  b.columnOffsetComboBox->setEnabled(true);
+  b.ShowModal();
 }
 
 // Slot 1's gray band rescaled by 19/20 to the target pixel size (30 or 15 m).
@@ -148,12 +172,13 @@ void TMainWindow::pixelShiftClick(TObject*) {
         "Enter offsets in the 'Array Offsets' Row and Column boxes.  ");
   disableOneBandMenus();
   TimageProcessingInputBox* box = imageProcessingInputBox;
+  askOffsets(*this, *box);
   constexpr int notWhole = std::numeric_limits<int>::min();
   const int columnOffset = StrToIntDef(box->columnOffsetComboBox->Text(), notWhole);
   const int rowOffset = StrToIntDef(box->rowOffsetComboBox->Text(), notWhole);
   const bool offsets = columnOffset != notWhole && rowOffset != notWhole;
   if (!offsets) ShowMessage("The Array Offsets must be whole numbers.");
-  if (offsets && isTif(*this)) {
+  if (offsets && PanSharpenForm->getProceedFlag() && isTif(*this)) {
     if (!grayBand(*this, false)) {
       ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
       enableMenuItems(*this, {"Open1"}, false);

@@ -4,6 +4,11 @@
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/ImageForm5.h"
+#include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "pansharpen/Form11.h"
 #include "platform/TextConversions.h"
@@ -12,10 +17,31 @@ namespace {
 
 const char* const invalidNumbers = "All numerical values are not valid";
 
+// The six windows of a change subset named by the chosen group.
+void captionChangeGroups(TForm10& dialog) {
+  const bool first = dialog.RadioButton1->Checked();
+  const char* const bands[2][3] = {{"1", "2", "3"}, {"4", "5", "7"}};
+  TForm* const windows[] = {ImageForm, ImageForm2, ImageForm3, ImageForm4, ImageForm5, ImageForm6};
+  for (int k = 0; k < 6; ++k)
+    windows[k]->setCaption(std::string("Group") + (k < 3 ? "1" : "2") + " Band " +
+                           bands[first ? 0 : 1][k % 3]);
+}
+
 // The one- or three-band cut of the box that stands in the band window; the
 // four- and five-band subsets keep the box for their save.
 void cutPendingBands(TForm10& dialog, TMainWindow& w) {
-  if (w.threeBandSubsetActive) {
+  if (w.sixBandSubsetActive && dialog.coordinatesRadioButton->Checked()) {
+    if (w.informationMessagesOn)
+      ShowMessage("In order to save *and* display your subset images, select 'File' | 'Save "
+                  "Subset Images'");
+    ImageForm->subsetTwoScenes();
+    for (TButton* button : {dialog.rubberBandButton, dialog.updateCoordinateButton1,
+                            dialog.multiplierButton})
+      button->setEnabled(true);
+    dialog.pixelsRadioButton1->setEnabled(true);
+    if (dialog.changeCheckBox->Checked()) captionChangeGroups(dialog);
+    dialog.Close();
+  } else if (w.threeBandSubsetActive) {
     ImageForm->subsetDisplayedBand();
     ImageForm->subsetImageForm2Band();
     ImageForm->subsetImageForm3Band();
@@ -143,7 +169,7 @@ void TForm10::EnterButtonClick(TObject*) {
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
     ImageForm->setSubsetLowerRightY(cornerLowerRightY);
     if (w.threeBandSubsetActive || w.oneBandSubsetActive || w.fourBandSubsetActive ||
-        w.fourBandSubsetLoaded || w.fiveBandSubsetActive)
+        w.fourBandSubsetLoaded || w.fiveBandSubsetActive || w.sixBandSubsetActive)
       ImageForm->cornersFromMapCoordinates();
   }
   // A batch subset's first box: the batch form cuts every group with it.

@@ -121,6 +121,87 @@ bool subsetThreeL1gBands(TMainWindow& w) {
   return true;
 }
 
+// Slots 1 to 3 of one positive size.
+bool threeOfOneSize(const TMainWindow& w) {
+  return w.bandSlot1Rows == w.bandSlot2Rows && w.bandSlot2Rows == w.bandSlot3Rows &&
+         w.bandSlot1Columns == w.bandSlot2Columns && w.bandSlot2Columns == w.bandSlot3Columns &&
+         w.bandSlot1Rows > 0 && w.bandSlot1Columns > 0;
+}
+
+void refuseSizes(TMainWindow& w) {
+  ShowMessage("Unexpected row and column sizes.  Check your input files.");
+  enableMenuItems(w, {"Open1"}, false);
+  w.fileCounter = 0;
+  enableMenuItems(w, {"Close1"});
+}
+
+// BMP and JPEG bands carry no georeference: the box is taken in pixels.
+void picturesWithoutCorners(TMainWindow& w) {
+  w.imageProcessingCheck->setEnabled(false);
+  w.imageProcessingCheck->setChecked(false);
+  for (TEdit* edit : {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
+                      Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
+    edit->setEnabled(false);
+}
+
+// Slot 1's picture drawn into the band window, its array released; false
+// when it could not be loaded.
+bool showPictureSlot1(TMainWindow& w) {
+  w.grayscaleCheck->setChecked(true);
+  w.loadBitmapSlot1();
+  w.grayscaleCheck->setChecked(false);
+  const bool loaded = w.bandSlot1Bytes != nullptr;
+  AllocationManager().freeByteRows(w.bandSlot1Bytes, w.bandSlot1Rows);
+  w.bandSlot1Bytes = nullptr;
+  w.photometric = 1;
+  return loaded;
+}
+
+// The drawer the picture paths load with, for that path only.
+struct PictureLoading {
+  explicit PictureLoading(TMainWindow& w) {
+    inputBmpImage = new CREATE_BMP_IMAGE;
+    w.resamplingCheckBox->setChecked(false);
+    w.dataBitDepth = 8;
+  }
+  ~PictureLoading() {
+    delete inputBmpImage;
+    inputBmpImage = nullptr;
+  }
+  PictureLoading(const PictureLoading&) = delete;
+  PictureLoading& operator=(const PictureLoading&) = delete;
+};
+
+bool subsetOnePicture(TMainWindow& w) {
+  PictureLoading loading(w);
+  picturesWithoutCorners(w);
+  if (!showPictureSlot1(w)) return false;
+  awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);
+  enableMenuItems(w, {"Close1", "GeoTiff1", "jpg1", "bmp3"});
+  return true;
+}
+
+bool subsetThreePictures(TMainWindow& w) {
+  PictureLoading loading(w);
+  picturesWithoutCorners(w);
+  if (!showPictureSlot1(w)) return false;
+  w.loadBitmapSlot2();
+  w.loadBitmapSlot3();
+  if (!w.bandSlot2Bytes || !w.bandSlot3Bytes || !threeOfOneSize(w)) {
+    refuseSizes(w);
+    for (unsigned char** Session::*band : {&Session::bandSlot2Bytes, &Session::bandSlot3Bytes}) {
+      AllocationManager().freeByteRows(w.*band, 0);
+      w.*band = nullptr;
+    }
+    return false;
+  }
+  awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);
+  ImageForm->setThreeBandSubsetInputs(w.bandSlot2Bytes, w.bandSlot3Bytes, w.bandSlot1Rows,
+                                      w.bandSlot1Columns);
+  enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
+  return true;
+}
+
 void subsetOneBand(TMainWindow& w) {
   w.disableOneBandMenus();
   showReadoutsAndReport(w, "Subsetting Band ");
@@ -129,6 +210,8 @@ void subsetOneBand(TMainWindow& w) {
   w.oneBandSubsetActive = true;
   if (isOneOf(w.extensionSlots[0], {".L1G"})) {
     w.oneBandSubsetActive = subsetOneL1gBand(w);
+  } else if (isOneOf(w.extensionSlots[0], {".bmp", ".jpg"})) {
+    w.oneBandSubsetActive = subsetOnePicture(w);
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
     ShowMessage(unknownType);
     w.oneBandSubsetActive = false;
@@ -183,6 +266,10 @@ void subsetThreeBands(TMainWindow& w) {
     w.threeBandSubsetActive = w.threeBandSubsetPending = subsetThreeL1gBands(w);
     return;
   }
+  if (all({".bmp", ".jpg"})) {
+    w.threeBandSubsetActive = w.threeBandSubsetPending = subsetThreePictures(w);
+    return;
+  }
   if (!all({".tif", ".TIF"})) {
     ShowMessage(unknownType);
     w.threeBandSubsetActive = false;
@@ -211,15 +298,8 @@ void subsetThreeBands(TMainWindow& w) {
     w.bandSlot2Words = takeWords(w, c.band2Array16, w.bandSlot2Rows);
     w.bandSlot3Words = takeWords(w, c.band3Array16, w.bandSlot3Rows);
     ImageForm->setSubsetInputs16(w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words);
-    const bool same = w.bandSlot1Rows == w.bandSlot2Rows && w.bandSlot2Rows == w.bandSlot3Rows &&
-                      w.bandSlot1Columns == w.bandSlot2Columns &&
-                      w.bandSlot2Columns == w.bandSlot3Columns && w.bandSlot1Rows > 0 &&
-                      w.bandSlot1Columns > 0;
-    if (!same) {
-      ShowMessage("Unexpected row and column sizes.  Check your input files.");
-      enableMenuItems(w, {"Open1"}, false);
-      w.fileCounter = 0;
-      enableMenuItems(w, {"Close1"});
+    if (!threeOfOneSize(w)) {
+      refuseSizes(w);
       w.threeBandSubsetActive = false;
     } else {
       awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);

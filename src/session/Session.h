@@ -303,6 +303,10 @@ class Session {
   // ---- Elevation displays: the DTED origin's hemisphere letters (the float
   // band held by the float display is floatBand, with floatElevationShown) ----
   char demLongitudeHemisphere = 0, demLatitudeHemisphere = 0;
+  // ---- Decompose Bundles: the splitters' 16-to-8-bit conversion ----
+  // The right shift the options dialog's "Bit Shift Enable" asked for; -1:
+  // scale by the maximum instead.
+  int splitBitShift = -1;
 };
 
 // The running program's session: the main window's once it exists; before

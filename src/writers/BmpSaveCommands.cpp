@@ -9,11 +9,10 @@
 #include "display/RGBForm.h"
 #include "writers/BMPWriter.h"
 #include "writers/SaveFeedback.h"
+#include "writers/PictureSaves.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
 #include "writers/ShownImages.h"
-
-namespace {
 
 // A window's picture as a BMP file of its own pixel format.
 bool savePicture(TForm* window, const std::string& fileName) {
@@ -25,8 +24,6 @@ bool savePicture(TForm* window, const std::string& fileName) {
   BMPWriter writer;
   return writer.writeBitmap(fileName, *bitmap);
 }
-
-}  // namespace
 
 void TMainWindow::bmp1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "BMP|*.bmp";

@@ -22,11 +22,10 @@
 #include "writers/OutputFile.h"
 #include "writers/RgbScratchPlanes.h"
 #include "writers/SaveFeedback.h"
+#include "writers/PictureSaves.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
 #include "writers/ShownImages.h"
-
-namespace {
 
 // A picture through the JPEG image object; quality 0 keeps the object's default.
 bool saveWithJpegImage(const TBitmap* bitmap, const std::string& fileName, int quality) {
@@ -45,6 +44,8 @@ bool saveWithJpegImage(const TBitmap* bitmap, const std::string& fileName, int q
   }
   return true;
 }
+
+namespace {
 
 // The output file of the large model; a file that cannot be created ends the save.
 bool openLargeModelFile(OutputFile& file, const std::string& fileName) {

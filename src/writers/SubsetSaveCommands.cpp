@@ -1,6 +1,6 @@
-// File | Save Subset Images | GeoTiff for the bands a subset shows: one
-// GeoTIFF file a band, named after the chosen name with "band" and the band
-// digit, and a label line each in the coordinate report. The four- and
+// File | Save Subset Images (bmp, jpg, GeoTiff) for the bands a subset
+// shows: one file a band, named after the chosen name with "band" and the
+// band digit, and a label line each in the coordinate report. The four- and
 // five-band subsets are cut here, the pan band at its ratio to the others.
 #include <functional>
 
@@ -11,21 +11,31 @@
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
+#include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
+#include "platform/ScratchFolder.h"
 #include "writers/Form19.h"
 #include "writers/SaveFeedback.h"
+#include "writers/PictureSaves.h"
 #include "writers/SaveFileNames.h"
+#include "writers/SessionMemory.h"
+#include "writers/ShownImages.h"
 #include "session/AllocationManager.h"
 
 namespace {
 
-// A save name that is one of the opened files would overwrite an input.
-bool overwritesAnInput(const TMainWindow& w, const std::string& chosen) {
-  for (const char* suffix : {"1.tif", "2.tif", "3.tif"}) {
-    const std::string name = bandFileName(chosen, suffix);
-    for (int slot = 0; slot < Session::slotCount; ++slot)
-      if (!w.fileNameSlots[slot].empty() && w.fileNameSlots[slot] == name) return true;
+// A band file name that is one of the opened files would overwrite an
+// input: the save is refused, with a message.
+bool overwritesAnInput(const TMainWindow& w, const std::string& chosen,
+                       const std::string& extension) {
+  for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+    const std::string name = bandFileName(chosen, digit + extension);
+    for (int slot = 0; slot < Session::slotCount; ++slot) {
+      if (w.fileNameSlots[slot].empty() || w.fileNameSlots[slot] != name) continue;
+      ShowMessage("The subset files would overwrite an opened file: please choose another name.");
+      return true;
+    }
   }
   return false;
 }
@@ -58,83 +68,212 @@ void setPanRatio(TMainWindow& w, int factor) {
   w.panResultSextupled = false;
 }
 
+// What a four- or five-band subset's save cuts and writes.
+struct MultiBandCut {
+  bool withPan = false;  // a pan band in slot 4
+  bool withNir = false;  // a band of the others' size in slot 5
+  PanCut pan;
+};
+
+// The four- and five-band sources are cut at the first save, once, by the
+// box the band window holds: bands 1, 2, 5 and 3, and the pan band at its
+// ratio to band 1 before the cut. A later save writes what the windows show.
+MultiBandCut cutMultiBandSubset(TMainWindow& w) {
+  MultiBandCut m;
+  m.withPan = w.fourBandSubsetActive || w.fiveBandSubsetActive;
+  m.withNir = w.fiveBandSubsetActive || w.fourBandSubsetLoaded;
+  if (m.withPan) m.pan = panCutFor(w.bandSlot1Rows, w.bandSlot1Columns, w.bandSlot4Rows,
+                                   w.bandSlot4Columns);
+  if (m.withPan && m.pan.factor == 0) w.Memo1->Lines->Add("Unexecpected band size error");
+  if (!(m.withPan || m.withNir) || ImageForm->subsetBand2 == nullptr) return m;
+  ImageForm->subsetDisplayedBand();
+  ImageForm->subsetImageForm2Band();
+  if (m.withNir) ImageForm->subsetImageForm5Band();
+  ImageForm->subsetImageForm3Band();
+  if (m.pan.factor > 0) {
+    (ImageForm->*m.pan.cut)();
+    TBitmap* panPicture = pictureBitmap(ImageForm4);
+    w.bandSlot4Rows = panPicture->Height();
+    w.bandSlot4Columns = panPicture->Width();
+  } else if (ImageForm->subsetBand4 != nullptr) {
+    // A pan band no cut fits is not kept for a later save.
+    AllocationManager().freeByteRows(ImageForm->subsetBand4, ImageForm->panRows);
+    if (w.bandSlot4Bytes == ImageForm->subsetBand4) w.bandSlot4Bytes = nullptr;
+    ImageForm->subsetBand4 = nullptr;
+  }
+  return m;
+}
+
+// After a file of a subset save: its label line, and its window shown, or
+// closed with its picture emptied, as "Display Subset Images" says.
+void afterBandFile(const std::string& name, const char* label, TForm* window, bool closeOnly) {
+  saveLog(name);
+  if (label != nullptr) Form20->Memo1->Lines->Add(label + name);
+  Form20->Memo1->Lines->Add(" ");
+  if (window == nullptr) return;
+  if (Form10->imageDisplayCheckBox->Checked()) {
+    if (!closeOnly) window->Show();
+  } else {
+    window->Close();
+    if (!closeOnly) pictureBitmap(window)->setSize(0, 0);
+  }
+}
+
+// The picture saves: every shown band's window as a file, the four- and
+// five-band subsets cut first.
+void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::string& extension,
+                       const std::function<bool(TForm*, const std::string&)>& write) {
+  if (overwritesAnInput(w, chosen, extension)) return;
+  const MultiBandCut m = cutMultiBandSubset(w);
+  const bool threeBands = pictureBitmap(ImageForm2)->Width() > 0;
+  const struct {
+    bool when;
+    TForm* window;
+    const char* digit;
+    const char* label;
+    bool closeOnly;
+  } steps[] = {
+      {true, ImageForm, "1", "Output blue band is:", true},
+      {threeBands, ImageForm2, "2", "Output green band is:", false},
+      {m.withNir, ImageForm5, "5", "Output NIR band is:", false},
+      {threeBands, ImageForm3, "3", "Output red band is:", false},
+      {m.pan.factor > 0, ImageForm4, "4", "Output panchromatic band is:", false},
+  };
+  w.setCursor(crHourGlass);
+  for (const auto& step : steps) {
+    if (!step.when) continue;
+    const std::string name = bandFileName(chosen, step.digit + extension);
+    if (write(step.window, name)) afterBandFile(name, step.label, step.window, step.closeOnly);
+  }
+  w.setCursor(crDefault);
+}
+
+// The haze transform's six to eight bands, as they are shown: bands 1 to 3,
+// "Band 4", 5 and 6, then 7 and 8 when shown.
+void saveHazeBands(TMainWindow& w, const std::string& chosen) {
+  w.use8BitDisplayBitmaps = true;
+  w.Memo1->Lines->Add("seven files");
+  w.setCursor(crHourGlass);
+  const struct {
+    bool when;
+    int source;
+    const char* suffix;
+  } files[] = {{true, 1, "1.tif"},  {true, 2, "2.tif"},  {true, 3, "3.tif"},
+               {true, 10, "4.tif"}, {true, 5, "5.tif"},  {true, 6, "6.tif"},
+               {w.hotSevenBandShown, 7, "7.tif"}, {w.hotEightBandShown, 88, "8.tif"}};
+  for (const auto& file : files) {
+    if (!file.when) continue;
+    const std::string name = bandFileName(chosen, file.suffix);
+    if (w.saveBandGeoTiff("", name, file.source)) saveLog(name);
+    if (file.source == 3) w.setCursor(crDefault);
+  }
+  w.setCursor(crDefault);
+}
+
 }  // namespace
+
+void TMainWindow::bmp2Click(TObject*) {
+  SaveDialog1->Filter = "BMP|*.bmp";
+  if (SaveDialog1->Execute())
+    savePictureSubset(*this, SaveDialog1->FileName, ".bmp", savePicture);
+  ImageForm->setSubsetRows(0);
+}
+
+void TMainWindow::jpg31Click(TObject*) {
+  SaveDialog1->Filter = "JPEG|*.jpg";
+  logFreeMemory();
+  if (Form19->getProceed() && SaveDialog1->Execute())
+    savePictureSubset(*this, SaveDialog1->FileName, ".jpg",
+                      [](TForm* window, const std::string& name) {
+                        return saveWithJpegImage(pictureBitmap(window), name, 0);
+                      });
+  enableMenuItems(*this, {"bmp2", "jpg31", "GeoTiff3"}, false);
+  ImageForm->setSubsetRows(0);
+}
 
 void TMainWindow::GeoTiff3Click(TObject*) {
   SaveDialog1->Filter = "TIFF|*.tif";
   photometric = 1;
-  const int rows0 = bandSlot1Rows, columns0 = bandSlot1Columns;
-  if (Form19->getProceed() && SaveDialog1->Execute()) {
+  if (Form19->getProceed() && SaveDialog1->Execute() &&
+      !overwritesAnInput(*this, SaveDialog1->FileName, ".tif")) {
     const std::string chosen = SaveDialog1->FileName;
-    if (overwritesAnInput(*this, chosen)) {
-      ShowMessage("The subset files would overwrite an opened file: please choose another name.");
+    if (hotSevenBandShown || hotSixBandShown) {
+      saveHazeBands(*this, chosen);
     } else {
-      const bool withPan = fourBandSubsetActive || fiveBandSubsetActive;
-      const bool withNir = fiveBandSubsetActive || fourBandSubsetLoaded;
-      // The four- and five-band sources are cut here, once: a later save
-      // writes what the windows already show.
-      const bool cut = (withPan || withNir) && ImageForm->subsetBand2 != nullptr;
-      if (cut) {
-        ImageForm->subsetDisplayedBand();
-        ImageForm->subsetImageForm2Band();
-      }
+      const MultiBandCut m = cutMultiBandSubset(*this);
       // The cut made the subset's size slot 1's.
       if (threeBandSubsetPending || ImageForm->getSubsetRows() > 0) {
         bandSlot1Rows = ImageForm->subsetRows;
         bandSlot1Columns = ImageForm->subsetColumns;
       }
-      const bool display = Form10->imageDisplayCheckBox->Checked();
       // Only the bands a subset shows; a one-band subset has band 1 alone.
-      const bool threeBands = ImageForm2->Image1->Picture()->Bitmap()->Width() > 0;
-      const PanCut pan = withPan ? panCutFor(rows0, columns0, bandSlot4Rows, bandSlot4Columns)
-                                 : PanCut{};
-      if (withPan && pan.factor == 0) Memo1->Lines->Add("Unexecpected band size error");
+      // The 16-bit pan-sharpened planes stand for bands 1 to 3, at the pan size.
+      const bool planes = pan16BitResultHeld;
+      const bool threeBands = planes || pictureBitmap(ImageForm2)->Width() > 0;
+      panSizedResultShown = planes;
+      const bool six = sixBandSubsetPending;
+      if (six) use8BitDisplayBitmaps = true;
+      // Slot k's size from the picture of the window the band is shown in.
+      auto sizeFrom = [](TForm* window, int& rows, int& columns) {
+        TBitmap* picture = pictureBitmap(window);
+        rows = picture->Height();
+        columns = picture->Width();
+      };
+      if (six) sizeFrom(ImageForm, bandSlot1Rows, bandSlot1Columns);
+      // A change subset names its files by group instead (GeoTIFF only).
+      const int group = !Form10->changeCheckBox->Checked() ? 0
+                        : Form10->RadioButton1->Checked()  ? 1
+                        : Form10->RadioButton2->Checked()  ? 2
+                                                           : 0;
       const struct {
         int source;
         bool when;
         std::function<void()> before;
         const char* suffix;
+        const char* firstGroup;
+        const char* secondGroup;
         const char* label;
         TForm* window;
         bool closeOnly;
       } steps[] = {
-          {2, threeBands, {}, "2.tif", "Output green band is:", ImageForm2, false},
-          {5, withNir, [&] { if (cut) ImageForm->subsetImageForm5Band(); }, "5.tif",
-           "Output NIR band is:", ImageForm5, false},
-          {3, threeBands, [&] { if (cut) ImageForm->subsetImageForm3Band(); }, "3.tif",
-           "Output red band is:", ImageForm3, false},
-          {4, pan.factor > 0,
+          {2, threeBands, [&] { if (six) sizeFrom(ImageForm2, bandSlot2Rows, bandSlot2Columns); },
+           "2.tif", "_2-Group1.tif", "_5-Group1.tif", "Output green band is:", ImageForm2, false},
+          {5, m.withNir, {}, "5.tif", nullptr, nullptr, "Output NIR band is:", ImageForm5, false},
+          {3, threeBands, [&] { if (six) sizeFrom(ImageForm3, bandSlot3Rows, bandSlot3Columns); },
+           "3.tif", "_3-Group1.tif", "_7-Group1.tif", "Output red band is:", ImageForm3, false},
+          {4, m.pan.factor > 0, [&] { setPanRatio(*this, m.pan.factor); },
+           "4.tif", nullptr, nullptr, "Output panchromatic band is:", ImageForm4, false},
+          {5, fourBandResizeShown || six,
            [&] {
-             if (cut) (ImageForm->*pan.cut)();
-             TBitmap* panPicture = ImageForm4->Image1->Picture()->Bitmap();
-             bandSlot4Rows = panPicture->Height();
-             bandSlot4Columns = panPicture->Width();
-             setPanRatio(*this, pan.factor);
+             setPanRatio(*this, 0);
+             sizeFrom(ImageForm5, bandSlot5Rows, bandSlot5Columns);
+             bandSlot1Rows = bandSlot5Rows;
+             bandSlot1Columns = bandSlot5Columns;
            },
-           "4.tif", "Output panchromatic band is:", ImageForm4, false},
+           "5.tif", "_2-Group2.tif", "_5-Group2.tif", "Output NIR band is:", nullptr, false},
+          {4, six, [&] { sizeFrom(ImageForm4, bandSlot4Rows, bandSlot4Columns); }, "4.tif",
+           "_1-Group2.tif", "_4-Group2.tif", "Output green band is:", ImageForm4, false},
+          {6, six, [&] { sizeFrom(ImageForm6, bandSlot6Rows, bandSlot6Columns); }, "6.tif",
+           "_3-Group2.tif", "_7-Group2.tif", "Output green band is:", ImageForm6, false},
           {1, true, [&] { setPanRatio(*this, 0); setCursor(crHourGlass); }, "1.tif",
-           "Output blue band is:", ImageForm, true},
+           "_1-Group1.tif", "_4-Group1.tif", "Output blue band is:", ImageForm, true},
       };
       for (const auto& step : steps) {
         if (!step.when) continue;
         if (step.before) step.before();
-        const std::string name = bandFileName(chosen, step.suffix);
-        if (!saveBandGeoTiff("", name, step.source)) continue;
-        saveLog(name);
-        Form20->Memo1->Lines->Add(step.label + name);
-        Form20->Memo1->Lines->Add(" ");
-        if (display && !step.closeOnly) {
-          step.window->Show();
-        } else if (!display) {
-          step.window->Close();
-        }
+        const char* const grouped = group == 1 ? step.firstGroup : step.secondGroup;
+        const bool changeName = group != 0 && grouped != nullptr;
+        const std::string name = bandFileName(chosen, changeName ? grouped : step.suffix);
+        const char* const plane = !planes            ? ""
+                                  : step.source == 2 ? "gArrayScratchFile.bin"
+                                  : step.source == 3 ? "rArrayScratchFile.bin"
+                                                     : "bArrayScratchFile.bin";
+        if (saveBandGeoTiff(planes ? scratchPath(plane) : "", name, step.source))
+          afterBandFile(name, changeName ? nullptr : step.label, planes ? nullptr : step.window,
+                        step.closeOnly);
       }
-      // A pan band no cut fits is not kept for a later save.
-      if (cut && ImageForm->subsetBand4 != nullptr) {
-        AllocationManager().freeByteRows(ImageForm->subsetBand4, ImageForm->panRows);
-        if (bandSlot4Bytes == ImageForm->subsetBand4) bandSlot4Bytes = nullptr;
-        ImageForm->subsetBand4 = nullptr;
-      }
+      panSizedResultShown = false;
+      sixBandSubsetPending = false;
     }
   }
   setCursor(crDefault);

@@ -19,7 +19,7 @@ std::vector<std::string> writeL1gScene(const std::string& dir, int shortBy) {
   std::filesystem::create_directories(dir);
   std::vector<std::string> files;
   for (int band = 1; band <= 3; ++band) {
-    files.push_back(sceneBandFileName(dir, std::to_string(band) + "0"));
+    files.push_back(l1gBandFileName(dir, std::to_string(band) + "0"));
     std::vector<uint8_t> bytes;
     for (int i = 0; i < kLines * kSamples - (band == 3 ? shortBy : 0); ++i)
       bytes.push_back(uint8_t(band * 60 + i));

@@ -288,7 +288,7 @@ TEST(PanSharpenBatch, L1gScenesMatchTheirGeoTiffTwins) {
     std::vector<std::string> l1g;
     for (const char* band : {"10", "20", "30", "80", "40"}) {
       if (l1g.size() == tiffs.size()) break;
-      l1g.push_back(sceneBandFileName(dir, band));
+      l1g.push_back(l1gBandFileName(dir, band));
       const LibTiffSamples s = readLibTiffSamples(tiffs[l1g.size() - 1]);
       std::vector<uint8_t> bytes(s.v.begin(), s.v.end());
       writeBytes(l1g.back(), bytes);

@@ -31,7 +31,7 @@ inline std::vector<std::string> writeBands(const std::string& dir, BandFiles typ
       paths.push_back(dir + "/band" + std::to_string(k + 1) + ".bmp");
       writeBmp24(paths.back(), columns, rows, at);
     } else {
-      paths.push_back(sceneBandFileName(dir, std::to_string(k + 1) + "0"));
+      paths.push_back(l1gBandFileName(dir, std::to_string(k + 1) + "0"));
       std::vector<uint8_t> bytes;
       for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) bytes.push_back(uint8_t(sample(k, r, c)));

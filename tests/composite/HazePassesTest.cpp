@@ -273,6 +273,19 @@ TEST(HazePasses, MultiBandWindowsAndCaptions) {
     EXPECT_LE(off, 2);
     EXPECT_EQ(RGBForm->Caption(), count == 7 ? "band 7" : "RGB Form");
     EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Width(), count == 7 ? columns : 0);
+    // Save Subset Images | GeoTiff writes every shown band, "Band 4" as band 4.
+    h.nextSaveDialog(dir + "/hot.tif");
+    ASSERT_TRUE(h.click("GeoTiff3"));
+    EXPECT_TRUE(h.logContains("seven files"));
+    for (int k = 1; k <= 8; ++k)
+      EXPECT_EQ(std::filesystem::exists(dir + "/hotband" + std::to_string(k) + ".tif"), k <= count)
+          << k;
+    const LibTiffSamples saved = readLibTiffSamples(dir + "/hotband4.tif");
+    ASSERT_EQ(saved.width, columns);
+    int differing = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) differing += saved.at(r, c, 0) != band4->ScanLine(r)[c];
+    EXPECT_EQ(differing, 0);
     ASSERT_TRUE(h.click("Close1"));
   }
 }

@@ -61,7 +61,7 @@ const Grid red = {{50, 50}, {0, 10}};
 std::string grayL1g(Harness& h, const std::string& band, const Grid& g) {
   std::vector<uint8_t> bytes;
   for (const auto& row : g) bytes.insert(bytes.end(), row.begin(), row.end());
-  const std::string path = sceneBandFileName(h.tempDir(), band + "0");
+  const std::string path = l1gBandFileName(h.tempDir(), band + "0");
   writeBytes(path, bytes);
   return path;
 }
@@ -107,9 +107,9 @@ TEST(VegetationIndices, SevenModesOnTiffBmpAndL1g) {
     }
   }
   // L1G band files of different lengths are not read.
-  writeBytes(sceneBandFileName(h.tempDir(), "30"), std::vector<uint8_t>(5, 10));
-  ASSERT_TRUE(h.open({sceneBandFileName(h.tempDir(), "40"), sceneBandFileName(h.tempDir(), "20"),
-                      sceneBandFileName(h.tempDir(), "30")}));
+  writeBytes(l1gBandFileName(h.tempDir(), "30"), std::vector<uint8_t>(5, 10));
+  ASSERT_TRUE(h.open({l1gBandFileName(h.tempDir(), "40"), l1gBandFileName(h.tempDir(), "20"),
+                      l1gBandFileName(h.tempDir(), "30")}));
   answer<TForm43>(h, "Form43", Form43, [](TForm43&) {});
   ASSERT_TRUE(h.click("NDVI"));
   EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));

@@ -16,7 +16,7 @@ namespace {
 // A band "..._B10.L1G" of constant 10, bytesWritten long, with its metadata.
 std::string writeScene(Harness& h, int lines, int samples, size_t bytesWritten) {
   writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(lines, samples));
-  const std::string band = sceneBandFileName(h.tempDir(), "10");
+  const std::string band = l1gBandFileName(h.tempDir(), "10");
   writeBytes(band, std::vector<uint8_t>(bytesWritten, 10));
   return band;
 }

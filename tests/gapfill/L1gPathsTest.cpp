@@ -30,7 +30,7 @@ std::string writeL1gBand(const std::string& dir, const std::string& band, int ro
   std::vector<uint8_t> bytes;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) bytes.push_back(uint8_t(sample(r, c)));
-  const std::string path = sceneBandFileName(dir, band);
+  const std::string path = l1gBandFileName(dir, band);
   writeBytes(path, bytes);
   return path;
 }

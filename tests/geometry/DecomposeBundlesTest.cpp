@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "BundleFixture.h"
+#include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // How band k's samples become the band file's.
-enum class Conversion { copy, scaled, bandMaximum };
+enum class Conversion { copy, scaled, bandMaximum, shifted };
 
 struct SplitCase {
   const char* name;
@@ -25,7 +26,8 @@ struct SplitCase {
   std::vector<int> fileNumbers;
   int outputBits;
   Conversion conversion;
-  unsigned divisor = 0;  // scaled: trunc(v x 255 / divisor), at most 255
+  unsigned divisor = 0;  // scaled: trunc(v x 255 / divisor), at most 255; shifted: the count
+  int askedShift = -1;   // the options dialog's bit shift, checked with this count
 };
 
 std::vector<int> upTo(int n) {
@@ -81,6 +83,15 @@ const SplitCase splitCases[] = {
     {"tiled gray 8 x 16-bit to 8", "Saveas8Bit2",
      bundle(8, 16, false, [](BundleLayout& l) { l.rgb = false; l.tile = 16; }), upTo(8), 8,
      Conversion::scaled, 2047},
+    {"planar 4 x 16-bit shifted by 4", "DecomposeFourFileDigitalGlobeBundle", bundle(4, 16, true),
+     upTo(4), 8, Conversion::shifted, 4, 4},
+    {"chunky 8 x 16-bit shifted by 2", "Saveas8Bit2", bundle(8, 16, false), upTo(8), 8,
+     Conversion::shifted, 2, 2},
+    {"tiled gray 8 x 16-bit shifted by 4", "Saveas8Bit2",
+     bundle(8, 16, false, [](BundleLayout& l) { l.rgb = false; l.tile = 16; }), upTo(8), 8,
+     Conversion::shifted, 4, 4},
+    {"chunky 4 x 16-bit, shift not offered", "DecomposeFourFileGEOEYEBundle1",
+     bundle(4, 16, false, bigEndian), upTo(4), 8, Conversion::scaled, 255, 4},
 };
 
 void PrintTo(const SplitCase& split, std::ostream* out) { *out << split.name; }
@@ -90,6 +101,7 @@ unsigned expected(const SplitCase& split, int r, int c, int k) {
   const unsigned v = bundleSample(l, r, c, k);
   unsigned divisor = split.divisor;
   if (split.conversion == Conversion::copy) return v;
+  if (split.conversion == Conversion::shifted) return std::min(255u, v >> divisor);
   if (split.conversion == Conversion::bandMaximum) {
     divisor = 0;
     for (int y = 0; y < l.height; ++y)
@@ -114,8 +126,17 @@ TEST_P(DecomposeBundles, SplitsIntoItsBandFiles) {
   const std::string base = h.tempPath("out.tif");
   writeBundle(source, split.layout);
   ASSERT_TRUE(h.open({source}));
+  if (split.askedShift >= 0) {
+    w->imageProcessingCheck->setChecked(true);
+    h.onModal("imageProcessingInputBox", [&](TForm*) {
+      imageProcessingInputBox->bitShiftCheckBoxa->setChecked(true);
+      imageProcessingInputBox->bitShiftComboBox->setText(std::to_string(split.askedShift));
+      return mrOk;
+    });
+  }
   h.nextSaveDialog(base);
   ASSERT_TRUE(h.click(split.item));
+  EXPECT_EQ(w->splitBitShift, -1) << "the shift lasts one split";
   EXPECT_EQ(w->currentRows, split.layout.height);
   EXPECT_EQ(w->currentColumns, split.layout.width);
 

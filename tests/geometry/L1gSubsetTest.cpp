@@ -36,7 +36,7 @@ std::string writeL1gBand(Harness& h, int band, int lines = kLines, int samples =
   for (int r = 0; r < lines; ++r)
     for (int c = 0; c < samples; ++c) bytes.push_back(uint8_t(sample(band, r, c)));
   bytes.resize(bytes.size() - missing);
-  const std::string path = sceneBandFileName(h.tempDir(), std::to_string(band) + "0");
+  const std::string path = l1gBandFileName(h.tempDir(), std::to_string(band) + "0");
   writeBytes(path, bytes);
   return path;
 }
@@ -158,6 +158,34 @@ TEST(L1gSubset, FourBandsWithThePanBand) {
   EXPECT_DOUBLE_EQ(t[0], 441000 + 5 * 30.0);
   EXPECT_DOUBLE_EQ(t[1], 15.0);
   ASSERT_TRUE(h.click("Close1"));
+}
+
+// Five bands (blue, green, red, pan, NIR) wait for the box like four; a
+// four-band set whose pan size is no multiple is refused.
+TEST(L1gSubset, FiveBandsAndAPanOfNoMultiple) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeL1gBand(h, 1), writeL1gBand(h, 2), writeL1gBand(h, 3),
+                      writeL1gBand(h, 8, 2 * kLines, 2 * kSamples), writeL1gBand(h, 4)}));
+  ASSERT_TRUE(h.click("SubsetFiveBands1"));
+  ASSERT_TRUE(h.main()->fiveBandSubsetActive);
+  typePixelBox(5, 4, 25, 16);
+  Form10->EnterButtonClick(nullptr);
+  h.nextSaveDialog(h.tempPath("sub.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  expectSavedBox(h.tempPath("subband5.tif"), 4, 4, 5, 12, 20);
+  EXPECT_EQ(readLibTiffSamples(h.tempPath("subband4.tif")).width, 40);
+  ASSERT_TRUE(h.click("Close1"));
+
+  auto keys = sceneKeys(kLines, kSamples);
+  keys["PRODUCT_LINES_PAN"].value = std::to_string(3 * kLines);
+  writeMetadataFile(metadataFileName(h.tempDir()), keys);
+  const std::string band1 = l1gBandFileName(h.tempDir(), "10");
+  ASSERT_TRUE(h.open({band1, l1gBandFileName(h.tempDir(), "20"), l1gBandFileName(h.tempDir(), "30"),
+                      l1gBandFileName(h.tempDir(), "80")}));
+  ASSERT_TRUE(h.click("SubsetFourBands1"));
+  EXPECT_EQ(h.messages.back().text, "Rows or columns are not acceptable multiples");
+  EXPECT_FALSE(h.main()->fourBandSubsetActive);
+  EXPECT_EQ(h.main()->bandSlot4Bytes, nullptr);
 }
 
 // Band files that do not fit the scene: nothing is loaded or offered.

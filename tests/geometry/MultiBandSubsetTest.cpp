@@ -4,6 +4,7 @@
 // georeference at the pan pixel size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -126,9 +127,10 @@ TEST(MultiBandSubset, FourBandsOfOneSizeAndFiveBands) {
                       {"SubsetFiveBands1", 60, 80, 1, true}});
 }
 
-// Gray BMP bands with a pan band of twice the size: the box in pixels, each
-// saved band the window of its picture.
-TEST(MultiBandSubset, FourPictureBands) {
+// Gray BMP bands with a pan band of twice the size: the box in pixels, the
+// bands cut at the first save (BMP, read back through gdal_translate) and
+// written again as they stand by the second (JPEG, decoded by libjpeg).
+TEST(MultiBandSubset, FourPictureBandsSavedAsBmpAndJpeg) {
   Harness h;
   std::vector<std::string> inputs;
   for (int b = 1; b <= 4; ++b) {
@@ -142,20 +144,38 @@ TEST(MultiBandSubset, FourPictureBands) {
   EXPECT_FALSE(Form10->UL_CORNER_MAPX_Data->Enabled());
   typePixelBox(4, 3, 24, 13);
   Form10->EnterButtonClick(nullptr);
-  h.nextSaveDialog(h.tempPath("sub.tif"));
-  ASSERT_TRUE(h.click("GeoTiff3"));
+  h.nextSaveDialog(h.tempPath("sub.bmp"));
+  ASSERT_TRUE(h.click("bmp2"));
+  h.nextSaveDialog(h.tempPath("sub.jpg"));
+  ASSERT_TRUE(h.click("jpg31"));
   for (int b = 1; b <= 4; ++b) {
+    SCOPED_TRACE(b);
     const int k = b == 4 ? 2 : 1;
-    const LibTiffSamples saved =
-        readLibTiffSamples(h.tempPath("subband" + std::to_string(b) + ".tif"));
-    ASSERT_EQ(saved.width, 20 * k) << b;
-    ASSERT_EQ(saved.height, 10 * k) << b;
+    auto expected = [&](int r, int c) { return band(b, r + 3 * k, c + 4 * k); };
+    const std::string bmp = h.tempPath("subband" + std::to_string(b) + ".bmp");
+    const std::string asTiff = h.tempPath("bmp.tif");
+    runCommand("gdal_translate -q -b 1 -of GTiff '" + bmp + "' '" + asTiff + "'");
+    const LibTiffSamples saved = readLibTiffSamples(asTiff);
+    ASSERT_EQ(saved.width, 20 * k);
+    ASSERT_EQ(saved.height, 10 * k);
     int mismatches = 0;
     for (int r = 0; r < 10 * k; ++r)
-      for (int c = 0; c < 20 * k; ++c)
-        mismatches += saved.at(r, c, 0) != band(b, r + 3 * k, c + 4 * k);
-    EXPECT_EQ(mismatches, 0) << b;
+      for (int c = 0; c < 20 * k; ++c) mismatches += saved.at(r, c, 0) != expected(r, c);
+    EXPECT_EQ(mismatches, 0);
+
+    const auto decoded = decodeJpeg(h.tempPath("subband" + std::to_string(b) + ".jpg"), 1);
+    ASSERT_EQ(decoded.size(), size_t(10 * k));
+    ASSERT_EQ(decoded[0].size(), size_t(20 * k));
+    double squared = 0;
+    for (int r = 0; r < 10 * k; ++r)
+      for (int c = 0; c < 20 * k; ++c) {
+        const double d = double(decoded[size_t(r)][size_t(c)]) - expected(r, c);
+        squared += d * d;
+      }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / (200.0 * k * k) + 1e-9));
+    EXPECT_GT(psnr, 30.0);
   }
+  EXPECT_TRUE(h.logContains(h.tempPath("subband4.jpg")));
 }
 
 // Sizes that fit no class: the message, nothing held.

@@ -9,6 +9,7 @@
 #include "display/ImageForm.h"
 #include "geometry/Form23.h"
 #include "imageops/GraphicsProcessor.h"
+#include "pansharpen/PanSharpenForm.h"
 #include "session/AllocationManager.h"
 #include "support/Harness.h"
 
@@ -144,11 +145,21 @@ TEST(Resize, DoublingHalvesThePixelAndKeepsTheGrid) {
   EXPECT_EQ(w->bandSlot2Columns, 32);
 }
 
+// The offsets are typed into the options dialog the command shows; the
+// pan-sharpen options dialog's Cancel keeps the band from being shifted.
 TEST(Resize, PixelShiftMovesByTheArrayOffsets) {
   Harness h;
+  auto answerOffsets = [&] {
+    h.onModal("imageProcessingInputBox", [](TForm*) {
+      EXPECT_TRUE(imageProcessingInputBox->ArrayOffsetsCheckBox->Checked());
+      EXPECT_FALSE(imageProcessingInputBox->xiongTrackBar->Visible());
+      imageProcessingInputBox->rowOffsetComboBox->setText("2");
+      imageProcessingInputBox->columnOffsetComboBox->setText("-3");
+      return mrOk;
+    });
+  };
   ASSERT_TRUE(h.open({writeBand(h, 20, 30)}));
-  imageProcessingInputBox->rowOffsetComboBox->setText("2");
-  imageProcessingInputBox->columnOffsetComboBox->setText("-3");
+  answerOffsets();
   ASSERT_TRUE(h.click("pixelShift"));
   EXPECT_TRUE(h.logContains("Shifting the input array"));
   EXPECT_EQ(grayMismatches(shownBand(),
@@ -156,6 +167,18 @@ TEST(Resize, PixelShiftMovesByTheArrayOffsets) {
                              return r < 2 || c >= 27 ? 0u : source(r - 2, c + 3);
                            }),
             0);
+  EXPECT_EQ(imageProcessingInputBox->rowOffsetComboBox->Text(), "0") << "the dialog is reset";
+  ASSERT_TRUE(h.click("Close1"));
+
+  PanSharpenForm->setProceedFlag(false);
+  ASSERT_TRUE(h.open({writeBand(h, 20, 30)}));
+  answerOffsets();
+  const size_t logged = h.log().size();
+  ASSERT_TRUE(h.click("pixelShift"));
+  const std::vector<std::string> log = h.log();
+  EXPECT_EQ(std::find(log.begin() + std::ptrdiff_t(logged), log.end(), "Shifting the input array"),
+            log.end());
+  PanSharpenForm->setProceedFlag(true);
 }
 
 // The index rule on enlargement, which no dialog asks for: a product just

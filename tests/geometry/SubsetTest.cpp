@@ -147,3 +147,50 @@ TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
   }
   ASSERT_TRUE(h.click("Close1"));
 }
+
+// BMP bands: one band and three bands by pixels, the map corners not offered;
+// the three saved as BMP files read back through gdal_translate.
+TEST(Subset, PictureBandsByPixels) {
+  Harness h;
+  std::vector<std::string> inputs;
+  for (int k = 0; k < 3; ++k) {
+    inputs.push_back(h.tempPath("inband" + std::to_string(k + 1) + ".bmp"));
+    writeBmp24(inputs.back(), 30, 20, [k](int r, int c, int) { return band(k, r, c); });
+  }
+  ASSERT_TRUE(h.open({inputs[0]}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  ASSERT_TRUE(h.main()->oneBandSubsetActive);
+  EXPECT_FALSE(Form10->LR_CORNER_MAPY_Data->Enabled());
+  typePixelBox(2, 1, 12, 11);
+  Form10->EnterButtonClick(nullptr);
+  TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(shown->Width(), 10);
+  EXPECT_EQ(grayMismatches(shown, [](int r, int c) { return band(0, r + 1, c + 2); }), 0);
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(h.open(inputs));
+  ASSERT_TRUE(h.click("SubsetThreeBands1"));
+  ASSERT_TRUE(h.main()->threeBandSubsetActive);
+  typePixelBox(2, 1, 12, 11);
+  Form10->EnterButtonClick(nullptr);
+  // A name whose band files are the inputs is refused; nothing is cut.
+  h.nextSaveDialog(h.tempPath("in.bmp"));
+  ASSERT_TRUE(h.click("bmp2"));
+  EXPECT_EQ(h.messages.back().text,
+            "The subset files would overwrite an opened file: please choose another name.");
+  EXPECT_EQ(readBytes(inputs[1]).size(), readBytes(inputs[0]).size());
+  h.nextSaveDialog(h.tempPath("sub.bmp"));
+  ASSERT_TRUE(h.click("bmp2"));
+  for (int k = 0; k < 3; ++k) {
+    const std::string asTiff = h.tempPath("bmp.tif");
+    runCommand("gdal_translate -q -b 1 -of GTiff '" +
+               h.tempPath("subband" + std::to_string(k + 1) + ".bmp") + "' '" + asTiff + "'");
+    const LibTiffSamples saved = readLibTiffSamples(asTiff);
+    ASSERT_EQ(saved.width, 10);
+    ASSERT_EQ(saved.height, 10);
+    int mismatches = 0;
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; c < 10; ++c) mismatches += saved.at(r, c, 0) != band(k, r + 1, c + 2);
+    EXPECT_EQ(mismatches, 0) << k;
+  }
+}

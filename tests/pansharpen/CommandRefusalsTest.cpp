@@ -10,6 +10,7 @@
 #include "display/DisplayFixtures.h"
 #include "pansharpen/Form11.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "support/LibTiffRead.h"
 
 namespace {
 const char* const ratioMessage =
@@ -141,6 +142,26 @@ TEST(CommandRefusals, SixteenBitPlanesKeepTwoBytesPerSample) {
                            "You can save the RGB image using the standard methods.  You may also "
                            "save the grayscale bands in 16-bit format by selecting 'File | 'Save "
                            "Subset Images' | 'GeoTiff'"));
+  // Save Subset Images | GeoTiff writes the planes as 16-bit bands at the pan size.
+  const struct {
+    const char* plane;
+    const char* band;
+  } planes[] = {{"gArrayScratchFile.bin", "2"}, {"rArrayScratchFile.bin", "3"},
+                {"bArrayScratchFile.bin", "1"}};
+  std::vector<std::vector<uint8_t>> bytes;
+  for (const auto& p : planes) bytes.push_back(readBytes(scratchPath(p.plane)));
+  h.nextSaveDialog(h.tempPath("planes.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  for (size_t k = 0; k < 3; ++k) {
+    const LibTiffSamples saved =
+        readLibTiffSamples(h.tempPath(std::string("planesband") + planes[k].band + ".tif"));
+    ASSERT_EQ(saved.width, 16);
+    ASSERT_EQ(saved.height, 16);
+    int wrong = 0;
+    for (int i = 0; i < 256; ++i)
+      wrong += saved.at(i / 16, i % 16, 0) != unsigned(bytes[k][2 * i] << 8 | bytes[k][2 * i + 1]);
+    EXPECT_EQ(wrong, 0) << planes[k].band;
+  }
   expectSessionGoesOn(h);
 }
 

@@ -23,8 +23,8 @@ L1gScene writeScene(const std::string& dir, const std::map<std::string, Metadata
                     size_t redBytes = 64) {
   std::filesystem::create_directories(dir);
   writeMetadataFile(metadataFileName(dir), keys);
-  L1gScene s{sceneBandFileName(dir, "10"), sceneBandFileName(dir, "20"), sceneBandFileName(dir, "30"),
-             sceneBandFileName(dir, "80"), sceneBandFileName(dir, "40")};
+  L1gScene s{l1gBandFileName(dir, "10"), l1gBandFileName(dir, "20"), l1gBandFileName(dir, "30"),
+             l1gBandFileName(dir, "80"), l1gBandFileName(dir, "40")};
   writeBytes(s.blue, std::vector<uint8_t>(64, 90));
   writeBytes(s.green, std::vector<uint8_t>(64, 60));
   writeBytes(s.red, std::vector<uint8_t>(redBytes, 30));

@@ -163,8 +163,8 @@ TEST(SpectralCommand, L1gBandsTakeTheMetadataSizes) {
   keys["PRODUCT_LINES_THM"].value = keys["PRODUCT_SAMPLES_THM"].value = "5";
   writeMetadataFile(metadataFileName(h.tempDir()), keys);
   for (const Case& c : {Case{"10", "80", 10, 20}, Case{"61", "20", 5, 10}}) {
-    const std::string band = sceneBandFileName(h.tempDir(), c.band),
-                      pan = sceneBandFileName(h.tempDir(), c.pan);
+    const std::string band = l1gBandFileName(h.tempDir(), c.band),
+                      pan = l1gBandFileName(h.tempDir(), c.pan);
     writeBytes(band, std::vector<uint8_t>(size_t(c.bandSize * c.bandSize), 50));
     writeBytes(pan, std::vector<uint8_t>(size_t(c.panSize * c.panSize), 120));
     ASSERT_TRUE(h.open({band, pan}));

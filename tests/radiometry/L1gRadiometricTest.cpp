@@ -51,7 +51,7 @@ std::string writeScene(Harness& h, const std::string& band, int rows, int column
   if (thermalRows) keys["PRODUCT_LINES_THM"].value = std::to_string(thermalRows);
   if (thermalColumns) keys["PRODUCT_SAMPLES_THM"].value = std::to_string(thermalColumns);
   writeMetadataFile(metadataFileName(h.tempDir()), keys);
-  const std::string path = sceneBandFileName(h.tempDir(), band);
+  const std::string path = l1gBandFileName(h.tempDir(), band);
   writeBytes(path, bytes);
   return path;
 }
@@ -224,7 +224,7 @@ TEST(L1gRadiometric, ThermalBandAtTheTypedSizeWithoutMetadata) {
   MainWindow->informationMessagesOn = false;
   const std::string dir = h.tempPath("alone");
   std::filesystem::create_directory(dir);
-  const std::string band = sceneBandFileName(dir, "61");
+  const std::string band = l1gBandFileName(dir, "61");
   writeBytes(band, {90, 100, 110, 120, 130, 140});
   ASSERT_TRUE(h.open({band}));
   h.messages.clear();

@@ -22,6 +22,8 @@ struct GEOTIFF_FILE_CONTROLLER::SplitPlan {
   std::vector<const char*> bandLines;  // one a band, logged before it is read
   std::vector<int> fileNumbers;        // the "-k" of each band's file
   int outputBits = 8;
+  // Its 16-bit samples may be shifted right instead of scaled.
+  bool bitShiftOffered = true;
 };
 
 namespace {
@@ -163,6 +165,7 @@ void Controller::splitEachBand(const char* path, const SplitPlan& plan, int arra
                                int arrayColumns, Fill fill) {
   if (!bandFilesAllowed(*this, path, plan.fileNumbers)) return;
   bitsPerSample = plan.outputBits;
+  if (stripReader) stripReader->setBitShift(plan.bitShiftOffered ? session().splitBitShift : -1);
   for (const char* line : plan.openingLines) tiffLog(line);
   Sample** band = allocateRows<Sample>(arrayRows, arrayColumns);
   bool reported = false;
@@ -398,7 +401,8 @@ void Controller::splitChunky5Band16To8(unsigned char**, const char* path, int sa
   lines[0] = "Reading i8 strip data and decoding.";
   int bandMaximum = 0;
   splitStrips<unsigned char>(
-      path, {{}, lines, numbered(5)}, 0, [&](int i, bool last, int b, unsigned char** band) {
+      path, {{}, lines, numbered(5), 8, false}, 0,
+      [&](int i, bool last, int b, unsigned char** band) {
         if (i == 0) {
           // Each band is scaled by its own largest sample, the last strip's included.
           tiffLog(" ");
@@ -492,7 +496,7 @@ namespace {
 // The maximum search of the 16-bit tiled members, when the bundle has no
 // maximum and no bit shift is asked for.
 void findTiledMaximum(Controller& c, const char* path) {
-  if (c.maxSampleValue != 0) return;
+  if (c.maxSampleValue != 0 || session().splitBitShift >= 0) return;
   const TIFF_HEADER& h = *c.tiffHeader;
   const int across = int((int64_t(h.imageWidth) + h.tileWidth - 1) / h.tileWidth);
   const int down = int((int64_t(h.imageLength) + h.tileLength - 1) / h.tileLength);

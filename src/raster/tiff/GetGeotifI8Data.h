@@ -54,6 +54,8 @@ class GET_GEOTIF_I8_DATA {
 
   unsigned char setUse8BitDisplayBitmaps(unsigned char flag);
   void resetRowCounter();
+  // 16-bit samples shifted right by count instead of scaled (-1: scaled).
+  void setBitShift(int count) { scaleTable.setBitShift(count); }
 
   // ---- Location tables ----------------------------------------------------
   // value, count and type as the directory gives them (TIFF_HEADER).

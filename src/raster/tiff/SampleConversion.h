@@ -58,9 +58,22 @@ inline uint8_t scaleTo8(uint16_t s, uint32_t divisor) {
 // the divisor on it is 255.
 class ScaleTable {
  public:
+  // From now on a right shift by count (0 to 15) instead of any divisor; -1
+  // goes back to the divisors.
+  void setBitShift(int count) {
+    shift_ = count < 0 ? -1 : std::min(count, 15);
+    divisor_ = 0;
+  }
   const uint8_t* forDivisor(uint32_t divisor) {
     if (divisor == 0) divisor = 1;
     if (!table_) table_.reset(new uint8_t[65536]);
+    if (shift_ >= 0) {
+      if (divisor_ != shiftKey) {
+        for (uint32_t s = 0; s < 65536; ++s) table_[s] = uint8_t(std::min<uint32_t>(s >> shift_, 255));
+        divisor_ = shiftKey;
+      }
+      return table_.get();
+    }
     if (divisor == divisor_) return table_.get();
     divisor_ = divisor;
     uint32_t s = 0, value = 0, remainder = 0;
@@ -73,8 +86,10 @@ class ScaleTable {
   }
 
  private:
+  static constexpr uint32_t shiftKey = 0xFFFFFFFFu;  // no divisor is this large
   std::unique_ptr<uint8_t[]> table_;
   uint32_t divisor_ = 0;
+  int shift_ = -1;
 };
 
 // The largest of count samples lying one after another from p, a sample

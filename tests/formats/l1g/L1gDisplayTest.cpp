@@ -46,7 +46,7 @@ std::string writePanScene(Harness& h, int rows, int columns, size_t bytesWritten
   keys["PRODUCT_LINES_PAN"].value = std::to_string(rows);
   keys["PRODUCT_SAMPLES_PAN"].value = std::to_string(columns);
   writeMetadataFile(metadataFileName(h.tempDir()), keys);
-  const std::string band = sceneBandFileName(h.tempDir(), "80");
+  const std::string band = l1gBandFileName(h.tempDir(), "80");
   std::vector<uint8_t> bytes = pattern(rows, columns);
   bytes.resize(bytesWritten);
   writeBytes(band, bytes);

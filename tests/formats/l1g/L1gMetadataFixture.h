@@ -56,7 +56,7 @@ inline void writeMetadataFile(const std::string& path,
 
 // Scene file names: "<dir>/L72012031_03120000814_B<band>.L1G" and its
 // "<dir>/L71012031_03120000814_MTL_L1G.mht".
-inline std::string sceneBandFileName(const std::string& dir, const std::string& band) {
+inline std::string l1gBandFileName(const std::string& dir, const std::string& band) {
   return dir + "/L72012031_03120000814_B" + band + ".L1G";
 }
 inline std::string metadataFileName(const std::string& dir) {

@@ -29,7 +29,7 @@ int countMessages(const Harness& h, const std::string& text) {
 // Opens a scene band with its metadata written from keys; returns the band path.
 std::string openScene(Harness& h, const std::map<std::string, MetadataValue>& keys,
                       const std::vector<std::string>& extraLines = {}) {
-  const std::string band = sceneBandFileName(h.tempDir(), "10");
+  const std::string band = l1gBandFileName(h.tempDir(), "10");
   writeBytes(band, std::vector<uint8_t>(35, 1));
   writeMetadataFile(metadataFileName(h.tempDir()), keys, extraLines);
   EXPECT_TRUE(h.open({band}));
@@ -186,7 +186,7 @@ TEST(L1gMetadata, SessionAndWindowsFromTheFile) {
 
 TEST(L1gMetadata, MissingFileAsksForTheSizesOnce) {
   Harness h;
-  const std::string band = sceneBandFileName(h.tempDir(), "10");
+  const std::string band = l1gBandFileName(h.tempDir(), "10");
   writeBytes(band, std::vector<uint8_t>(35, 1));
   ASSERT_TRUE(h.open({band}));
   ImageForm->setUpperLeftX(5);

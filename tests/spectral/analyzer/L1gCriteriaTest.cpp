@@ -52,7 +52,7 @@ std::vector<std::string> writeScene(const std::string& dir, const Scene& scene,
   writeMetadataFile(metadataFileName(dir), sceneKeys(2, 2));
   std::vector<std::string> paths;
   for (int k = 0; k < 6; ++k) {
-    std::string path = sceneBandFileName(dir, kBandCodes[k]);
+    std::string path = l1gBandFileName(dir, kBandCodes[k]);
     path = path.substr(0, path.size() - 4) + extension;
     writeBytes(path, scene[size_t(k)]);
     paths.push_back(path);

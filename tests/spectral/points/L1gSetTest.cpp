@@ -32,7 +32,7 @@ std::vector<std::string> writeL1gSet(Harness& h, const std::string& name, int ro
     std::vector<uint8_t> bytes;
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) bytes.push_back(uint8_t(dn(file, r, c)));
-    paths.push_back(sceneBandFileName(dir, band));
+    paths.push_back(l1gBandFileName(dir, band));
     writeBytes(paths.back(), bytes);
   }
   writeMetadataFile(metadataFileName(dir), sceneKeys(rows, columns));
