@@ -3,6 +3,7 @@
 // forms go back to their start values and the command menus are disabled, so
 // that File | Open starts a new session.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,8 +234,25 @@ void hideImageProcessingGroups() {
     group->Hide();
 }
 
+// The 8-bit bands the point-spectrum form was armed with: the session's slots
+// hold them (a band may fill two slots), the form only points at them.
+void freePointSpectrumBands(TMainWindow& w) {
+  std::set<unsigned char**> bands;
+  for (int k = 1; k <= 9; ++k)
+    if (unsigned char** band = spectralForm->byteBand(k)) bands.insert(band);
+  if (bands.empty()) return;
+  for (unsigned char** TMainWindow::*slot :
+       {&TMainWindow::bandSlot1Bytes, &TMainWindow::bandSlot2Bytes, &TMainWindow::bandSlot3Bytes,
+        &TMainWindow::bandSlot4Bytes, &TMainWindow::bandSlot5Bytes, &TMainWindow::bandSlot6Bytes,
+        &TMainWindow::bandSlot7Bytes, &TMainWindow::bandSlot8Bytes, &TMainWindow::bandSlot9Bytes,
+        &TMainWindow::bandSlot10Bytes})
+    if (bands.count(w.*slot)) w.*slot = nullptr;
+  for (unsigned char** band : bands) AllocationManager().freeByteRows(band, 0);
+}
+
 // Arrays that commands left for a later save or display, each freed with its own rows.
 void freeHeldArrays(TMainWindow& w) {
+  if (w.plotWindowShown) freePointSpectrumBands(w);
   if (w.threeBandSubsetActive || w.fourBandSubsetActive || w.fourBandSubsetLoaded ||
       w.fiveBandSubsetActive || w.sixBandSubsetActive) {
     freeHeld(w.bandSlot2Bytes, w.bandSlot2Rows);
