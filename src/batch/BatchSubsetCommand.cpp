@@ -207,9 +207,16 @@ bool showBatchSubsetFirstBand(TForm11& form) {
   batchGeotiffFileController = std::make_unique<GEOTIFF_FILE_CONTROLLER>();
   const bool loaded = loadTiffSlot1(form, form.groupNames[1]);
   if (loaded) {
-    CREATE_BMP_IMAGE drawer;
-    drawer.writeGray24ToImageForm(form.bandArrays[1], form.slotRows[1], form.slotColumns[1]);
-    ImageForm->Show();
+    showFirstBand(form);
+    // The map corners typed for the box are read against this band's own.
+    GEOTIFF_FILE_CONTROLLER preview;
+    preview.previewTiffHeader(form.groupNames[1].c_str(), 0);
+    ImageForm->setUpperLeftX(preview.upperLeftX);
+    ImageForm->setUpperLeftY(preview.upperLeftY);
+    ImageForm->setLowerRightX(preview.lowerRightX);
+    ImageForm->setLowerRightY(preview.lowerRightY);
+    ImageForm->setImageRows(form.slotRows[1]);
+    ImageForm->setImageColumns(form.slotColumns[1]);
   }
   releaseBatchGroup(form);
   if (!loaded) {
