@@ -1,5 +1,6 @@
-// The handlers of the subset dialog (TForm10): how the box is given, and Enter, which
-// cuts the bands of the pending one- or three-band subset.
+// The handlers of the subset dialog (TForm10): how the box is given, Enter, which
+// cuts the bands of the pending subset or starts the batch subset, and the batch
+// subset's step that cuts and saves one run.
 #include <limits>
 
 #include "app/MainWindow.h"
