@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "session/Feedback.h"
 #include "session/Session.h"
@@ -611,6 +613,9 @@ class TMainWindow : public TForm, public Session {
   void hazeOptimizedTransformEightBand();
   // ---- Batch processing: the batch subset entry (src/batch) ----
   void SubsetSixBands2Click(TObject* Sender);
+  // ---- Batch subset runs: the six cut bands of run `run` saved (src/writers); each
+  // file's name and whether it was written ----
+  std::vector<std::pair<std::string, bool>> saveSubsetRunGeoTiffs(int run);
 
  private:
   std::unique_ptr<Feedback> feedback_;

@@ -1,6 +1,7 @@
-// Batch Subset | Subset Six Bands: groups of two three-band scenes cut with
-// the one pixel box drawn or typed on the first group's first band, each
-// band saved as "<name>band<digit> run-<run>.tif".
+// Batch Subset | Subset Six Bands: groups of two three-band scenes brought to
+// one pixel size and cut with the one box entered on the first group's first
+// band by the subset dialog's own step, each band saved as
+// "<name>band<digit> run-<run>.tif".
 #include <algorithm>
 #include <memory>
 
@@ -13,13 +14,10 @@
 #include "display/ImageForm.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
-#include "imageops/GraphicsProcessor.h"
 #include "pansharpen/Form11.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
-#include "session/AllocationManager.h"
-#include "writers/SaveFileNames.h"
 
 namespace {
 
@@ -28,82 +26,101 @@ const char* const kUnknownType =
     "selected the correct file type";
 const char* const kSizeMessage = "Unexpected row and column sizes.  Check your input files.";
 
-// Upper-left corner and pixel size of a scene, from its first band's header.
-struct SceneGrid {
-  double upperLeftX = 0, upperLeftY = 0, scaleX = 0, scaleY = 0;
-};
-
-SceneGrid sceneGrid(const std::string& path) {
-  GEOTIFF_FILE_CONTROLLER preview;
-  preview.previewTiffHeader(path.c_str(), 0);
-  return {preview.upperLeftX, preview.upperLeftY, session().getPixelScaleX(),
-          session().getPixelScaleY()};
-}
-
-// Slots first..first+2 brought from their own pixel size to the target's
-// (nearest neighbour, sizes truncated).
-void rescaleScene(TForm11& form, int first, const SceneGrid& own, const SceneGrid& target) {
-  const size_t slot = size_t(first);
-  const int rows = int(form.slotRows[slot] * own.scaleY / target.scaleY);
-  const int columns = int(form.slotColumns[slot] * own.scaleX / target.scaleX);
-  graphicsProcessor processor;
-  for (size_t s = slot; s < slot + 3; ++s) {
-    form.bandArrays[s] =
-        processor.scaleNearest8(form.bandArrays[s], form.slotRows[s], form.slotColumns[s], rows, columns);
-    form.slotRows[s] = rows;
-    form.slotColumns[s] = columns;
-  }
-}
-
-// The six bands cut with the entered box and saved, in the window order 2, 3, 5, 4, 6, 1.
-bool cutAndSave(TForm11& form, const SceneGrid& scene1, const SceneGrid& scene2, double scaleX,
-                double scaleY) {
+// The group in the main window's slots and its first file's header as the
+// last probe, where the common extents and the rescale read them.
+void giveGroupToSession(const TForm11& form, const BatchGroup& group) {
   TMainWindow& w = *MainWindow;
-  const int firstColumn = std::max(0, std::min(ImageForm->boxUpperLeftX[0], ImageForm->boxLowerRightX[0]));
-  const int firstRow = std::max(0, std::min(ImageForm->boxUpperLeftY[0], ImageForm->boxLowerRightY[0]));
-  int columns = std::abs(ImageForm->boxUpperLeftX[0] - ImageForm->boxLowerRightX[0]);
-  int rows = std::abs(ImageForm->boxUpperLeftY[0] - ImageForm->boxLowerRightY[0]);
-  // No cut reads outside either scene.
-  for (size_t s = 1; s <= 6; ++s) {
-    columns = std::min(columns, form.slotColumns[s] - firstColumn);
-    rows = std::min(rows, form.slotRows[s] - firstRow);
+  for (size_t i = 0; i < 6; ++i) {
+    w.fileNameSlots[i] = group.names[i];
+    w.extensionSlots[i] = group.extensions[i];
   }
-  if (rows <= 0 || columns <= 0)
+  w.photometric = form.photometric;
+  w.compression = form.compression;
+  w.bitsPerSample = form.bitsPerSample;
+  w.bitsPerSampleCount = form.bitsPerSampleCount;
+  w.planarConfiguration = form.planarConfiguration;
+}
+
+void showFirstBand(const TForm11& form) {
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeGray24ToImageForm(form.bandArrays[1], form.slotRows[1], form.slotColumns[1]);
+  ImageForm->Show();
+  ImageForm->BringToFront();
+}
+
+// The scenes' sizes to the band window and the dialog. The box is clamped to
+// the part of scene 1 that scene 2 also has, so no cut reads past either.
+void giveSceneSizes(const TForm11& form) {
+  ImageForm->setFirstSceneRows(form.slotRows[1]);
+  ImageForm->setFirstSceneColumns(form.slotColumns[1]);
+  ImageForm->setImageRows(std::min(form.slotRows[1], form.slotRows[4]));
+  ImageForm->setImageColumns(std::min(form.slotColumns[1], form.slotColumns[4]));
+  ImageForm->setSecondSceneRows(form.slotRows[4]);
+  ImageForm->setSecondSceneColumns(form.slotColumns[4]);
+  ImageForm->setSecondImageRows(form.slotRows[4]);
+  ImageForm->setSecondImageColumns(form.slotColumns[4]);
+  Form10->setImageHeight(form.slotRows[1]);
+  Form10->setImageWidth(form.slotColumns[1]);
+}
+
+// The finer scene brought to the coarser one's pixel size, which becomes the
+// session's; false when the rescale could not be made.
+bool rescaleFinerScene(TForm11& form) {
+  TMainWindow& w = *MainWindow;
+  const double x1 = w.getExtentScaleX1(), y1 = w.getExtentScaleY1();
+  const double x2 = w.getExtentScaleX2(), y2 = w.getExtentScaleY2();
+  const bool first = x1 < x2 || y1 < y2;
+  if (!first && !(x2 < x1 || y2 < y1)) {
+    w.storePixelScaleX(x1);
+    w.storePixelScaleY(y1);
+    return true;
+  }
+  const size_t slot = first ? 1 : 4;
+  const double targetX = first ? x2 : x1, targetY = first ? y2 : y1;
+  const double ownX = first ? x1 : x2, ownY = first ? y1 : y2;
+  const int rows = form.slotRows[slot], columns = form.slotColumns[slot];
+  w.rescaledRows = w.rescaledColumns = -1;
+  for (size_t s = slot; s < slot + 3; ++s)
+    form.bandArrays[s] =
+        w.rescaleBandToPixelSize(form.bandArrays[s], rows, targetY, targetX, ownY, ownX, columns);
+  if (w.getRescaledRows() < 0) return false;
+  for (size_t s = slot; s < slot + 3; ++s) {
+    form.slotRows[s] = w.getRescaledRows();
+    form.slotColumns[s] = w.getRescaledColumns();
+  }
+  w.storePixelScaleX(targetX);
+  w.storePixelScaleY(targetY);
+  return true;
+}
+
+// The six bands handed to the band window, cut by the entered box and saved
+// as this run, by the same operations as the menu's subsets.
+bool cutAndSave(TForm11& form) {
+  TMainWindow& w = *MainWindow;
+  ImageForm->setUpperLeftX(w.extentCorners[0]);
+  ImageForm->setUpperLeftY(w.extentCorners[1]);
+  ImageForm->setLowerRightX(w.extentCorners[2]);
+  ImageForm->setLowerRightY(w.extentCorners[3]);
+  w.setUpperLeftX(w.extentCorners[0]);
+  w.setUpperLeftY(w.extentCorners[1]);
+  ImageForm->setSixBandSubsetInputs(form.bandArrays[1], form.bandArrays[2], form.bandArrays[3],
+                                    form.bandArrays[4], form.bandArrays[5], form.bandArrays[6],
+                                    form.slotRows[1], form.slotColumns[1]);
+  // Bands 2 to 6 belong to the window now; band 1 is cut from its picture
+  // and stays the runner's.
+  for (size_t s = 2; s <= 6; ++s) form.bandArrays[s] = nullptr;
+  const auto files = Form10->subsetBandsAndSaveRun(form.runNumber);
+  ImageForm->subsetBand1 = nullptr;
+  if (ImageForm->subsetRows <= 0 || ImageForm->subsetColumns <= 0)
     return form.logGroupFailed("(the subset box lies outside the bands)");
-  w.photometric = 1;
-  w.setUse8BitDisplayBitmaps(false);
-  w.setPanRatio2X(false);
-  w.setPanRatio3X(false);
-  w.setPanRatio4X(false);
-  w.setPanRatio6X(false);
-  w.storePixelScaleX(scaleX);
-  w.storePixelScaleY(scaleY);
-  w.setSlot1Rows(rows);
-  w.setSlot1Columns(columns);
-  AllocationManager allocator;
   bool written = true;
-  for (int digit : {2, 3, 5, 4, 6, 1}) {
-    const SceneGrid& grid = digit <= 3 ? scene1 : scene2;
-    w.setUpperLeftX(grid.upperLeftX + firstColumn * scaleX);
-    w.setUpperLeftY(grid.upperLeftY - firstRow * scaleY);
-    unsigned char** band = form.bandArrays[size_t(digit)];
-    unsigned char** cut = allocator.allocateByteRows(nullptr, rows, columns);
-    for (int r = 0; r < rows; ++r)
-      std::copy_n(band[firstRow + r] + firstColumn, columns, cut[r]);
-    const std::string name =
-        bandFileName(form.outputBasePath, std::to_string(digit) + " run-" + std::to_string(form.runNumber) + ".tif");
-    const bool saved = !form.isInputFile(name) && w.saveRowsGeoTiff8(cut, "", 0, name);
-    allocator.freeByteRows(cut, rows);
-    if (!saved) {
+  for (const auto& [name, saved] : files) {
+    if (saved) {
+      form.logGroupWritten(name);
+    } else {
       written = form.logGroupFailed("(" + name + " not written)");
-      continue;
     }
-    w.Memo1->Lines->Add(name);
-    form.logGroupWritten(name);
-    Form20->Memo1->Lines->Add("Output green band is:" + name);
-    Form20->Memo1->Lines->Add(" ");
   }
-  w.setUse8BitDisplayBitmaps(false);
   return written;
 }
 
@@ -122,17 +139,15 @@ bool subsetGroup(TForm11& form, const BatchGroup& group) {
     form.endBatch(group.firstIndex, "band file sizes differ within a scene");
     return form.logGroupFailed("(band file sizes differ within a scene)");
   }
-  const SceneGrid scene1 = sceneGrid(group.names[0]);
-  const SceneGrid scene2 = sceneGrid(group.names[3]);
-  form.extentScaleX1 = scene1.scaleX, form.extentScaleY1 = scene1.scaleY;
-  form.extentScaleX2 = scene2.scaleX, form.extentScaleY2 = scene2.scaleY;
-  w.setSixBandSubsetPending(true);
   w.grayscaleCheck->setChecked(false);
   if (!batchBandFormatAccepted(form)) {
     ShowMessage("All six grayscale images are not acceptable TIF format! Check your input files.");
     feedback().setMenuItemEnabled("Open1", false);
     return form.logGroupFailed("(" + group.names[0] + " is no 8- or 16-bit gray TIFF band)");
   }
+  giveGroupToSession(form, group);
+  w.computeCommonExtents(0, 3);
+  w.setSixBandSubsetPending(true);
   bool (*const loaders[6])(TForm11&, const std::string&) = {
       loadTiffSlot1, loadTiffSlot2, loadTiffSlot3, loadTiffPanShown, loadTiffSlot5, loadTiffSlot6};
   bool loaded = true;
@@ -140,24 +155,19 @@ bool subsetGroup(TForm11& form, const BatchGroup& group) {
   bool sameSize = loaded;
   for (size_t s = 2; s <= 6 && sameSize; ++s)
     sameSize = form.slotRows[s] == form.slotRows[1] && form.slotColumns[s] == form.slotColumns[1];
-  if (!sameSize || form.slotRows[1] <= 0 || form.slotColumns[1] <= 0) {
+  if (!sameSize || form.slotRows[1] <= 0 || form.slotColumns[1] <= 0 ||
+      !rescaleFinerScene(form)) {
     ShowMessage(kSizeMessage);
     feedback().setMenuItemEnabled("Open1", false);
     feedback().setMenuItemEnabled("Close1", true);
     w.fileCounter = 0;
+    w.setSixBandSubsetPending(false);
     return form.logGroupFailed("(the six bands differ in size or could not be read)");
   }
-  // Both scenes at the coarser pixel size.
-  double scaleX = scene1.scaleX, scaleY = scene1.scaleY;
-  if (scene1.scaleX < scene2.scaleX || scene1.scaleY < scene2.scaleY) {
-    rescaleScene(form, 1, scene1, scene2);
-    scaleX = scene2.scaleX, scaleY = scene2.scaleY;
-  } else if (scene2.scaleX < scene1.scaleX || scene2.scaleY < scene1.scaleY) {
-    rescaleScene(form, 4, scene2, scene1);
-  }
-  const bool written = cutAndSave(form, scene1, scene2, scaleX, scaleY);
-  ++form.runNumber;
-  return written;
+  giveSceneSizes(form);
+  showFirstBand(form);
+  w.grayscaleCheck->setChecked(false);
+  return cutAndSave(form);
 }
 
 }  // namespace
@@ -180,6 +190,7 @@ bool runBatchSubset(TForm11& form) {
   feedback().setMenuItemsEnabled({"fourFiles", "BroveyTransform"}, false);
   Form20->Show();
   const bool written = subsetGroup(form, group);
+  ++form.runNumber;
   // A failed group is passed over like a processed one.
   form.extensionCursor += 6;
   form.groupCursor += 6;
@@ -196,9 +207,16 @@ bool showBatchSubsetFirstBand(TForm11& form) {
   batchGeotiffFileController = std::make_unique<GEOTIFF_FILE_CONTROLLER>();
   const bool loaded = loadTiffSlot1(form, form.groupNames[1]);
   if (loaded) {
-    CREATE_BMP_IMAGE drawer;
-    drawer.writeGray24ToImageForm(form.bandArrays[1], form.slotRows[1], form.slotColumns[1]);
-    ImageForm->Show();
+    showFirstBand(form);
+    // The map corners typed for the box are read against this band's own.
+    GEOTIFF_FILE_CONTROLLER preview;
+    preview.previewTiffHeader(form.groupNames[1].c_str(), 0);
+    ImageForm->setUpperLeftX(preview.upperLeftX);
+    ImageForm->setUpperLeftY(preview.upperLeftY);
+    ImageForm->setLowerRightX(preview.lowerRightX);
+    ImageForm->setLowerRightY(preview.lowerRightY);
+    ImageForm->setImageRows(form.slotRows[1]);
+    ImageForm->setImageColumns(form.slotColumns[1]);
   }
   releaseBatchGroup(form);
   if (!loaded) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/Vcl.h"
 
@@ -43,6 +45,10 @@ class TForm10 : public TForm {
   TCheckBox* changeCheckBox;             // "Select Change Subset"
   TRadioButton* RadioButton1;            // "First Group"
   TRadioButton* RadioButton2;            // "Second Group"
+
+  // One batch subset step: the six held bands cut by the box the band window
+  // holds, then saved as run `run`; each file's name and whether it was written.
+  std::vector<std::pair<std::string, bool>> subsetBandsAndSaveRun(int run);
 
   // File | Close: closed, selection by pixels; the eight corners back to "0"
   // unless a subset command asked to keep them.

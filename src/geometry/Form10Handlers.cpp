@@ -1,5 +1,6 @@
-// The handlers of the subset dialog (TForm10): how the box is given, and Enter, which
-// cuts the bands of the pending one- or three-band subset.
+// The handlers of the subset dialog (TForm10): how the box is given, Enter, which
+// cuts the bands of the pending subset or starts the batch subset, and the batch
+// subset's step that cuts and saves one run.
 #include <limits>
 
 #include "app/MainWindow.h"
@@ -154,6 +155,8 @@ void TForm10::changeCheckBoxClick(TObject*) {
 void TForm10::EnterButtonClick(TObject*) {
   EnterButton->setEnabled(false);
   TMainWindow& w = *MainWindow;
+  const bool batchFirstBox =
+      Form11->subsetSixBandsMode && Form11->isFirstSubsetPending() && Form11->fileCount > 0;
   if (coordinatesRadioButton->Checked()) {
     if (!mapEntriesValid()) {
       ShowMessage(invalidNumbers);
@@ -168,17 +171,28 @@ void TForm10::EnterButtonClick(TObject*) {
     ImageForm->setSubsetUpperLeftY(cornerUpperLeftY);
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
     ImageForm->setSubsetLowerRightY(cornerLowerRightY);
-    if (w.threeBandSubsetActive || w.oneBandSubsetActive || w.fourBandSubsetActive ||
-        w.fourBandSubsetLoaded || w.fiveBandSubsetActive || w.sixBandSubsetActive)
+    // The corners are converted once, for whichever cut follows.
+    if (batchFirstBox || w.threeBandSubsetActive || w.oneBandSubsetActive ||
+        w.fourBandSubsetActive || w.fourBandSubsetLoaded || w.fiveBandSubsetActive ||
+        w.sixBandSubsetActive)
       ImageForm->cornersFromMapCoordinates();
   }
   // A batch subset's first box: the batch form cuts every group with it.
-  if (Form11->subsetSixBandsMode && Form11->isFirstSubsetPending() && Form11->fileCount > 0) {
-    if (coordinatesRadioButton->Checked()) ImageForm->cornersFromMapCoordinates();
+  if (batchFirstBox) {
     Form11->setFirstSubsetPending(false);
     Form11->runBatchSubsetGroups();
     if (isModal()) setModalResult(mrOk);
     return;
   }
   cutPendingBands(*this, w);
+}
+
+std::vector<std::pair<std::string, bool>> TForm10::subsetBandsAndSaveRun(int run) {
+  ImageForm->subsetDisplayedBand();
+  ImageForm->subsetImageForm2Band();
+  ImageForm->subsetImageForm3Band();
+  ImageForm->subsetPanBand();
+  ImageForm->subsetImageForm5Band();
+  ImageForm->subsetImageForm6Band();
+  return MainWindow->saveSubsetRunGeoTiffs(run);
 }

@@ -2,7 +2,11 @@
 // shows: one file a band, named after the chosen name with "band" and the
 // band digit, and a label line each in the coordinate report. The four- and
 // five-band subsets are cut here, the pan band at its ratio to the others.
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
@@ -14,6 +18,7 @@
 #include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
+#include "pansharpen/Form11.h"
 #include "platform/ScratchFolder.h"
 #include "writers/Form19.h"
 #include "writers/SaveFeedback.h"
@@ -102,6 +107,13 @@ MultiBandCut cutMultiBandSubset(TMainWindow& w) {
     ImageForm->subsetBand4 = nullptr;
   }
   return m;
+}
+
+// Slot k's size from the picture of the window the band is shown in.
+void sizeFrom(TForm* window, int& rows, int& columns) {
+  TBitmap* picture = pictureBitmap(window);
+  rows = picture->Height();
+  columns = picture->Width();
 }
 
 // After a file of a subset save: its label line, and its window shown, or
@@ -213,12 +225,6 @@ void TMainWindow::GeoTiff3Click(TObject*) {
       panSizedResultShown = planes;
       const bool six = sixBandSubsetPending;
       if (six) use8BitDisplayBitmaps = true;
-      // Slot k's size from the picture of the window the band is shown in.
-      auto sizeFrom = [](TForm* window, int& rows, int& columns) {
-        TBitmap* picture = pictureBitmap(window);
-        rows = picture->Height();
-        columns = picture->Width();
-      };
       if (six) sizeFrom(ImageForm, bandSlot1Rows, bandSlot1Columns);
       // A change subset names its files by group instead (GeoTIFF only).
       const int group = !Form10->changeCheckBox->Checked() ? 0
@@ -283,4 +289,60 @@ void TMainWindow::GeoTiff3Click(TObject*) {
   use8BitDisplayBitmaps = false;
   threeBandSubsetPending = false;
   ImageForm->setSubsetRows(0);
+}
+
+std::vector<std::pair<std::string, bool>> TMainWindow::saveSubsetRunGeoTiffs(int run) {
+  photometric = 1;
+  use8BitDisplayBitmaps = false;
+  setPanRatio(*this, 0);
+  sizeFrom(ImageForm, bandSlot1Rows, bandSlot1Columns);
+  const bool empty = bandSlot1Rows <= 0 || bandSlot1Columns <= 0;
+  // The second scene's files carry its own corner, moved by the same box.
+  const double firstX = upperLeftX, firstY = upperLeftY;
+  const double secondX = extentCorners[4] + ImageForm->subsetFirstColumn * pixelScaleX;
+  const double secondY = extentCorners[5] - ImageForm->subsetFirstRow * pixelScaleY;
+  const struct {
+    int source;
+    TForm* window;
+    int Session::*rows;
+    int Session::*columns;
+    bool shown;
+  } steps[] = {
+      {2, ImageForm2, &Session::bandSlot2Rows, &Session::bandSlot2Columns, true},
+      {3, ImageForm3, &Session::bandSlot3Rows, &Session::bandSlot3Columns, true},
+      {5, ImageForm5, &Session::bandSlot5Rows, &Session::bandSlot5Columns, false},
+      {4, ImageForm4, &Session::bandSlot4Rows, &Session::bandSlot4Columns, true},
+      {6, ImageForm6, &Session::bandSlot6Rows, &Session::bandSlot6Columns, true},
+      {1, ImageForm, &Session::bandSlot1Rows, &Session::bandSlot1Columns, false},
+  };
+  std::vector<std::pair<std::string, bool>> files;
+  for (const auto& step : steps) {
+    const std::string name = bandFileName(
+        outputBaseName, std::to_string(step.source) + " run-" + std::to_string(run) + ".tif");
+    // Every file takes the size of the window its band is shown in.
+    sizeFrom(step.window, this->*step.rows, this->*step.columns);
+    bandSlot1Rows = this->*step.rows;
+    bandSlot1Columns = this->*step.columns;
+    const bool second = step.source >= 4 && step.source <= 6;
+    upperLeftX = second ? secondX : firstX;
+    upperLeftY = second ? secondY : firstY;
+    if (step.source == 1) {
+      sixBandSubsetPending = false;
+      setCursor(crHourGlass);
+    }
+    // An output never replaces one of the files it is made from.
+    const bool refused = empty || Form11->isInputFile(name) ||
+                         std::find(fileNameSlots, fileNameSlots + slotCount, name) !=
+                             fileNameSlots + slotCount;
+    const bool written = !refused && saveBandGeoTiff("", name, step.source);
+    if (written)
+      afterBandFile(name, "Output green band is:", step.shown ? step.window : nullptr, false);
+    files.emplace_back(name, written);
+  }
+  setCursor(crDefault);
+  enableMenuItems(*this, {"SubsetThreeBands1", "SubsetFourBands1", "SubsetFiveBands1", "bmp2",
+                          "jpg31", "GeoTiff3"},
+                  false);
+  use8BitDisplayBitmaps = false;
+  return files;
 }
