@@ -3,12 +3,14 @@
 // itself, a temporary folder removed at exit, large test files written with
 // libtiff (through the tests' fixture writer), and libtiff's plain strip read to compare against.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -124,6 +126,35 @@ inline TIFF* openGrayStrips(const std::string& path, int side, int bits, int row
   std::optional<LibtiffGeoreference> georeference;
   if (georeferenced) georeference = LibtiffGeoreference{500000, 4500000, 30, 32612};
   return openLibtiffFile(path, layout, georeference);
+}
+
+// A georeferenced 8-bit gray file of side x side in strips of 64 rows whose
+// pixel (r, c) is r + c, written once; its path.
+inline std::string grayGeoTiff(const std::string& name, int side) {
+  const std::string path = folder() + "/" + name;
+  TIFF* tiff = openGrayStrips(path, side, 8, 64, true);
+  std::vector<uint8_t> line(static_cast<size_t>(side));
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) line[size_t(c)] = uint8_t(r + c);
+    TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
+  }
+  TIFFClose(tiff);
+  return path;
+}
+
+// The peak resident size from a reset on: the heap freed by earlier
+// benchmarks handed back, the kernel's high-water mark reset.
+inline void resetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+inline double peakKilobytesSinceReset() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  double kilobytes = 0;
+  while (status >> key)
+    if (key == "VmHWM:" && status >> kilobytes) break;
+  return kilobytes;
 }
 
 // libtiff decoding every strip (or tile) of a file into one reused buffer.

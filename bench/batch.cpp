@@ -9,10 +9,8 @@
 // Each benchmark reports seconds per scene and the peak resident memory of
 // its own run (the peak counted afresh, freed heap handed back first).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,26 +110,15 @@ void secondsPerScene(benchmark::State& state, std::chrono::steady_clock::duratio
       std::chrono::duration<double>(total).count() / double(state.iterations() * scenesARun);
 }
 
-// The peak resident size from here on: the heap freed by earlier benchmarks
-// handed back, the kernel's high-water mark reset.
-void resetPeak() {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
 void peakMemory(benchmark::State& state) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  double kilobytes = 0;
-  while (status >> key)
-    if (key == "VmHWM:" && status >> kilobytes) break;
-  state.counters["peak_rss_MB"] = kilobytes / 1024.0;
+  state.counters["peak_rss_MB"] = bench::peakKilobytesSinceReset() / 1024.0;
 }
 
 // The menu command on the first scene and its result saved as a GeoTIFF.
 void oneScene(benchmark::State& state, const std::vector<std::string>& files, int bands,
               const char* command) {
   BatchAnswering& a = answering();
-  resetPeak();
+  bench::resetPeak();
   std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
     state.PauseTiming();
@@ -158,7 +145,7 @@ void batchOfSixScenes(benchmark::State& state, const std::vector<std::string>& f
   BatchAnswering& a = answering();
   a.files = files;
   a.output = bench::folder() + "/" + name + ".tif";
-  resetPeak();
+  bench::resetPeak();
   std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

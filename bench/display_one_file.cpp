@@ -15,16 +15,7 @@ namespace {
 constexpr int kSide = 10000;
 
 const std::string& geoTiff() {
-  static std::string path;
-  if (!path.empty()) return path;
-  path = bench::folder() + "/band.tif";
-  TIFF* tiff = bench::openGrayStrips(path, kSide, 8, 64, true);
-  std::vector<uint8_t> line(kSide);
-  for (int r = 0; r < kSide; ++r) {
-    for (int c = 0; c < kSide; ++c) line[size_t(c)] = uint8_t(r + c);
-    TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
-  }
-  TIFFClose(tiff);
+  static const std::string path = bench::grayGeoTiff("band.tif", kSide);
   return path;
 }
 

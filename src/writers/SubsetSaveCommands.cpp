@@ -263,7 +263,14 @@ void TMainWindow::GeoTiff3Click(TObject*) {
            "_3-Group2.tif", "_7-Group2.tif", "Output green band is:", ImageForm6, false},
           {1, true, [&] { setPanRatio(*this, 0); setCursor(crHourGlass); }, "1.tif",
            "_1-Group1.tif", "_4-Group1.tif", "Output blue band is:", ImageForm, true},
+          // Four or five end members: the fourth, shown in window 5.
+          {5, unmixingResultShown, {}, "4.tif", nullptr, nullptr, "Output endmember 4 is:", nullptr,
+           false},
       };
+      // The fourth member's file follows band 1's and needs the GeoKeys
+      // band 1's write would free; Close frees them instead.
+      const bool freeKeys = freeGeoKeysAfterWrite;
+      if (unmixingResultShown) freeGeoKeysAfterWrite = false;
       for (const auto& step : steps) {
         if (!step.when) continue;
         if (step.before) step.before();
@@ -278,6 +285,7 @@ void TMainWindow::GeoTiff3Click(TObject*) {
           afterBandFile(name, changeName ? nullptr : step.label, planes ? nullptr : step.window,
                         step.closeOnly);
       }
+      freeGeoKeysAfterWrite = freeKeys;
       panSizedResultShown = false;
       sixBandSubsetPending = false;
     }

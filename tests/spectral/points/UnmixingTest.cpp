@@ -3,6 +3,7 @@
 // by normal equations in double, negatives to 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "PointsFixtures.h"
 #include "app/GapForm.h"
+#include "geometry/Form20.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
@@ -20,7 +22,9 @@
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"
 #include "spectral/points/Form41.h"
+#include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "support/LibTiffRead.h"
 
 namespace {
 
@@ -78,6 +82,28 @@ std::vector<std::vector<double>> expectedAbundances(int n, int sun, int day) {
       pixels.push_back(r == 0 && c == 0 ? std::vector<double>(n, 0.0) : solve(b, n));
     }
   return pixels;
+}
+
+// Six bands of dnOf opened and the item run from the menu, the dialogs
+// answered with the sun elevation, the day and the form's spectra.
+void unmixFromMenu(Harness& h, const std::string& stem, const char* item, int sun, int day) {
+  freshPointSession(h);
+  ASSERT_TRUE(h.open(
+      writePointBands(h, stem, 6, kRows, kColumns, 8, [](int b, int r, int c) { return dnOf(b, r, c); })));
+  fillForm();
+  h.onModal("gapForm", [sun, day](TForm*) {
+    gapForm->gapSearchExtentsTrackBar->setPosition(sun);
+    gapForm->gapThresholdTrackBar->setPosition(day);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.onModal("Form41", [](TForm*) {
+    Form41->Button1->Click();
+    return mrNone;
+  });
+  imageProcessingInputBoxIterations("1000");
+  h.menuItem(item)->setEnabled(true);
+  ASSERT_TRUE(h.click(item));
 }
 
 }  // namespace
@@ -141,23 +167,7 @@ TEST(SpectralUnmixing, SolverMatchesDenseLeastSquaresForThreeFourAndFiveMembers)
 
 TEST(SpectralUnmixing, ThreeMembersFromTheMenu) {
   Harness h;
-  freshPointSession(h);
-  const std::vector<std::string> files = writePointBands(h, "etm", 6, kRows, kColumns, 8,
-                                                         [](int b, int r, int c) { return dnOf(b, r, c); });
-  ASSERT_TRUE(h.open(files));
-  fillForm();
-  h.onModal("gapForm", [](TForm*) {
-    gapForm->gapSearchExtentsTrackBar->setPosition(45);
-    gapForm->gapThresholdTrackBar->setPosition(175);
-    gapForm->Button1->Click();
-    return mrNone;
-  });
-  h.onModal("Form41", [](TForm*) {
-    Form41->Button1->Click();
-    return mrNone;
-  });
-  h.menuItem("ThreeEndMembers1")->setEnabled(true);
-  ASSERT_TRUE(h.click("ThreeEndMembers1"));
+  ASSERT_NO_FATAL_FAILURE(unmixFromMenu(h, "etm", "ThreeEndMembers1", 45, 175));
   EXPECT_EQ(MainWindow->fileNameSlots[3], "0");
   const auto expected = expectedAbundances(3, 45, 175);
   TForm* windows[3] = {ImageForm, ImageForm2, ImageForm3};
@@ -268,24 +278,7 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
 
 TEST(SpectralUnmixing, FiveMembersFromTheMenuLeaveNoFiles) {
   Harness h;
-  freshPointSession(h);
-  const std::vector<std::string> files = writePointBands(h, "etm5", 6, kRows, kColumns, 8,
-                                                         [](int b, int r, int c) { return dnOf(b, r, c); });
-  ASSERT_TRUE(h.open(files));
-  fillForm();
-  h.onModal("gapForm", [](TForm*) {
-    gapForm->gapSearchExtentsTrackBar->setPosition(30);
-    gapForm->gapThresholdTrackBar->setPosition(365);
-    gapForm->Button1->Click();
-    return mrNone;
-  });
-  h.onModal("Form41", [](TForm*) {
-    Form41->Button1->Click();
-    return mrNone;
-  });
-  imageProcessingInputBoxIterations("1000");
-  h.menuItem("FiveEndMembers1")->setEnabled(true);
-  ASSERT_TRUE(h.click("FiveEndMembers1"));
+  ASSERT_NO_FATAL_FAILURE(unmixFromMenu(h, "etm5", "FiveEndMembers1", 30, 365));
   EXPECT_TRUE(MainWindow->unmixingResultShown);
   EXPECT_TRUE(h.logContains("Reading stored reflectances endmember 5 from disk."));
   EXPECT_TRUE(h.logContains("Total number of pixels in the endmember images is:  100"));
@@ -301,4 +294,45 @@ TEST(SpectralUnmixing, FiveMembersFromTheMenuLeaveNoFiles) {
     EXPECT_NEAR(int(picture->pixel(p % kColumns, p / kColumns) & 0xFF),
                 maximum > 0 ? int(255 * expected[p][4] / maximum) : 0, 1)
         << p;
+}
+
+// File | Save Subset Images | GeoTiff after an unmixing run: members 1 to 3
+// as band files 1 to 3 and, for four or five members, the fourth as band
+// file 4, each the member's scaled abundances with the bands' georeference.
+TEST(SpectralUnmixing, SubsetGeoTiffSaveWritesTheFourthMember) {
+  Harness h;
+  for (const int n : {3, 4, 5}) {
+    SCOPED_TRACE(n);
+    const std::string stem = "save" + std::to_string(n) + "_";
+    const char* item = n == 3 ? "ThreeEndMembers1" : n == 4 ? "FourEndMembers1" : "FiveEndMembers1";
+    ASSERT_NO_FATAL_FAILURE(unmixFromMenu(h, stem, item, 45, 175));
+    EXPECT_EQ(MainWindow->unmixingResultShown, n > 3);
+    Form20->Memo1->Lines->Clear();
+    h.nextSaveDialog(h.tempPath(stem + "out.tif"));
+    ASSERT_TRUE(h.click("GeoTiff3"));
+
+    const auto expected = expectedAbundances(n, 45, 175);
+    const std::string fourth = h.tempPath(stem + "outband4.tif");
+    EXPECT_EQ(std::filesystem::exists(fourth), n > 3);
+    for (int j = 0; j < std::min(n, 4); ++j) {
+      SCOPED_TRACE(j + 1);
+      const std::string saved = h.tempPath(stem + "outband" + std::to_string(j + 1) + ".tif");
+      const LibTiffSamples pixels = readLibTiffSamples(saved);
+      ASSERT_EQ(pixels.width, kColumns);
+      ASSERT_EQ(pixels.height, kRows);
+      double maximum = 0;
+      for (const auto& p : expected) maximum = std::max(maximum, p[j]);
+      for (int p = 0; p < kRows * kColumns; ++p)
+        EXPECT_NEAR(int(pixels.at(p / kColumns, p % kColumns, 0)),
+                    maximum > 0 ? int(255 * expected[p][j] / maximum) : 0, 1)
+            << p;
+      const std::string info = runCommand("gdalinfo '" + saved + "' 2>/dev/null");
+      for (const char* fact : {"Size is 5, 4", "Origin = (500000.000000000000000,4000000.000000000000000)",
+                               "Pixel Size = (30.000000000000000,-30.000000000000000)", "ID[\"EPSG\",32612]]"})
+        EXPECT_NE(info.find(fact), std::string::npos) << fact << "\n" << info;
+    }
+    const std::vector<std::string> report = Form20->Memo1->Lines->lines();
+    EXPECT_EQ(std::count(report.begin(), report.end(), "Output endmember 4 is:" + fourth), n > 3 ? 1 : 0);
+    EXPECT_EQ(h.logContains(fourth), n > 3);
+  }
 }
