@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "app/ImageProcessingInputBox.h"
@@ -160,22 +161,31 @@ bool loadL1gSlot(TMainWindow& w, const SlotLoaders& slot, bool pan) {
 
 }  // namespace
 
+L1gSet::L1gSet(TMainWindow& w, bool bandDigitRule) {
+  l1gReader = new L1G_READER;
+  w.l1gMetadataOk = w.loadL1gMetadata();
+  w.photometric = 1;
+  w.bandSlot1Rows = w.l1gBandLines;
+  w.bandSlot1Columns = w.l1gBandSamples;
+  if (bandDigitRule) {
+    const char digit = applyL1gBandDigit(w);
+    if (digit >= '1' && digit <= '7' && digit != '6') enableMenuItems(w, {"jpg2"});
+  }
+}
+
+L1gSet::~L1gSet() {
+  delete l1gReader;
+  l1gReader = nullptr;
+}
+
 bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& bands,
                bool logPaths) {
   bands.path = path;
   const bool ownDrawer = (path == Path::bitmap || path == Path::l1g) && !inputBmpImage;
   if (ownDrawer) inputBmpImage = new CREATE_BMP_IMAGE;
-  const bool ownReader = path == Path::l1g && !l1gReader;
-  if (ownReader) {
-    l1gReader = new L1G_READER;
-    w.l1gMetadataOk = w.loadL1gMetadata();
-    w.photometric = 1;
-    if (bands.l1gBandDigitRule) {
-      const char digit = applyL1gBandDigit(w);
-      if (digit >= '1' && digit <= '7' && digit != '6') enableMenuItems(w, {"jpg2"});
-    }
-  }
-  bool loaded = path != Path::l1g || l1gFilesSized(w, slots);
+  std::optional<L1gSet> ownSet;
+  if (path == Path::l1g && !l1gReader) ownSet.emplace(w, bands.l1gBandDigitRule);
+  bool loaded = !ownSet || l1gFilesSized(w, slots);
   for (size_t k = 0; k < slots.size() && k < size_t(Bands::most) && loaded; ++k) {
     const SlotLoaders& slot = slotLoaders[slots[k] - 1];
     w.*slot.rows = w.*slot.columns = 0;
@@ -207,10 +217,6 @@ bool loadSlots(TMainWindow& w, Path path, const std::vector<int>& slots, Bands& 
   if (ownDrawer) {
     delete inputBmpImage;
     inputBmpImage = nullptr;
-  }
-  if (ownReader) {
-    delete l1gReader;
-    l1gReader = nullptr;
   }
   return loaded;
 }

@@ -54,6 +54,19 @@ struct Bands {
   bool sameSize(int n) const;
 };
 
+// An L1G set for the length of a command: the reader made, the scene's
+// metadata read, the L1G band size taken as slot 1's and, with
+// bandDigitRule, slot 1's band digit applied (applyL1gBandDigit, a
+// reflective band enabling the RGB jpg save). loadSlots inside one leaves
+// the file sizes to the command.
+class L1gSet {
+ public:
+  L1gSet(TMainWindow& w, bool bandDigitRule);
+  ~L1gSet();
+  L1gSet(const L1gSet&) = delete;
+  L1gSet& operator=(const L1gSet&) = delete;
+};
+
 // Loads slots 1 to count (slot 4 at the pan size) through the path's loaders,
 // logging each slot's path after its load when logPaths. The TIFF loaders use
 // the running geotiffFileController, the bitmap loaders inputBmpImage (made

@@ -1,7 +1,10 @@
 // Pre Process | X-Y Band  Scatter Plot and Linear Regression: band 1 against
 // bands 2 (to 5), drawn on the scatter form and fitted by least squares; the
 // coefficients go to the log and the Data Entry form.
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ControlSettings.h"
@@ -11,6 +14,8 @@
 #include "enhance/DataEntryForm.h"
 #include "enhance/EnhanceCommandFrame.h"
 #include "enhance/XyScatterPlotForm.h"
+#include "formats/l1g/L1gBandDigit.h"
+#include "formats/l1g/L1gReader.h"
 #include "gapfill/LsqrDrivers.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"
@@ -174,16 +179,57 @@ void compute(Bands& bands, Fit fit, bool sixteenBit) {
   }
 }
 
-void regress(TMainWindow& w, Fit fit) {
+// Whether slot's L1G file holds rows x columns bytes.
+bool l1gFileCovers(const TMainWindow& w, int slot, int rows, int columns) {
+  return l1gReader->hasBandSize(w.fileNameSlots[slot - 1], rows, columns);
+}
+
+// An L1G scatter plot: each band file read at the size its band digit gives
+// its slot, so a band may be plotted against the pan band.
+void scatterL1g(TMainWindow& w) {
+  L1gSet set(w, false);
+  if (!applyL1gTwoFileRule(w)) ShowMessage("Unexpected band files.  Check your input files.");
+  const int rows[] = {w.bandSlot1Rows, w.bandSlot2Rows};
+  const int columns[] = {w.bandSlot1Columns, w.bandSlot2Columns};
+  if (!l1gFileCovers(w, 1, rows[0], columns[0]) || !l1gFileCovers(w, 2, rows[1], columns[1]))
+    return ShowMessage(unexpectedSizes);
+  DataEntryForm->ShowModal();
+  Bands bands{.path = Path::l1g};
+  bool (TMainWindow::*const reads[])(int, int) = {&TMainWindow::readL1gSlot1,
+                                                  &TMainWindow::readL1gSlot2};
+  unsigned char** TMainWindow::*const arrays[] = {&TMainWindow::bandSlot1Bytes,
+                                                  &TMainWindow::bandSlot2Bytes};
+  bool read = true;
+  for (int k = 0; k < 2 && read; ++k) {
+    w.*arrays[k] = nullptr;
+    read = (w.*reads[k])(rows[k], columns[k]);
+    bands.bytes[k] = std::exchange(w.*arrays[k], nullptr);
+    bands.rows[k] = rows[k];
+    bands.columns[k] = columns[k];
+    bands.count = k + 1;
+    if (read) log(w, w.fileNameSlots[k]);
+  }
+  if (read) {
+    compute(bands, Fit::scatter, false);
+    enableMenuItems(w, {"Close1"});
+  } else {
+    ShowMessage(unexpectedSizes);
+  }
+  releaseBands(bands);
+}
+
+// The files of slots 1 to tested.size() are of the path's kind.
+void regressOn(TMainWindow& w, Fit fit, Path path, const std::vector<int>& tested) {
   const int files = regressionCommands[int(fit)].files;
-  const std::vector<int> tested = fit == Fit::scatter ? std::vector<int>{1, 2} : [&] {
-    std::vector<int> all;
-    for (int k = 1; k <= files; ++k) all.push_back(k);
-    return all;
-  }();
-  const Path path = choosePath(w, tested, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
   const bool lsqr = fit == Fit::three || fit == Fit::four;
+  std::optional<L1gSet> l1g;
+  if (path == Path::l1g && !lsqr) {
+    l1g.emplace(w, true);
+    const bool covered = std::all_of(tested.begin(), tested.end(), [&](int slot) {
+      return l1gFileCovers(w, slot, w.l1gBandLines, w.l1gBandSamples);
+    });
+    if (!covered) return ShowMessage(unexpectedSizes);
+  }
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
       ShowMessage(incorrectTiff);
@@ -209,13 +255,30 @@ void regress(TMainWindow& w, Fit fit) {
   const int n = fit == Fit::scatter ? 2 : files;
   // Every band read must be there; the fits also need one size.
   if (!loaded || !bands.filled(n, sixteenBit) || (fit != Fit::scatter && !bands.sameSize(n))) {
-    ShowMessage(sizesDiffer);
+    ShowMessage(path == Path::l1g ? unexpectedSizes : sizesDiffer);
   } else {
     compute(bands, fit, sixteenBit);
     enableMenuItems(w, {"Close1"});
     if (fit == Fit::scatter || lsqr) enableMenuItems(w, {"jpg2"});
   }
   releaseBands(bands);
+}
+
+void regress(TMainWindow& w, Fit fit) {
+  const int files = regressionCommands[int(fit)].files;
+  const std::vector<int> tested = fit == Fit::scatter ? std::vector<int>{1, 2} : [&] {
+    std::vector<int> all;
+    for (int k = 1; k <= files; ++k) all.push_back(k);
+    return all;
+  }();
+  const Path path = choosePath(w, tested, grayPaths);
+  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::l1g && fit == Fit::scatter)
+    scatterL1g(w);
+  else
+    regressOn(w, fit, path, tested);
+  // Every outcome of an L1G set leaves the RGB jpg save on.
+  if (path == Path::l1g) enableMenuItems(w, {"jpg2"});
 }
 
 const std::vector<ControlSetting> lsqrSetUp = {

@@ -57,15 +57,6 @@ const Grid red = {{50, 50}, {0, 10}};
 
 }  // namespace
 
-// An L1G band file (Landsat band digit and 0) of the grid's bytes.
-std::string grayL1g(Harness& h, const std::string& band, const Grid& g) {
-  std::vector<uint8_t> bytes;
-  for (const auto& row : g) bytes.insert(bytes.end(), row.begin(), row.end());
-  const std::string path = l1gBandFileName(h.tempDir(), band + "0");
-  writeBytes(path, bytes);
-  return path;
-}
-
 TEST(VegetationIndices, SevenModesOnTiffBmpAndL1g) {
   Harness h;
   h.main()->informationMessagesOn = false;

@@ -8,6 +8,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "formats/l1g/L1gMetadataFixture.h"
 #include "support/Harness.h"
 
 using Grid = std::vector<std::vector<unsigned>>;
@@ -27,6 +28,17 @@ inline std::string grayTiff(Harness& h, const std::string& name, const Grid& g, 
 inline std::string grayBmp(Harness& h, const std::string& name, const Grid& g) {
   const std::string path = h.tempPath(name);
   writeBmp24(path, int(g[0].size()), int(g.size()), fromGrid(g));
+  return path;
+}
+
+// An L1G band file (Landsat band digit and a second digit, 0 unless given)
+// of the grid's bytes.
+inline std::string grayL1g(Harness& h, const std::string& band, const Grid& g,
+                           const std::string& second = "0") {
+  std::vector<uint8_t> bytes;
+  for (const auto& row : g) bytes.insert(bytes.end(), row.begin(), row.end());
+  const std::string path = l1gBandFileName(h.tempDir(), band + second);
+  writeBytes(path, bytes);
   return path;
 }
 

@@ -15,3 +15,10 @@ char l1gBandDigit(const std::string& path);
 // '5' and '7' the current size becomes the pan size and slot 1's the band
 // size; any other digit changes nothing. Returns the digit.
 char applyL1gBandDigit(Session& session);
+
+// Slots 1 and 2 of a two-band set by both digits, after the thermal step of
+// applyL1gBandDigit: a reflective band takes the band size and the pan band
+// (digit '8') the pan size; a second band of neither kind takes slot 1's.
+// False, with the slot sizes left as they stand, for any other pair (a
+// thermal slot 1 among them).
+bool applyL1gTwoFileRule(Session& session);
