@@ -3,6 +3,7 @@
 // band by the subset dialog's own step, each band saved as
 // "<name>band<digit> run-<run>.tif".
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -12,6 +13,11 @@
 #include "batch/BatchRunners.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/ImageForm5.h"
+#include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
 #include "pansharpen/Form11.h"
@@ -111,6 +117,11 @@ bool cutAndSave(TForm11& form) {
   for (size_t s = 2; s <= 6; ++s) form.bandArrays[s] = nullptr;
   const auto files = Form10->subsetBandsAndSaveRun(form.runNumber);
   ImageForm->subsetBand1 = nullptr;
+  for (TForm* window : std::initializer_list<TForm*>{ImageForm2, ImageForm3, ImageForm4, ImageForm5,
+                                                    ImageForm6}) {
+    window->setHeight(0);
+    window->Hide();
+  }
   if (ImageForm->subsetRows <= 0 || ImageForm->subsetColumns <= 0)
     return form.logGroupFailed("(the subset box lies outside the bands)");
   bool written = true;

@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
+#include "display/ImageForm2.h"
+#include "display/ImageForm3.h"
+#include "display/ImageForm4.h"
+#include "display/ImageForm5.h"
+#include "display/ImageForm6.h"
 #include "geometry/Form10.h"
 #include "support/LibTiffWrite.h"
 #include "writers/ReadBack.h"
@@ -112,6 +118,12 @@ TEST(BatchSubset, EveryBandCutWithTheFirstBoxAtTheCoarserPixelSize) {
              writeScene(h, base + "g" + std::to_string(g) + "s" + std::to_string(s.seed), s))
           files.push_back(f);
     runSubsetBatch(h, files, h.tempPath(base + "sub.tif"), entry.enterBox);
+    // Each run leaves the cut windows hidden and flat.
+    for (TForm* window : std::initializer_list<TForm*>{ImageForm2, ImageForm3, ImageForm4,
+                                                      ImageForm5, ImageForm6}) {
+      EXPECT_FALSE(window->Visible());
+      EXPECT_EQ(window->Height(), 0);
+    }
     for (int run = 1; run <= 2; ++run)
       for (int digit = 1; digit <= 6; ++digit) {
         const std::string path = runFile(h, base + "sub", digit, run);
