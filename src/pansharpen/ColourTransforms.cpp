@@ -4,7 +4,6 @@
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
-#include "pansharpen/VectorState.h"
 #include "session/Feedback.h"
 
 using namespace pansharpen;
@@ -30,7 +29,6 @@ unsigned char hueByte(int R, int G, int B, float hueScale) {
 template <class Pixel>
 unsigned char** fillPixels(unsigned char** out, int rows, int columns, Pixel pixel) {
   forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
-    clearUpperVectorState();
     for (int j = 0; j < columns; ++j) out[i][j] = static_cast<unsigned char>(pixel(i, j));
   });
   return out;

@@ -6,7 +6,6 @@
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
-#include "pansharpen/VectorState.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 
@@ -105,7 +104,6 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
           planeRow(expandedSaturationArray, satArrayScratchFile, y, C, satBuffer.data(), satLine);
       if (!hue || !sat) break;
       unsigned char rgb[3];
-      clearUpperVectorState();
       for (int x = 0; x < C; ++x) {
         hsiPixel(hue[x], sat[x], panArray[y][x], hueScale, set, rgb);
         for (int k = 0; k < 3; ++k) out[size_t(k) * C + x] = rgb[k];

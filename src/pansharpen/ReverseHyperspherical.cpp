@@ -6,7 +6,6 @@
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
-#include "pansharpen/VectorState.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
@@ -79,7 +78,6 @@ void PAN_SHARPEN::reverseHypersphericalTransform(float a, float b, float c, floa
         phiRow[k] = planeRow(nullptr, angles[k], y, C, in.data() + size_t(k) * C,
                              angleFiles[k].failureLine);
       if (failed) break;
-      pansharpen::clearUpperVectorState();
       for (int x = 0; x < C; ++x) {
         float v[3] = {0, 0, 0};  // blue, green, red
         if (phiRow[0][x] || phiRow[1][x] || phiRow[2][x]) {

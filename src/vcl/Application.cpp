@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/SystemHooks.h"
+#include "platform/VectorState.h"
 #include "vcl/Form.h"
 #include "vcl/QtSupport.h"
 #include "vcl/WindowsInteraction.h"
@@ -63,6 +64,9 @@ void TApplication::Terminate() {
 void TApplication::ProcessMessages() {
   // Memos catch up through events queued here too.
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // What was painted may leave the wide vector registers dirty, which would
+  // slow the command's own arithmetic after it.
+  platform::clearUpperVectorState();
 }
 
 void TApplication::postToEventLoop(const std::function<void()>& call) {

@@ -1,4 +1,4 @@
-#include "pansharpen/VectorState.h"
+#include "platform/VectorState.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -15,9 +15,9 @@ bool hasAvx() {
 }
 }  // namespace
 
-void pansharpen::clearUpperVectorState() {
+void platform::clearUpperVectorState() {
   if (hasAvx()) zeroUpper();
 }
 #else
-void pansharpen::clearUpperVectorState() {}
+void platform::clearUpperVectorState() {}
 #endif
