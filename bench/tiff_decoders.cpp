@@ -1,10 +1,13 @@
 // The 16-bit and colour decoders at scale: a 10000 x 10000 16-bit gray
 // file without MaxSampleValue (maximum pass plus scaling) and a big-endian
 // tiled RGB file of 256 x 256 tiles, each read into band arrays through the
-// file controller beside libtiff reading the same strips or tiles. Files are written by libtiff into a
+// file controller beside libtiff reading the same strips or tiles (the tiles
+// also into a new image-sized block). Files are written by libtiff into a
 // temporary folder when first needed and removed at exit.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,9 +114,31 @@ void LibTiffTiledRgb(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(kTiledSide) * kTiledSide * 3);
 }
 
+// libtiff decoding every tile and copying its rows into their places in a
+// new image-sized block: the first touch a program pays to hold the picture.
+void LibTiffTiledRgbIntoNewImage(benchmark::State& state) {
+  const std::string& path = tiledRgbFile();
+  constexpr size_t kLine = size_t(kTiledSide) * 3;
+  for (auto _ : state) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    std::unique_ptr<uint8_t[]> image(new uint8_t[kLine * kTiledSide]);
+    std::vector<uint8_t> tile(size_t(TIFFTileSize(tiff)));
+    for (uint32_t y = 0; y < uint32_t(kTiledSide); y += 256)
+      for (uint32_t x = 0; x < uint32_t(kTiledSide); x += 256) {
+        TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, x, y, 0, 0), tile.data(), tmsize_t(-1));
+        for (uint32_t r = 0; r < 256; ++r)
+          std::memcpy(image.get() + (y + r) * kLine + x * 3, tile.data() + size_t(r) * 768, 768);
+      }
+    benchmark::DoNotOptimize(image.get());
+    TIFFClose(tiff);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(kTiledSide) * kTiledSide * 3);
+}
+
 }  // namespace
 
 BENCHMARK(ControllerGray16MaxPassAndScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibTiffGray16Strips)->Unit(benchmark::kMillisecond);
 BENCHMARK(ControllerTiledRgbIntoBands)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibTiffTiledRgb)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibTiffTiledRgbIntoNewImage)->Unit(benchmark::kMillisecond);
