@@ -337,7 +337,7 @@ class TMainWindow : public TForm, public Session {
   // The PSF filters of modes 3 to 5 on the band the Fourier command holds.
   void filterWithFixedPsf(bool deconvolve);
   void filterWithVariablePsf(bool deconvolve);
-  // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/speclib)
+  // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/spectral_library)
   void SRTMDTED1File1Click(TObject* Sender);
   // Modes 1 to 7 and 15 read a USGS, 8 to 14 and 16 an ASTER spectral library.
   void readSpectralLibraryFile(unsigned mode);

@@ -17,10 +17,10 @@ void writeText(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s hdf-folder dted-folder speclib-folder\n", argv[0]);
+    std::fprintf(stderr, "usage: %s hdf-folder dted-folder library-folder\n", argv[0]);
     return 2;
   }
-  const std::string hdf = argv[1], dted = argv[2], speclib = argv[3];
+  const std::string hdf = argv[1], dted = argv[2], library = argv[3];
   // SD-interface files: a SPOT-like band and a MODIS 500 m product whose
   // band 1 (data set 1) compresses to a few kilobytes.
   writeSdFile(hdf + "/spot.hdf", {{SdDataSet::uint16, 6, 5, [](int r, int c) { return r * 5 + c; }}});
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   std::string usgs;
   for (int i = 0; i < 13; ++i) usgs += "header\n";
   usgs += "       0.480000       0.1234\n       0.560000       0.5\n       2.300000       0.7\n";
-  writeText(speclib + "/usgs.txt", usgs + '\x00');
-  writeText(speclib + "/aster.txt", "Name: x\n0.4000\t12.34\n0.5000  50\n2.4000 7\n\x07");
+  writeText(library + "/usgs.txt", usgs + '\x00');
+  writeText(library + "/aster.txt", "Name: x\n0.4000\t12.34\n0.5000  50\n2.4000 7\n\x07");
   std::printf("seeds written\n");
   return 0;
 }

@@ -1,8 +1,8 @@
 // Every input is a spectral-library text file, read into the criteria
 // track bars by the mode its last byte picks (USGS or ASTER format).
 #include "FuzzSession.h"
-#include "formats/speclib/SpectrumLineReader.h"
-#include "formats/speclib/SpectrumToCriteria.h"
+#include "formats/spectral_library/SpectrumLineReader.h"
+#include "formats/spectral_library/SpectrumToCriteria.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ void readLibrary(const uint8_t* data, size_t size) {
   const std::string path = writeFuzzInput("input.txt", data, size);
   const unsigned mode = size > 0 ? 1 + data[size - 1] % 16 : 1;
   SpectrumLineReader reader;
-  speclib::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path);
+  spectral_library::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path);
 }
 
 }  // namespace

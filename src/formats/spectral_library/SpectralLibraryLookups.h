@@ -6,12 +6,12 @@
 // position is shared between calls. A failed lookup gives -1000.
 #include <string>
 
-#include "formats/speclib/NumberFields.h"
+#include "formats/spectral_library/NumberFields.h"
 #include "session/Feedback.h"
 #include "platform/TextConversions.h"
 #include "vcl/Application.h"
 
-namespace speclib {
+namespace spectral_library {
 
 constexpr float lookupFailed = -1000;
 inline const char* const readProblem =
@@ -154,4 +154,4 @@ float asterReflectanceAt(Parser& parser, float wavelength, int fieldStart, int f
   return lookupFailed;
 }
 
-}  // namespace speclib
+}  // namespace spectral_library

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "formats/speclib/NumberFields.h"
-#include "formats/speclib/SpectralLibraryLookups.h"
-#include "formats/speclib/SpectrumLineReader.h"
+#include "formats/spectral_library/NumberFields.h"
+#include "formats/spectral_library/SpectralLibraryLookups.h"
+#include "formats/spectral_library/SpectrumLineReader.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace speclib;
+using namespace spectral_library;
 
 // Columns 8 to 15 the wavelength, 23 to 30 the reflectance.
 std::string usgsLine(const std::string& wavelength, const std::string& reflectance) {

@@ -5,11 +5,11 @@
 #include <exception>
 #include <string>
 
-#include "formats/speclib/SpectralLibraryLookups.h"
-#include "formats/speclib/SpectrumModes.h"
+#include "formats/spectral_library/SpectralLibraryLookups.h"
+#include "formats/spectral_library/SpectrumModes.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 
-namespace speclib {
+namespace spectral_library {
 
 inline const char* const openProblem =
     "Problem opening or processing spectrum file.  Enter data manually.";
@@ -61,4 +61,4 @@ void readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
   out.logLines({"  ", "Spectrial Criteria form is populated."});
 }
 
-}  // namespace speclib
+}  // namespace spectral_library

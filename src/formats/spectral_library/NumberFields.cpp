@@ -1,4 +1,4 @@
-#include "formats/speclib/NumberFields.h"
+#include "formats/spectral_library/NumberFields.h"
 
 #include <cctype>
 #include <charconv>

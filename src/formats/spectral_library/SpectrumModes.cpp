@@ -1,4 +1,4 @@
-#include "formats/speclib/SpectrumModes.h"
+#include "formats/spectral_library/SpectrumModes.h"
 
 #include <climits>
 #include <cmath>

@@ -2,15 +2,15 @@
 // spectrum of the file in slot 1 into the criteria track bars.
 #include "app/MainWindow.h"
 #include "formats/l1g/L1gMetafileParser.h"
-#include "formats/speclib/SpectrumModes.h"
-#include "formats/speclib/SpectrumToCriteria.h"
+#include "formats/spectral_library/SpectrumModes.h"
+#include "formats/spectral_library/SpectrumToCriteria.h"
 
 void TMainWindow::readSpectralLibraryFile(unsigned mode) {
   disableOneBandMenus();
   const SpectrumMode* spectrum = spectrumMode(mode);
   if (!spectrum) return;
   l1gMetafileParser = new L1G_METAFILE_PARSER;
-  speclib::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]);
+  spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]);
   delete l1gMetafileParser;
   l1gMetafileParser = nullptr;
 }

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <map>
 
-#include "formats/speclib/SpectrumLineReader.h"
-#include "formats/speclib/SpectrumModes.h"
-#include "formats/speclib/SpectrumToCriteria.h"
+#include "formats/spectral_library/SpectrumLineReader.h"
+#include "formats/spectral_library/SpectrumModes.h"
+#include "formats/spectral_library/SpectrumToCriteria.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 
@@ -64,7 +64,7 @@ void writeUsgs(const std::string& path, std::initializer_list<std::pair<const ch
 
 void runMode(Harness& h, unsigned mode, const std::string& path) {
   SpectrumLineReader reader;
-  speclib::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path);
+  spectral_library::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path);
   EXPECT_EQ(reader.opens, 1);
   EXPECT_EQ(reader.closes, 1);
   EXPECT_EQ(h.log().back(), "Spectrial Criteria form is populated.");
@@ -126,7 +126,7 @@ TEST(SpectrumToCriteria, FailuresLeaveTheBarsOrGiveTheFloor) {
   h.messages.clear();
   runMode(h, 8, h.tempPath("missing.txt"));
   ASSERT_EQ(h.messages.size(), 1u);
-  EXPECT_EQ(h.messages[0].text, speclib::openProblem);
+  EXPECT_EQ(h.messages[0].text, spectral_library::openProblem);
 }
 
 TEST(SpectralCriteriaForm, LockedBarsKeepTheirOffsetsFromTheEnteredOne) {
