@@ -1,5 +1,6 @@
 #pragma once
 // What the band loaders of the different file types share.
+class TForm;
 class TMainWindow;
 
 // Down-sampling of a slot: none, the factor asked for now (slot 1), or the
@@ -22,3 +23,14 @@ struct BandSize {
 // the size of the array it left (reduced when resampling is on), {0, 0} when
 // the file could not be read. The session's L1G size is left as it was.
 BandSize loadL1gSlotSized(TMainWindow& window, int slot);
+
+// The window a slot draws into, as the loaders' tables name it.
+namespace loader_windows {
+TForm* noWindow();
+TForm* window1();
+TForm* window2();
+TForm* window3();
+TForm* window4();
+TForm* window5();
+TForm* window6();
+}  // namespace loader_windows

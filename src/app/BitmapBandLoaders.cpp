@@ -3,7 +3,6 @@
 // slot, and the band then down-sampled, processed and drawn as the main
 // window's check boxes ask. The loaders are one procedure told by a row of
 // settings.
-#include <algorithm>
 #include <string>
 
 #include "session/AllocationManager.h"
@@ -18,9 +17,10 @@
 #include "display/ImageForm4.h"
 #include "geometry/Form10.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "platform/TextConversions.h"
 
 namespace {
+
+using namespace loader_windows;
 
 using W = TMainWindow;
 using Box = TimageProcessingInputBox;
@@ -66,11 +66,6 @@ int loadInto6(Drawer& d, const std::string& p, const std::string& e) {
   return d.loadBmpJpegIntoImageForm6(p, e);
 }
 
-TForm* noWindow() { return nullptr; }
-TForm* window1() { return ImageForm; }
-TForm* window2() { return ImageForm2; }
-TForm* window3() { return ImageForm3; }
-TForm* window4() { return ImageForm4; }
 
 BitmapSlot slotOne(bool fiveFile) {
   return {1,

@@ -2,8 +2,8 @@
 // running command's controller into its 8-bit array k, then, as the main
 // window's check boxes ask, down-sampled, processed and drawn into the
 // slot's window. The loaders are one procedure told by a row of settings.
-#include <algorithm>
 
+#include "app/BandLoaderSteps.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
@@ -14,16 +14,14 @@
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
-#include "display/Resample.h"
-#include "display/ResampleInputBox.h"
 #include "geometry/Form10.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {
 
-enum class Resampling { none, askFactor, factorOfSlot1 };
+using namespace loader_windows;
+
 enum class Display { none, bandWindowByDepth, bandWindow24, otherWindow };
 
 struct SlotLoad {
@@ -50,13 +48,6 @@ using Box = TimageProcessingInputBox;
 using Controller = GEOTIFF_FILE_CONTROLLER;
 using W = TMainWindow;
 
-TForm* noWindow() { return nullptr; }
-TForm* bandWindow() { return ImageForm; }
-TForm* window2() { return ImageForm2; }
-TForm* window3() { return ImageForm3; }
-TForm* window4() { return ImageForm4; }
-TForm* window5() { return ImageForm5; }
-TForm* window6() { return ImageForm6; }
 
 // A slot without down-sampling or window: only read and, when asked, processed.
 SlotLoad plainSlot(int slot, bool (Controller::*read)(const char*),
@@ -89,7 +80,7 @@ SlotLoad slotOne(bool fiveFile) {
           1.0f,
           fiveFile ? Display::bandWindow24 : Display::bandWindowByDepth,
           nullptr,
-          bandWindow,
+          window1,
           W::imageFormIndex,
           true};
 }
@@ -141,17 +132,7 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
                                        : w.keepBoth8And16Bit || w.dataBitDepth <= 8);
 
   if (eightBitFilled && load.resampling != Resampling::none && w.resamplingCheckBox->Checked()) {
-    if (load.resampling == Resampling::askFactor) ResampleInputBox->ShowModal();
-    const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
-    if (load.resampling == Resampling::askFactor) w.resampleFactor = factor;
-    resampler = new RESAMPLE;
-    unsigned char** reduced = resampler->resampleBand(band, rows, columns, factor);
-    controller->releaseBandArray8(band, rows);
-    band = reduced;
-    rows /= factor;
-    columns /= factor;
-    delete resampler;
-    resampler = nullptr;
+    band = reduceBand(w, band, rows, columns, load.resampling == Resampling::askFactor);
     recordSize();
   }
 

@@ -3,7 +3,6 @@
 // down-sampled, processed and drawn as the main window's check boxes ask.
 // The loaders are one procedure told by a row of settings; each reports
 // whether its file was read (an unread array is left zeroed).
-#include <algorithm>
 #include <cstring>
 
 #include "app/BandLoaderSteps.h"
@@ -23,6 +22,8 @@
 #include "session/AllocationManager.h"
 
 namespace {
+
+using namespace loader_windows;
 
 using W = TMainWindow;
 using Box = TimageProcessingInputBox;
@@ -47,13 +48,6 @@ struct L1gSlotLoad {
   bool subsetFormSizes;
 };
 
-TForm* noWindow() { return nullptr; }
-TForm* window1() { return ImageForm; }
-TForm* window2() { return ImageForm2; }
-TForm* window3() { return ImageForm3; }
-TForm* window4() { return ImageForm4; }
-TForm* window5() { return ImageForm5; }
-TForm* window6() { return ImageForm6; }
 
 const L1gSlotLoad kSlot1 = {1, &W::bandSlot1Bytes, false, false, Resampling::askFactor, true,
                             Chain::withDialog, &Box::blueChannelTrackBar,
