@@ -11,17 +11,8 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "ImageForm") {
   setCaption("Blue Band");
   setCursor(crCross);
   Image1 = addWindowPicture(this);
-  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    Image1MouseMove(s, sh, x, y);
-  };
+  bindPictureMouse(this);
   OnMouseMove = Image1->OnMouseMove;
-  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseDown(s, b, sh, x, y);
-  };
-  Image1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseUp(s, b, sh, x, y);
-  };
-  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
   buildMenu();
   // Kept above the other windows, without taking the focus.
   setFormStyle(fsStayOnTop);

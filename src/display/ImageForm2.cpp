@@ -15,13 +15,7 @@ TImageForm2::TImageForm2(TComponent* owner) : TForm(owner, "ImageForm2") {
   setCaption("Green Band");
   setCursor(crCross);
   Image1 = addWindowPicture(this);
-  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    Image1MouseMove(s, sh, x, y);
-  };
-  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseDown(s, b, sh, x, y);
-  };
-  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
+  bindPictureMouse(this);
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 }
 

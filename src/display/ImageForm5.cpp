@@ -12,13 +12,7 @@ TImageForm5::TImageForm5(TComponent* owner) : TForm(owner, "ImageForm5") {
   setCaption("NIR Form");
   Image1 = addWindowPicture(this);
   Image1->setCursor(crCross);
-  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    Image1MouseMove(s, sh, x, y);
-  };
-  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseDown(s, b, sh, x, y);
-  };
-  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
+  bindPictureMouse(this);
 }
 
 void TImageForm5::Image1MouseMove(TObject*, TShiftState, int X, int Y) {

@@ -1,8 +1,9 @@
 #pragma once
 // What every image window shares: its picture `Image1` at full image size,
 // and a client area of at most 500 x 500 that scrolls over it.
+#include "vcl/Image.h"
+
 class TForm;
-class TImage;
 
 constexpr int imageWindowClientCap = 500;
 
@@ -12,3 +13,24 @@ TImage* addWindowPicture(TForm* window);
 // Sizes the window for a picture of rows x columns: the scroll ranges are
 // the picture's size, the client area that size up to the cap.
 void sizeImageWindow(TForm* window, int rows, int columns);
+
+// Routes the picture's mouse events to the window's handlers of the same
+// names; a window without Image1MouseUp takes no release.
+template <class Window>
+void bindPictureMouse(Window* window) {
+  TImage* image = window->Image1;
+  image->OnMouseMove = [window](TObject* s, TShiftState sh, int x, int y) {
+    window->Image1MouseMove(s, sh, x, y);
+  };
+  image->OnMouseDown = [window](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    window->Image1MouseDown(s, b, sh, x, y);
+  };
+  if constexpr (requires(TObject* s, TMouseButton b, TShiftState sh) {
+                  window->Image1MouseUp(s, b, sh, 0, 0);
+                }) {
+    image->OnMouseUp = [window](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      window->Image1MouseUp(s, b, sh, x, y);
+    };
+  }
+  image->OnClick = [window](TObject* s) { window->Image1Click(s); };
+}

@@ -42,16 +42,7 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
   setCaption("RGB Form");
   Image1 = addWindowPicture(this);
   Image1->setCursor(crCross);
-  Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    Image1MouseMove(s, sh, x, y);
-  };
-  Image1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseDown(s, b, sh, x, y);
-  };
-  Image1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    Image1MouseUp(s, b, sh, x, y);
-  };
-  Image1->OnClick = [this](TObject* s) { Image1Click(s); };
+  bindPictureMouse(this);
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   addMenuTable(MainMenu1, {
