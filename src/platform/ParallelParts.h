@@ -1,11 +1,14 @@
 #pragma once
-// Splits a range of independent work items among the machine's cores: the
-// calling thread takes the first part and waits for the others. A range too
-// small to be worth a thread stays on the calling thread.
+// Splits a range of independent work items among the cores the process may
+// use (its CPU affinity): the calling thread takes the first part and waits
+// for the others. A range too small to be worth a thread stays on the calling
+// thread.
 #include <algorithm>
 #include <cstdint>
 #include <thread>
 #include <vector>
+
+#include "platform/UsableCores.h"
 
 namespace platform {
 
@@ -14,7 +17,7 @@ namespace platform {
 template <class Work>
 void forEachPartInParallel(int64_t first, int64_t end, int64_t minimumPart, Work work) {
   const int64_t count = end - first;
-  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t cores = usableCores();
   const int64_t parts = std::clamp<int64_t>(count / std::max<int64_t>(minimumPart, 1), 1, cores);
   if (parts == 1) {
     if (count > 0) work(first, end);
