@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "formats/hdf/HdfLibraryElements.h"
 #include "formats/hdf/HdfLog.h"
 
 namespace {
@@ -45,13 +46,17 @@ bool HDF_IO_UTILITIES::hasSoundStructure(const std::string& fileName) {
     return false;
   }
   inputStream.close();
+  std::vector<HDF_DD> descriptors;
   std::set<int64_t> seen;
   for (int64_t block = firstBlock; block != 0;) {
     if (!seen.insert(block).second) return false;
     block = readDdBlock(fileName, block);
     if (block < 0 || !elementsAreSound(fileName)) return false;
+    descriptors.insert(descriptors.end(), ddArray.begin(), ddArray.end());
   }
-  return true;
+  const bool sound = open(fileName) && libraryElementsAreSound(inputStream, descriptors);
+  inputStream.close();
+  return sound;
 }
 
 bool HDF_IO_UTILITIES::elementsAreSound(const std::string& fileName) {

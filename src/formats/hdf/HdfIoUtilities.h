@@ -29,7 +29,9 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
   // The whole HDF4 signature, and a descriptor-block chain that lies within
   // the file, ends at 0 and never comes back to a block already read, whose
   // elements lie within the file, with dimension records of a rank the
-  // format allows and whole group members.
+  // format allows and whole group members; and every element the HDF4
+  // library reads on the way to a data set's samples is one it can read
+  // (HdfLibraryElements.h).
   bool hasSoundStructure(const std::string& fileName);
   // Reads the block at blockOffset into ddArray; returns its next-block
   // offset, or -1 when the block does not lie within the file.

@@ -63,9 +63,11 @@ int16_t** HDF_FILE_CONTROLLER::readModisBandNumber(const ModisProduct& product,
     intn rank = 0;
     int32 sizes[2] = {};
     int32 numberType = 0;
-    // Each data set before the band: its dimensions, then its values read
-    // and discarded, which moves the interface on to the next one.
-    bool positioned = DFSDclear() != FAIL;
+    // The library keeps the list of a file's data sets under the file's
+    // name; forgotten here, so that another file since put at the same path
+    // is listed afresh. Each data set before the band: its dimensions, then
+    // its values read and discarded, which moves the interface on.
+    bool positioned = DFSDrestart() != FAIL && DFSDclear() != FAIL;
     for (int set = 0; positioned && set < band + product.firstSetOffset; ++set)
       positioned = DFSDgetdims(name, &rank, sizes, 2) != FAIL && skipSds(fileName, rank, sizes);
     positioned = positioned && DFSDgetdims(name, &rank, sizes, 2) != FAIL &&

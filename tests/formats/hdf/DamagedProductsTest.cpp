@@ -1,0 +1,125 @@
+// MODIS files that once broke the HDF4 library underneath the program,
+// opened and displayed as a person would: each damaged one is refused with
+// a message and the program goes on; a file put where another was read is
+// read for what it holds.
+#include <gtest/gtest.h>
+#include <hdf/mfhdf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "display/ImageForm.h"
+#include "formats/hdf/Form50.h"
+#include "formats/hdf/HdfFixtures.h"
+#include "support/Harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The one file of a reproducer folder, copied into the test's folder under
+// its product name (the readers choose by name).
+std::string copyReproducer(const Harness& h, const std::string& folder) {
+  const fs::path from = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers" / folder;
+  const fs::path file = fs::directory_iterator(from)->path();
+  const std::string to = h.tempPath(file.filename().string());
+  fs::copy_file(file, to, fs::copy_options::overwrite_existing);
+  return to;
+}
+
+bool messageShown(const Harness& h, const std::string& text) {
+  return std::any_of(h.messages.begin(), h.messages.end(),
+                     [&](const RecordedMessage& m) { return m.text == text; });
+}
+
+bool refused(const Harness& h) {
+  return messageShown(h, "Not an HDF file.") || messageShown(h, "Error reading data file.") ||
+         messageShown(h, "Failed to open HDF file.");
+}
+
+void chooseBand(Harness& h, int band) {
+  h.onModal("Form50", [band](TForm*) {
+    Form50->MODISBox->setText("Band " + std::to_string(band));
+    Form50->MODISA1Box->setText("Band " + std::to_string(band));
+    return mrOk;
+  });
+}
+
+bool displayed(Harness& h, const std::string& path) {
+  h.messages.clear();
+  if (h.menuItem("Close1")->Enabled() && !h.click("Close1")) return false;
+  return h.open({path}) && h.click("DisplayOneFile");
+}
+
+// The 8-bit view of data set `index` as the HDF4 library's multi-file
+// interface reads it: -28672 is no data, values above 0 stretched from the
+// smallest to the largest value.
+std::vector<uint8_t> expectedView(const std::string& path, int index, int size) {
+  std::vector<int16_t> values(size_t(size) * size);
+  const int32 file = SDstart(path.c_str(), DFACC_READ);
+  const int32 set = SDselect(file, index);
+  int32 start[2] = {0, 0}, edges[2] = {size, size};
+  const bool read = SDreaddata(set, start, nullptr, edges, values.data()) != FAIL;
+  SDendaccess(set);
+  SDend(file);
+  if (!read) return {};
+  for (int16_t& v : values)
+    if (v == -28672) v = 0;
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  std::vector<uint8_t> view(values.size(), 0);
+  const float span = float(*high - *low);
+  for (size_t k = 0; k < values.size(); ++k)
+    if (values[k] > 0 && span > 0) view[k] = uint8_t(float(values[k] - *low) / span * 255.0f);
+  return view;
+}
+
+int viewMismatches(const std::vector<uint8_t>& expected, int size) {
+  TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
+  if (expected.empty() || picture->Width() != size || picture->Height() != size) return -1;
+  int mismatches = 0;
+  for (int r = 0; r < size; ++r)
+    for (int c = 0; c < size; ++c)
+      mismatches += picture->ScanLine(r)[c] != expected[size_t(r) * size + c];
+  return mismatches;
+}
+
+}  // namespace
+
+TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
+  Harness h;
+  struct Case {
+    const char* folder;
+    int band;  // the one whose reading once broke
+  };
+  const Case cases[] = {
+      {"modis-number-type-element-1MB", 1},
+      {"modis-corrupt-compressed-data-set-header", 4},
+      {"modis-corrupt-chunk-table-vdata", 1},
+  };
+  for (const Case& c : cases) {
+    chooseBand(h, c.band);
+    ASSERT_TRUE(displayed(h, copyReproducer(h, c.folder))) << c.folder;
+    EXPECT_TRUE(messageShown(h, "Not an HDF file.")) << c.folder;
+    EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.folder;
+    EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.folder;
+  }
+  // The next file is shown.
+  const std::string spot = h.tempPath("V0001_20100101.HDF");
+  writeSdFile(spot, {{SdDataSet::uint16, 5, 6, [](int r, int c) { return r + c; }}});
+  ASSERT_TRUE(displayed(h, spot));
+  EXPECT_TRUE(h.logContains("Generating SPOT image."));
+  EXPECT_FALSE(refused(h));
+}
+
+TEST(DamagedModis, AnotherFileAtTheSamePathIsReadForWhatItHolds) {
+  Harness h;
+  chooseBand(h, 1);
+  // The chunked product first, then the deflated one copied over it.
+  for (const char* folder :
+       {"modis-same-path-1-chunked-shown", "modis-same-path-2-deflate-refused-after-1"}) {
+    const std::string path = copyReproducer(h, folder);
+    ASSERT_TRUE(displayed(h, path)) << folder;
+    EXPECT_FALSE(refused(h)) << folder;
+    EXPECT_EQ(viewMismatches(expectedView(path, 1, 2400), 2400), 0) << folder;
+  }
+}
