@@ -28,6 +28,17 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 2; ++k)
     modis.push_back({SdDataSet::int16, k ? 2400 : 4, k ? 2400 : 4, [k](int r, int) { return r ? k : -28672; }});
   writeSdFile(hdf + "/MOD09A1.hdf", modis, 9);
+  // The same chunked and deflated, and small sets chunked as they are or
+  // run-length coded, with attributes: the special elements, chunk tables,
+  // linked blocks and vdatas the HDF4 library reads on the way to a band.
+  SdStorage chunked{SdStorage::deflate, 9, 2400};
+  writeSdFile(hdf + "/MOD09A1-chunked.hdf", modis, chunked);
+  std::vector<SdDataSet> small;
+  for (int k = 0; k < 2; ++k)
+    small.push_back({SdDataSet::int16, 16, 12, [k](int r, int c) { return r == c ? -28672 : k * r; }});
+  writeSdFile(hdf + "/MOD09Q1-chunked.hdf", small, {SdStorage::plain, 0, 8, true});
+  writeSdFile(hdf + "/MOD09GQ-rle.hdf", small, {SdStorage::runLength, 0, 0, true});
+  writeSdFile(hdf + "/MOD09GA-chunked-rle.hdf", small, {SdStorage::runLength, 0, 8});
   // An ASTER-like group whose 16-bit data set lies past the input's end:
   // the fuzzer's length byte makes the file long enough.
   std::vector<uint8_t> aster = buildHdf({{702, 3, {}, 4096, 2 * 1000 * 600},

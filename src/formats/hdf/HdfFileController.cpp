@@ -76,7 +76,10 @@ bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName, int64_t& n
   nextBlock = walker.readDdBlock(fileName, 4);
   logNextBlock(nextBlock);
   logListSize(walker.rebuildDdList(walker.ddCount));
-  if (nextBlock < 0 || !walker.findGroupMembers(fileName, groupIndex)) return false;
+  if (nextBlock < 0) return false;
+  // Files of many data sets put later groups in later blocks.
+  walker.appendChainedBlocks(fileName, nextBlock);
+  if (!walker.findGroupMembers(fileName, groupIndex)) return false;
   logListSize(walker.loadMemberList());
   sddReference = walker.findMemberRef(hdfDimensionRecord);
   ntReference = walker.findMemberRef(hdfNumberType);

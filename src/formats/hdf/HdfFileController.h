@@ -83,8 +83,9 @@ class HDF_FILE_CONTROLLER {
   int minSigned16(int16_t** band, int bandRows, int bandColumns) const;
 
  private:
-  // The walk of one ASTER group up to its SD descriptor; false when the
-  // file does not hold it. Returns the next-block offset in nextBlock.
+  // The walk of one ASTER group, looked for in every descriptor block, up to
+  // its SD descriptor; false when the file does not hold it. Returns the
+  // first block's next-block offset in nextBlock.
   bool findAsterGroup(const std::string& fileName, int64_t& nextBlock);
   // "Data Length=n", the length check and, on a mismatch, its line and
   // (when asked) TForm42; true when the SD holds rows x columns samples.

@@ -102,6 +102,14 @@ int HDF_IO_UTILITIES::rebuildDdList(int count) {
   return int(ddList.size());
 }
 
+void HDF_IO_UTILITIES::appendChainedBlocks(const std::string& fileName, int64_t next) {
+  std::set<int64_t> seen = {firstBlock};
+  while (next > 0 && seen.insert(next).second) {
+    next = readDdBlock(fileName, next);
+    ddList.insert(ddList.end(), ddArray.begin(), ddArray.end());
+  }
+}
+
 bool HDF_IO_UTILITIES::readGroupHead(const std::string& fileName, unsigned char* buffer,
                                      int64_t offset) {
   const bool read = open(fileName) && within(offset, 12) && inputStream.seekg(offset) &&

@@ -38,6 +38,10 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
   int64_t readDdBlock(const std::string& fileName, int64_t blockOffset);
   void readDd(HDF_DD& dd);
   int rebuildDdList(int count);
+  // Appends to ddList the descriptors of the blocks chained from next, up to
+  // the chain's end or the first block that does not lie within the file or
+  // comes back to one already read; ddArray then holds the last block read.
+  void appendChainedBlocks(const std::string& fileName, int64_t next);
 
   // The group of the k-th scientific data set longer than 1000000 bytes;
   // false when there are fewer or no group carries its reference.

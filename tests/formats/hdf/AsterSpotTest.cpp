@@ -142,6 +142,36 @@ TEST(AsterDisplay, SixthEntryReadsGroupFiveAndByIndexDecimates) {
   EXPECT_EQ(rows, 0);
 }
 
+TEST(AsterDisplay, GroupsInALaterDescriptorBlockAreFound) {
+  Harness h;
+  // One group per block: a large 8-bit set holding its group number plus one.
+  auto group = [](int index) {
+    const int ref = index + 1;
+    return std::vector<HdfElement>{
+        {702, uint16_t(ref), std::vector<uint8_t>(1001 * 1000, uint8_t(ref))},
+        {106, uint16_t(ref), numberTypeRecord(8)},
+        {701, uint16_t(ref), dimensionRecord({1001, 1000}, ref)},
+        {720, uint16_t(ref), groupRecord({{702, ref}, {106, ref}, {701, ref}})}};
+  };
+  const std::string path = h.tempPath("AST_L1B_blocks.hdf");
+  writeBytes(path, buildHdfBlocks({group(0), group(1)}));
+  for (int index : {1, 0}) {
+    h.onModal("Form49", [index](TForm*) {
+      Form49->bandBox->setText(TForm49::bandNames[index]);
+      return mrOk;
+    });
+    h.messages.clear();
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({path}));
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    EXPECT_FALSE(messageShown(h, "Failed to open HDF file.")) << index;
+    TBitmap* picture = bandPicture();
+    ASSERT_EQ(picture->Width(), 1000);
+    ASSERT_EQ(picture->Height(), 1001);
+    EXPECT_EQ(grayMismatches(picture, [&](int, int) { return unsigned(index + 1); }), 0) << index;
+  }
+}
+
 TEST(AsterDisplay, LengthOneByteShortGivesNoBand) {
   Harness h;
   const std::string path = h.tempPath("AST_L1B_short.hdf");

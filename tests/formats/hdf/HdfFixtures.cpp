@@ -2,6 +2,7 @@
 
 #include <hdf/mfhdf.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <type_traits>
 
@@ -28,6 +29,13 @@ std::vector<uint8_t> samples(const SdDataSet& set) {
 }  // namespace
 
 void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, int deflateLevel) {
+  SdStorage storage;
+  if (deflateLevel > 0) storage = {SdStorage::deflate, deflateLevel};
+  writeSdFile(path, sets, storage);
+}
+
+void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
+                 const SdStorage& storage) {
   const int32 file = SDstart(path.c_str(), DFACC_CREATE);
   if (file == FAIL) throw std::runtime_error("SDstart " + path);
   int index = 0;
@@ -44,10 +52,24 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, in
     }
     const std::string name = "set" + std::to_string(index++);
     const int32 sds = SDcreate(file, const_cast<char*>(name.c_str()), type, 2, dims);
-    if (deflateLevel > 0) {
-      comp_info info{};
-      info.deflate.level = deflateLevel;
-      SDsetcompress(sds, COMP_CODE_DEFLATE, &info);
+    comp_info info{};
+    info.deflate.level = storage.deflateLevel;
+    const comp_coder_t coder = storage.coding == SdStorage::deflate     ? COMP_CODE_DEFLATE
+                               : storage.coding == SdStorage::runLength ? COMP_CODE_RLE
+                                                                        : COMP_CODE_NONE;
+    if (storage.chunk > 0) {
+      HDF_CHUNK_DEF chunk{};
+      chunk.comp.chunk_lengths[0] = std::min(storage.chunk, set.rows);
+      chunk.comp.chunk_lengths[1] = std::min(storage.chunk, set.columns);
+      chunk.comp.comp_type = coder;
+      chunk.comp.cinfo = info;
+      SDsetchunk(sds, chunk, coder == COMP_CODE_NONE ? HDF_CHUNK : HDF_CHUNK | HDF_COMP);
+    } else if (coder != COMP_CODE_NONE) {
+      SDsetcompress(sds, coder, &info);
+    }
+    if (storage.attributes) {
+      const int16_t range[2] = {-100, 16000};
+      SDsetattr(sds, const_cast<char*>("valid_range"), DFNT_INT16, 2, range);
     }
     if (SDwritedata(sds, start, nullptr, dims, data.data()) == FAIL)
       throw std::runtime_error("SDwritedata " + path);
@@ -111,5 +133,20 @@ std::vector<uint8_t> buildHdf(const std::vector<HdfElement>& elements, uint32_t 
     data.insert(data.end(), e.data.begin(), e.data.end());
   }
   file.insert(file.end(), data.begin(), data.end());
+  return file;
+}
+
+std::vector<uint8_t> buildHdfBlocks(const std::vector<std::vector<HdfElement>>& blocks) {
+  std::vector<uint8_t> file = {0x0E, 0x03, 0x13, 0x01};
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    std::vector<HdfElement> elements = blocks[b];
+    int64_t at = int64_t(file.size()) + 6 + 12 * int64_t(elements.size());
+    for (HdfElement& e : elements) {
+      if (e.offset < 0) e.offset = at;
+      at += int64_t(e.data.size());
+    }
+    const std::vector<uint8_t> block = buildHdf(elements, b + 1 < blocks.size() ? uint32_t(at) : 0);
+    file.insert(file.end(), block.begin() + 4, block.end());
+  }
   return file;
 }

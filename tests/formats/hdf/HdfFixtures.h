@@ -11,8 +11,18 @@ struct SdDataSet {
   int rows, columns;
   std::function<double(int row, int column)> value;
 };
-// One SD-interface file holding the sets in order; deflate-compressed at
-// this level (1 to 9) when one is given.
+// How the sets are stored: coded, and in square chunks of this size when
+// one is given; an attribute on each set adds a vdata of its own.
+struct SdStorage {
+  enum Coding { plain, runLength, deflate } coding = plain;
+  int deflateLevel = 6;
+  int chunk = 0;
+  bool attributes = false;
+};
+// One SD-interface file holding the sets in order.
+void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
+                 const SdStorage& storage);
+// Deflate-compressed at this level (1 to 9) when one is given.
 void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, int deflateLevel = 0);
 
 // A one-block HDF4 file built byte by byte: the descriptors in order, each
@@ -23,6 +33,9 @@ struct HdfElement {
   int64_t offset = -1, length = -1;  // as written in the descriptor, when >= 0
 };
 std::vector<uint8_t> buildHdf(const std::vector<HdfElement>& elements, uint32_t nextBlock = 0);
+// The same with one descriptor block per list, chained in order, each
+// followed by its elements.
+std::vector<uint8_t> buildHdfBlocks(const std::vector<std::vector<HdfElement>>& blocks);
 
 std::vector<uint8_t> bigEndian16(std::initializer_list<int> values);
 std::vector<uint8_t> bigEndian32(std::initializer_list<int64_t> values);

@@ -196,3 +196,22 @@ TEST(HdfWalker, SpotDimensionsMayLieInTheSecondBlock) {
   EXPECT_TRUE(logged(f, "Generating SPOT image."));
   AllocationManager().freeUInt16Rows(band, rows);
 }
+
+TEST(HdfWalker, LibraryWrittenFilesOfEveryStoragePassTheStructureCheck) {
+  const SdStorage storages[] = {{SdStorage::plain},
+                                {SdStorage::deflate, 9},
+                                {SdStorage::runLength, 0, 0, true},
+                                {SdStorage::plain, 0, 8, true},
+                                {SdStorage::deflate, 6, 5},
+                                {SdStorage::runLength, 0, 16}};
+  std::vector<SdDataSet> sets;
+  for (int k = 0; k < 3; ++k)
+    sets.push_back({SdDataSet::int16, 20, 16, [k](int r, int c) { return r * c - k; }});
+  sets.push_back({SdDataSet::float32, 3, 70, [](int r, int c) { return r - c / 3.0; }});
+  int index = 0;
+  for (const SdStorage& storage : storages) {
+    const std::string path = fixturePath("storage" + std::to_string(index++));
+    writeSdFile(path, sets, storage);
+    EXPECT_TRUE(HDF_IO_UTILITIES().hasSoundStructure(path)) << path;
+  }
+}
