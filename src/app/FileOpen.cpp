@@ -19,6 +19,7 @@
 #include "geometry/Form10.h"
 #include "geometry/Form20.h"
 #include "platform/FileNames.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace {
 
@@ -34,6 +35,31 @@ bool isTiffExtension(const std::string& extension) {
 
 void enableItem(TMainWindow* window, const char* name, bool enabled) {
   setMenuItemsEnabled(window, {name}, enabled);
+}
+
+// Whether a file begins as a TIFF does ("II" or "MM" and its version, the
+// big-file version too, which the probe reports itself).
+bool beginsAsTiff(const std::string& path) {
+  ReadOnlyFile file;
+  unsigned char id[4] = {};
+  if (!file.open(path) || file.readAt(0, id, 4) != 4) return false;
+  const bool little = id[0] == 'I' && id[1] == 'I' && id[3] == 0 && (id[2] == 42 || id[2] == 43);
+  const bool big = id[0] == 'M' && id[1] == 'M' && id[2] == 0 && (id[3] == 42 || id[3] == 43);
+  return little || big;
+}
+
+// A selection holding a file with a TIFF name that is no TIFF is refused
+// whole, before any slot is filled; true when it was.
+bool refusedAsNoTiff(TMainWindow* window, TStrings* selected) {
+  for (int i = 0; i < selected->Count(); ++i) {
+    const std::string& path = selected->Strings(i);
+    if (!isTiffExtension(ExtractFileExt(path)) || beginsAsTiff(path)) continue;
+    window->Memo1->Lines->Add(path);
+    window->Memo1->Lines->Add("File Read Error.  Not a .tif file.");
+    ShowMessage("Failed to handle TIFF file successfully.");
+    return true;
+  }
+  return false;
 }
 
 // A session holds at most twelve files; more are refused with a message.
@@ -113,7 +139,8 @@ void applyCountStep(TMainWindow* window, int files) {
 
 void TMainWindow::Open1Click(TObject*) {
   prepareForOpen();
-  if (OpenDialog1->Execute() && OpenDialog1->Files()->Count() > 0) {
+  if (OpenDialog1->Execute() && OpenDialog1->Files()->Count() > 0 &&
+      !refusedAsNoTiff(this, OpenDialog1->Files())) {
     TStrings* selected = OpenDialog1->Files();
     const int files = fileCounter + 1 + selected->Count();
     // Files past the last slot are not stored; the count step refuses the selection.

@@ -73,6 +73,8 @@ const FormReset formResets[] = {
        ImageForm->setSpectralPickCount(0);
        ImageForm->setDemLoaded(false);
        ImageForm->setElevationFrom8Bit(false);
+       // The subset inputs were the session's arrays, freed by now.
+       ImageForm->forgetSubsetInputs();
      }},
     {"ImageForm2",
      [](TMainWindow&) {
@@ -98,9 +100,6 @@ const FormReset formResets[] = {
        RGBForm->setSpectralPickCount(0);
        RGBForm->colorBar->Hide();
        for (TLabel* label : RGBForm->legendLabels) label->Hide();
-       for (TMenuItem* item :
-            {RGBForm->unHighlight, RGBForm->Outline2, RGBForm->OutlineAllRegions1})
-         item->setEnabled(false);
      }},
     {"colorPixelForm", [](TMainWindow&) { colorPixelForm->Hide(); }},
     {"Band8Form", [](TMainWindow&) { closeAndEmpty(Band8Form); }},
@@ -210,6 +209,10 @@ void resetMainWindowControls(TMainWindow& w) {
   w.latitudeDataLabel->Show();
   w.longitudeDataLabel->Show();
   w.redPixelValueLabel->setCaption("Red Value");
+  // The readouts' values of the closed image are not the next one's.
+  w.xPositionLabel->setCaption("");
+  w.yPositionLabel->setCaption("");
+  for (TLabel* value : {w.redPixelValue, w.greenPixelValue, w.bluePixelValue}) value->setCaption("123");
   w.zoomFactorValue->setCaption("0");
   w.setCursor(crDefault);
 }
@@ -323,9 +326,15 @@ void freeHeldArrays(TMainWindow& w) {
   w.demWordsHeld = false;
   w.dataBitDepth = 0;
 
-  // The class planes of a highlighted classification.
-  if (RGBForm->HighlightSelectedPixels1->Enabled()) {
-    RGBForm->HighlightSelectedPixels1->setEnabled(false);
+  // The class planes of a shown classification, whichever of its
+  // highlight and outline items the user has used since.
+  bool classPlanesHeld = false;
+  for (TMenuItem* item : {RGBForm->HighlightSelectedPixels1, RGBForm->unHighlight, RGBForm->Outline2,
+                          RGBForm->UnOutline1, RGBForm->OutlineAllRegions1}) {
+    classPlanesHeld = classPlanesHeld || item->Enabled();
+    item->setEnabled(false);
+  }
+  if (classPlanesHeld) {
     freeHeld(w.bandSlot1Bytes, w.bandSlot1Rows);
     freeHeld(w.bandSlot2Bytes, w.bandSlot2Rows);
     freeHeld(w.bandSlot3Bytes, w.bandSlot3Rows);
@@ -380,7 +389,12 @@ void clearSessionFlags(TMainWindow& w) {
 }  // namespace
 
 void TMainWindow::Close1Click(TObject*) {
-  for (TForm* window : imageWindows()) closeAndEmpty(window);
+  // The next image opens at its upper-left corner.
+  for (TForm* window : imageWindows()) {
+    closeAndEmpty(window);
+    window->HorzScrollBar()->setPosition(0);
+    window->VertScrollBar()->setPosition(0);
+  }
   deleteProgramScratchFiles();
 
   setMenuItemsEnabled(this, closeDisabledItems, false);

@@ -136,6 +136,14 @@ void TImageForm::setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_
   subsetWords3 = words3;
 }
 
+void TImageForm::forgetSubsetInputs() {
+  for (unsigned char** TImageForm::*band : {&TImageForm::subsetBand1, &TImageForm::subsetBand2,
+                                            &TImageForm::subsetBand3, &TImageForm::subsetBand4,
+                                            &TImageForm::subsetBand5, &TImageForm::subsetBand6})
+    this->*band = nullptr;
+  setSubsetInputs16(nullptr, nullptr, nullptr);
+}
+
 // ---- 16-bit subset copies ------------------------------------------------------------------
 
 void TImageForm::freeSubset16Band1() {

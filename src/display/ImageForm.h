@@ -126,6 +126,8 @@ class TImageForm : public TForm, public MapCorners {
   void setThreeBandSubsetInputs(unsigned char** band2, unsigned char** band3, int rows,
                                 int columns);
   void setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_t** words3);
+  // The subset inputs dropped (not freed: they are the commands' arrays).
+  void forgetSubsetInputs();
   // The pan band's columns, which bound the pan cuts with panRows.
   void setPanColumns(int columns) { panColumns = columns; }
   void setBand16Array(uint16_t** words) { subsetWords1 = words; }

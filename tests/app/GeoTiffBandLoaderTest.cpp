@@ -356,6 +356,9 @@ TEST(GeoTiffBandLoader, UnreadableFilesAreReportedToTheCaller) {
     h.click("Close1");
     const std::string path = test.file(h);
     h.open({path});
+    // File | Open refuses a file that is no TIFF at all; a command may still
+    // be handed one in its slot.
+    w->fileNameSlots[0] = path;
     w->grayscaleCheck->setChecked(true);
     ImageForm->Hide();
     const size_t messagesBefore = h.messages.size();

@@ -33,6 +33,7 @@
 #include "spectral/points/Form41.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
+#include "support/LibTiffWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -406,4 +407,38 @@ TEST(SessionReset, EveryImageWindowIsClosedAndEmptied) {
   for (const char* name : windows)
     EXPECT_FALSE(dynamic_cast<TForm*>(h.component(name, ""))->Visible()) << name;
   for (TImage* image : pictures) EXPECT_TRUE(image->Picture()->Bitmap()->Empty()) << image->Name();
+}
+
+// The readouts and the band window's scroll position of the closed image do
+// not carry over: the next image opens at its upper-left corner with the
+// readouts as at start-up.
+TEST(SessionReset, ReadoutsAndScrollPositionStartAfresh) {
+  Harness h;
+  TMainWindow* w = h.main();
+  TLabel* const readouts[] = {w->xPositionLabel, w->yPositionLabel, w->redPixelValue,
+                              w->greenPixelValue, w->bluePixelValue};
+  std::vector<std::string> atStart;
+  for (TLabel* readout : readouts) atStart.push_back(readout->Caption());
+  const std::string scene = h.tempPath("scene.tif");
+  writeLibtiffFile(scene, {.width = 700, .height = 650}, std::nullopt,
+                   [](int r, int c, int) { return unsigned(r + c) % 200 + 20; });
+  auto display = [&] {
+    ASSERT_TRUE(h.open({scene}));
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    ASSERT_TRUE(ImageForm->Visible());
+  };
+  display();
+  ImageForm->HorzScrollBar()->setPosition(150);
+  ImageForm->VertScrollBar()->setPosition(120);
+  ImageForm->Image1->mouseMove(400, 300);
+  ASSERT_EQ(w->xPositionLabel->Caption(), "400");
+  ASSERT_NE(w->redPixelValue->Caption(), atStart[2]);
+
+  ASSERT_TRUE(h.click("Close1"));
+  for (size_t k = 0; k < atStart.size(); ++k)
+    EXPECT_EQ(readouts[k]->Caption(), atStart[k]) << readouts[k]->Name();
+  display();
+  EXPECT_EQ(ImageForm->HorzScrollBar()->Position(), 0);
+  EXPECT_EQ(ImageForm->VertScrollBar()->Position(), 0);
+  EXPECT_EQ(w->xPositionLabel->Caption(), atStart[0]);
 }

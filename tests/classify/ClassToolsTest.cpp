@@ -137,3 +137,26 @@ TEST(ClassTools, ObjectOrientedItemStaysDisabledAndItsHandlerRuns) {
   EXPECT_EQ(h.main()->fileNameSlots[3], "0");
   EXPECT_FALSE(h.menuItem("SixBandDN1")->Enabled());
 }
+
+// Close frees the class planes whichever tool was used last, so that none is
+// left behind (the leak check at exit would find it) or kept for the next session.
+TEST(ClassTools, CloseFreesTheClassPlanesAfterAnyTool) {
+  Harness h;
+  FixedClusterSeed seed;
+  TMainWindow* w = h.main();
+  TMenuItem* const none = nullptr;
+  for (TMenuItem* tool : {none, RGBForm->HighlightSelectedPixels1, RGBForm->Outline2,
+                          RGBForm->OutlineAllRegions1}) {
+    SCOPED_TRACE(tool ? tool->Name() : "no tool");
+    showTwoClasses(h);
+    ASSERT_NE(w->bandSlot1Bytes, nullptr);
+    if (tool) ASSERT_TRUE(tool->Click());
+    ASSERT_TRUE(h.click("Close1"));
+    EXPECT_EQ(w->bandSlot1Bytes, nullptr);
+    EXPECT_EQ(w->bandSlot2Bytes, nullptr);
+    EXPECT_EQ(w->bandSlot3Bytes, nullptr);
+    for (TMenuItem* item : {RGBForm->HighlightSelectedPixels1, RGBForm->unHighlight, RGBForm->Outline2,
+                            RGBForm->UnOutline1, RGBForm->OutlineAllRegions1})
+      EXPECT_FALSE(item->Enabled()) << item->Name();
+  }
+}
