@@ -1,6 +1,8 @@
 // Gap Fill: the transfer, Hayes and TERAS fills of a gap band (slot 1) from a
 // no-gap band (slot 2) of the same size, on a GeoTIFF, BMP/JPEG or L1G pair,
 // and the two six-file batch items that hand over to the batch form.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,10 +106,18 @@ void refuseSizes(W& w) {
 }
 
 // The transfer fill first matches the no-gap band's histogram to the gap band's.
+// Levels the match sends to 0 (those below the lower cutoff, or matched to the
+// gap band's empty pixels) keep their own level: 0 would leave a gap unfilled
+// where the no-gap band has data.
 void matchNoGapBand(W& w, unsigned char** gap, unsigned char** fill, int rows, int columns) {
   if (!imageProcessingInputBox->nonlinearHistogramAdjustButton->Checked()) return;
+  std::vector<unsigned char> levels(size_t(rows) * size_t(columns));
+  for (int r = 0; r < rows; ++r) std::copy_n(fill[r], columns, levels.begin() + ptrdiff_t(r) * columns);
   currentGraphicsProcessor = new graphicsProcessor;
   currentGraphicsProcessor->matchHistogram8(fill, gap, rows, columns, rows, columns);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      if (fill[r][c] == 0) fill[r][c] = levels[size_t(r) * size_t(columns) + size_t(c)];
   w.setHistogramFormUsed(true);
   if (imageProcessingInputBox->showHistogramFormCheckBox->Checked()) imageops::showHistogramForm();
   delete currentGraphicsProcessor;

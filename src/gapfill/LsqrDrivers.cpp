@@ -83,7 +83,7 @@ unsigned char** interpolateBand(int32_t rows, int32_t columns, int32_t iteration
         buffers.freeBuffer(estimate);
         rightHandSide = estimate = nullptr;
         run.solve(imageSystemProduct, &record, run.rhs(), 0.09, iterationLimit);
-        output = system->solutionToBytes(run.solution(), system->getOutputBand(), rows, columns);
+        output = system->fillGapsFromSolution(run.solution());
       }
     }
     buffers.freeBuffer(estimate);

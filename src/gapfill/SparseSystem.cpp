@@ -1,5 +1,6 @@
 #include "gapfill/SparseSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -46,8 +47,10 @@ bool SparseSystem::buildSystem(int rowCount, int columnCount, unsigned char** ba
   try {
     image = allocationManager->allocateFloatRowsWithProgress(nullptr, rows, columns);
     outputBand = allocationManager->allocateByteRows(nullptr, rows, columns);
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) image[r][c] = band[r][c] == 255 ? 0.0f : float(band[r][c]);
+      std::copy_n(band[r], columns, outputBand[r]);
+    }
     allocationManager->freeByteRows(band, rows);
     band = nullptr;
 
@@ -108,15 +111,32 @@ float* SparseSystem::flattenEstimate(float* target, float** floatRows, int rowCo
   return target;
 }
 
+namespace {
+
+// Overshoot next to bright pixels stays white instead of wrapping to black.
+unsigned char solutionByte(float solution) {
+  const float value = std::trunc(solution);
+  return value >= 255.0f ? 255 : value > 0.0f ? (unsigned char)value : 0;
+}
+
+}  // namespace
+
 unsigned char** SparseSystem::solutionToBytes(const float* solution, unsigned char** output,
                                               int rowCount, int columnCount) {
   for (int r = 0; r < rowCount; ++r)
-    for (int c = 0; c < columnCount; ++c) {
-      const float value = std::trunc(solution[size_t(r) * size_t(columnCount) + size_t(c)]);
-      // Overshoot next to bright pixels stays white instead of wrapping to black.
-      output[r][c] = value >= 255.0f ? 255 : value > 0.0f ? (unsigned char)value : 0;
-    }
+    for (int c = 0; c < columnCount; ++c)
+      output[r][c] = solutionByte(solution[size_t(r) * size_t(columnCount) + size_t(c)]);
   return output;
+}
+
+unsigned char** SparseSystem::fillGapsFromSolution(const float* solution) {
+  for (int r = 0; r < rows; ++r) {
+    unsigned char* row = outputBand[r];
+    const float* values = solution + size_t(r) * size_t(columns);
+    for (int c = 0; c < columns; ++c)
+      if (row[c] == 0 || row[c] == 255) row[c] = solutionByte(values[c]);
+  }
+  return outputBand;
 }
 
 void SparseSystem::releaseTables() {

@@ -40,6 +40,10 @@ class SparseSystem {
   // Truncates toward zero and clamps to 0..255.
   unsigned char** solutionToBytes(const float* solution, unsigned char** output, int rowCount,
                                   int columnCount);
+  // The output band after a solve: the band as given, its gaps (0 and 255)
+  // from the solution as solutionToBytes converts it. The equations only pull
+  // a known pixel towards its value; the result keeps it exactly.
+  unsigned char** fillGapsFromSolution(const float* solution);
   void releaseTables();
 
  private:

@@ -3,6 +3,7 @@
 // values are close to the cell's own pan value.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
@@ -84,7 +85,23 @@ void raiseZeros(Sample** band, int rows, int columns) {
       if (band[r][c] == 0) band[r][c] = 1;
 }
 
-// The band spread and filled at the pan size; both arrays consumed.
+// The empty cells within the search extents of an edge, which the gap scan
+// never reaches.
+template <typename Sample>
+std::vector<Sample*> unscannedCells(Sample** spread, int rows, int columns) {
+  const int extents = gapForm->gapSearchExtentsTrackBar->Position();
+  std::vector<Sample*> cells;
+  for (int r = 0; r < rows; ++r) {
+    const bool edgeRow = r < extents || r >= rows - extents;
+    for (int c = 0; c < columns; ++c)
+      if (spread[r][c] == 0 && (edgeRow || c < extents || c >= columns - extents))
+        cells.push_back(&spread[r][c]);
+  }
+  return cells;
+}
+
+// The band spread and filled at the pan size; both arrays consumed. Cells
+// the scan does not reach stay empty rather than taking the pan band's value.
 template <typename Sample, typename Expand, typename Fill>
 Sample** sharpenBand(Sample** band, Sample** pan, const SpectralInput& in, Expand expand,
                      Fill fill) {
@@ -92,8 +109,10 @@ Sample** sharpenBand(Sample** band, Sample** pan, const SpectralInput& in, Expan
   auto* engine = new PAN_SHARPEN;
   Sample** spread = (engine->*expand)(band, in.rows, in.columns, in.panRows, in.panColumns);
   delete engine;
+  const std::vector<Sample*> unscanned = unscannedCells(spread, in.panRows, in.panColumns);
   gapProcessor = new GAP_PROCESSOR;
   Sample** filled = (gapProcessor->*fill)(spread, pan, in.panRows, in.panColumns);
+  for (Sample* cell : unscanned) *cell = 0;
   delete gapProcessor;
   gapProcessor = nullptr;
   releaseRows(pan, in.panRows);

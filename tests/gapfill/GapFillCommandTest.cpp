@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GapForm.h"
+#include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
@@ -111,34 +112,48 @@ TEST(GapFillCommand, HayesOnABitmapPair) {
   EXPECT_TRUE(MainWindow->findMenuItem("png2")->Enabled());
 }
 
-TEST(GapFillCommand, TransferMatchesHistogramsAndOffersNoPng) {
+// The no-gap band's levels run from 10 to 70. With "Clip Tail" and the lower
+// cutoff of 20 the match leaves the levels below 20 out; without it the gap
+// band's own 0s draw the darkest levels to 0. Either way every gap pixel is
+// filled: levels the match would send to 0 keep their own value.
+TEST(GapFillCommand, TransferMatchesHistogramsAndFillsEveryGap) {
   Harness h;
   MainWindow->informationMessagesOn = false;
   writePair(h, "gap.tif", "nogap.TIF");
-  ASSERT_TRUE(h.open({h.tempPath("gap.tif"), h.tempPath("nogap.TIF")}));
-  h.modalForms.clear();
-  ASSERT_TRUE(h.click("GapFillETM1"));
-  EXPECT_TRUE(h.logContains("Conducting histogram match"));
-  EXPECT_TRUE(h.logContains("Filling gaps"));
-  EXPECT_TRUE(histogramForm->Visible());
-  // Pixels outside the gaps are kept; gap pixels take the matched no-gap
-  // value, which is 0 (and then skipped) only for the darkest levels.
-  int changed = 0, zeros = 0, gaps = 0;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) {
-      const unsigned v = shownBand()->ScanLine(r)[c];
-      if (inStripe(r, c)) {
-        ++gaps;
+  for (const bool clipTail : {true, false}) {
+    SCOPED_TRACE(clipTail ? "clip tail" : "no clip tail");
+    h.click("Close1");
+    ASSERT_TRUE(h.open({h.tempPath("gap.tif"), h.tempPath("nogap.TIF")}));
+    imageProcessingInputBox->ClipTailCheckBox->setChecked(clipTail);
+    // A run's end puts the options dialog's defaults back (threshold 30).
+    imageProcessingInputBox->gapFillThresholdTrackBar->setPosition(4);
+    h.modalForms.clear();
+    ASSERT_TRUE(h.click("GapFillETM1"));
+    EXPECT_TRUE(h.logContains("Conducting histogram match"));
+    EXPECT_TRUE(h.logContains("Filling gaps"));
+    EXPECT_TRUE(histogramForm->Visible());
+    int changed = 0, zeros = 0, dark = 0, darkKept = 0;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        const unsigned v = shownBand()->ScanLine(r)[c];
+        if (!inStripe(r, c)) {
+          changed += v != gapBand(r, c);
+          continue;
+        }
         zeros += v == 0;
-      } else {
-        changed += v != gapBand(r, c);
+        if (predictor(r, c) < 20) {
+          ++dark;
+          darkKept += v == predictor(r, c);
+        }
       }
-    }
-  EXPECT_EQ(changed, 0);
-  EXPECT_LT(zeros, gaps / 4);
-  EXPECT_FALSE(MainWindow->findMenuItem("png2")->Enabled());
-  EXPECT_TRUE(MainWindow->findMenuItem("GeoTiff1")->Enabled());
-  EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(zeros, 0);
+    ASSERT_GT(dark, 0);
+    if (clipTail) EXPECT_EQ(darkKept, dark);
+    EXPECT_FALSE(MainWindow->findMenuItem("png2")->Enabled());
+    EXPECT_TRUE(MainWindow->findMenuItem("GeoTiff1")->Enabled());
+    EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+  }
 }
 
 TEST(GapFillCommand, BatchItemsSetTheBatchFormModes) {

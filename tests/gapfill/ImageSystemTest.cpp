@@ -250,11 +250,15 @@ TEST(ImageSystem, InterpolationMatchesTheDenseDampedSolve) {
     const Vector expected = dampedLeastSquares(dense.A, dense.b, 0.09, x0);
     const Bytes solved = interpolate(band, 2000, iterations, refine);
     ASSERT_EQ(solved.size(), 12u);
-    for (int p = 0; p < 120; ++p)
-      EXPECT_NEAR(solved[p / 10][p % 10], toByte(expected[p]), 1) << p;
+    // Known pixels keep their values; the gaps are the solve's.
+    auto kept = [&](int p, long double value) {
+      const int given = band[p / 10][p % 10];
+      return known(given) ? given : toByte(value);
+    };
+    for (int p = 0; p < 120; ++p) EXPECT_NEAR(solved[p / 10][p % 10], kept(p, expected[p]), 1) << p;
     // Limit 0: the start estimate itself.
     const Bytes start = interpolate(band, 0, iterations, refine);
-    for (int p = 0; p < 120; ++p) EXPECT_EQ(start[p / 10][p % 10], toByte(x0[p])) << p;
+    for (int p = 0; p < 120; ++p) EXPECT_EQ(start[p / 10][p % 10], kept(p, x0[p])) << p;
   }
   EXPECT_EQ(shown.lines.back(), "  ");
 }

@@ -3,8 +3,11 @@
 // and the pictures the command refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "DenseSolve.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
@@ -21,7 +24,99 @@ unsigned red(int r, int c) {
   return 40 + unsigned(r * 5 + c * 3);
 }
 
+// A scan-line-off-like band: diagonal stripes of 0, one to three pixels
+// wide, over a textured scene; the two outer rings are left whole so that
+// the relaxation's edge rules do not reach the gaps.
+const int kSlcRows = 24, kSlcColumns = 30;
+unsigned scene(int r, int c) { return 40 + unsigned(r * 7 + c * 5) % 90 + unsigned(r * c) % 13; }
+bool slcGap(int r, int c) {
+  if (r < 2 || c < 2 || r > kSlcRows - 3 || c > kSlcColumns - 3) return false;
+  return (c + r / 2) % 10 < 1 + r % 3;
+}
+
+// The harmonic interpolation of the gaps from the known pixels around them:
+// every gap pixel the mean of its four neighbours, solved densely.
+std::vector<long double> exactLaplaceFill() {
+  std::vector<int> index(kSlcRows * kSlcColumns, -1);
+  int unknowns = 0;
+  for (int p = 0; p < kSlcRows * kSlcColumns; ++p)
+    if (slcGap(p / kSlcColumns, p % kSlcColumns)) index[p] = unknowns++;
+  Matrix M(unknowns, Vector(unknowns, 0));
+  Vector rhs(unknowns, 0);
+  for (int p = 0; p < kSlcRows * kSlcColumns; ++p) {
+    if (index[p] < 0) continue;
+    const int r = p / kSlcColumns, c = p % kSlcColumns, i = index[p];
+    M[i][i] = 4;
+    for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+      const int q = (r + dr) * kSlcColumns + c + dc;
+      if (index[q] >= 0) M[i][index[q]] -= 1;
+      else rhs[i] += scene(r + dr, c + dc);
+    }
+  }
+  const Vector solved = solveDense(M, rhs);
+  std::vector<long double> filled(kSlcRows * kSlcColumns);
+  for (int p = 0; p < kSlcRows * kSlcColumns; ++p)
+    filled[p] = index[p] < 0 ? scene(p / kSlcColumns, p % kSlcColumns) : solved[index[p]];
+  return filled;
+}
+
 }  // namespace
+
+// Known pixels keep their values; the gaps come as close to the harmonic
+// interpolation as the start estimate's sweeps and the solve's iterations
+// take them. Run to convergence, the start estimate is that interpolation.
+TEST(IterativeInterpolation, KnownPixelsKeptAndGapsNearTheHarmonicFill) {
+  struct Case {
+    const char *lsqr, *laplacian, *thinPlate;
+    double maxGapError, gapRmse;  // DN, against the exact fill
+  };
+  const Case cases[] = {
+      {"0", "3000", "0", 1, 1},
+      {"10", "3000", "0", 13, 4.5},
+      {"10", "10", "4", 16, 5},  // the presets
+  };
+  const std::vector<long double> exact = exactLaplaceFill();
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  const std::string path = h.tempPath("slc-off.bmp");
+  writeBmp24(path, kSlcColumns, kSlcRows,
+             [](int r, int c, int) { return slcGap(r, c) ? 0u : scene(r, c); });
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.lsqr) + " " + k.laplacian + " " + k.thinPlate);
+    h.click("Close1");
+    ASSERT_TRUE(h.open({path}));
+    h.onModal("imageProcessingInputBox", [&](TForm* form) {
+      dynamic_cast<TComboBox*>(form->FindComponent("LSQRComboBox"))->setText(k.lsqr);
+      dynamic_cast<TComboBox*>(form->FindComponent("laplacianComboBox"))->setText(k.laplacian);
+      dynamic_cast<TComboBox*>(form->FindComponent("ThinPlateComboBox"))->setText(k.thinPlate);
+      return mrOk;
+    });
+    ASSERT_TRUE(h.click("JPEGBMP1"));
+    const TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+    ASSERT_EQ(shown->Width(), kSlcColumns);
+    int movedKnown = 0, gaps = 0;
+    double worst = 0, squares = 0;
+    for (int r = 0; r < kSlcRows; ++r)
+      for (int c = 0; c < kSlcColumns; ++c) {
+        const int value = int(shown->pixel(c, r) & 0xFF);
+        if (!slcGap(r, c)) {
+          movedKnown += value != int(scene(r, c));
+          continue;
+        }
+        const double error = double(value - exact[size_t(r * kSlcColumns + c)]);
+        worst = std::max(worst, std::fabs(error));
+        squares += error * error;
+        ++gaps;
+      }
+    EXPECT_EQ(movedKnown, 0);
+    ASSERT_GT(gaps, 0);
+    const double rmse = std::sqrt(squares / gaps);
+    std::printf("lsqr %s laplacian %s thin-plate %s: gap error max %.2f rms %.2f DN\n", k.lsqr,
+                k.laplacian, k.thinPlate, worst, rmse);
+    EXPECT_LE(worst, k.maxGapError);
+    EXPECT_LE(rmse, k.gapRmse);
+  }
+}
 
 TEST(IterativeInterpolation, FillsTheRedChannelAsTheSolverDoes) {
   Harness h;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GapForm.h"
+#include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
@@ -96,13 +97,17 @@ TEST(GapFillL1g, TerasAndTransferFillAnL1gPair) {
   EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
 
   // The transfer fill: the gaps take the (matched) no-gap band's values, the
-  // rest of the gap band stays; no PNG item.
+  // rest of the gap band stays; no PNG item. The first run's end put the
+  // options dialog's defaults back (threshold 30); the band's own levels
+  // from 20 are data here.
   freshSession(h);
   ASSERT_TRUE(h.open(writeGapPair(h, "transfer")));
+  imageProcessingInputBox->gapFillThresholdTrackBar->setPosition(4);
   ASSERT_TRUE(h.click("GapFillETM1"));
   EXPECT_TRUE(h.messages.empty());
   ASSERT_EQ(shownBand()->Width(), kColumns);
-  // Matched to 0 only for the darkest levels, which are then skipped.
+  // Every gap filled: the darkest levels, which the match sends to 0, keep
+  // their own level.
   int zeros = 0, gaps = 0, changed = 0;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
@@ -112,7 +117,8 @@ TEST(GapFillL1g, TerasAndTransferFillAnL1gPair) {
       zeros += v == 0;
       changed += !inStripe(r, c) && v != gapBand(r, c);
     }
-  EXPECT_LT(zeros, gaps / 4);
+  EXPECT_GT(gaps, 0);
+  EXPECT_EQ(zeros, 0);
   EXPECT_EQ(changed, 0);
   EXPECT_TRUE(h.logContains("Conducting histogram match"));
   EXPECT_FALSE(h.menuItem("png2")->Enabled());

@@ -45,7 +45,7 @@ void watchGapForm(Harness& h, GapFormSeen& seen) {
 // Band 30 | 90 under pan 100 | 200 (radius 4): each new cell inside the scan
 // takes its own half's band level; a 0 sample, raised to 1, is not filled;
 // new cells within the search extents (8) of the border, which the scan does
-// not visit, take the pan level as the gap fill leaves unfilled gaps.
+// not visit, stay 0 rather than taking the pan level.
 TEST(SpectralCommand, NewCellsTakeTheBandLevelOfTheirPanLevel) {
   Harness h;
   const std::string band = h.tempPath("band.tif"), pan = h.tempPath("pan.tif");
@@ -72,7 +72,7 @@ TEST(SpectralCommand, NewCellsTakeTheBandLevelOfTheirPanLevel) {
       const bool scanned = y >= 8 && y < 24 && x >= 8 && x < 24;
       const int expected = y == 12 && x == 6      ? 1
                            : sample || scanned ? (x < 16 ? 30 : 90)
-                                               : (x < 16 ? 100 : 200);
+                                               : 0;
       wrong += panWindowAt(y, x) != expected;
     }
   EXPECT_EQ(wrong, 0);
@@ -143,10 +143,11 @@ TEST(SpectralCommand, SixteenBitBandIsKeptAndShownStretched) {
   ASSERT_NE(w->bandSlot1Words, nullptr);
   EXPECT_EQ(w->bandSlot1Rows, 32);
   EXPECT_EQ(w->bandSlot1Words[15][15], 1000);
-  EXPECT_EQ(w->bandSlot1Words[2][3], 3000);  // outside the scan: the pan level
+  EXPECT_EQ(w->bandSlot1Words[2][3], 0);  // outside the scan: left empty
+  EXPECT_EQ(w->bandSlot1Words[2][2], 1000);  // a sample
   EXPECT_EQ(w->grayscaleResultWindow, 1);
-  EXPECT_EQ(shown(ImageForm->Image1, 15, 15), 0);
-  EXPECT_EQ(shown(ImageForm->Image1, 2, 3), 255);
+  EXPECT_EQ(shown(ImageForm->Image1, 15, 15), 255);
+  EXPECT_EQ(shown(ImageForm->Image1, 2, 3), 0);
   ASSERT_TRUE(h.click("Close1"));
 }
 
