@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "pansharpen/PanSharpenForm.h"
 
 namespace {

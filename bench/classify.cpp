@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
-#include "classify/Form26.h"
+#include "classify/ClassificationInputForm.h"
 #include "classify/KMeansLibrary.h"
 #include "imageops/GraphicsProcessor.h"
 #include "session/AllocationManager.h"

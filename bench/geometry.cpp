@@ -18,7 +18,7 @@
 
 #include "BenchTiffFiles.h"
 #include "geometry/SubsetDialog.h"
-#include "geometry/Form23.h"
+#include "geometry/ResizeDataInputForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 namespace {
 

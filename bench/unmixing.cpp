@@ -21,7 +21,7 @@
 #include "app/GapForm.h"
 #include "pansharpen/PanSharpen.h"
 #include "session/AllocationManager.h"
-#include "spectral/points/Form41.h"
+#include "spectral/points/SpectralUnmixingForm.h"
 
 namespace {
 

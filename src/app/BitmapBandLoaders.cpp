@@ -15,7 +15,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "pansharpen/PanSharpenForm.h"
 
 namespace {

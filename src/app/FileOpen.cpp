@@ -16,8 +16,8 @@
 #include "display/ImageForm6.h"
 #include "display/RGBForm.h"
 #include "enhance/XyScatterPlotForm.h"
-#include "geometry/Form10.h"
-#include "geometry/Form20.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "geometry/SubsetCoordinateReportForm.h"
 #include "platform/FileNames.h"
 #include "platform/ReadOnlyFile.h"
 

@@ -1,6 +1,6 @@
 // The Help menu's web launches, the About box and File | Exit.
 #include "app/AboutBox.h"
-#include "app/Form42.h"
+#include "app/ExitForm.h"
 #include "app/HelpAddresses.h"
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"

@@ -17,7 +17,7 @@
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
 #include "formats/l1g/L1gReader.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "session/AllocationManager.h"
 

@@ -15,7 +15,7 @@
 #include "batch/BatchWriters.h"
 #include "display/ImageForm.h"
 #include "gapfill/GapProcessor.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
 

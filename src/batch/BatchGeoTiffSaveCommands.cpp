@@ -1,7 +1,7 @@
 // The batch GeoTIFF outputs, through the main window's GeoTIFF saves.
 #include "app/MainWindow.h"
 #include "batch/BatchWriters.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "display/ImageForm5.h"
 #include "formats/l1g/L1gReader.h"
 #include "imageops/GraphicsProcessor.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "session/Session.h"

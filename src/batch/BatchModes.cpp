@@ -2,7 +2,7 @@
 
 #include "batch/BatchRunners.h"
 #include "batch/PanSharpenBatchRunners.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 
 namespace {
 

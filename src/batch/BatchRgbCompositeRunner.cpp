@@ -10,7 +10,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/RGBForm.h"
 #include "formats/l1g/L1gReader.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/RGBForm.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "vcl/Vcl.h"
 #include "writers/JpegFileWriter.h"
 #include "writers/OutputFile.h"

@@ -7,7 +7,7 @@
 #include "batch/BatchWriters.h"
 #include "batch/PanSharpenBatchCommand.h"
 #include "formats/l1g/L1gReader.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 
 namespace {

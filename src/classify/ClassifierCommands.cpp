@@ -8,11 +8,11 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
-#include "classify/Form26.h"
+#include "classify/ClassificationInputForm.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/RGBForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"

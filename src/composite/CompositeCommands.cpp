@@ -13,7 +13,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/RGBForm.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/Clock.h"
 

@@ -15,7 +15,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/RGBForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"

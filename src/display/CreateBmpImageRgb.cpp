@@ -15,7 +15,7 @@
 #include "display/ImageWindow.h"
 #include "display/RGBForm.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 using graywriter::LogLines;
 using graywriter::Target;

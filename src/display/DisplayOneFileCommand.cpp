@@ -11,7 +11,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "formats/hdf/HdfDisplayCommand.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
 

@@ -9,7 +9,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "formats/dted/LoadGraphicImage.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageWindow.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 
 namespace graywriter {
 

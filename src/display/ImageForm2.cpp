@@ -7,7 +7,7 @@
 #include "display/ImageWindow.h"
 #include "display/PixelReadout.h"
 #include "display/Zoom.h"
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 
 TImageForm2* ImageForm2 = nullptr;
 

@@ -6,7 +6,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/MapReadout.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "platform/TextConversions.h"
 #include "vcl/Canvas.h"
 #include "vcl/Image.h"

@@ -7,7 +7,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/PngRowReader.h"
 #include "enhance/EnhanceCommandFrame.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 

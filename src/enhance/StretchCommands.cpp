@@ -9,7 +9,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/RGBForm.h"
 #include "enhance/EnhanceCommandFrame.h"
-#include "enhance/Form48.h"
+#include "enhance/HistogramScaleFactorForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/ScratchFolder.h"
 #include "raster/tiff/GeotiffFileController.h"

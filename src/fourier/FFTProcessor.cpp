@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fourier/FFTReal.h"
-#include "fourier/Form39.h"
+#include "fourier/FftScaleFactorForm.h"
 #include "fourier/FourierLimits.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fourier/FFTProcessor.h"
-#include "fourier/Form40.h"
+#include "fourier/PsfParametersForm.h"
 #include "fourier/FourierLimits.h"
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"

@@ -9,7 +9,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "fourier/FFTProcessor.h"
-#include "fourier/Form40.h"
+#include "fourier/PsfParametersForm.h"
 #include "fourier/FourierLimits.h"
 #include "fourier/PsfKernel.h"
 #include "fourier/QuadrantSwap.h"

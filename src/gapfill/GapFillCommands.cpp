@@ -23,7 +23,7 @@
 #include "gapfill/GapProcessor.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/HistogramReport.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"

@@ -8,8 +8,8 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/RGBForm.h"
-#include "gapfill/Form36.h"
-#include "geometry/Form10.h"
+#include "geometry/GeoreferencingForm.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "geometry/UtmCodes.h"
 #include "platform/TextConversions.h"
 

@@ -6,7 +6,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
-#include "geometry/Form32.h"
+#include "geometry/TileDataForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"

@@ -10,7 +10,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 

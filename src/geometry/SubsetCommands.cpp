@@ -7,8 +7,8 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "formats/l1g/L1gReader.h"
-#include "geometry/Form10.h"
-#include "geometry/Form20.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "geometry/SubsetCoordinateReportForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 

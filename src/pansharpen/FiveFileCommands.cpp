@@ -10,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
-#include "enhance/Form43.h"
+#include "enhance/VegetationIndexInputForm.h"
 #include "formats/l1g/L1gReader.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/DriverSteps.h"

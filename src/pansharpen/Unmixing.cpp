@@ -13,7 +13,7 @@
 #include "pansharpen/PanSharpen.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
-#include "spectral/points/Form41.h"
+#include "spectral/points/SpectralUnmixingForm.h"
 #include "vcl/Application.h"
 
 namespace {

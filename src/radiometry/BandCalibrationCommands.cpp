@@ -7,7 +7,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "imageops/GraphicsProcessor.h"
-#include "radiometry/Form27.h"
+#include "radiometry/CalibrationDataInputForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 

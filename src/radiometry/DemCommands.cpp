@@ -15,8 +15,8 @@
 #include "display/RGBForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"
-#include "radiometry/Form46.h"
-#include "radiometry/Form47.h"
+#include "radiometry/DemMethodForm.h"
+#include "radiometry/ShadowAdjustForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 

@@ -10,7 +10,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
-#include "formats/hdf/Form49.h"
+#include "formats/hdf/AsterBandSelectionForm.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/l1g/L1gReader.h"
 #include "imageops/GraphicsProcessor.h"

@@ -5,7 +5,7 @@
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 #include "writers/GeoTiffWriter.h"
 #include "writers/SaveFeedback.h"
 

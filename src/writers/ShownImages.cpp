@@ -10,7 +10,7 @@
 #include "display/ImageForm6.h"
 #include "display/RGBForm.h"
 #include "pansharpen/PanSharpenForm.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "vcl/Vcl.h"
 
 TBitmap* pictureBitmap(TForm* form, const char* imageName) {

@@ -19,7 +19,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm4.h"
 #include "display/ResampleInputBox.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "raster/tiff/GeotiffFileController.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AboutBox.h"
-#include "app/Form42.h"
+#include "app/ExitForm.h"
 #include "app/HelpAddresses.h"
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"

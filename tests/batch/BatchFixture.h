@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "support/Harness.h"
 
 namespace batch {

@@ -14,7 +14,7 @@
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/LibTiffWrite.h"
 #include "writers/ReadBack.h"
 

@@ -9,7 +9,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
-#include "enhance/Form43.h"
+#include "enhance/VegetationIndexInputForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "pansharpen/CommandFixture.h"
 #include "pansharpen/PanSharpenForm.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classify/Form26.h"
+#include "classify/ClassificationInputForm.h"
 #include "classify/KMeansLibrary.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"

@@ -12,7 +12,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/RGBComparisonForm.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "pansharpen/PanSharpenForm.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "display/ColorPixelForm.h"
 #include "display/RGBComparisonForm.h"
 #include "display/RGBForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"

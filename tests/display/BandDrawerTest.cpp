@@ -19,7 +19,7 @@
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
 #include "display/RGBForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
 

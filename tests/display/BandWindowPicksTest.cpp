@@ -8,8 +8,8 @@
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
-#include "geometry/Form10.h"
-#include "geometry/Form20.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "geometry/SubsetCoordinateReportForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
 #include "vcl/Bitmap.h"

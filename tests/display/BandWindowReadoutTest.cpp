@@ -8,7 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/Harness.h"
 #include "vcl/Bitmap.h"
 

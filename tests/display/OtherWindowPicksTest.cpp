@@ -9,7 +9,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm5.h"
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
 #include "vcl/Bitmap.h"

@@ -10,7 +10,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "display/Resample.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/Harness.h"
 
 namespace {

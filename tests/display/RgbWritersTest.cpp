@@ -13,7 +13,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "support/Harness.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBComparisonForm.h"
 #include "display/RGBForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
 #include "vcl/Bitmap.h"

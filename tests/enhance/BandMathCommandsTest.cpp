@@ -11,7 +11,7 @@
 #include "enhance/BandRatioForm.h"
 #include "enhance/DataEntryForm.h"
 #include "enhance/EnhanceFixtures.h"
-#include "enhance/Form43.h"
+#include "enhance/VegetationIndexInputForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "support/FilesAndCommands.h"
 

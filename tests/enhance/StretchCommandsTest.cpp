@@ -7,7 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "enhance/EnhanceFixtures.h"
-#include "enhance/Form48.h"
+#include "enhance/HistogramScaleFactorForm.h"
 #include "platform/ScratchFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/ImageForm.h"
-#include "fourier/Form39.h"
+#include "fourier/FftScaleFactorForm.h"
 #include "support/Harness.h"
 
 inline TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }

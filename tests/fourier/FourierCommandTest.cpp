@@ -10,7 +10,7 @@
 #include "fourier/CommandFixtures.h"
 #include "fourier/DirectDft.h"
 #include "fourier/FFTProcessor.h"
-#include "fourier/Form40.h"
+#include "fourier/PsfParametersForm.h"
 #include "fourier/FourierLimits.h"
 #include "support/FilesAndCommands.h"
 #include "vcl/Canvas.h"

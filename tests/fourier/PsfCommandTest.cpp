@@ -8,7 +8,7 @@
 #include "fourier/CommandFixtures.h"
 #include "fourier/DirectDft.h"
 #include "fourier/FFTProcessor.h"
-#include "fourier/Form40.h"
+#include "fourier/PsfParametersForm.h"
 #include "fourier/PsfKernel.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "enhance/HistogramForm.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "support/Harness.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
-#include "gapfill/Form36.h"
+#include "geometry/GeoreferencingForm.h"
 #include "geometry/UtmCodes.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"

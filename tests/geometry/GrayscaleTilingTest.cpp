@@ -7,7 +7,7 @@
 
 #include "BundleFixture.h"
 #include "app/MainWindow.h"
-#include "geometry/Form32.h"
+#include "geometry/TileDataForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
 #include "support/LibjpegDecode.h"

@@ -13,7 +13,7 @@
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"

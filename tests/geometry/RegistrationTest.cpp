@@ -11,7 +11,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 

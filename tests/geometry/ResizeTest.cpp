@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
-#include "geometry/Form23.h"
+#include "geometry/ResizeDataInputForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "session/AllocationManager.h"

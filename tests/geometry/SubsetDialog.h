@@ -2,7 +2,7 @@
 // The subset dialog answered as a user would: the box typed in pixels.
 #include <string>
 
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 
 inline void typePixelBox(int ulx, int uly, int lrx, int lry) {
   Form10->pixelsRadioButton1Click(nullptr);

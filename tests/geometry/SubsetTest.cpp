@@ -9,8 +9,8 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
-#include "geometry/Form10.h"
-#include "geometry/Form20.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "geometry/SubsetCoordinateReportForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 

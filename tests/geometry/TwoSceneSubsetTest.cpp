@@ -7,7 +7,7 @@
 
 #include "BundleFixture.h"
 #include "app/MainWindow.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"

@@ -8,7 +8,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "support/LibTiffRead.h"
 

@@ -5,7 +5,7 @@
 #include "CommandFixture.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
-#include "enhance/Form43.h"
+#include "enhance/VegetationIndexInputForm.h"
 
 // Green 60 + 0.005 x 100 (the form's default) x (NIR 120 - red 20) = 110;
 // where NIR does not exceed red, green is kept.

@@ -5,7 +5,7 @@
 #include "CommandFixture.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm4.h"
-#include "enhance/Form43.h"
+#include "enhance/VegetationIndexInputForm.h"
 
 namespace {
 int grayAt(int row, int column) {

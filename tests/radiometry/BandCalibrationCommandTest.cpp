@@ -8,7 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
-#include "radiometry/Form27.h"
+#include "radiometry/CalibrationDataInputForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
 

@@ -6,7 +6,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "platform/ScratchFolder.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "support/Harness.h"
 #include "vcl/Vcl.h"
 #include "writers/ShownImages.h"

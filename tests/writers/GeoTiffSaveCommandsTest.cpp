@@ -13,7 +13,7 @@
 #include "display/RGBForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ScratchFolder.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "support/Harness.h"
 #include "writers/ShownImages.h"
 

@@ -13,7 +13,7 @@
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
 #include "display/RGBForm.h"
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 #include "support/Harness.h"
 #include "writers/SaveFileNames.h"
 #include "writers/ShownImages.h"

@@ -12,9 +12,9 @@
 #include "enhance/XyScatterPlotForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ScratchFolder.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "support/Harness.h"
-#include "writers/Form19.h"
+#include "writers/JpegSizeWarningForm.h"
 #include "writers/ShownImages.h"
 
 namespace {

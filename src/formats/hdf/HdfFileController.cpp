@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/Form42.h"
-#include "formats/hdf/Form49.h"
+#include "app/ExitForm.h"
+#include "formats/hdf/AsterBandSelectionForm.h"
 #include "formats/hdf/HdfIoUtilities.h"
 #include "formats/hdf/HdfLog.h"
 #include "session/AllocationManager.h"

@@ -1,7 +1,7 @@
 // MODIS surface-reflectance bands through the HDF4 library's DFSD interface.
 #include <hdf/hdf.h>
 
-#include "formats/hdf/Form50.h"
+#include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfIoUtilities.h"
 #include "formats/hdf/HdfLog.h"

@@ -7,7 +7,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "formats/l1g/L1gMetafileParser.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
 #include "session/Session.h"

@@ -17,7 +17,7 @@
 #include "raster/tiff/TiffLog.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "session/AllocationManager.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"

@@ -7,7 +7,7 @@
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"

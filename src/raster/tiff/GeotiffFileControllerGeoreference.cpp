@@ -11,7 +11,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBComparisonForm.h"
 #include "display/RGBForm.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/TiffHeader.h"

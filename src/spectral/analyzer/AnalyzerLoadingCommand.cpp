@@ -14,7 +14,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/AnalyzerRun.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 namespace analyzer {
 

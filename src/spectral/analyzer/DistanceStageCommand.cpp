@@ -19,7 +19,7 @@
 #include "spectral/analyzer/AnalyzerRun.h"
 #include "spectral/analyzer/DistanceClasses.h"
 #include "spectral/analyzer/DistanceStage.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 

@@ -11,7 +11,7 @@
 #include "session/Feedback.h"
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/DistanceStage.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/FourBandStage.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 

@@ -14,8 +14,8 @@
 #include "session/Feedback.h"
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/CriteriaRule.h"
-#include "spectral/analyzer/Form44.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/FourBandStage.h"
 #include "spectral/analyzer/ManualStage.h"
 

@@ -17,7 +17,7 @@
 #include "session/Feedback.h"
 #include "spectral/analyzer/AnalyzerRun.h"
 #include "spectral/analyzer/CriteriaRule.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/ManualStage.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 

@@ -18,7 +18,7 @@
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
 #include "spectral/analyzer/DistanceStage.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 
 namespace analyzer {

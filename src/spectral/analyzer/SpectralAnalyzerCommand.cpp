@@ -10,7 +10,7 @@
 #include "spectral/analyzer/AnalyzerLoading.h"
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/AnalyzerRun.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 
 using analyzer::Loading;

@@ -8,7 +8,7 @@
 #include "platform/TextConversions.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 

@@ -16,7 +16,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "spectral/analyzer/AnalyzerRun.h"
-#include "spectral/points/Form37.h"
+#include "spectral/points/BandDisplaySelectionForm.h"
 #include "spectral/points/PointReadoutCommands.h"
 #include "spectral/points/PointSpectrumSetCommands.h"
 #include "spectral/points/SpectralForm.h"

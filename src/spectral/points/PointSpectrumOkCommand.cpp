@@ -8,7 +8,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/points/PointReadoutCommands.h"
 #include "spectral/points/SpectralForm.h"
 

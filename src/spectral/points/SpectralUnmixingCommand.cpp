@@ -22,7 +22,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "spectral/analyzer/AnalyzerRun.h"
-#include "spectral/points/Form41.h"
+#include "spectral/points/SpectralUnmixingForm.h"
 
 namespace {
 

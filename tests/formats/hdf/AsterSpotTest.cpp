@@ -8,7 +8,7 @@
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
-#include "formats/hdf/Form49.h"
+#include "formats/hdf/AsterBandSelectionForm.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "session/AllocationManager.h"

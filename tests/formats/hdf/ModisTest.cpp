@@ -6,7 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
-#include "formats/hdf/Form50.h"
+#include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "session/AllocationManager.h"

@@ -10,7 +10,7 @@
 #include "display/ImageForm2.h"
 #include "display/ResampleInputBox.h"
 #include "formats/l1g/L1gReader.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 

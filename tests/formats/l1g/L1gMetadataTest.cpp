@@ -11,7 +11,7 @@
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "formats/l1g/L1gMetafileParser.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "support/Harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "spectral/analyzer/Form44.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 #include "support/LibjpegDecode.h"

@@ -10,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "spectral/analyzer/AnalyzerFixtures.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"

@@ -16,7 +16,7 @@
 #include "platform/TextConversions.h"
 #include "spectral/analyzer/AnalyzerFixtures.h"
 #include "spectral/analyzer/CriteriaRule.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"

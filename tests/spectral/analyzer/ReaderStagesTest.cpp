@@ -14,7 +14,7 @@
 #include "platform/TextConversions.h"
 #include "spectral/analyzer/AnalyzerFixtures.h"
 #include "spectral/analyzer/DistanceClasses.h"
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"

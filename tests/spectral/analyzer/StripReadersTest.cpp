@@ -14,7 +14,7 @@
 #include "app/GapForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "spectral/analyzer/AnalyzerFixtures.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"

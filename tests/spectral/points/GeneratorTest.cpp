@@ -12,7 +12,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
-#include "spectral/points/Form37.h"
+#include "spectral/points/BandDisplaySelectionForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"

@@ -4,7 +4,7 @@
 
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
-#include "spectral/points/Form37.h"
+#include "spectral/points/BandDisplaySelectionForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
 

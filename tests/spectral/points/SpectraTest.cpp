@@ -13,7 +13,7 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm5.h"
 #include "enhance/XyScatterPlotForm.h"
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"

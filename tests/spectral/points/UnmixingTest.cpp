@@ -11,7 +11,7 @@
 
 #include "PointsFixtures.h"
 #include "app/GapForm.h"
-#include "geometry/Form20.h"
+#include "geometry/SubsetCoordinateReportForm.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
@@ -21,7 +21,7 @@
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"
-#include "spectral/points/Form41.h"
+#include "spectral/points/SpectralUnmixingForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"

@@ -1,4 +1,4 @@
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 
 TForm10* Form10 = nullptr;
 

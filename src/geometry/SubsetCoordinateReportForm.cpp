@@ -1,4 +1,4 @@
-#include "geometry/Form20.h"
+#include "geometry/SubsetCoordinateReportForm.h"
 
 TForm20* Form20 = nullptr;
 

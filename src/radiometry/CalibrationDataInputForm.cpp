@@ -1,4 +1,4 @@
-#include "radiometry/Form27.h"
+#include "radiometry/CalibrationDataInputForm.h"
 
 #include <initializer_list>
 

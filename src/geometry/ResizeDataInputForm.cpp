@@ -1,4 +1,4 @@
-#include "geometry/Form23.h"
+#include "geometry/ResizeDataInputForm.h"
 
 #include "platform/TextConversions.h"
 

@@ -1,4 +1,4 @@
-#include "radiometry/Form46.h"
+#include "radiometry/DemMethodForm.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "gapfill/Form36.h"
+#include "geometry/GeoreferencingForm.h"
 
 #include "app/MainWindow.h"
 #include "geometry/UtmCodes.h"

@@ -1,4 +1,4 @@
-#include "formats/hdf/Form49.h"
+#include "formats/hdf/AsterBandSelectionForm.h"
 
 TForm49* Form49 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "spectral/analyzer/Form52.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 
 #include "platform/TextConversions.h"
 

@@ -1,4 +1,4 @@
-#include "spectral/points/Form37.h"
+#include "spectral/points/BandDisplaySelectionForm.h"
 
 #include <algorithm>
 

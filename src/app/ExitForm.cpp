@@ -1,4 +1,4 @@
-#include "app/Form42.h"
+#include "app/ExitForm.h"
 
 #include "platform/SystemHooks.h"
 

@@ -1,4 +1,4 @@
-#include "spectral/analyzer/Form44.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 #include "app/MainWindow.h"
 #include "platform/TextConversions.h"

@@ -1,4 +1,4 @@
-#include "fourier/Form40.h"
+#include "fourier/PsfParametersForm.h"
 
 #include "platform/TextConversions.h"
 

@@ -1,4 +1,4 @@
-#include "fourier/Form39.h"
+#include "fourier/FftScaleFactorForm.h"
 
 #include "platform/TextConversions.h"
 

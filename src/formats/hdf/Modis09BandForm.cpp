@@ -1,4 +1,4 @@
-#include "formats/hdf/Form50.h"
+#include "formats/hdf/Modis09BandForm.h"
 
 TForm50* Form50 = nullptr;
 

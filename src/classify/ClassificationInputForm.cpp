@@ -1,4 +1,4 @@
-#include "classify/Form26.h"
+#include "classify/ClassificationInputForm.h"
 
 #include <charconv>
 #include <utility>

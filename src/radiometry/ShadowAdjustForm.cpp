@@ -1,4 +1,4 @@
-#include "radiometry/Form47.h"
+#include "radiometry/ShadowAdjustForm.h"
 
 #include "platform/TextConversions.h"
 #include "radiometry/ValueTrackBars.h"

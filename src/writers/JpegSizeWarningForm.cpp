@@ -1,4 +1,4 @@
-#include "writers/Form19.h"
+#include "writers/JpegSizeWarningForm.h"
 
 TForm19* Form19 = nullptr;
 

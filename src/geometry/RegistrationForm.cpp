@@ -1,4 +1,4 @@
-#include "gapfill/Form31.h"
+#include "geometry/RegistrationForm.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "display/ImageForm2.h"
 #include "gapfill/GaussianProcessor.h"
 #include "gapfill/Laplacian.h"
-#include "geometry/Form10.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "platform/TextConversions.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"

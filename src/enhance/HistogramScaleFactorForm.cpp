@@ -1,4 +1,4 @@
-#include "enhance/Form48.h"
+#include "enhance/HistogramScaleFactorForm.h"
 
 #include "platform/TextConversions.h"
 

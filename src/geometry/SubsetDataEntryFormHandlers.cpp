@@ -10,8 +10,8 @@
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
-#include "geometry/Form10.h"
-#include "pansharpen/Form11.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "batch/BatchForm.h"
 #include "platform/TextConversions.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 
-#include "app/Form42.h"
+#include "app/ExitForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "batch/BatchLoaders.h"

@@ -1,4 +1,4 @@
-#include "spectral/points/Form41.h"
+#include "spectral/points/SpectralUnmixingForm.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "enhance/Form43.h"
+#include "enhance/VegetationIndexInputForm.h"
 
 #include "platform/TextConversions.h"
 

@@ -1,4 +1,4 @@
-#include "geometry/Form32.h"
+#include "geometry/TileDataForm.h"
 
 #include <string>
 
