@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "display/ImageForm.h"
-#include "formats/hdf/Form50.h"
+#include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "support/Harness.h"
 
