@@ -1,7 +1,9 @@
 // Every command of the main menu as a user reaches it: from start-up (the
-// information hints switched off), File | Open with the files the command
-// takes, the item enabled, a click, and the command's first step that the
-// user sees. Dialogs are cancelled, message boxes answered OK.
+// information hints switched off), File | Close, File | Open with the files
+// the command takes, the item enabled, a click, and the command's first step
+// that the user sees. Dialogs are cancelled, message boxes answered OK; the
+// commands under one header of the menu bar run one after another in one
+// program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,7 +113,7 @@ struct Reach {
   const char* item;
   const char* files;   // what File | Open selects, in one open (MenuReachFixtures.h)
   const char* before;  // commands or main-window check boxes clicked first ("A,B"), or ""
-  const char* first;   // the command's first step the user sees
+  const char* first;   // the beginning of the command's first step the user sees
   const char* disabledBecause = nullptr;  // why no file selection enables it
 };
 
