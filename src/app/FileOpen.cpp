@@ -229,8 +229,8 @@ void TMainWindow::setupMenusForOpenedFiles() {
       setMenuItemsEnabled(this, rule.off, false);
       setMenuItemsEnabled(this, rule.on, true);
     }
+    // Tiling | Color Image has no command: it stays disabled.
     if (bitsPerSampleCount == 1) enableItem(this, "CreateGrayscaleTiles", true);
-    if (bitsPerSampleCount == 3) enableItem(this, "CreateColorTiles", true);
   }
   if (isOneOf(first, {".png", ".jpg", ".bmp", ".BMP", ".JPG"})) {
     setMenuItemsEnabled(this, {"DisplayOneFile", "DisplayOneColorCompositeImage1"}, true);

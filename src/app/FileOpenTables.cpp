@@ -123,7 +123,15 @@ const std::vector<OpenCountStep>& openCountSteps() {
       "EuclidianDistanceASTER", "LandsatReflectanceManual", "LandsatReflectanceEuclidean",
       "sixBand", "SixASTERDNBands", "ThreeEndMembers1", "FourEndMembers1", "FiveEndMembers1",
       "SixBandDN1", "SixBandDN2", "SixBandReflectance1", "SpectralAngleMapper1",
-      "SpectralAngleMapper2", "SpectralAngle2"};
+      "SpectralAngleMapper2", "SpectralAngle2", "SixBandLandsat71"};
+  // The Landsat commands of "Six/Seven" bands: six files or six and the
+  // second thermal band, however many opens brought them.
+  static const MenuNames landsatSixOrSeven = {
+      "SixDNBands", "SixReflectanceBands", "LandsatManualInput", "LandsatDNEuclidianDistance",
+      "SpectralAngleMapper1", "LandsatReflectanceManual", "LandsatReflectanceEuclidean",
+      "SpectralAngleMapper2"};
+  static const MenuNames sevenBandOnly = {"sevenBand"};
+  static const MenuNames enabled7 = joinMenuNames({&sevenBandOnly, &landsatSixOrSeven});
   static const MenuNames enabled8 = {
       "DigitalGlobe16Bit", "WorldView2ManualMethod", "WorldView2EuclidianDistance", "ManualMethod1",
       "EuclideanDistance1", "Eight8BitBands1", "EightBand1", "EightBandLandsat8DN1", "EightBandDN1",
@@ -160,18 +168,12 @@ const std::vector<OpenCountStep>& openCountSteps() {
       {7,
        "Spectral Analyze Landsat+thermal band or enter more bands",
        " ",
-       {"sevenBand"},
+       enabled7,
        {"TasseledCapTransformation1", "ManualInputASTER", "EuclidianDistanceASTER", "sixBand",
         "SixASTERDNBands", "ThreeEndMembers1", "FourEndMembers1", "FiveEndMembers1",
         "SubsetSixBands1", "BatchProcess1", "BatchProcess2", "SixBandDN1", "SixBandDN2",
-        "SixBandReflectance1", "SpectralAngle2"}},
-      {8,
-       "Spectral Analyze Worldview2 or enter more bands",
-       " ",
-       enabled8,
-       {"SixReflectanceBands", "LandsatReflectanceManual", "LandsatReflectanceEuclidean",
-        "SixDNBands", "LandsatManualInput", "LandsatDNEuclidianDistance", "sevenBand",
-        "SpectralAngleMapper2", "SpectralAngleMapper1"}},
+        "SixBandReflectance1", "SpectralAngle2", "SixBandLandsat71"}},
+      {8, "Spectral Analyze Worldview2 or enter more bands", " ", enabled8, enabled7},
       {9, "Spectral Analyze EO-1 ALI or enter more bands", " ", enabled9,
        menuNamesWithout(enabled8, {"EightBand1"})},
       {10, "Enter more bands for change analysis", " ", {}, menuNamesWithout(enabled9, close)},

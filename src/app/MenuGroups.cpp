@@ -74,7 +74,7 @@ const MenuNames sixBandGroup = {
     "LandsatManualInput", "ManualInputASTER", "EuclidianDistanceASTER", "LandsatReflectanceManual",
     "LandsatReflectanceEuclidean", "sixBand", "SixASTERDNBands", "ThreeEndMembers1",
     "FourEndMembers1", "FiveEndMembers1", "SixBandDN1", "SixBandDN2", "SixBandReflectance1",
-    "SpectralAngleMapper1", "SpectralAngleMapper2", "SpectralAngle2"};
+    "SpectralAngleMapper1", "SpectralAngleMapper2", "SpectralAngle2", "SixBandLandsat71"};
 
 const MenuNames sevenBandGroup = {"Open1", "TasseledCapTransformation1", "sevenBand"};
 

@@ -176,6 +176,14 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
   }
   int newRows = 0, newColumns = 0;
   if (!askSize(w, command, newRows, newColumns)) {
+    // A cancelled size keeps none of the loaded bands.
+    for (int k = 0; k < n; ++k) {
+      const ResizeSlot& s = resizeSlots[size_t(k)];
+      unsigned char**& band = c.*s.band;
+      if (w.*s.bytes == band) w.*s.bytes = nullptr;
+      if (band) c.releaseBandArray8(band, w.*s.rows);
+      band = nullptr;
+    }
     w.prepareForOpen();
     hideBandWindows(n);
     return false;

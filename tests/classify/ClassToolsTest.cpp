@@ -119,23 +119,24 @@ TEST(ClassTools, ClassifyTheShownPicture) {
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
 }
 
-TEST(ClassTools, ObjectOrientedItemStaysDisabledAndItsHandlerRuns) {
+TEST(ClassTools, ObjectOrientedItemOpensWithSixFilesAndRuns) {
   Harness h;
   FixedClusterSeed seed;
   const auto paths = writeBandFiles(h, 6, 4, 6, 8, [](int b, int r, int c) {
     return unsigned(c < 2 ? 20 + b + r : 180 + 2 * b);
   });
   ASSERT_TRUE(h.open(paths));
-  EXPECT_FALSE(h.menuItem("LandsatObjectOrientedClassifier1")->Enabled());
+  EXPECT_TRUE(h.menuItem("LandsatObjectOrientedClassifier1")->Enabled());
   answerClassification(h, "Cluster Mean", "Euclidian Distance", "2", "1");
   h.messages.clear();
-  h.main()->SixBandLandsat71Click(nullptr);
+  ASSERT_TRUE(h.click("SixBandLandsat71"));
   // No hint, even with information messages on.
   EXPECT_TRUE(h.messages.empty());
   EXPECT_EQ(rgbPicture()->Width(), 6);
   EXPECT_NE(pixelOf(rgbPicture(), 0, 0), pixelOf(rgbPicture(), 0, 5));
   EXPECT_EQ(h.main()->fileNameSlots[3], "0");
   EXPECT_FALSE(h.menuItem("SixBandDN1")->Enabled());
+  EXPECT_FALSE(h.menuItem("SixBandLandsat71")->Enabled());
 }
 
 // Close frees the class planes whichever tool was used last, so that none is

@@ -348,7 +348,6 @@ void Generator::run8Bit() {
 
 // No band choice: band 1 in TImageForm, the form shown before the size check.
 void Generator::runFourBand() {
-  (w.*set.disableMenus)();
   Form37->colorRadioButton->setEnabled(false);
   Form37->GroupBox2->setEnabled(false);
   if (!loadFile(1)) return;
@@ -423,6 +422,8 @@ namespace {
 // checking its own files.
 void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
   const BandSet& set = *points::bandSet(mode);
+  // The four-band sets close their menus (and File | Open) whatever the files.
+  if (set.firstBandOnly) (w.*set.disableMenus)();
   const bool tiffs = std::all_of(w.extensionSlots, w.extensionSlots + set.files, isTiff);
   if (!tiffs || w.bitsPerSample != set.bits || set.files > w.fileCounter + 1) {
     if (typeMessage) ShowMessage(typeMessage);

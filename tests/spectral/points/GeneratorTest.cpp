@@ -222,3 +222,21 @@ TEST(PointSpectrumGenerator, FourBandSetShowsBandOneAndComputes) {
   }
   EXPECT_TRUE(h.logContains("Band 4:"));
 }
+
+// Files of the wrong depth stop a four-band set without a message, and its
+// menus close as after a run: File | Open stays off until File | Close.
+TEST(PointSpectrumGenerator, FourBandSetsOfTheWrongDepthCloseTheirMenus) {
+  Harness h;
+  for (const char* command : {"FourSPOTDNFiles", "Four8BitDNFiles1"}) {
+    SCOPED_TRACE(command);
+    freshPointSession(h);
+    ASSERT_TRUE(h.open(writePointBands(h, std::string("deep") + command, 4, 3, 4, 16, dn)));
+    spectralForm->setSpectrumMode(0);
+    const size_t before = h.messages.size();
+    ASSERT_TRUE(h.click(command));
+    EXPECT_EQ(messageTexts(h, before), std::vector<std::string>{});
+    EXPECT_EQ(spectralForm->getSpectrumMode(), 0);
+    for (const char* item : {"Open1", "FourSPOTDNFiles", "Four8BitDNFiles1", "BroveyTransform", "SubsetFourBands1"})
+      EXPECT_FALSE(h.menuItem(item)->Enabled()) << item;
+  }
+}

@@ -1,0 +1,104 @@
+#include "MenuReachFixtures.h"
+
+#include <stdexcept>
+
+#include "ShellFixtures.h"
+#include "display/DisplayFixtures.h"
+#include "formats/dted/DtedFixtures.h"
+#include "formats/hdf/HdfFixtures.h"
+#include "formats/l1g/L1gMetadataFixture.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int side = 8;
+
+TiffLayout layoutOf(const std::string& kind) {
+  struct Named {
+    const char* kind;
+    TiffLayout layout;
+  };
+  // width, height, bits, samples, photometric, planar, tile
+  static const Named layouts[] = {
+      {"gray8", {side, side, 8, 1, 1, 1, 0}},      {"gray16", {side, side, 16, 1, 1, 1, 0}},
+      {"float32", {side, side, 32, 1, 1, 1, 0}},   {"gray8x2", {2 * side, 2 * side, 8, 1, 1, 1, 0}},
+      {"gray16x2", {2 * side, 2 * side, 16, 1, 1, 1, 0}},
+      {"rgb", {side, side, 8, 3, 2, 1, 0}},        {"rgbTiled", {16, 16, 8, 3, 2, 1, 16}},
+      {"planar4", {side, side, 8, 4, 2, 2, 0}},    {"planar6", {side, side, 8, 6, 1, 2, 0}},
+      {"planar8", {side, side, 8, 8, 1, 2, 0}},    {"chunky4", {side, side, 8, 4, 2, 1, 0}},
+      {"chunky4x16", {side, side, 16, 4, 2, 1, 0}}, {"chunky4Tiled", {16, 16, 8, 4, 2, 1, 16}},
+      {"chunky5x16", {side, side, 16, 5, 2, 1, 0}}, {"chunky8", {side, side, 8, 8, 1, 1, 0}},
+  };
+  for (const Named& n : layouts)
+    if (kind == n.kind) return n.layout;
+  throw std::invalid_argument("no file kind " + kind);
+}
+
+// The band digits of a Landsat 7 scene in file order.
+const char* const l1gBands[] = {"10", "20", "30", "40", "50", "61", "62", "70", "80"};
+
+std::string writeOne(Harness& h, const std::string& kind, int index) {
+  const std::string stem = h.tempPath(kind + std::to_string(index));
+  if (kind == "text") {
+    writeText(stem + ".txt", "splib06a\nWavelength  Reflectance\n0.45 0.10\n0.55 0.20\n0.65 0.30\n");
+    return stem + ".txt";
+  }
+  if (kind == "hdf") {
+    std::vector<SdDataSet> sets;
+    for (int k = 0; k < 3; ++k)
+      sets.push_back({SdDataSet::uint16, side, side, [k](int r, int c) { return 100 * k + r + c; }});
+    writeSdFile(stem + ".hdf", sets);
+    return stem + ".hdf";
+  }
+  if (kind == "l1g") {
+    writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(side, side));
+    const std::string band = l1gBandFileName(h.tempDir(), l1gBands[index % 9]);
+    const int size = index % 9 == 8 ? 4 * side * side : side * side;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(20 + i % 50);
+    writeBytes(band, bytes);
+    return band;
+  }
+  const SampleFn colours = [](int r, int c, int k) { return unsigned(10 * r + 20 * c + 60 * k); };
+  if (kind == "bmp") {
+    writeBmp24(stem + ".bmp", side, side, colours);
+    return stem + ".bmp";
+  }
+  if (kind == "jpg") {
+    writeJpeg(stem + ".jpg", side, side, 3, colours);
+    return stem + ".jpg";
+  }
+  if (kind == "png") {
+    PngSpec spec;
+    spec.width = spec.height = side;
+    spec.colorType = PNG_COLOR_TYPE_RGB;
+    writePng(stem + ".png", spec, colours);
+    return stem + ".png";
+  }
+  if (kind == "n34w120") {
+    // A cell's origin is in its name.
+    const std::string path = h.tempPath("n34w120.dt1");
+    writeDtedCell(path, '1', 1201, [](int i, int k) { return i + k; });
+    return path;
+  }
+  writeTiff(stem + ".tif", layoutOf(kind));
+  return stem + ".tif";
+}
+
+}  // namespace
+
+std::vector<std::string> reachFiles(Harness& h, const std::string& spec) {
+  std::vector<std::string> files;
+  if (spec.empty() || spec == "none") return files;
+  size_t start = 0;
+  while (start <= spec.size()) {
+    const size_t end = std::min(spec.find('+', start), spec.size());
+    const std::string part = spec.substr(start, end - start);
+    const size_t star = part.find('*');
+    const std::string kind = part.substr(0, star);
+    const int count = star == std::string::npos ? 1 : std::stoi(part.substr(star + 1));
+    for (int i = 0; i < count; ++i) files.push_back(writeOne(h, kind, int(files.size())));
+    start = end + 1;
+  }
+  return files;
+}
