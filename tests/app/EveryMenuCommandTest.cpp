@@ -15,7 +15,7 @@
 #include "MenuReachFixtures.h"
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
-#include "pansharpen/Form11.h"
+#include "batch/BatchForm.h"
 #include "platform/SystemHooks.h"
 #include "support/Harness.h"
 
