@@ -119,6 +119,8 @@ void BM_SolveBesideScipy(benchmark::State& state) {
   const int m = system.getEquationCount(), n = system.getVariableCount();
   imageProductRecord record{system.getIndexRows(), system.getCoefficientRows(),
                             system.getEntryCounts(), m};
+  const ImageProductParts parts = splitImageProduct(record, n);
+  record.parts = &parts;
 
   // The same matrix for the peer, as CSR.
   const std::filesystem::path folder =
