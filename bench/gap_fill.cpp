@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
+#include "OutputHash.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "gapfill/GapProcessor.h"
@@ -62,6 +63,15 @@ void besideGdal(benchmark::State& state, int rows, int columns) {
     return;
   }
   std::remove(out.c_str());
+  // The peer's process start (the interpreter and the library), counted apart.
+  auto timed = [](const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    return status == 0
+               ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+               : -1.0;
+  };
+  state.counters["gdal_start_s"] = timed("/usr/bin/python3 -c 'from osgeo import gdal'");
   const auto start = std::chrono::steady_clock::now();
   const int status = std::system(
       ("/usr/bin/python3 /usr/bin/gdal_fillnodata.py -q -md 10 '" + nodata + "' '" + out + "'")
@@ -104,6 +114,9 @@ void BM_GapFill(benchmark::State& state) {
   }
   state.counters["mae"] =
       meanAbsoluteError([&](int r, int c) { return int(gap[r][c]); }, side, side);
+  bench::OutputHash hash;
+  hash.addRows(gap, side, side);
+  state.counters["out_hash"] = hash.counter();
   releaseRows(gap, side);
   releaseRows(fill, side);
   besideGdal(state, side, side);
@@ -128,6 +141,9 @@ void BM_IterativeInterpolation(benchmark::State& state) {
   if (filled) {
     state.counters["mae"] =
         meanAbsoluteError([&](int r, int c) { return int(filled[r][c]); }, rows, columns);
+    bench::OutputHash hash;
+    hash.addRows(filled, rows, columns);
+    state.counters["out_hash"] = hash.counter();
     releaseRows(filled, rows);
   }
   besideGdal(state, rows, columns);

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputHash.h"
 #include "gapfill/ComputationManager.h"
 #include "gapfill/Lsqr.h"
 #include "gapfill/LsqrDrivers.h"
@@ -118,6 +119,8 @@ void BM_SolveBesideScipy(benchmark::State& state) {
   const int m = system.getEquationCount(), n = system.getVariableCount();
   imageProductRecord record{system.getIndexRows(), system.getCoefficientRows(),
                             system.getEntryCounts(), m};
+  const ImageProductParts parts = splitImageProduct(record, n);
+  record.parts = &parts;
 
   // The same matrix for the peer, as CSR.
   const std::filesystem::path folder =
@@ -188,6 +191,9 @@ void BM_SolveBesideScipy(benchmark::State& state) {
   state.counters["scipy_itn"] = scipyIterations;
   state.counters["our_itn"] = out->iteration_count;
   state.counters["max_dx"] = std::isnan(scipyX[0]) ? -1 : largest;
+  bench::OutputHash hash;
+  hash.add(out->solution->elements, size_t(n) * sizeof(float));
+  state.counters["x_hash"] = hash.counter();
 
   release_lsqr_all(in, out, work, function);
   std::filesystem::remove_all(folder);
@@ -203,6 +209,7 @@ void BM_SolveBesideScipy(benchmark::State& state) {
 
 BENCHMARK(BM_Mode1Driver)->Args({2000, 2000})->Args({2999, 3001})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_SolveBesideScipy)
+    ->Args({1500, 1400})
     ->Args({2000, 2000})
     ->Args({2999, 3001})
     ->Unit(benchmark::kSecond)

@@ -1,13 +1,17 @@
 #include "gapfill/GapProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "display/CreateBmpImage.h"
+#include "gapfill/ParallelRows.h"
 #include "imageops/OperationCarrier.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
@@ -52,56 +56,133 @@ struct SampleTraits<uint16_t> {
   static void release(uint16_t** band, int rows) { AllocationManager().freeUInt16Rows(band, rows); }
 };
 
+// The Hayes search of one gap pixel, as the method states it: the sum of
+// the window's pixels above the gap threshold whose fill value lies strictly
+// within the comparison radius of the pixel's own, in single precision; the
+// window widened twice while it has fewer than three hits, each widening
+// counting the smaller window's hits again.
+template <class T>
+struct HayesSearch {
+  T** gap;
+  T** fill;
+  int rows, columns, threshold, extents, radius;
+  static constexpr int cap = std::numeric_limits<T>::max();
+
+  int lowBound(int u, int c) const { return fill[u][c] - radius; }
+  int highBound(int u, int c) const { return std::min(int(fill[u][c]) + radius, cap); }
+  bool widens(int u, int c, int by) const {
+    return extents + by < u && u < rows - extents - by && extents + by < c &&
+           c < columns - extents - by;
+  }
+  // The work value from a window's hit count and sum.
+  T value(int u, int c, float sum, int hits) const {
+    return hits == 0 ? fill[u][c] : T(std::trunc((long double)sum / hits));
+  }
+  T direct(int u, int c) const {
+    const int low = lowBound(u, c), high = highBound(u, c);
+    float sum = 0;
+    int hits = 0;
+    // Rows u-h..u+h-1, columns c-h..c+h-1.
+    auto search = [&](int h) {
+      for (int wr = u - h; wr < u + h; ++wr)
+        for (int wc = c - h; wc < c + h; ++wc) {
+          const int f = fill[wr][wc];
+          if (low < f && f < high && gap[wr][wc] > threshold) {
+            sum += float(gap[wr][wc]);
+            ++hits;
+          }
+        }
+    };
+    search(extents);
+    if (hits < 3 && widens(u, c, 1)) search(extents + 1);
+    if (hits < 3 && widens(u, c, 2)) search(extents + 2);
+    return value(u, c, sum, hits);
+  }
+};
+
+// The first window of the 8-bit search as running sums by fill level: the
+// window slides along a row, one column in and one out, instead of being
+// read whole for every gap pixel. A sum below 2^24 is what the single
+// precision sum of the same pixels gives in any order; a larger sum, or a
+// window that widens, is searched directly.
+class LevelWindow {
+ public:
+  explicit LevelWindow(const HayesSearch<unsigned char>& search) : s_(search) {}
+
+  unsigned char at(int u, int c) {
+    moveTo(u, c);
+    const int first = std::max(s_.lowBound(u, c) + 1, 0), last = s_.highBound(u, c) - 1;
+    int hits = 0;
+    int64_t sum = 0;
+    for (int level = first; level <= last; ++level) {
+      hits += count_[size_t(level)];
+      sum += sum_[size_t(level)];
+    }
+    if ((hits < 3 && s_.widens(u, c, 1)) || sum >= (int64_t(1) << 24)) return s_.direct(u, c);
+    return s_.value(u, c, float(sum), hits);
+  }
+
+ private:
+  // Window columns c-E..c+E-1 over rows u-E..u+E-1.
+  void moveTo(int u, int c) {
+    const int e = s_.extents;
+    if (u != row_ || c < column_ || c - column_ > e) {
+      count_.fill(0);
+      sum_.fill(0);
+      row_ = u;
+      for (int wc = c - e; wc < c + e; ++wc) addColumn(wc, 1);
+    } else {
+      for (int k = column_; k < c; ++k) {
+        addColumn(k - e, -1);
+        addColumn(k + e, 1);
+      }
+    }
+    column_ = c;
+  }
+  void addColumn(int wc, int sign) {
+    for (int wr = row_ - s_.extents; wr < row_ + s_.extents; ++wr) {
+      const unsigned char g = s_.gap[wr][wc];
+      if (g > s_.threshold) {
+        const unsigned char f = s_.fill[wr][wc];
+        count_[f] += sign;
+        sum_[f] += sign * int64_t(g);
+      }
+    }
+  }
+
+  const HayesSearch<unsigned char>& s_;
+  std::array<int32_t, 256> count_{};
+  std::array<int64_t, 256> sum_{};
+  int row_ = -1, column_ = 0;
+};
+
 template <class T>
 T** scanAndFill(T** gap, T** fill, int rows, int columns) {
   constexpr int cap = std::numeric_limits<T>::max();
   const GapParameters p = readGapForm();
-  const int threshold = p.threshold, extents = p.extents, radius = p.radius;
+  const HayesSearch<T> search{gap, fill, rows, columns, p.threshold, p.extents, p.radius};
+  const int extents = p.extents;
   T** work = SampleTraits<T>::allocate(rows, columns);
-  for (int r = 0; r < rows; ++r) std::fill(work[r], work[r] + columns, T(0));
+  gapfill::forEachRowInParallel(rows, [&](int r) { std::fill(work[r], work[r] + columns, T(0)); });
 
-  float sum = 0;
-  int hits = 0;
-  // Adds the window of half-size h around (u, c): rows u-h..u+h-1, columns c-h..c+h-1.
-  auto search = [&](int u, int c, int h, int low, int high) {
-    for (int wr = u - h; wr < u + h; ++wr)
-      for (int wc = c - h; wc < c + h; ++wc) {
-        const int f = fill[wr][wc];
-        if (low < f && f < high && gap[wr][wc] > threshold) {
-          sum += float(gap[wr][wc]);
-          ++hits;
-        }
-      }
-  };
   feedback().logLines({" ", "Scanning Image"});
-  forEachRow(extents, rows - extents, rows, Pump::afterEachStep, [&](int u) {
-    for (int c = extents; c < columns - extents; ++c) {
-      if (gap[u][c] >= threshold) continue;
-      const int own = fill[u][c];
-      const int high = std::min(own + radius, cap), low = own - radius;
-      search(u, c, extents, low, high);
-      // A widened window counts the smaller window's hits again.
-      if (hits < 3 && extents + 1 < u && u < rows - extents - 1 && extents + 1 < c &&
-          c < columns - extents - 1)
-        search(u, c, extents + 1, low, high);
-      if (hits < 3 && extents + 2 < u && u < rows - extents - 2 && extents + 2 < c &&
-          c < columns - extents - 2)
-        search(u, c, extents + 2, low, high);
-      if (hits == 0) {
-        work[u][c] = fill[u][c];
-      } else {
-        work[u][c] = T(std::trunc((long double)sum / hits));
-        sum = 0;
-        hits = 0;
-      }
+  // Each pixel's search reads only the two bands, so rows go on all cores.
+  gapfill::scanRowsInParallel(extents, rows - extents, rows, 1, [&](int from, int to) {
+    std::optional<LevelWindow> window;
+    if constexpr (sizeof(T) == 1) window.emplace(search);
+    for (int u = from; u < to; ++u)
+      for (int c = extents; c < columns - extents; ++c)
+        if (gap[u][c] < p.threshold) {
+          if constexpr (sizeof(T) == 1) work[u][c] = window->at(u, c);
+          else work[u][c] = search.direct(u, c);
+        }
+  });
+  gapfill::forEachRowInParallel(rows, [&](int r) {
+    for (int c = 0; c < columns; ++c) {
+      if (work[r][c] != 0 && work[r][c] != cap && fill[r][c] > p.threshold) gap[r][c] = work[r][c];
+      if (gap[r][c] == 0 && fill[r][c] > p.threshold) gap[r][c] = fill[r][c];
     }
   });
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      if (work[r][c] != 0 && work[r][c] != cap && fill[r][c] > threshold) gap[r][c] = work[r][c];
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      if (gap[r][c] == 0 && fill[r][c] > threshold) gap[r][c] = fill[r][c];
   SampleTraits<T>::release(work, rows);
   return gap;
 }
@@ -157,50 +238,92 @@ double GAP_PROCESSOR::regressionIntercept(double meanX, double meanY, double slo
   return meanY - slope * meanX;
 }
 
+namespace {
+
+// The window sums of the regression, whole numbers kept exactly.
+struct PairSums {
+  int64_t n = 0, x = 0, y = 0, xy = 0, xx = 0;
+  void add(const PairSums& o, int sign) {
+    n += sign * o.n;
+    x += sign * o.x;
+    y += sign * o.y;
+    xy += sign * o.xy;
+    xx += sign * o.xx;
+  }
+};
+
+// What one window position adds to the regression's sums: the pair as the
+// window buffers hold it (0 and 0 when rejected), through the same sums over
+// a buffer of one entry.
+PairSums pairSums(const GAP_PROCESSOR& g, unsigned char xv, unsigned char yv) {
+  const bool rejected = yv < g.gapThreshold || xv < g.gapThreshold || xv > g.cutoff;
+  const unsigned char bx = rejected ? 0 : xv, by = rejected ? 0 : yv;
+  return {rejected ? 0 : 1, int64_t(g.sumWindowValues(&bx, 1)), int64_t(g.sumWindowValues(&by, 1)),
+          int64_t(g.sumWindowProducts(&bx, &by, 1)), int64_t(g.sumWindowProducts(&bx, &bx, 1))};
+}
+
+unsigned char predict(unsigned char x, const PairSums& sums) {
+  const int n = int(sums.n);
+  const double sx = double(sums.x), sy = double(sums.y);
+  const double meanX = GAP_PROCESSOR::meanOrOne(sx, n), meanY = GAP_PROCESSOR::meanOrOne(sy, n);
+  const float slope =
+      float(GAP_PROCESSOR::regressionSlope(n, double(sums.xy), sx, sy, double(sums.xx)));
+  const float intercept = float(GAP_PROCESSOR::regressionIntercept(meanX, meanY, slope));
+  double prediction = double(x) * slope + intercept;
+  if (!(prediction >= 0)) prediction = 0;
+  if (prediction > 255) prediction = 255;
+  return static_cast<unsigned char>(prediction);
+}
+
+}  // namespace
+
+// The window's sums run: per column over the window's rows, moved down one
+// row at a time, then along the row as prefix sums. Every sum is of whole
+// numbers, exact in any order, as the double sums over the buffers are.
 unsigned char** GAP_PROCESSOR::performLocalOptimization(unsigned char** y, unsigned char** x,
                                                         int rows, int columns) {
   const GapParameters p = readGapForm();
   gapThreshold = p.threshold;
   cutoff = uint8_t(p.radius & 0xff);
-  const int extents = p.extents, width = 2 * extents;
-  std::vector<unsigned char> xBuffer(size_t(width) * size_t(width));
-  std::vector<unsigned char> yBuffer(xBuffer.size());
+  const int extents = p.extents;
   unsigned char** result = SampleTraits<unsigned char>::allocate(rows, columns);
-  for (int r = 0; r < rows; ++r) std::fill(result[r], result[r] + columns, 0);
-  const int count = int(xBuffer.size());
+  gapfill::forEachRowInParallel(rows, [&](int r) { std::fill(result[r], result[r] + columns, 0); });
 
   feedback().logLines({" ", "Performing Local Optimization"});
-  forEachRow(extents, rows - extents, rows, Pump::afterEachStep, [&](int i) {
-    for (int j = extents; j < columns - extents; ++j) {
-      if (y[i][j] >= gapThreshold) continue;
-      int n = 0, k = 0;
-      for (int wr = i - extents; wr < i + extents; ++wr)
-        for (int wc = j - extents; wc < j + extents; ++wc, ++k) {
-          const unsigned char xv = x[wr][wc], yv = y[wr][wc];
-          const bool rejected = yv < gapThreshold || xv < gapThreshold || xv > cutoff;
-          xBuffer[size_t(k)] = rejected ? 0 : xv;
-          yBuffer[size_t(k)] = rejected ? 0 : yv;
-          if (!rejected) ++n;
+  gapfill::scanRowsInParallel(extents, rows - extents, rows, 4 * extents + 8, [&](int from, int to) {
+    std::vector<PairSums> column(static_cast<size_t>(columns));
+    std::vector<PairSums> prefix(static_cast<size_t>(columns) + 1);
+    auto addRow = [&](int r, int sign) {
+      for (int c = 0; c < columns; ++c) column[size_t(c)].add(pairSums(*this, x[r][c], y[r][c]), sign);
+    };
+    for (int r = from - extents; r < from + extents; ++r) addRow(r, 1);
+    for (int i = from; i < to; ++i) {
+      if (i > from) {
+        addRow(i - 1 - extents, -1);
+        addRow(i - 1 + extents, 1);
+      }
+      bool prefixed = false;
+      for (int j = extents; j < columns - extents; ++j) {
+        if (y[i][j] >= gapThreshold) continue;
+        if (!prefixed) {
+          for (int c = 0; c < columns; ++c) {
+            prefix[size_t(c) + 1] = prefix[size_t(c)];
+            prefix[size_t(c) + 1].add(column[size_t(c)], 1);
+          }
+          prefixed = true;
         }
-      const double sx = sumWindowValues(xBuffer.data(), count);
-      const double sy = sumWindowValues(yBuffer.data(), count);
-      const double sxy = sumWindowProducts(xBuffer.data(), yBuffer.data(), count);
-      const double sxx = sumWindowProducts(xBuffer.data(), xBuffer.data(), count);
-      const double meanX = meanOrOne(sx, n), meanY = meanOrOne(sy, n);
-      const float slope = float(regressionSlope(n, sxy, sx, sy, sxx));
-      const float intercept = float(regressionIntercept(meanX, meanY, slope));
-      double prediction = double(x[i][j]) * slope + intercept;
-      if (!(prediction >= 0)) prediction = 0;
-      if (prediction > 255) prediction = 255;
-      result[i][j] = static_cast<unsigned char>(prediction);
+        PairSums window = prefix[size_t(j + extents)];
+        window.add(prefix[size_t(j - extents)], -1);
+        result[i][j] = predict(x[i][j], window);
+      }
     }
   });
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
+  gapfill::forEachRowInParallel(rows, [&](int r) {
+    for (int c = 0; c < columns; ++c) {
       if (result[r][c] != 0 && y[r][c] < gapThreshold && x[r][c] != 0) y[r][c] = result[r][c];
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
       if (y[r][c] == 0) y[r][c] = x[r][c];
+    }
+  });
   SampleTraits<unsigned char>::release(result, rows);
   return y;
 }

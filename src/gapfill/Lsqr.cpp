@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/ParallelParts.h"
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
@@ -169,9 +170,24 @@ double dvec_norm(const dvec* vector) {
   return std::sqrt(sum);
 }
 
+namespace {
+
+// Element-wise work on long vectors goes on every usable core; sums stay on
+// one thread, in order, so that every result is the same to the bit.
+constexpr int64_t kParallelElements = 1 << 16;
+
+template <class Work>
+void forEachElement(int32_t length, Work work) {
+  platform::forEachPartInParallel(0, length, kParallelElements, [&](int64_t from, int64_t to) {
+    for (int64_t i = from; i < to; ++i) work(i);
+  });
+}
+
+}  // namespace
+
 void dvec_scale_by(double factor, dvec* vector) {
-  for (int32_t i = 0; i < vector->length; ++i)
-    vector->elements[i] = float(vector->elements[i] * factor);
+  float* elements = vector->elements;
+  forEachElement(vector->length, [&](int64_t i) { elements[i] = float(elements[i] * factor); });
 }
 
 void dvec_copy_to(const dvec* source, dvec* target) {
@@ -296,14 +312,21 @@ void iterate(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, voi
 
     const double step = phi / rho;
     const double turn = theta / rho;
+    float* const xs = x->elements;
+    float* const es = e->elements;
+    float* const ws = w->elements;
+    const float* const vs = v->elements;
     for (int32_t i = 0; i < n; ++i) {
-      const double wi = w->elements[i];
-      const double scaled = wi / rho;
-      x->elements[i] = float(x->elements[i] + step * wi);
-      e->elements[i] = float(e->elements[i] + scaled * scaled);
+      const double scaled = double(ws[i]) / rho;
       ddnorm += scaled * scaled;
-      w->elements[i] = float(v->elements[i] - turn * wi);
     }
+    forEachElement(n, [&](int64_t i) {
+      const double wi = ws[i];
+      const double scaled = wi / rho;
+      xs[i] = float(xs[i] + step * wi);
+      es[i] = float(es[i] + scaled * scaled);
+      ws[i] = float(vs[i] - turn * wi);
+    });
 
     // Norm of the iterate, from the lower bidiagonal system.
     const double delta = sn2 * rho;

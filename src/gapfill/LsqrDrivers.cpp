@@ -70,6 +70,8 @@ unsigned char** interpolateBand(int32_t rows, int32_t columns, int32_t iteration
                               system->getEntryCounts(), system->getEquationCount()};
     const int32_t m = system->getEquationCount();
     const int32_t n = system->getVariableCount();
+    const ImageProductParts parts = splitImageProduct(record, n);
+    record.parts = &parts;
     AllocationManager buffers;
     float* rightHandSide = system->getRightHandSide();
     float* estimate = system->getInitialEstimate();

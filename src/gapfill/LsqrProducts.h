@@ -2,16 +2,32 @@
 // The matrices the LSQR drivers pose, as product routines over records that
 // hold what the matrix is made of (the solver's context).
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "gapfill/Lsqr.h"
 
+struct ImageProductParts;
+
 // Mode 1: the sparse image system's compressed rows, owned by the system.
+// With parts, the products run on several threads.
 struct imageProductRecord {
   int32_t** indexRows;
   int8_t** coefficientRows;
   int8_t* entryCounts;
   int32_t equationCount;
+  const ImageProductParts* parts = nullptr;
 };
+
+// The unknowns split into ranges, one per usable core, each with the runs of
+// equations (first, end) that have an entry in it, in equation order. The
+// transposed product then adds to each unknown in the same order as one
+// thread walking all equations does, so its result is the same to the bit.
+struct ImageProductParts {
+  std::vector<int32_t> firstUnknown;  // part p holds [firstUnknown[p], firstUnknown[p + 1])
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> equationRuns;
+};
+ImageProductParts splitImageProduct(const imageProductRecord& record, int32_t unknowns);
 
 // The regressions: equation i is a + b1 x1[i] + ... + bk xk[i] = y[i] over
 // the pixels of the independent bands in raster order.

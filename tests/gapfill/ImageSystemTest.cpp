@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,6 +238,34 @@ TEST(ImageSystem, ProductMatchesTheDenseMatrixInBothModes) {
     long double expected = xStart[i];
     for (int q = 0; q < m; ++q) expected += dense.A[q][i] * y[q];
     EXPECT_NEAR(x[i], expected, 1e-3) << i;
+  }
+  releaseBuilt(system);
+}
+
+// Split among the cores, both products give what one thread gives, to the bit.
+TEST(ImageSystem, SplitProductsEqualOneThread) {
+  RecordingFeedback shown;
+  const int R = 260, C = 300;
+  SparseSystem system(R, C, 0, 0);
+  ASSERT_TRUE(system.buildSystem(R, C, makeBand(randomBandWithHoles(R, C, 4))));
+  imageProductRecord one{system.getIndexRows(), system.getCoefficientRows(),
+                         system.getEntryCounts(), system.getEquationCount()};
+  imageProductRecord split = one;
+  const ImageProductParts parts = splitImageProduct(one, R * C);
+  split.parts = &parts;
+  const int m = system.getEquationCount(), n = R * C;
+  std::mt19937 random(8);
+  std::uniform_real_distribution<float> value(-300, 300);
+  std::vector<float> x(n), y(m);
+  for (float& v : x) v = value(random);
+  for (float& v : y) v = value(random);
+  for (int mode : {0, 1}) {
+    std::vector<float> x1 = x, y1 = y, x2 = x, y2 = y;
+    dvec xv1{n, x1.data()}, yv1{m, y1.data()}, xv2{n, x2.data()}, yv2{m, y2.data()};
+    imageSystemProduct(mode, &xv1, &yv1, &one);
+    imageSystemProduct(mode, &xv2, &yv2, &split);
+    EXPECT_EQ(0, std::memcmp(x1.data(), x2.data(), x1.size() * sizeof(float))) << mode;
+    EXPECT_EQ(0, std::memcmp(y1.data(), y2.data(), y1.size() * sizeof(float))) << mode;
   }
   releaseBuilt(system);
 }

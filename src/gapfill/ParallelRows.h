@@ -1,0 +1,38 @@
+#pragma once
+// A scan over the rows of a band on every usable core. The rows go in
+// blocks: the threads share a block, and between blocks the calling thread
+// moves the progress bar one step per row and pumps messages, as a row loop
+// on one thread would.
+#include <algorithm>
+#include <cstdint>
+
+#include "imageops/OperationCarrier.h"
+#include "platform/ParallelParts.h"
+#include "platform/UsableCores.h"
+
+namespace gapfill {
+
+// part(from, to) for disjoint parts of [first, last), each at least
+// minimumPart rows where the block allows; the bar counts up to barMaximum.
+template <class Part>
+void scanRowsInParallel(int first, int last, int barMaximum, int minimumPart, Part part) {
+  imageops::ProgressRun progress(barMaximum, imageops::Pump::afterEachStep);
+  const int block = std::max(1, platform::usableCores()) * std::max(minimumPart, 8);
+  for (int from = first; from < last; from += block) {
+    const int to = std::min(last, from + block);
+    platform::forEachPartInParallel(from, to, minimumPart, [&](int64_t a, int64_t b) {
+      part(int(a), int(b));
+    });
+    for (int r = from; r < to; ++r) progress.step();
+  }
+}
+
+// body(r) for every row of [0, rows), on every usable core, without progress.
+template <class Body>
+void forEachRowInParallel(int rows, Body body) {
+  platform::forEachPartInParallel(0, rows, 64, [&](int64_t a, int64_t b) {
+    for (int64_t r = a; r < b; ++r) body(int(r));
+  });
+}
+
+}  // namespace gapfill
