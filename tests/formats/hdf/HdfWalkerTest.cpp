@@ -215,3 +215,114 @@ TEST(HdfWalker, LibraryWrittenFilesOfEveryStoragePassTheStructureCheck) {
     EXPECT_TRUE(HDF_IO_UTILITIES().hasSoundStructure(path)) << path;
   }
 }
+
+namespace {
+
+// A descriptor of a byte-built or library-written file, with the file
+// position of its own 12 bytes.
+struct Located {
+  uint16_t tag, reference;
+  size_t at, offset, length;
+};
+
+size_t be16(const std::vector<uint8_t>& b, size_t at) { return size_t(b[at]) << 8 | b[at + 1]; }
+size_t be32(const std::vector<uint8_t>& b, size_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
+void put16(std::vector<uint8_t>& b, size_t at, int v) { std::copy_n(bigEndian16({v}).begin(), 2, b.begin() + at); }
+void put32(std::vector<uint8_t>& b, size_t at, int64_t v) { std::copy_n(bigEndian32({v}).begin(), 4, b.begin() + at); }
+
+std::vector<Located> descriptors(const std::vector<uint8_t>& b) {
+  std::vector<Located> all;
+  for (size_t block = 4; block != 0; block = be32(b, block + 2))
+    for (size_t k = 0, count = be16(b, block); k < count; ++k) {
+      const size_t at = block + 6 + 12 * k;
+      all.push_back({uint16_t(be16(b, at)), uint16_t(be16(b, at + 2)), at, be32(b, at + 4), be32(b, at + 8)});
+    }
+  return all;
+}
+
+// The first descriptor of this tag whose element holds the text, when one is given.
+Located first(const std::vector<uint8_t>& b, uint16_t tag, const std::string& holding = "") {
+  for (const Located& d : descriptors(b))
+    if (d.tag == tag && std::search(b.begin() + d.offset, b.begin() + d.offset + d.length,
+                                    holding.begin(), holding.end()) != b.begin() + d.offset + d.length)
+      return d;
+  ADD_FAILURE() << "no element of tag " << tag;
+  return {};
+}
+
+}  // namespace
+
+TEST(HdfWalker, ElementsTheLibraryWouldMisreadAreRefused) {
+  // Chunked, coded data sets with a chunk table in linked blocks: every kind
+  // of element the library reads on the way to a band.
+  const std::string sound = fixturePath("library_sound");
+  writeSdFile(sound, {{SdDataSet::int16, 20, 16, [](int r, int c) { return r - c; }},
+                      {SdDataSet::int16, 20, 16, [](int r, int c) { return r + c; }}},
+              {SdStorage::deflate, 6, 8, true});
+  const std::vector<uint8_t> library = readBytes(sound);
+  ASSERT_TRUE(HDF_IO_UTILITIES().hasSoundStructure(sound));
+  constexpr uint16_t chunkedSet = 0x42BE, codedChunk = 0x403D, linkedVdata = 0x47AB;
+  using Damage = std::function<void(std::vector<uint8_t>&)>;
+  const std::pair<const char*, Damage> damages[] = {
+      {"number type of five bytes", [](auto& b) { put32(b, first(b, 106).at + 8, 5); }},
+      {"dimension record naming a data set as its number type",
+       [](auto& b) {
+         const Located sdd = first(b, 701);
+         put16(b, sdd.offset + 2 + 4 * be16(b, sdd.offset), 702);
+       }},
+      {"chunk coded with an unknown coder", [](auto& b) { put16(b, first(b, codedChunk).offset + 12, 2); }},
+      {"data set stored in another file", [](auto& b) { put16(b, first(b, chunkedSet).offset, 2); }},
+      {"chunk length 0", [](auto& b) { put32(b, first(b, chunkedSet).offset + 6 + 29 + 8, 0); }},
+      {"chunk length other than the chunk size says",
+       [](auto& b) { put32(b, first(b, chunkedSet).offset + 6 + 29 + 8, 7); }},
+      {"chunk-table origin of another order",
+       [](auto& b) { put16(b, first(b, 1962, "_HDF_CHK_TBL_").offset + 10 + 6 * 3, 5); }},
+      {"vdata field past its record",
+       [](auto& b) { put16(b, first(b, 1962, "_HDF_CHK_TBL_").offset + 10 + 4 * 3, 0xFFF0); }},
+      {"linked-block table naming a missing block",
+       [](auto& b) {
+         const size_t table = be16(b, first(b, linkedVdata).offset + 14);
+         for (const Located& d : descriptors(b))
+           if (d.tag == 20 && d.reference == table) put16(b, d.offset + 2, 0x7777);
+       }},
+      {"two elements of one tag and reference",
+       [](auto& b) {
+         std::vector<Located> nts;
+         for (const Located& d : descriptors(b))
+           if (d.tag == 106) nts.push_back(d);
+         put16(b, nts[1].at + 2, nts[0].reference);
+       }},
+  };
+  for (const auto& [what, damage] : damages) {
+    std::vector<uint8_t> bytes = library;
+    damage(bytes);
+    EXPECT_FALSE(HDF_IO_UTILITIES().hasSoundStructure(write("damaged", bytes))) << what;
+  }
+
+  // Members of a byte-built group of rank 2, 16-bit samples, whose
+  // dimension record names the number types of the data and both scales.
+  std::vector<uint8_t> record = dimensionRecord({2, 3}, 1);
+  for (int k = 0; k < 2; ++k) record.insert(record.end(), {0, 106, 0, 1});
+  struct Member {
+    const char* what;
+    HdfElement element;
+    bool sound;
+  };
+  const Member members[] = {
+      {"labels of the data and both dimensions", {704, 1, {'a', 0, 'b', 0, 0}}, true},
+      {"labels missing one string", {704, 1, {'a', 0, 'b', 0}}, false},
+      {"maximum and minimum of int16", {707, 1, {0, 9, 0, 1}}, true},
+      {"maximum and minimum of eight bytes", {707, 1, {0, 9, 0, 1, 0, 0, 0, 0}}, false},
+      {"calibration of 36 bytes", {731, 1, std::vector<uint8_t>(36)}, true},
+      {"calibration of 20 bytes", {731, 1, std::vector<uint8_t>(20)}, false},
+      {"fill value of one byte", {732, 1, {7}}, false},
+  };
+  for (const Member& m : members) {
+    const std::vector<uint8_t> bytes =
+        buildHdf({{106, 1, numberTypeRecord(16)},
+                  {701, 1, record},
+                  m.element,
+                  {720, 1, groupRecord({{701, 1}, {m.element.tag, 1}})}});
+    EXPECT_EQ(HDF_IO_UTILITIES().hasSoundStructure(write("member", bytes)), m.sound) << m.what;
+  }
+}
