@@ -38,8 +38,9 @@ kiss_fft_cpx times(kiss_fft_cpx a, kiss_fft_cpx b) {
 
 bool LineTransform::usesChirp(int length) {
   // Per sample, KISS FFT's generic butterfly costs about p complex products
-  // for the prime p; the chirp costs two transforms of about 2.5 n samples
-  // and three products. Measured break-even: p near 50 at n of a few thousand.
+  // for the prime p; the chirp costs two transforms of m / n samples each.
+  // Measured, the chirp wins from p of about 15 on short lines and of about
+  // 40 on lines of 10^5; the rule errs towards the direct transform.
   const int p = largestPrimeFactor(length);
   if (p <= 5) return false;
   const double m = smoothLength(2 * length - 1);
