@@ -36,6 +36,14 @@ void setBusy(bool busy) {
   if (Application) Application->setCursor(busy ? crHourGlass : crDefault);
 }
 
+// One thread's buffers in a pass: samples gathered in, transformed out.
+struct PassScratch {
+  PassScratch(const LineTransform& transform, size_t samples)
+      : in(samples), out(samples), line(transform.scratch()) {}
+  std::vector<kiss_fft_cpx> in, out;
+  LineTransform::Scratch line;
+};
+
 void restartProgress(Feedback& fb, int maximum) {
   fb.setProgressPosition(0);
   fb.startProgress(maximum);
@@ -111,8 +119,7 @@ void FFTProcessor::forwardTransform16(uint16_t** band, int rows, int columns) {
   forwardTransformBand(band, rows, columns);
 }
 
-void FFTProcessor::forwardTransformPlanes(float** real, float** imaginary, int rows,
-                                          int columns) {
+void FFTProcessor::forwardTransformPlanes(float** real, float** imaginary, int rows, int columns) {
   Feedback& fb = feedback();
   fb.log("Computing Fourier coefficients.  This will take a few moments...");
   setBusy(true);
@@ -148,14 +155,9 @@ void FFTProcessor::transformPasses(float** real, float** imaginary, int rows, in
   const size_t width = size_t(columns), height = size_t(rows);
   {
     const LineTransform line(columns, inverse);
-    struct RowScratch {
-      std::vector<kiss_fft_cpx> in, out;
-      LineTransform::Scratch line;
-    };
     runPassWithProgress(
-        rows, columns,
-        [&] { return RowScratch{std::vector<kiss_fft_cpx>(width), std::vector<kiss_fft_cpx>(width), line.scratch()}; },
-        [&](int r, RowScratch& s) {
+        rows, columns, [&] { return PassScratch(line, width); },
+        [&](int r, PassScratch& s) {
           float* re = real[r];
           float* im = imaginary[r];
           for (size_t c = 0; c < width; ++c) s.in[c] = {re[c], im[c]};
@@ -174,19 +176,14 @@ void FFTProcessor::transformPasses(float** real, float** imaginary, int rows, in
   fb.logLines({inverse ? "Reverse transform columns." : "Forward transform columns.", "  "});
   // A strided walk down one column at a time is slow on large bands: a block
   // of columns is gathered into contiguous buffers, transformed, scattered back.
-  struct BlockScratch {
-    std::vector<kiss_fft_cpx> in, out;
-    LineTransform::Scratch line;
-  };
   const int blocks = (columns + columnBlock - 1) / columnBlock;
-  const auto blockWidth = [&](int block) { return std::min(columnBlock, columns - block * columnBlock); };
+  const auto blockWidth = [&](int block) {
+    return std::min(columnBlock, columns - block * columnBlock);
+  };
   runPassWithProgress(
       blocks, int64_t(rows) * columnBlock,
-      [&] {
-        return BlockScratch{std::vector<kiss_fft_cpx>(height * columnBlock),
-                            std::vector<kiss_fft_cpx>(height * columnBlock), line.scratch()};
-      },
-      [&](int block, BlockScratch& s) {
+      [&] { return PassScratch(line, height * columnBlock); },
+      [&](int block, PassScratch& s) {
         const int first = block * columnBlock, count = blockWidth(block);
         for (int r = 0; r < rows; ++r) {
           const float* re = real[r] + first;
@@ -194,7 +191,8 @@ void FFTProcessor::transformPasses(float** real, float** imaginary, int rows, in
           for (int k = 0; k < count; ++k) s.in[size_t(k) * height + size_t(r)] = {re[k], im[k]};
         }
         for (int k = 0; k < count; ++k)
-          line.transform(s.in.data() + size_t(k) * height, s.out.data() + size_t(k) * height, s.line);
+          line.transform(s.in.data() + size_t(k) * height, s.out.data() + size_t(k) * height,
+                         s.line);
         for (int r = 0; r < rows; ++r) {
           float* re = real[r] + first;
           float* im = imaginary[r] + first;
@@ -218,8 +216,8 @@ unsigned char** FFTProcessor::coefficientImage(unsigned char** image, int rows, 
   return image;
 }
 
-unsigned char** FFTProcessor::coefficientImage16(uint16_t** band, unsigned char** image,
-                                                 int rows, int columns, bool releasePlanes) {
+unsigned char** FFTProcessor::coefficientImage16(uint16_t** band, unsigned char** image, int rows,
+                                                 int columns, bool releasePlanes) {
   const float scale = askFftScaleFactor();
   setBusy(true);
   forwardTransform16(band, rows, columns);

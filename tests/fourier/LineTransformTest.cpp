@@ -11,9 +11,9 @@ TEST(LineTransform, MatchesTheFourierSumsAtEveryLength) {
   const struct {
     int length;
     bool chirp;
-  } cases[] = {{1, false},     {2, false},       {7, false},     {11, false},  {30, false},
-               {4096, false},  {1500, false},    {13 * 256, false}, {13, true}, {37, true},
-               {1009, true},   {2 * 1999, true}, {3001, true},   {127 * 8, true}};
+  } cases[] = {{1, false},    {2, false},       {7, false},        {11, false},    {30, false},
+               {4096, false}, {1500, false},    {13 * 256, false}, {13, true},     {37, true},
+               {1009, true},  {2 * 1999, true}, {3001, true},      {127 * 8, true}};
   std::mt19937 random(5);
   std::uniform_real_distribution<double> sample(0.0, 255.0);
   for (const auto& c : cases)
