@@ -1,7 +1,5 @@
 #include "fourier/FFTProcessor.h"
 
-#include <kiss_fft.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -10,6 +8,8 @@
 #include "fourier/FFTReal.h"
 #include "fourier/FftScaleFactorForm.h"
 #include "fourier/FourierLimits.h"
+#include "fourier/LineTransform.h"
+#include "fourier/ParallelPass.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
 #include "vcl/Application.h"
@@ -36,14 +36,12 @@ void setBusy(bool busy) {
   if (Application) Application->setCursor(busy ? crHourGlass : crDefault);
 }
 
-struct KissConfig {
-  kiss_fft_cfg cfg;
-  KissConfig(int n, bool inverse) : cfg(kiss_fft_alloc(n, inverse ? 1 : 0, nullptr, nullptr)) {
-    if (!cfg) throw std::bad_alloc();
-  }
-  ~KissConfig() { kiss_fft_free(cfg); }
-  KissConfig(const KissConfig&) = delete;
-  KissConfig& operator=(const KissConfig&) = delete;
+// One thread's buffers in a pass: samples gathered in, transformed out.
+struct PassScratch {
+  PassScratch(const LineTransform& transform, size_t samples)
+      : in(samples), out(samples), line(transform.scratch()) {}
+  std::vector<kiss_fft_cpx> in, out;
+  LineTransform::Scratch line;
 };
 
 void restartProgress(Feedback& fb, int maximum) {
@@ -121,8 +119,7 @@ void FFTProcessor::forwardTransform16(uint16_t** band, int rows, int columns) {
   forwardTransformBand(band, rows, columns);
 }
 
-void FFTProcessor::forwardTransformPlanes(float** real, float** imaginary, int rows,
-                                          int columns) {
+void FFTProcessor::forwardTransformPlanes(float** real, float** imaginary, int rows, int columns) {
   Feedback& fb = feedback();
   fb.log("Computing Fourier coefficients.  This will take a few moments...");
   setBusy(true);
@@ -147,62 +144,66 @@ void FFTProcessor::inverseTransform(int rows, int columns) {
   fb.log("Done computing coefficients");
 }
 
-// Every row, then every column, each a 1-D complex transform of its length.
+// Every row, then every column, each a 1-D complex transform of its length,
+// rows and blocks of columns spread over the cores.
 void FFTProcessor::transformPasses(float** real, float** imaginary, int rows, int columns,
                                    bool inverse) {
   if (rows == 0 || columns == 0) return;  // a band trimmed to nothing
   Feedback& fb = feedback();
   restartProgress(fb, rows);
   fb.logLines({inverse ? "Reverse transform rows." : "Forward transform rows.", "  "});
+  const size_t width = size_t(columns), height = size_t(rows);
   {
-    KissConfig plan(columns, inverse);
-    const size_t width = static_cast<size_t>(columns);
-    std::vector<kiss_fft_cpx> in(width), out(width);
-    for (int r = 0; r < rows; ++r) {
-      float* re = real[r];
-      float* im = imaginary[r];
-      for (int c = 0; c < columns; ++c) in[size_t(c)] = {re[c], im[c]};
-      kiss_fft(plan.cfg, in.data(), out.data());
-      for (int c = 0; c < columns; ++c) {
-        re[c] = out[size_t(c)].r;
-        im[c] = out[size_t(c)].i;
-      }
-      fb.stepProgress();
-      processMessages();
-    }
+    const LineTransform line(columns, inverse);
+    runPassWithProgress(
+        rows, columns, [&] { return PassScratch(line, width); },
+        [&](int r, PassScratch& s) {
+          float* re = real[r];
+          float* im = imaginary[r];
+          for (size_t c = 0; c < width; ++c) s.in[c] = {re[c], im[c]};
+          line.transform(s.in.data(), s.out.data(), s.line);
+          for (size_t c = 0; c < width; ++c) {
+            re[c] = s.out[c].r;
+            im[c] = s.out[c].i;
+          }
+        },
+        [](int) { return 1; });
     fb.setProgressShown(false);
   }
 
-  KissConfig plan(rows, inverse);
+  const LineTransform line(rows, inverse);
   restartProgress(fb, rows);
   fb.logLines({inverse ? "Reverse transform columns." : "Forward transform columns.", "  "});
   // A strided walk down one column at a time is slow on large bands: a block
   // of columns is gathered into contiguous buffers, transformed, scattered back.
-  const size_t height = size_t(rows);
-  std::vector<kiss_fft_cpx> in(height * columnBlock), out(height * columnBlock);
-  for (int first = 0; first < columns; first += columnBlock) {
-    const int count = std::min(columnBlock, columns - first);
-    for (int r = 0; r < rows; ++r) {
-      const float* re = real[r] + first;
-      const float* im = imaginary[r] + first;
-      for (int k = 0; k < count; ++k) in[size_t(k) * height + size_t(r)] = {re[k], im[k]};
-    }
-    for (int k = 0; k < count; ++k)
-      kiss_fft(plan.cfg, in.data() + size_t(k) * height, out.data() + size_t(k) * height);
-    for (int r = 0; r < rows; ++r) {
-      float* re = real[r] + first;
-      float* im = imaginary[r] + first;
-      for (int k = 0; k < count; ++k) {
-        const kiss_fft_cpx& v = out[size_t(k) * height + size_t(r)];
-        re[k] = v.r;
-        im[k] = v.i;
-      }
-    }
-    for (int k = 0; k < count; ++k) {
-      fb.stepProgress();
-      processMessages();
-    }
-  }
+  const int blocks = (columns + columnBlock - 1) / columnBlock;
+  const auto blockWidth = [&](int block) {
+    return std::min(columnBlock, columns - block * columnBlock);
+  };
+  runPassWithProgress(
+      blocks, int64_t(rows) * columnBlock,
+      [&] { return PassScratch(line, height * columnBlock); },
+      [&](int block, PassScratch& s) {
+        const int first = block * columnBlock, count = blockWidth(block);
+        for (int r = 0; r < rows; ++r) {
+          const float* re = real[r] + first;
+          const float* im = imaginary[r] + first;
+          for (int k = 0; k < count; ++k) s.in[size_t(k) * height + size_t(r)] = {re[k], im[k]};
+        }
+        for (int k = 0; k < count; ++k)
+          line.transform(s.in.data() + size_t(k) * height, s.out.data() + size_t(k) * height,
+                         s.line);
+        for (int r = 0; r < rows; ++r) {
+          float* re = real[r] + first;
+          float* im = imaginary[r] + first;
+          for (int k = 0; k < count; ++k) {
+            const kiss_fft_cpx& v = s.out[size_t(k) * height + size_t(r)];
+            re[k] = v.r;
+            im[k] = v.i;
+          }
+        }
+      },
+      blockWidth);
   fb.setProgressShown(false);
 }
 
@@ -215,8 +216,8 @@ unsigned char** FFTProcessor::coefficientImage(unsigned char** image, int rows, 
   return image;
 }
 
-unsigned char** FFTProcessor::coefficientImage16(uint16_t** band, unsigned char** image,
-                                                 int rows, int columns, bool releasePlanes) {
+unsigned char** FFTProcessor::coefficientImage16(uint16_t** band, unsigned char** image, int rows,
+                                                 int columns, bool releasePlanes) {
   const float scale = askFftScaleFactor();
   setBusy(true);
   forwardTransform16(band, rows, columns);

@@ -53,3 +53,16 @@ inline Plane inverseReal(const Spectrum& X) {
     for (size_t j = 0; j < X[0].size(); ++j) out[i][j] = x[i][j].real() / n;
   return out;
 }
+
+// One line's Fourier sums through a table of the n roots of unity, so that
+// lengths of thousands stay quick.
+inline std::vector<std::complex<double>> directLineDft(const std::vector<std::complex<double>>& x,
+                                                       bool inverse = false) {
+  const size_t n = x.size();
+  const double pi = std::acos(-1.0), sign = inverse ? 1.0 : -1.0;
+  std::vector<std::complex<double>> roots(n), out(n);
+  for (size_t k = 0; k < n; ++k) roots[k] = std::polar(1.0, sign * 2 * pi * double(k) / double(n));
+  for (size_t k = 0; k < n; ++k)
+    for (size_t j = 0; j < n; ++j) out[k] += x[j] * roots[(j * k) % n];
+  return out;
+}

@@ -2,7 +2,10 @@
 // here, on sizes never padded (factors 2, 3, 5, 7, odd and prime sizes).
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "fourier/DirectDft.h"
@@ -26,6 +29,25 @@ unsigned char** randomBand(int rows, int columns, unsigned seed) {
 
 Spectrum spectrumOf(unsigned char** band, int rows, int columns) {
   return directDft(realSpectrumInput(rows, columns, [&](int i, int j) { return band[i][j]; }));
+}
+
+// One coefficient X[u][v] of a band by its sum, in double.
+std::complex<double> coefficientOf(unsigned char** band, int rows, int columns, int u, int v) {
+  const double pi = std::acos(-1.0);
+  std::complex<double> sum = 0;
+  for (int i = 0; i < rows; ++i) {
+    std::complex<double> row = 0;
+    for (int j = 0; j < columns; ++j)
+      row += double(band[i][j]) * std::polar(1.0, -2 * pi * double((int64_t(v) * j) % columns) / columns);
+    sum += row * std::polar(1.0, -2 * pi * double((int64_t(u) * i) % rows) / rows);
+  }
+  return sum;
+}
+
+bool samePlanes(float** a, float** b, int rows, int columns) {
+  for (int r = 0; r < rows; ++r)
+    if (std::memcmp(a[r], b[r], sizeof(float) * size_t(columns)) != 0) return false;
+  return true;
 }
 
 }  // namespace
@@ -59,6 +81,57 @@ TEST(FourierTransform, ForwardMatchesDirectSumAndKeepsEnergy) {
       }
     processor.releaseAll();
     releaseRows(band, size.rows);
+  }
+}
+
+// Bands large enough to be spread over the cores, with a large prime factor
+// along one side: coefficients against their sums, the same planes bit for
+// bit on one core, the way back, and one progress step and pump per row and
+// column as on one thread.
+TEST(FourierTransform, LargeBandsOnAllCoresMatchTheSumsAndOneCore) {
+  const Size large[] = {{300, 1009}, {1031, 96}};
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  for (const Size& size : large) {
+    const int rows = size.rows, columns = size.columns;
+    SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+    RecordingFeedback fb;
+    unsigned char** band = randomBand(rows, columns, 8);
+    FFTProcessor processor;
+    processor.forwardTransform8(band, rows, columns);
+    EXPECT_EQ(fb.steps, 2 * rows + rows + columns);
+    EXPECT_EQ(fb.pumps, fb.steps);
+    const double tolerance = 3e-6 * 255.0 * rows * columns;
+    for (int u : {0, 1, 17, rows / 2, rows - 1})
+      for (int v : {0, 1, 33, columns / 2, columns - 1}) {
+        const std::complex<double> expected = coefficientOf(band, rows, columns, u, v);
+        EXPECT_NEAR(processor.realPlane[u][v], expected.real(), tolerance) << u << "," << v;
+        EXPECT_NEAR(processor.imaginaryPlane[u][v], expected.imag(), tolerance) << u << "," << v;
+      }
+
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    FFTProcessor oneCore;
+    oneCore.forwardTransform8(band, rows, columns);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_TRUE(samePlanes(processor.realPlane, oneCore.realPlane, rows, columns));
+    EXPECT_TRUE(samePlanes(processor.imaginaryPlane, oneCore.imaginaryPlane, rows, columns));
+    oneCore.releaseAll();
+
+    processor.inverseTransform(rows, columns);
+    double worst = 0;
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j) {
+        worst = std::max(worst, std::abs(processor.realPlane[i][j] - double(band[i][j])));
+        worst = std::max(worst, std::abs(double(processor.imaginaryPlane[i][j])));
+      }
+    EXPECT_LT(worst, 1e-3);
+    processor.releaseAll();
+    releaseRows(band, rows);
   }
 }
 
