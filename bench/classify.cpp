@@ -4,7 +4,9 @@
 // Spectral Analysis command on band files, and beside GRASS's i.cluster on
 // the same pixels (when it is installed), given as many iterations as our
 // run took.
-// Counters: passes of our run, time per pass, peak resident memory (kB).
+// Counters: passes of our run, time per pass, peak resident memory (kB),
+// and a digest of the class planes: the generator is seeded alike in every
+// run, so the digest stays put while the clustering's results do.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -52,6 +54,15 @@ long peakKilobytes(int who) {
 
 int lastPasses = 1;
 
+// FNV-1a of the three planes, cut to what a double counter holds exactly.
+double planeDigest(unsigned char** const (&planes)[3]) {
+  uint64_t value = 1469598103934665603ull;
+  for (unsigned char** plane : planes)
+    for (int r = 0; plane && r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) value = (value ^ plane[r][c]) * 1099511628211ull;
+  return double(value >> 12);
+}
+
 void ClassifyKMeans6Band8Method(benchmark::State& state) {
   Session& s = session();
   s.currentRows = kRows;
@@ -61,7 +72,8 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
       &Session::bandSlot5Bytes, &Session::bandSlot6Bytes, &Session::bandSlot7Bytes};
   PassCounter counter;
   setFeedback(&counter);
-  double seconds = 0;
+  setClusterSeedSource([] { return 20261215u; });
+  double seconds = 0, digest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     AllocationManager allocator;
@@ -80,6 +92,7 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (!p.classBluePlane) state.SkipWithError("no class image");
+    digest = planeDigest({p.classBluePlane, p.classGreenPlane, p.classRedPlane});
     for (unsigned char** plane : {p.classBluePlane, p.classGreenPlane, p.classRedPlane})
       if (plane) allocator.freeByteRows(plane, kRows);
     // The four-band release leaves bands 5 and 6.
@@ -89,6 +102,8 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
     state.ResumeTiming();
   }
   setFeedback(nullptr);
+  setClusterSeedSource(nullptr);
+  state.counters["classes_digest"] = digest;
   state.counters["passes"] = lastPasses;
   state.counters["seconds_per_pass"] =
       seconds / double(state.iterations()) / double(std::max(lastPasses, 1));
