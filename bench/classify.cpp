@@ -3,7 +3,7 @@
 // 1 pass, Euclidean. Through the method on band arrays, once through the
 // Spectral Analysis command on band files, and beside GRASS's i.cluster on
 // the same pixels (when it is installed), given as many iterations as our
-// run took.
+// run took, and beside scipy's kmeans2 on one thread.
 // Counters: passes of our run, time per pass, peak resident memory (kB),
 // and a digest of the class planes: the generator is seeded alike in every
 // run, so the digest stays put while the clustering's results do.
@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -204,8 +206,42 @@ void GrassICluster(benchmark::State& state) {
   state.counters["peak_rss_kB"] = peak;
 }
 
+// scipy's kmeans2 on the same pixels as doubles, one thread, as many
+// iterations as our run took passes: the seconds of one iteration beside
+// ours of one pass (needs python3-scipy).
+void ScipyKMeans2(benchmark::State& state) {
+  const std::string folder = bench::folder();
+  {
+    std::ofstream out(folder + "/bands.bin", std::ios::binary);
+    std::vector<char> band(size_t(kRows) * kColumns);
+    for (int b = 0; b < kBands; ++b) {
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) band[size_t(r) * kColumns + c] = char(sample(b, r, c));
+      out.write(band.data(), std::streamsize(band.size()));
+    }
+  }
+  const std::string script = (std::filesystem::path(__FILE__).parent_path() / "classify_scipy.py").string();
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + folder + "' " + std::to_string(kBands) + " " +
+                              std::to_string(kRows * kColumns) + " " + std::to_string(kClusters) + " " +
+                              std::to_string(std::max(lastPasses, 1));
+  double seconds = -1;
+  for (auto _ : state) {
+    if (FILE* peer = popen(command.c_str(), "r")) {
+      if (std::fscanf(peer, "%lf", &seconds) != 1) seconds = -1;
+      pclose(peer);
+    }
+    if (seconds < 0) {
+      state.SkipWithError("scipy's kmeans2 did not run (python3-scipy)");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["seconds_per_iteration"] = seconds;
+}
+
 }  // namespace
 
 BENCHMARK(ClassifyKMeans6Band8Method)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SixBandDnCommand)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(GrassICluster)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(ScipyKMeans2)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
