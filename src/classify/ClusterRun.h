@@ -32,7 +32,7 @@
 namespace cluster_run {
 
 // Items per parallel step: the bar is stepped and messages pumped between steps.
-constexpr int chunkItems = 1 << 18;
+constexpr int chunkItems = 1 << 20;
 // Items that make a thread worth starting.
 constexpr int partItems = 1 << 13;
 

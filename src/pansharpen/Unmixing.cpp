@@ -39,6 +39,19 @@ void writeLittleEndian(std::ofstream& file, const float* row, int count) {
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The solutions of recently seen six-band values: a pixel equal to one of
+// them gets the same solution again without solving, since the solution
+// depends on nothing else (each solve starts afresh).
+struct RecentSolutions {
+  struct Entry {
+    uint64_t key = ~uint64_t(0);  // never six bytes
+    float solution[5];
+    bool finite;
+  };
+  std::vector<Entry> entries = std::vector<Entry>(4096);
+  Entry& slot(uint64_t key) { return entries[(key * 0x9E3779B97F4A7C15ull) >> 52]; }
+};
+
 }  // namespace
 
 float PAN_SHARPEN::computeToaReflectance(unsigned char dn, unsigned int bandNumber) {
@@ -116,17 +129,25 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
         solved = false;
         return;
       }
-      float rhs[6], solution[5];
+      float rhs[6];
+      RecentSolutions recent;
       uint32_t partNegatives = 0;
       int64_t partFaults = 0;
       for (int64_t i = from; i < to; ++i) {
         const int r = first + int(i / columns), c = int(i % columns);
         float values[5] = {};
-        bool background = true;
-        for (int k = 0; k < 6; ++k) background = background && bands[k][r][c] == 0;
-        if (!background) {
-          for (int k = 0; k < 6; ++k) rhs[k] = table[k][bands[k][r][c]];
-          if (!unmixer.solve(rhs, solution)) ++partFaults;
+        uint64_t key = 0;
+        for (int k = 0; k < 6; ++k) key = key << 8 | bands[k][r][c];
+        // All six bands 0: background.
+        if (key != 0) {
+          RecentSolutions::Entry& entry = recent.slot(key);
+          if (entry.key != key) {
+            for (int k = 0; k < 6; ++k) rhs[k] = table[k][bands[k][r][c]];
+            entry.finite = unmixer.solve(rhs, entry.solution);
+            entry.key = key;
+          }
+          if (!entry.finite) ++partFaults;
+          const float* solution = entry.solution;
           for (int j = 0; j < n; ++j) {
             if (solution[j] >= 0) {
               values[j] = solution[j];
