@@ -3,13 +3,17 @@
 // 1 pass, Euclidean. Through the method on band arrays, once through the
 // Spectral Analysis command on band files, and beside GRASS's i.cluster on
 // the same pixels (when it is installed), given as many iterations as our
-// run took.
-// Counters: passes of our run, time per pass, peak resident memory (kB).
+// run took, and beside scipy's kmeans2 on one thread.
+// Counters: passes of our run, time per pass, peak resident memory (kB),
+// and a digest of the class planes: the generator is seeded alike in every
+// run, so the digest stays put while the clustering's results do.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +56,15 @@ long peakKilobytes(int who) {
 
 int lastPasses = 1;
 
+// FNV-1a of the three planes, cut to what a double counter holds exactly.
+double planeDigest(unsigned char** const (&planes)[3]) {
+  uint64_t value = 1469598103934665603ull;
+  for (unsigned char** plane : planes)
+    for (int r = 0; plane && r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) value = (value ^ plane[r][c]) * 1099511628211ull;
+  return double(value >> 12);
+}
+
 void ClassifyKMeans6Band8Method(benchmark::State& state) {
   Session& s = session();
   s.currentRows = kRows;
@@ -61,7 +74,8 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
       &Session::bandSlot5Bytes, &Session::bandSlot6Bytes, &Session::bandSlot7Bytes};
   PassCounter counter;
   setFeedback(&counter);
-  double seconds = 0;
+  setClusterSeedSource([] { return 20261215u; });
+  double seconds = 0, digest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     AllocationManager allocator;
@@ -80,6 +94,7 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     if (!p.classBluePlane) state.SkipWithError("no class image");
+    digest = planeDigest({p.classBluePlane, p.classGreenPlane, p.classRedPlane});
     for (unsigned char** plane : {p.classBluePlane, p.classGreenPlane, p.classRedPlane})
       if (plane) allocator.freeByteRows(plane, kRows);
     // The four-band release leaves bands 5 and 6.
@@ -89,6 +104,8 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
     state.ResumeTiming();
   }
   setFeedback(nullptr);
+  setClusterSeedSource(nullptr);
+  state.counters["classes_digest"] = digest;
   state.counters["passes"] = lastPasses;
   state.counters["seconds_per_pass"] =
       seconds / double(state.iterations()) / double(std::max(lastPasses, 1));
@@ -189,8 +206,42 @@ void GrassICluster(benchmark::State& state) {
   state.counters["peak_rss_kB"] = peak;
 }
 
+// scipy's kmeans2 on the same pixels as doubles, one thread, as many
+// iterations as our run took passes: the seconds of one iteration beside
+// ours of one pass (needs python3-scipy).
+void ScipyKMeans2(benchmark::State& state) {
+  const std::string folder = bench::folder();
+  {
+    std::ofstream out(folder + "/bands.bin", std::ios::binary);
+    std::vector<char> band(size_t(kRows) * kColumns);
+    for (int b = 0; b < kBands; ++b) {
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) band[size_t(r) * kColumns + c] = char(sample(b, r, c));
+      out.write(band.data(), std::streamsize(band.size()));
+    }
+  }
+  const std::string script = (std::filesystem::path(__FILE__).parent_path() / "classify_scipy.py").string();
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + folder + "' " + std::to_string(kBands) + " " +
+                              std::to_string(kRows * kColumns) + " " + std::to_string(kClusters) + " " +
+                              std::to_string(std::max(lastPasses, 1));
+  double seconds = -1;
+  for (auto _ : state) {
+    if (FILE* peer = popen(command.c_str(), "r")) {
+      if (std::fscanf(peer, "%lf", &seconds) != 1) seconds = -1;
+      pclose(peer);
+    }
+    if (seconds < 0) {
+      state.SkipWithError("scipy's kmeans2 did not run (python3-scipy)");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["seconds_per_iteration"] = seconds;
+}
+
 }  // namespace
 
 BENCHMARK(ClassifyKMeans6Band8Method)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(SixBandDnCommand)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(GrassICluster)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(ScipyKMeans2)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();

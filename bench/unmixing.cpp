@@ -5,11 +5,13 @@
 // Counters: numpy_s (the peer's solve), max_dx (the largest abundance
 // difference), target_MB (what the run may hold: the six bands, and for five
 // members one float band and five row buffers as the command reads back,
-// for three the three abundance bands).
+// for three the three abundance bands), and solution_digest: a digest of
+// every abundance written, which stays put while the solutions do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -118,6 +120,21 @@ void Unmix(benchmark::State& state) {
     std::ifstream(paths[0], std::ios::binary)
         .read(reinterpret_cast<char*>(fileValues.data()), std::streamsize(fileValues.size() * 4));
   }
+  uint64_t digest = 1469598103934665603ull;
+  const auto addToDigest = [&digest](const void* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) digest = (digest ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+  };
+  if (n == 5) {
+    std::vector<char> bytes(size_t(kSide) * kSide * 4);
+    for (const std::string& path : paths) {
+      std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+      addToDigest(bytes.data(), bytes.size());
+    }
+  } else {
+    for (int j = 0; j < n; ++j)
+      for (int r = 0; r < kSide; ++r) addToDigest(abundances[size_t(j)][r], size_t(kSide) * 4);
+  }
+  state.counters["solution_digest"] = double(digest >> 12);
   state.counters["max_dx"] = largestDifference(0, [&](int r, int c) {
     return n == 5 ? fileValues[size_t(r) * kSide + c] : abundances[0][r][c];
   });

@@ -8,7 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "classify/ClusterRun.h"
 #include "classify/KMeansLibrary.h"
+#include "classify/PixelItems.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/SystemHooks.h"
 #include "platform/TextConversions.h"
@@ -29,9 +31,7 @@ using ReleaseCallback = void (Session::*)();
 // way the classification ends.
 struct WorkingTables {
   graphicsProcessor& processor;
-  int pixels = 0, clusters = 0;
-  double** data = nullptr;
-  ClusterMask** mask = nullptr;
+  int clusters = 0;
   double** centroids = nullptr;
   ClusterMask** centroidMask = nullptr;
 
@@ -49,46 +49,42 @@ struct WorkingTables {
   }
   ~WorkingTables() {
     withAllocator([this](AllocationManager& a) {
-      if (data) a.freeDoubleRows(data, pixels);
-      if (mask) a.freeInt32Rows(mask, pixels);
       if (centroids) a.freeDoubleRows(centroids, clusters);
       if (centroidMask) a.freeInt32Rows(centroidMask, clusters);
     });
   }
 };
 
-template <class Sample, size_t N>
-void classifyKMeans(graphicsProcessor& processor, const std::array<Sample**, N>& bands, int rows,
+// The band buffers released once, on whatever way the classification ends
+// after it has started on the pixels.
+struct BandRelease {
+  ReleaseCallback release;
+  bool done = false;
+  void operator()() {
+    if (!done) (session().*release)();
+    done = true;
+  }
+  ~BandRelease() { (*this)(); }
+};
+
+// Label holds a cluster number: a byte while the clusters allow it.
+template <class Label, class Sample, size_t N>
+void classifyWithLabels(graphicsProcessor& processor, const std::array<Sample**, N>& bands, int rows,
                     int columns, int K, char distance, char method, int passes,
                     ReleaseCallback release, PlaneMapping mapping) {
   Feedback& out = feedback();
-  // The pixel index is an int: larger images are refused like a failed allocation.
-  const long long pixels = static_cast<long long>(rows) * columns;
-  if (rows < 0 || columns < 0 || pixels > INT_MAX) {
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
-    return;
-  }
-  const int P = int(pixels);
+  const int P = rows * columns;
   const int F = int(N);
   out.log("nrows is:  " + IntToStr(P));
   out.log("ncols is:  " + IntToStr(F));
   WorkingTables t{processor};
-  t.pixels = P;
   try {
-    t.data = t.withAllocator([&](AllocationManager& a) { return a.allocateDoubleRows(nullptr, P, F); });
-    // The allocator has said so.
-    if (!t.data) return;
-    for (int r = 0, p = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c, ++p)
-        for (int b = 0; b < F; ++b) t.data[p][b] = double(bands[b][r][c]);
-    (session().*release)();
-
-    t.mask = t.withAllocator([&](AllocationManager& a) { return a.allocateInt32Rows(nullptr, P, F); });
-    for (int p = 0; p < P; ++p)
-      for (int b = 0; b < F; ++b) t.mask[p][b] = 1;
+    // The clustering reads the pixels where they are, and the bands are
+    // released as soon as it is done with them: no expanded copy is made.
+    PixelItems<Sample, N> items{bands, rows, columns, distance, method == 'm'};
+    BandRelease releaseBands{release};
     setRandomAssignmentClusterCount(K);
-    const std::vector<double> weights(static_cast<size_t>(F), 1.0);
-    std::vector<int> assignment(static_cast<size_t>(P), 0);
+    std::vector<Label> assignment(static_cast<size_t>(P), 0);
     // No centroid table for a clustering that cannot be done.
     const bool clusterable = K >= 1 && K <= P;
     if (clusterable) {
@@ -103,17 +99,19 @@ void classifyKMeans(graphicsProcessor& processor, const std::array<Sample**, N>&
                   "  "});
     double total = 0;
     int found = 0;
-    kMeansCluster(K, P, F, t.data, t.mask, weights.data(), passes, method, distance,
-                  assignment.data(), t.centroids, total, found);
+    cluster_run::cluster(items, K, randomAssignmentClusterCount(), passes, assignment.data(), t.centroids, total,
+                         found);
     if (found == 0) {
+      releaseBands();
       // Nothing was clustered: no sum of distances, no planes.
       out.log("Solution found with 0 replicates");
       if (K > P) ShowMessage("Fewer pixels than clusters.  Choose fewer clusters.");
       return;
     }
+    items.means(K, assignment.data(), t.centroids, t.centroidMask);
+    releaseBands();
     out.logLines({"Solution found with " + IntToStr(found) + " replicates",
                   "Sum of distances is " + FloatToStr(total), " "});
-    computeClusterMeans(K, P, F, t.data, t.mask, assignment.data(), t.centroids, t.centroidMask);
     beep();
     out.logLines({"Pixel cluster centroids:", " "});
     for (int k = 0; k < K; ++k) {
@@ -166,6 +164,22 @@ void classifyKMeans(graphicsProcessor& processor, const std::array<Sample**, N>&
   } catch (...) {
     ShowMessage("Processing error.  Memory resources may have been exceeded.");
   }
+}
+
+template <class Sample, size_t N>
+void classifyKMeans(graphicsProcessor& processor, const std::array<Sample**, N>& bands, int rows,
+                    int columns, int K, char distance, char method, int passes,
+                    ReleaseCallback release, PlaneMapping mapping) {
+  // The pixel index is an int: larger images are refused like a failed allocation.
+  const long long pixels = static_cast<long long>(rows) * columns;
+  if (rows < 0 || columns < 0 || pixels > INT_MAX) {
+    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    return;
+  }
+  if (K <= 256)
+    classifyWithLabels<uint8_t>(processor, bands, rows, columns, K, distance, method, passes, release, mapping);
+  else
+    classifyWithLabels<int>(processor, bands, rows, columns, K, distance, method, passes, release, mapping);
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ double absoluteUncenteredDistance(int F, double** d1, double** d2, ClusterMask**
 
 double spearmanDistance(int F, double** d1, double** d2, ClusterMask** m1, ClusterMask** m2,
                         const double* w, int i1, int i2) {
-  // Reused between calls: nothing is allocated per item once grown.
-  static std::vector<double> xs, ys, rx, ry;
+  // Reused between calls on a thread: nothing is allocated per item once grown.
+  thread_local std::vector<double> xs, ys, rx, ry;
   xs.clear();
   ys.clear();
   forUsableFeatures(F, d1, d2, m1, m2, w, i1, i2, [](double x, double y, double) {

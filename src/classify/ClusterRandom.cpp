@@ -1,10 +1,11 @@
 // Random numbers of the clustering library: the run-time generator, seeded
 // from the calendar time (or a test's source), bounded draws and permutations.
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <utility>
 
+#include "classify/ClusterGenerator.h"
 #include "classify/KMeansLibrary.h"
 #include "platform/SystemHooks.h"
 
@@ -15,14 +16,29 @@ ClusterSeedSource seedSource = nullptr;
 
 }  // namespace
 
-void setClusterSeedSource(ClusterSeedSource source) { seedSource = source; }
-
-// The seed of every (re)seeding: srand with the calendar time in seconds.
-void seedClusterGenerator() {
-  srand(seedSource ? seedSource() : unsigned(time(nullptr)));
+ClusterGenerator::ClusterGenerator() {
+  std::memset(&data_, 0, sizeof data_);
+  initstate_r(1, reinterpret_cast<char*>(table_), sizeof table_, &data_);
 }
 
-int ignuin(int low, int high) {
+ClusterGenerator::ClusterGenerator(const ClusterGenerator& other) : ClusterGenerator() { *this = other; }
+
+// The state's pointers point into the table: the copy's into its own.
+ClusterGenerator& ClusterGenerator::operator=(const ClusterGenerator& other) {
+  if (this == &other) return *this;
+  std::memcpy(table_, other.table_, sizeof table_);
+  data_ = other.data_;
+  const auto rebase = [&](int32_t* p) { return table_ + (p - other.table_); };
+  data_.fptr = rebase(other.data_.fptr);
+  data_.rptr = rebase(other.data_.rptr);
+  data_.state = rebase(other.data_.state);
+  data_.end_ptr = rebase(other.data_.end_ptr);
+  return *this;
+}
+
+void ClusterGenerator::seed(unsigned seed) { srandom_r(seed, &data_); }
+
+int ClusterGenerator::uniform(int low, int high) {
   if (low > high) {
     std::cerr << " low > high in ignuin - ABORT" << std::endl;
     exitProcess(1);
@@ -32,19 +48,33 @@ int ignuin(int low, int high) {
     exitProcess(1);
   }
   if (low == high) return low;
-  const long long width = static_cast<long long>(high) - low + 1;
-  const long long limit = (drawLimit / width) * width;
-  // rand covers 0 .. 2^31 - 1: draws above 2147483561 are not in the range.
-  long long d;
-  do {
-    d = rand();
-  } while (d > drawLimit || d > limit);
-  return int(low + d % width);
+  // Everything below 2^31: unsigned 32-bit division, the same quotients.
+  const uint32_t width = uint32_t(int64_t(high) - low + 1);
+  // Draws above the largest multiple of the width within range are redrawn
+  // (the generator's own range reaches past drawLimit); that multiple lies
+  // above drawLimit - width, so only draws beyond that need it worked out.
+  uint32_t d = uint32_t(draw());
+  while (d > uint32_t(drawLimit) - width && d > (uint32_t(drawLimit) / width) * width) d = uint32_t(draw());
+  return int(int64_t(low) + d % width);
 }
 
-void randomPermutation(int* array, int n) {
-  for (int i = 1; i <= n; ++i) {
-    const int j = ignuin(i, n);
-    std::swap(array[i - 1], array[j - 1]);
+void ClusterGenerator::permuteSteps(int* array, int n, int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    const int j = uniform(i, n);
+    if (array) std::swap(array[i - 1], array[j - 1]);
   }
 }
+
+ClusterGenerator& clusterGenerator() {
+  static ClusterGenerator generator;
+  return generator;
+}
+
+void setClusterSeedSource(ClusterSeedSource source) { seedSource = source; }
+
+// The seed of every (re)seeding: the calendar time in seconds.
+void seedClusterGenerator() { clusterGenerator().seed(seedSource ? seedSource() : unsigned(time(nullptr))); }
+
+int ignuin(int low, int high) { return clusterGenerator().uniform(low, high); }
+
+void randomPermutation(int* array, int n) { clusterGenerator().permute(array, n); }

@@ -25,6 +25,7 @@ void kMeansIterate(int K, int N, int F, double** data, ClusterMask** mask, const
                    int* assignment, double** centroids, ClusterMask** centroidMask);
 void randomInitialAssignment(int K, int N, int* assignment);
 void setRandomAssignmentClusterCount(int count);
+int randomAssignmentClusterCount();
 
 void computeClusterMeans(int K, int N, int F, double** data, ClusterMask** mask,
                          const int* assignment, double** centroids, ClusterMask** centroidMask);

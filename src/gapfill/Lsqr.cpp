@@ -212,7 +212,8 @@ void zero(dvec* vector) {
 // The progress report behind the session's switch.
 class SolverReport {
  public:
-  explicit SolverReport(int limit) : on_(session().solverReportEnabled != 0) {
+  // Off on other threads than the window's: they neither log nor pump.
+  SolverReport(int limit, bool on) : on_(on) {
     if (!on_) return;
     feedback().startProgress(limit);
     feedback().setProgressPosition(0);
@@ -380,12 +381,28 @@ void iterate(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, voi
 
 }  // namespace
 
-void lsqr_solve(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, void* context) {
-  SolverReport report(in->iteration_limit);
+namespace {
+
+bool solveReported(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, void* context,
+                   SolverReport& report) {
   try {
     iterate(in, out, work, function, context, report);
   } catch (const std::exception&) {
-    ShowMessage("The Iterative computation kernel has experienced a fault");
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool lsqr_solve_quietly(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, void* context) {
+  SolverReport report(in->iteration_limit, false);
+  return solveReported(in, out, work, function, context, report);
+}
+
+void lsqr_solve(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, void* context) {
+  SolverReport report(in->iteration_limit, session().solverReportEnabled != 0);
+  if (!solveReported(in, out, work, function, context, report))
+    ShowMessage("The Iterative computation kernel has experienced a fault");
   report.finish(out);
 }

@@ -69,6 +69,9 @@ void release_lsqr_all(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* func
 // A non-finite estimate or an exception from the product is a kernel fault:
 // a message box says so and the solution keeps the last finite iterate.
 void lsqr_solve(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, void* context);
+// The same iteration with no report and no message, for any thread: false
+// on a kernel fault.
+bool lsqr_solve_quietly(lsqr_in* in, lsqr_out* out, lsqr_wrk* work, lsqr_fnc* function, void* context);
 
 double dvec_norm(const dvec* vector);
 void dvec_scale_by(double factor, dvec* vector);

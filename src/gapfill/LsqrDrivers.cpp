@@ -32,17 +32,12 @@ class LsqrRun {
   // b is copied in; the start vector must already be in solution().
   void solve(lsqr_product product, void* context, const float* b, double damping,
              int32_t iterationLimit) {
-    function->product = product;
-    const dvec source{in->rhs->length, const_cast<float*>(b)};
-    if (b != rhs()) dvec_copy_to(&source, in->rhs);
-    in->row_count = in->rhs->length;
-    in->column_count = in->solution->length;
-    in->damping = damping;
-    in->atol = kAtol;
-    in->btol = kBtol;
-    in->conlim = kConlim;
-    in->iteration_limit = iterationLimit;
-    if (iterationLimit >= 1) lsqr_solve(in, out, work, function, context);
+    if (prepare(product, b, damping, iterationLimit)) lsqr_solve(in, out, work, function, context);
+  }
+  // The same on any thread, with no message: false on a kernel fault.
+  bool solveQuietly(lsqr_product product, void* context, const float* b, double damping,
+                    int32_t iterationLimit) {
+    return !prepare(product, b, damping, iterationLimit) || lsqr_solve_quietly(in, out, work, function, context);
   }
   // u = A x - b into rhs(), given b in rhs().
   void negativeResidual(lsqr_product product, void* context) {
@@ -53,6 +48,21 @@ class LsqrRun {
   bool ok;
 
  private:
+  // True when there is an iteration to run.
+  bool prepare(lsqr_product product, const float* b, double damping, int32_t iterationLimit) {
+    function->product = product;
+    const dvec source{in->rhs->length, const_cast<float*>(b)};
+    if (b != rhs()) dvec_copy_to(&source, in->rhs);
+    in->row_count = in->rhs->length;
+    in->column_count = in->solution->length;
+    in->damping = damping;
+    in->atol = kAtol;
+    in->btol = kBtol;
+    in->conlim = kConlim;
+    in->iteration_limit = iterationLimit;
+    return iterationLimit >= 1;
+  }
+
   lsqr_in* in = nullptr;
   lsqr_out* out = nullptr;
   lsqr_wrk* work = nullptr;
@@ -183,15 +193,39 @@ uint16_t** runLsqrRegression16(int32_t rows, int32_t columns, int32_t iterationL
                               dependentBand, threeBandProduct16);
 }
 
+struct LsqrUnmixer::State {
+  LsqrRun run;
+  unmixRecord record;
+  lsqr_product product;
+  int32_t iterationLimit;
+};
+
+LsqrUnmixer::LsqrUnmixer(int32_t equationCount, int32_t variableCount, int32_t iterationLimit,
+                         float** matrixRows, int32_t endMemberCount)
+    : state_(new State{LsqrRun(equationCount, variableCount),
+                       {nullptr, matrixRows, equationCount, variableCount},
+                       endMemberCount == 3 ? unmixProduct3 : unmixProduct4,
+                       iterationLimit}) {}
+
+LsqrUnmixer::~LsqrUnmixer() = default;
+
+bool LsqrUnmixer::ok() const { return state_->run.ok; }
+
+bool LsqrUnmixer::solve(float* rhsValues, float* result) {
+  State& s = *state_;
+  s.record.rhsValues = rhsValues;
+  const int32_t n = s.record.variableCount;
+  std::fill_n(s.run.solution(), n, 0.333f);
+  const bool finite = s.run.solveQuietly(s.product, &s.record, rhsValues, 0.0, s.iterationLimit);
+  std::copy_n(s.run.solution(), n, result);
+  return finite;
+}
+
 float* runLsqrUnmixing(int32_t equationCount, int32_t variableCount, int32_t iterationLimit,
                        float* rhsValues, float** matrixRows, float* result,
                        int32_t endMemberCount) {
-  unmixRecord record{rhsValues, matrixRows, equationCount, variableCount};
-  LsqrRun run(equationCount, variableCount);
-  if (!run.ok) return nullptr;
-  std::fill_n(run.solution(), variableCount, 0.333f);
-  run.solve(endMemberCount == 3 ? unmixProduct3 : unmixProduct4, &record, rhsValues, 0.0,
-            iterationLimit);
-  std::copy_n(run.solution(), variableCount, result);
+  LsqrUnmixer unmixer(equationCount, variableCount, iterationLimit, matrixRows, endMemberCount);
+  if (!unmixer.ok()) return nullptr;
+  if (!unmixer.solve(rhsValues, result)) ShowMessage("The Iterative computation kernel has experienced a fault");
   return result;
 }

@@ -18,6 +18,7 @@
 // form, the residuals too when its "Compute Residuals" box is checked. They
 // return band1 (the caller keeps every band), or null when memory ran out.
 #include <cstdint>
+#include <memory>
 
 unsigned char** runLsqrSolver(int32_t rows, int32_t columns, int32_t iterationLimit,
                               int32_t laplacianIterations, int32_t thinPlateIterations,
@@ -36,3 +37,22 @@ uint16_t** runLsqrRegression16(int32_t rows, int32_t columns, int32_t iterationL
 float* runLsqrUnmixing(int32_t equationCount, int32_t variableCount, int32_t iterationLimit,
                        float* rhsValues, float** matrixRows, float* result,
                        int32_t endMemberCount);
+
+// The same solution for pixel after pixel with one set of solver records:
+// nothing is allocated per pixel and no message is shown, so that each
+// thread may run one.
+class LsqrUnmixer {
+ public:
+  LsqrUnmixer(int32_t equationCount, int32_t variableCount, int32_t iterationLimit, float** matrixRows,
+              int32_t endMemberCount);
+  ~LsqrUnmixer();
+  LsqrUnmixer(const LsqrUnmixer&) = delete;
+  LsqrUnmixer& operator=(const LsqrUnmixer&) = delete;
+  bool ok() const;  // false when memory ran out for the records
+  // False on a kernel fault: result then holds the last finite iterate.
+  bool solve(float* rhsValues, float* result);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

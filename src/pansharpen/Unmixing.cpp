@@ -1,5 +1,7 @@
 // Landsat linear spectral unmixing: per pixel, six ETM+ reflectances solved
 // for the end members' abundances by least squares.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "imageops/CalibrationDialog.h"
 #include "imageops/SensorConstants.h"
 #include "pansharpen/PanSharpen.h"
+#include "platform/ParallelParts.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
 #include "spectral/points/SpectralUnmixingForm.h"
@@ -26,15 +29,28 @@ std::string general15(double value) {
   return text;
 }
 
-void writeLittleEndian(std::ofstream& file, const std::vector<float>& row) {
-  std::vector<unsigned char> bytes(row.size() * 4);
-  for (size_t i = 0; i < row.size(); ++i) {
+void writeLittleEndian(std::ofstream& file, const float* row, int count) {
+  std::vector<unsigned char> bytes(size_t(count) * 4);
+  for (size_t i = 0; i < size_t(count); ++i) {
     uint32_t bits;
     std::memcpy(&bits, &row[i], 4);
     for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<unsigned char>(bits >> (8 * b));
   }
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The solutions of recently seen six-band values: a pixel equal to one of
+// them gets the same solution again without solving, since the solution
+// depends on nothing else (each solve starts afresh).
+struct RecentSolutions {
+  struct Entry {
+    uint64_t key = ~uint64_t(0);  // never six bytes
+    float solution[5];
+    bool finite;
+  };
+  std::vector<Entry> entries = std::vector<Entry>(4096);
+  Entry& slot(uint64_t key) { return entries[(key * 0x9E3779B97F4A7C15ull) >> 52]; }
+};
 
 }  // namespace
 
@@ -92,43 +108,71 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
 
   unsigned char** const bands[6] = {band1, band2, band3, band4, band5, band7};
   float** const arrays[4] = {abundance1, abundance2, abundance3, abundance4};
-  std::vector<std::vector<float>> rowBuffers(toFiles ? 5 : 0, std::vector<float>(static_cast<size_t>(columns)));
-  float rhs[6];
-  std::vector<float> solution(static_cast<size_t>(n));
-  uint32_t negatives = 0;
-  bool solved = true;
+  // Rows are solved a block at a time on all cores, each pixel alone, so the
+  // abundances do not depend on how the block is split; then each row is
+  // written, stepped and pumped in turn.
+  const int blockRows = std::clamp(16384 / std::max(columns, 1), 1, 256);
+  std::vector<std::vector<float>> blockBuffers(toFiles ? 5 : 0,
+                                               std::vector<float>(static_cast<size_t>(columns) * blockRows));
+  std::atomic<uint32_t> negatives = 0;
+  std::atomic<int64_t> faults = 0;
+  std::atomic<bool> solved = true;
 
   feedback().startProgress(rows);
   feedback().logLines({" ", "Computing Solution"});
-  for (int r = 0; r < rows && solved; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      float values[5] = {};
-      bool background = true;
-      for (int k = 0; k < 6; ++k) background = background && bands[k][r][c] == 0;
-      if (!background) {
-        for (int k = 0; k < 6; ++k) rhs[k] = table[k][bands[k][r][c]];
-        const float* x = runLsqrUnmixing(6, n, iterationLimit, rhs, matrix, solution.data(), n);
-        if (!x) {
-          solved = false;
-          break;
-        }
-        for (int j = 0; j < n; ++j) {
-          if (x[j] >= 0) {
-            values[j] = x[j];
-          } else {
-            ++negatives;  // NaN as well
+  for (int first = 0; first < rows && solved; first += blockRows) {
+    const int last = std::min(rows, first + blockRows);
+    const int64_t pixels = int64_t(last - first) * columns;
+    platform::forEachPartInParallel(0, pixels, 1024, [&](int64_t from, int64_t to) {
+      LsqrUnmixer unmixer(6, n, iterationLimit, matrix, n);
+      if (!unmixer.ok()) {
+        solved = false;
+        return;
+      }
+      float rhs[6];
+      RecentSolutions recent;
+      uint32_t partNegatives = 0;
+      int64_t partFaults = 0;
+      for (int64_t i = from; i < to; ++i) {
+        const int r = first + int(i / columns), c = int(i % columns);
+        float values[5] = {};
+        uint64_t key = 0;
+        for (int k = 0; k < 6; ++k) key = key << 8 | bands[k][r][c];
+        // All six bands 0: background.
+        if (key != 0) {
+          RecentSolutions::Entry& entry = recent.slot(key);
+          if (entry.key != key) {
+            for (int k = 0; k < 6; ++k) rhs[k] = table[k][bands[k][r][c]];
+            entry.finite = unmixer.solve(rhs, entry.solution);
+            entry.key = key;
+          }
+          if (!entry.finite) ++partFaults;
+          const float* solution = entry.solution;
+          for (int j = 0; j < n; ++j) {
+            if (solution[j] >= 0) {
+              values[j] = solution[j];
+            } else {
+              ++partNegatives;  // NaN as well
+            }
           }
         }
+        for (int j = 0; j < n; ++j) {
+          if (toFiles) blockBuffers[j][size_t(i)] = values[j];
+          else arrays[j][r][c] = values[j];
+        }
       }
-      for (int j = 0; j < n; ++j) {
-        if (toFiles) rowBuffers[j][c] = values[j];
-        else arrays[j][r][c] = values[j];
-      }
+      negatives += partNegatives;
+      faults += partFaults;
+    });
+    if (!solved) break;
+    for (; faults > 0; --faults) ShowMessage("The Iterative computation kernel has experienced a fault");
+    for (int r = first; r < last; ++r) {
+      if (toFiles)
+        for (int j = 0; j < 5; ++j)
+          writeLittleEndian(files[j], blockBuffers[j].data() + size_t(r - first) * columns, columns);
+      feedback().stepProgress();
+      processMessages();
     }
-    if (toFiles)
-      for (int j = 0; j < 5; ++j) writeLittleEndian(files[j], rowBuffers[j]);
-    feedback().stepProgress();
-    processMessages();
   }
   feedback().endProgress();
   unmixAllocationManager = &manager;
@@ -137,8 +181,8 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
   for (int j = 4; j >= 0; --j) files[j].close();
 
   const uint32_t total = static_cast<uint32_t>(rows) * static_cast<uint32_t>(columns) * static_cast<uint32_t>(n);
-  const double ratio = total ? static_cast<double>(negatives) / total : 0.0;
-  feedback().log("Total number of negative abundances in the run is:  " + std::to_string(negatives));
+  const double ratio = total ? static_cast<double>(negatives.load()) / total : 0.0;
+  feedback().log("Total number of negative abundances in the run is:  " + std::to_string(negatives.load()));
   feedback().log("Total number of pixels in the endmember images is:  " + std::to_string(total));
   feedback().log("The ratio of negative abundances to total pixels in the run is:  " + general15(ratio) + " or " +
                  general15(ratio * 100) + " percent");

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <vector>
 
 #include "classify/ClassifyFixtures.h"
+#include "classify/ClusterGenerator.h"
 #include "classify/KMeansLibrary.h"
 #include "platform/SystemHooks.h"
 #include "support/RecordingFeedback.h"
@@ -390,4 +393,29 @@ TEST(Ignuin, BadBoundsEndTheProcessAndGoodOnesStayInRange) {
   randomPermutation(permuted.data(), 8);
   std::sort(permuted.begin(), permuted.end());
   EXPECT_EQ(permuted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+// The library's lock-free generator against the run-time library's own
+// srand and rand: the same draws for the same seeds, and a copy replays
+// what followed it, which is how a run's visiting order is made again.
+TEST(ClusterGenerator, DrawsAsTheRunTimeGeneratorAndCopiesReplay) {
+  for (unsigned seed : {0u, 1u, 20261214u, 4294967295u}) {
+    srand(seed);
+    ClusterGenerator generator;
+    generator.seed(seed);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(generator.draw(), rand()) << seed << " draw " << i;
+    ClusterGenerator copy = generator;
+    std::vector<int> a(300), b(300);
+    std::iota(a.begin(), a.end(), 0);
+    std::iota(b.begin(), b.end(), 0);
+    generator.permute(a.data(), 300);
+    copy.permuteSteps(b.data(), 300, 1, 120);
+    copy.permuteSteps(b.data(), 300, 121, 300);
+    EXPECT_EQ(a, b) << seed;
+    // Draws alone leave the generator where the permutation does.
+    ClusterGenerator drawsOnly = copy;
+    copy.permute(a.data(), 300);
+    drawsOnly.permute(nullptr, 300);
+    EXPECT_EQ(copy.draw(), drawsOnly.draw()) << seed;
+  }
 }

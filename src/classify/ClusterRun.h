@@ -1,0 +1,246 @@
+#pragma once
+// The clustering library's runs and restarts over any holder of the items.
+// A pass works in two steps that give what visiting the items one by one in
+// the random order gives: first every item's target, the cluster it would
+// end in if it may move (the centroids stay put during a pass, so targets
+// depend on nothing else), on all cores and in index order; then the moves.
+// An item may not leave a cluster of one member, so the order matters only
+// when some cluster would lose all its members: only then is the visiting
+// order made (replayed from the draws) and the moves done one by one in it.
+//
+// An item holder provides, for Label the type of its cluster numbers:
+//   int count() const; int features() const;
+//   void centroids(int K, const Label* assignment, double** centroids, ClusterMask** centroidMask);
+//   void targets(int from, int to, int K, const Label* assignment, double** centroids,
+//                ClusterMask** centroidMask, Label* target);     // items from .. to - 1
+//   void distances(int from, int to, int K, const Label* assignment, double** centroids,
+//                  ClusterMask** centroidMask, double* out);     // to own centroid, out[i - from]
+// targets and distances run on several threads at once, on disjoint ranges.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <mutex>
+#include <numeric>
+#include <vector>
+
+#include "classify/ClusterGenerator.h"
+#include "classify/KMeansLibrary.h"
+#include "platform/ParallelParts.h"
+#include "session/Feedback.h"
+
+namespace cluster_run {
+
+// Items per parallel step: the bar is stepped and messages pumped between steps.
+constexpr int chunkItems = 1 << 20;
+// Items that make a thread worth starting.
+constexpr int partItems = 1 << 13;
+
+// K x F values in one block behind a row table.
+template <class T>
+struct SmallTable {
+  std::vector<T> block;
+  std::vector<T*> rows;
+  SmallTable(int K, int F) : block(size_t(K) * F), rows(static_cast<size_t>(K)) {
+    for (int k = 0; k < K; ++k) rows[k] = block.data() + size_t(k) * F;
+  }
+  T** table() { return rows.data(); }
+};
+
+// Where an item of cluster k ends: it moves only to a strictly closer
+// centroid, the lowest number among equally close ones.
+template <class Distance>
+int targetOf(int K, int k, Distance distance) {
+  double best = distance(k);
+  int at = k;
+  for (int j = 0; j < K; ++j) {
+    if (j == k) continue;
+    const double d = distance(j);
+    if (d < best) {
+      best = d;
+      at = j;
+    }
+  }
+  return at;
+}
+
+template <class Label>
+void initialAssignment(int K, int N, Label* assignment, int clusterCount) {
+  std::vector<int> permutation(static_cast<size_t>(N));
+  std::iota(permutation.begin(), permutation.end(), 0);
+  ClusterGenerator& generator = clusterGenerator();
+  generator.permute(permutation.data(), N);
+  for (int i = 0; i < K; ++i) assignment[permutation[i]] = Label(i);
+  seedClusterGenerator();
+  int value = 0;
+  for (int i = K; i < N; ++i) {
+    assignment[permutation[i]] = Label(value);
+    value = generator.draw() % clusterCount;
+  }
+}
+
+// Waits for a result, pumping messages while it takes longer than a blink.
+template <class T>
+T awaitPumping(std::future<T>& result) {
+  while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    processPendingMessages();
+  return result.get();
+}
+
+// The visiting order of the pass-th pass of a run whose first pass drew
+// from `start`: the identity permuted once per pass.
+inline std::vector<int> replayOrder(const ClusterGenerator& start, int passes, int N) {
+  std::vector<int> order(static_cast<size_t>(N));
+  std::iota(order.begin(), order.end(), 0);
+  ClusterGenerator generator = start;
+  for (int pass = 0; pass < passes; ++pass)
+    for (int first = 1; first <= N; first += chunkItems) {
+      generator.permuteSteps(order.data(), N, first, std::min(N, first + chunkItems - 1));
+      if (N > chunkItems) processPendingMessages();
+    }
+  return order;
+}
+
+template <class Items, class Label>
+void iterate(Items& items, int K, int clusterCount, Label* assignment, double** centroids,
+             ClusterMask** centroidMask) {
+  const int N = items.count();
+  std::vector<int> counts(size_t(K), 0);
+  initialAssignment(K, N, assignment, clusterCount);
+  for (int i = 0; i < N; ++i) ++counts[assignment[i]];
+  std::vector<Label> saved(static_cast<size_t>(N)), target(static_cast<size_t>(N));
+  ClusterGenerator& generator = clusterGenerator();
+  const ClusterGenerator firstPass = generator;
+  std::vector<int> order;  // made only when a pass needs it
+  std::mutex merging;
+
+  int iteration = 0, period = 10;
+  for (;;) {
+    // Saves at iterations 0, 20, 40, 80 ...: a run that comes back to a
+    // saved assignment cycles and ends.
+    if (iteration % period == 0) {
+      std::copy(assignment, assignment + N, saved.begin());
+      period *= 2;
+    }
+    ++iteration;
+    items.centroids(K, assignment, centroids, centroidMask);
+    // The pass's permutation draws alongside the targets.
+    int* const visiting = order.empty() ? nullptr : order.data();
+    std::future<void> draws =
+        std::async(std::launch::async, [&generator, visiting, N] { generator.permute(visiting, N); });
+
+    std::vector<int64_t> leaving(size_t(K), 0);
+    showClusterProgress(N / 1000);
+    for (int from = 0; from < N; from += chunkItems) {
+      const int to = std::min(N, from + chunkItems);
+      platform::forEachPartInParallel(from, to, partItems, [&](int64_t first, int64_t end) {
+        items.targets(int(first), int(end), K, assignment, centroids, centroidMask, target.data());
+        std::vector<int64_t> leavers(size_t(K), 0);
+        for (int64_t i = first; i < end; ++i)
+          if (target[i] != assignment[i]) ++leavers[assignment[i]];
+        const std::lock_guard lock(merging);
+        for (int k = 0; k < K; ++k) leaving[k] += leavers[k];
+      });
+      for (int step = from / 1000 + 1; step * 1000 <= to; ++step) {
+        feedback().stepProgress();
+        processPendingMessages();
+      }
+    }
+    awaitPumping(draws);
+
+    bool changed = false;
+    bool emptying = false;
+    for (int k = 0; k < K; ++k) emptying = emptying || leaving[k] >= counts[k];
+    if (!emptying) {
+      // Every cluster keeps a member: every target is reached, in any order.
+      for (int i = 0; i < N; ++i)
+        if (target[i] != assignment[i]) {
+          --counts[assignment[i]];
+          ++counts[target[i]];
+          assignment[i] = target[i];
+          changed = true;
+        }
+    } else {
+      if (order.empty()) order = replayOrder(firstPass, iteration, N);
+      for (int p = 0; p < N; ++p) {
+        const int i = order[p];
+        const int k = assignment[i];
+        // An item alone in its cluster stays, so no cluster empties.
+        if (counts[k] > 1 && target[i] != k) {
+          --counts[k];
+          ++counts[target[i]];
+          assignment[i] = target[i];
+          changed = true;
+        }
+      }
+    }
+    hideClusterProgress();
+    if (!changed || std::equal(assignment, assignment + N, saved.begin())) break;
+  }
+}
+
+// The sum of the items' distances to their centroids, in index order.
+template <class Items, class Label>
+double totalDistance(Items& items, int K, const Label* assignment, double** centroids, ClusterMask** centroidMask) {
+  const int N = items.count();
+  std::vector<double> distances(size_t(std::min(N, chunkItems)));
+  double total = 0;
+  for (int from = 0; from < N; from += chunkItems) {
+    const int to = std::min(N, from + chunkItems);
+    platform::forEachPartInParallel(from, to, partItems, [&](int64_t first, int64_t end) {
+      items.distances(int(first), int(end), K, assignment, centroids, centroidMask, distances.data() + (first - from));
+    });
+    for (int i = 0; i < to - from; ++i) total += distances[size_t(i)];
+    if (N > chunkItems) processPendingMessages();
+  }
+  return total;
+}
+
+template <class Items, class Label>
+void cluster(Items& items, int K, int clusterCount, int passes, Label* assignment, double** centroids,
+             double& total, int& timesFound) {
+  const int N = items.count(), F = items.features();
+  // No clusters, or more clusters than items: nothing to partition.
+  if (K < 1 || N < K) {
+    timesFound = 0;
+    return;
+  }
+  seedClusterGenerator();
+  clusterGenerator().draw();
+  clusterGenerator().draw();
+
+  timesFound = 1;
+  {
+    SmallTable<ClusterMask> centroidMask(K, F);
+    iterate(items, K, clusterCount, assignment, centroids, centroidMask.table());
+    total = totalDistance(items, K, assignment, centroids, centroidMask.table());
+  }
+  if (passes <= 1) return;
+
+  std::vector<Label> candidate(static_cast<size_t>(N));
+  SmallTable<double> candidateCentroids(K, F);
+  SmallTable<ClusterMask> candidateMask(K, F);
+  std::vector<int> mapping(static_cast<size_t>(K));
+  for (int run = 2; run <= passes; ++run) {
+    iterate(items, K, clusterCount, candidate.data(), candidateCentroids.table(), candidateMask.table());
+    std::fill(mapping.begin(), mapping.end(), -1);
+    bool same = true;
+    for (int i = 0; i < N; ++i) {
+      const int j = candidate[i];
+      if (mapping[j] == -1) mapping[j] = assignment[i];
+      else if (mapping[j] != assignment[i]) same = false;
+    }
+    const double runTotal = totalDistance(items, K, candidate.data(), candidateCentroids.table(), candidateMask.table());
+    if (same) {
+      ++timesFound;
+    } else if (runTotal < total) {
+      timesFound = 1;
+      total = runTotal;
+      std::copy(candidate.begin(), candidate.end(), assignment);
+      for (int k = 0; k < K; ++k)
+        std::copy(candidateCentroids.rows[k], candidateCentroids.rows[k] + F, centroids[k]);
+    }
+  }
+}
+
+}  // namespace cluster_run
