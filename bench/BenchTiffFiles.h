@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,24 @@ inline void peerCounters(benchmark::State& state, const std::string& command) {
   }
   if (!any) state.SkipWithError("the peer printed nothing (is numpy installed for /usr/bin/python3?)");
 }
+
+// What starting a peer's process costs before it does any work (startCommand
+// loads what the peer loads and reads nothing): the median of five runs. It
+// is taken off the peer's times, since ours run in a started program.
+inline double processStartSeconds(const std::string& startCommand) {
+  std::vector<double> seconds;
+  for (int k = 0; k < 5; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(startCommand.c_str()) != 0) return 0.0;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    seconds.push_back(took.count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[2];
+}
+
+// The Python peers' start: the interpreter with GDAL's bindings loaded.
+inline const std::string gdalPythonStart = "python3 -c 'from osgeo import gdal' >/dev/null 2>&1";
 
 // Starts the program once, answered by interaction (which it keeps).
 inline void startProgram(const char* programName, TUserInteraction* interaction = new Unattended) {

@@ -5,7 +5,7 @@
 //   bands written as RGB GeoTIFFs, beside gdalbuildvrt -separate +
 //   gdal_translate;
 // - Batch Process Four Files Standard Method on 2000 x 2000 bands with a
-//   4000 x 4000 pan, beside gdal_pansharpen.py (one thread, cubic).
+//   4000 x 4000 pan, beside gdal_pansharpen.py (all cores, cubic).
 // Each benchmark reports seconds per scene and the peak resident memory of
 // its own run (the peak counted afresh, freed heap handed back first).
 #include <benchmark/benchmark.h>
@@ -162,13 +162,19 @@ void batchOfSixScenes(benchmark::State& state, const std::vector<std::string>& f
   peakMemory(state);
 }
 
-// One command line a scene, each its own process.
-void peerOfSixScenes(benchmark::State& state, const std::vector<std::string>& commands) {
+// One command line a scene, each its own process, less the start of the
+// processes (startCommand starts what a scene's line starts).
+void peerOfSixScenes(benchmark::State& state, const std::vector<std::string>& commands,
+                     const std::string& startCommand) {
+  const double startSeconds = bench::processStartSeconds(startCommand);
+  state.counters["process_start_s"] = startSeconds;
   std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& command : commands) runCommand(command);
     total += std::chrono::steady_clock::now() - start;
+    total -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(startSeconds * double(commands.size())));
   }
   secondsPerScene(state, total);
 }
@@ -191,7 +197,8 @@ void GdalBuildVrtAndTranslateOfSixScenes(benchmark::State& state) {
     commands.push_back(command + " && gdal_translate -q '" + vrt + "' '" + bench::folder() +
                        "/peer" + std::to_string(s) + ".tif'");
   }
-  peerOfSixScenes(state, commands);
+  peerOfSixScenes(state, commands,
+                  "gdalbuildvrt --version >/dev/null && gdal_translate --version >/dev/null");
 }
 
 void OneSceneFourFileHsiAndGeoTiffSave(benchmark::State& state) {
@@ -207,11 +214,11 @@ void GdalPansharpenOfSixScenes(benchmark::State& state) {
   std::vector<std::string> commands;
   for (int s = 0; s < kScenes; ++s) {
     const size_t at = size_t(4 * s);
-    commands.push_back("gdal_pansharpen.py -q -threads 1 -r cubic '" + p[at + 3] + "' '" +
+    commands.push_back("gdal_pansharpen.py -q -threads ALL_CPUS -r cubic '" + p[at + 3] + "' '" +
                        p[at + 2] + "' '" + p[at + 1] + "' '" + p[at] + "' '" + bench::folder() +
                        "/peer-hsi" + std::to_string(s) + ".tif'");
   }
-  peerOfSixScenes(state, commands);
+  peerOfSixScenes(state, commands, bench::gdalPythonStart);
 }
 
 }  // namespace

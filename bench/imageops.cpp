@@ -144,18 +144,18 @@ void tasseledCap(benchmark::State& state) {
 }
 
 // The same work in numpy: the bands go to raw files, python3 times each
-// operation (best of three) and prints "name milliseconds".
+// operation (the median of three, as ours) and prints "name milliseconds".
 const char* const numpyScript = R"(
 import sys, time, numpy as np
 folder, side, cap = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 a = np.fromfile(folder + '/first.raw', np.uint8).reshape(side, side)
 b = np.fromfile(folder + '/second.raw', np.uint8).reshape(side, side)
 caps = [np.fromfile(folder + '/cap%d.raw' % k, np.uint8).reshape(cap, cap) for k in range(6)]
-def best(f):
+def median(f):
     times = []
     for _ in range(3):
         t = time.perf_counter(); f(); times.append(time.perf_counter() - t)
-    return min(times) * 1000
+    return sorted(times)[1] * 1000
 def std(): return a.std(dtype=np.float64)
 def corr():
     ma, mb = a.mean(dtype=np.float64), b.mean(dtype=np.float64)
@@ -191,7 +191,7 @@ def tc():
     return out
 for name, f in [('standardDeviation8', std), ('correlation8', corr), ('matchHistogram8', match),
                 ('scaleNearest8', scale), ('bandRatio8', ratio), ('tasseledCap', tc)]:
-    print(name, best(f))
+    print(name, median(f))
 )";
 
 void writeRows(const std::string& path, unsigned char** band, int side) {

@@ -2,7 +2,7 @@
 // bands: (a) the engine's Brovey order from band arrays to the RGB planes;
 // (b) the same from the four GeoTIFF files, read through the slot readers
 // of the GeoTIFF controller, to an RGB GeoTIFF through the GeoTIFF writer.
-// Beside them, on the same files: gdal_pansharpen (nearest, one thread,
+// Beside them, on the same files: gdal_pansharpen (nearest, all cores,
 // weights 1, which makes its Brovey ours but for the +1) and, when
 // installed, the Orfeo toolbox (superimpose by nearest neighbour, then its
 // RCS pan sharpening, one thread). Counters: the peak resident memory of (a)
@@ -216,7 +216,8 @@ void BroveyFromGeoTiffFiles(benchmark::State& state) {
 void GdalPansharpen(benchmark::State& state) {
   Workspace& w = workspace();
   const std::string out = w.folder + "/gdal.tif";
-  const std::string command = "gdal_pansharpen.py -q -r nearest -threads 1 -w 1 -w 1 -w 1 '" +
+  const std::string command =
+      "gdal_pansharpen.py -q -r nearest -threads ALL_CPUS -w 1 -w 1 -w 1 '" +
                               w.pan + "' '" + w.band[0] + "' '" + w.band[1] + "' '" + w.band[2] +
                               "' '" + out + "' 2>/dev/null";
   for (auto _ : state)

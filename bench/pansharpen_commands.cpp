@@ -1,10 +1,12 @@
 // Pan Sharpening | "Standard Four File" and "Brovey Transform" run as a
 // person runs them, from the menu click to the drawn RGB window, on three
 // 4000 x 4000 bands and an 8000 x 8000 pan band, beside gdal_pansharpen.py
-// (one thread) sharpening the same files in the same run. The files are
+// (all cores, its process start taken off) sharpening the same files in the
+// same run. The files are
 // written by libtiff into a temporary folder and removed at exit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -72,23 +74,25 @@ void runCommand(benchmark::State& state, const char* command) {
 void StandardFourFileCommand(benchmark::State& state) { runCommand(state, "fourFiles"); }
 void BroveyTransformCommand(benchmark::State& state) { runCommand(state, "BroveyTransform"); }
 
-// The peer, its own process timed around it: equal weights, cubic
-// resampling, one thread, a GeoTIFF written.
+// The peer, its own process timed around it less the process start: equal
+// weights, cubic resampling, all cores, a GeoTIFF written.
 void GdalPansharpen(benchmark::State& state) {
   const auto& files = bandFiles();
   const std::string out = bench::folder() + "/gdal.tif";
-  const std::string command = "gdal_pansharpen.py -q -threads 1 -r cubic '" + files[3] + "' '" +
+  const std::string command = "gdal_pansharpen.py -q -threads ALL_CPUS -r cubic '" + files[3] + "' '" +
                               files[2] + "' '" + files[1] + "' '" + files[0] + "' '" + out +
                               "' >/dev/null 2>&1";
   if (std::system("command -v gdal_pansharpen.py >/dev/null") != 0) {
     state.SkipWithError("gdal_pansharpen.py is not installed (gdal-bin)");
     return;
   }
+  const double startSeconds = bench::processStartSeconds(bench::gdalPythonStart);
+  state.counters["process_start_s"] = startSeconds;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) state.SkipWithError("gdal_pansharpen.py failed");
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(std::max(took.count() - startSeconds, 0.0));
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);
 }

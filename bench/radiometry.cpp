@@ -82,11 +82,11 @@ import sys, time, numpy as np
 folder, side = sys.argv[1], int(sys.argv[2])
 dn8 = np.fromfile(folder + '/dn8.raw', np.uint8).reshape(side, side)
 dn16 = np.fromfile(folder + '/dn16.raw', np.uint16).reshape(side, side)
-def best(f):
+def median(f):
     times = []
     for _ in range(3):
         t = time.perf_counter(); f(); times.append(time.perf_counter() - t)
-    return min(times) * 1000
+    return sorted(times)[1] * 1000
 def toa():
     d, c = np.float32(1.01577), np.float32(np.cos(np.pi / 4))
     radiance = dn8 * np.float32(0.775683) + np.float32(-6.199997)
@@ -97,7 +97,7 @@ def temperature():
         t = np.float32(1321.08) / np.log(np.float32(774.89) / radiance + 1)
     return np.where((dn16 == 0) | (radiance <= 0), 0, t).astype(np.float32)
 for name, f in [('toaReflectance8', toa), ('surfaceTemperatureLandsat8Aster', temperature)]:
-    print(name, best(f))
+    print(name, median(f))
 )";
 
 void NumpyPeer(benchmark::State& state) {

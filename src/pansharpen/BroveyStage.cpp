@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
+#include "pansharpen/RowBlocks.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 
@@ -39,44 +39,53 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
       if (!(this->*in.held)) openExisting(this->*in.stream, scratchPath(in.file), in.failureLine);
   }
   if (!failed) {
-    std::vector<unsigned char> buffer(3 * size_t(C)), out(3 * size_t(C));
-    std::vector<float> total(static_cast<size_t>(C));
     const bool anyAdjustment = set.channelOn || set.darkOn || set.brightOn;
-    imageops::ProgressRun progress(R, imageops::Pump::afterEachStep);
-    for (int y = 0; y < R && !failed; ++y) {
-      const unsigned char* band[3];
-      for (int k = 0; k < 3; ++k)
-        band[k] = planeRow(this->*inputs[k].held, this->*inputs[k].stream, y, C,
-                           buffer.data() + size_t(k) * C, inputs[k].failureLine);
-      if (failed) break;
-      // The shares first, in plain loops; then the adjustments, if any.
-      for (int x = 0; x < C; ++x)
-        total[size_t(x)] = float(band[0][x] + band[1][x] + band[2][x] + 1);
-      for (int k = 0; k < 3; ++k) {
-        unsigned char* o = out.data() + size_t(k) * C;
-        const unsigned char* in = band[k];
-        const unsigned char* P = pan[y];
-        for (int x = 0; x < C; ++x)
-          o[x] = static_cast<unsigned char>(
-              static_cast<int>(float(P[x]) * (float(in[x]) / total[size_t(x)])));
-      }
-      if (anyAdjustment)
-        for (int x = 0; x < C; ++x) {
-          const int r = band[0][x], g = band[1][x], b = band[2][x];
-          int v[3] = {out[size_t(x)], out[size_t(C + x)], out[size_t(2 * C + x)]};
-          // Blue first, then green, then red, each clamped after its addition.
-          auto add = [&](const int(&offset)[3]) {
-            for (int k = 2; k >= 0; --k) v[k] = std::clamp(v[k] + offset[k], 0, 255);
-          };
-          if (set.channelOn) add(channel);
-          if (set.darkOn && b < set.darkCutoff) add(dark);
-          if (set.brightOn && r > set.brightCutoff && g > set.brightCutoff && b > set.brightCutoff)
-            add(channel);
-          for (int k = 0; k < 3; ++k) out[size_t(k) * C + x] = static_cast<unsigned char>(v[k]);
+    std::vector<unsigned char> buffer;
+    inRowBlocks(R, C, [&](int y, int count, unsigned char* out) {
+      // The bands are read in row order on this thread, the block's pixels
+      // worked out on all cores.
+      std::vector<const unsigned char*> bands(3 * size_t(count));
+      buffer.resize(3 * size_t(count) * C);
+      for (int j = 0; j < count; ++j)
+        for (int k = 0; k < 3; ++k) {
+          const size_t at = 3 * size_t(j) + size_t(k);
+          bands[at] = planeRow(this->*inputs[k].held, this->*inputs[k].stream, y + j, C,
+                               buffer.data() + at * C, inputs[k].failureLine);
+          if (!bands[at]) return false;
         }
-      writePlaneRows(out.data(), out.data() + C, out.data() + 2 * size_t(C), C);
-      progress.step();
-    }
+      pansharpen::forEachRowOnAllCores(count, C, [&](int j) {
+        const unsigned char* const* band = bands.data() + 3 * size_t(j);
+        unsigned char* row = out + 3 * size_t(j) * C;
+        // The shares first, in plain loops; then the adjustments, if any.
+        std::vector<float> total(static_cast<size_t>(C));
+        for (int x = 0; x < C; ++x)
+          total[size_t(x)] = float(band[0][x] + band[1][x] + band[2][x] + 1);
+        for (int k = 0; k < 3; ++k) {
+          unsigned char* o = row + size_t(k) * C;
+          const unsigned char* in = band[k];
+          const unsigned char* P = pan[y + j];
+          for (int x = 0; x < C; ++x)
+            o[x] = static_cast<unsigned char>(
+                static_cast<int>(float(P[x]) * (float(in[x]) / total[size_t(x)])));
+        }
+        if (anyAdjustment)
+          for (int x = 0; x < C; ++x) {
+            const int r = band[0][x], g = band[1][x], b = band[2][x];
+            int v[3] = {row[size_t(x)], row[size_t(C + x)], row[size_t(2 * C + x)]};
+            // Blue first, then green, then red, each clamped after its addition.
+            auto add = [&](const int(&offset)[3]) {
+              for (int k = 2; k >= 0; --k) v[k] = std::clamp(v[k] + offset[k], 0, 255);
+            };
+            if (set.channelOn) add(channel);
+            if (set.darkOn && b < set.darkCutoff) add(dark);
+            if (set.brightOn && r > set.brightCutoff && g > set.brightCutoff &&
+                b > set.brightCutoff)
+              add(channel);
+            for (int k = 0; k < 3; ++k) row[size_t(k) * C + x] = static_cast<unsigned char>(v[k]);
+          }
+      });
+      return true;
+    });
   }
   if (pan == panArray) panArray = nullptr;
   releaseMember(pan, R);

@@ -338,6 +338,12 @@ class PAN_SHARPEN {
   void writePlaneRows(const unsigned char* red, const unsigned char* green,
                       const unsigned char* blue, int bytes);
   void closePlanes();
+  // The result planes made in blocks of rows: fill(y, count, out) puts rows
+  // y .. y+count-1 into out (each row its red, green and blue runs of bytes,
+  // one after another), false when it failed; then each row is written and
+  // the bar stepped, on the calling thread.
+  template <class Fill>
+  void inRowBlocks(int rows, int bytes, Fill fill);
   template <class T>
   void fastReverse(T** const (&bands)[3], T** pan);
 

@@ -1,11 +1,13 @@
 // The HSI family's last stages: hue, saturation and the pan band back to red,
 // green and blue, and the fast method that substitutes the pan band for the
 // intensity of the bands brought to the pan grid.
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
+#include "pansharpen/RowBlocks.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 
@@ -42,30 +44,55 @@ HsiSettings hsiSettings(const ColourAdjustments& a) {
   return s;
 }
 
+// What a pixel's hue byte decides, worked out once per run: its sector and
+// the two cosines of its angle within it.
+struct HueEntry {
+  bool white = false;
+  int sector = 0;  // 0: red from the angle, 1: green, 2: blue
+  double cosAngle = 0, cosRest = 0;
+};
+using HueTable = std::array<HueEntry, 256>;
+
+HueTable hueTable(float hueScale) {
+  HueTable table;
+  for (int b = 0; b < 256; ++b) {
+    HueEntry& e = table[size_t(b)];
+    const float h = b / hueScale;
+    if (h >= twoPi) {
+      e.white = true;
+      continue;
+    }
+    const double phi = h < twoPiOver3 ? h : h < fourPiOver3 ? h - twoPiOver3 : h - fourPiOver3;
+    e.sector = h < twoPiOver3 ? 0 : h < fourPiOver3 ? 1 : 2;
+    e.cosAngle = std::cos(phi);
+    e.cosRest = std::cos(piOver3 - phi);
+  }
+  return table;
+}
+
 // One pixel of the reverse HSI transform; rgb in 0 .. 255.
-void hsiPixel(int hueByte, int saturationByte, int intensityByte, float hueScale,
-              const HsiSettings& set, unsigned char rgb[3]) {
-  const float h = hueByte / hueScale;
-  const double s = saturationByte * 0.01;
-  const float i = intensityByte / 255.0f;
-  if (h >= twoPi) {
-    rgb[0] = rgb[1] = rgb[2] = 255;
+void hsiPixel(const HueEntry& hue, int saturationByte, int intensityByte, const HsiSettings& set,
+              unsigned char* red_, unsigned char* green_, unsigned char* blue_) {
+  if (hue.white) {
+    *red_ = *green_ = *blue_ = 255;
     return;
   }
+  const double s = saturationByte * 0.01;
+  const float i = intensityByte / 255.0f;
   const double m = clamp01((1.0 - s) * i);
-  auto k = [&](double phi) { return i * (1.0 + s * std::cos(phi) / std::cos(piOver3 - phi)); };
+  const double fromAngle = clamp01(i * (1.0 + s * hue.cosAngle / hue.cosRest));
   double red, green, blue;
-  if (h < twoPiOver3) {
+  if (hue.sector == 0) {
     blue = m;
-    red = clamp01(k(h));
+    red = fromAngle;
     green = clamp01(3.0 * i - (blue + red));
-  } else if (h < fourPiOver3) {
+  } else if (hue.sector == 1) {
     red = m;
-    green = clamp01(k(h - twoPiOver3));
+    green = fromAngle;
     blue = clamp01(3.0 * i - (red + green));
   } else {
     green = m;
-    blue = clamp01(k(h - fourPiOver3));
+    blue = fromAngle;
     red = clamp01(3.0 * i - (green + blue));
   }
   double v[3] = {red, green, blue};
@@ -75,7 +102,9 @@ void hsiPixel(int hueByte, int saturationByte, int intensityByte, float hueScale
   if (set.dark && v[2] < set.darkCutoff) add(set.darkOffset);
   if (set.bright && v[2] > set.brightCutoff) add(set.channelOffset);
   if (set.channel) add(set.channelOffset);
-  for (int c = 0; c < 3; ++c) rgb[c] = static_cast<unsigned char>(static_cast<int>(255.0 * v[c]));
+  *red_ = static_cast<unsigned char>(static_cast<int>(255.0 * v[0]));
+  *green_ = static_cast<unsigned char>(static_cast<int>(255.0 * v[1]));
+  *blue_ = static_cast<unsigned char>(static_cast<int>(255.0 * v[2]));
 }
 }  // namespace
 
@@ -94,23 +123,29 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
     if (!expandedHueArray)
       openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
     const HsiSettings set = hsiSettings(adjustments);
-    std::vector<unsigned char> hueBuffer(static_cast<size_t>(C)), satBuffer(static_cast<size_t>(C)),
-        out(3 * size_t(C));
-    imageops::ProgressRun progress(R, Pump::afterEachStep);
-    for (int y = 0; y < R && !failed; ++y) {
-      const unsigned char* hue =
-          planeRow(expandedHueArray, hueArrayScratchFile, y, C, hueBuffer.data(), hueLine);
-      const unsigned char* sat =
-          planeRow(expandedSaturationArray, satArrayScratchFile, y, C, satBuffer.data(), satLine);
-      if (!hue || !sat) break;
-      unsigned char rgb[3];
-      for (int x = 0; x < C; ++x) {
-        hsiPixel(hue[x], sat[x], panArray[y][x], hueScale, set, rgb);
-        for (int k = 0; k < 3; ++k) out[size_t(k) * C + x] = rgb[k];
+    const HueTable hues = hueTable(hueScale);
+    std::vector<unsigned char> input;
+    inRowBlocks(R, C, [&](int y, int count, unsigned char* out) {
+      // The planes are read in row order on this thread; the pixels of the
+      // block are worked out on all cores.
+      std::vector<const unsigned char*> hue(static_cast<size_t>(count)), sat(static_cast<size_t>(count));
+      input.resize(2 * size_t(count) * C);
+      for (int j = 0; j < count; ++j) {
+        unsigned char* buffer = input.data() + 2 * size_t(j) * C;
+        hue[size_t(j)] = planeRow(expandedHueArray, hueArrayScratchFile, y + j, C, buffer, hueLine);
+        if (!hue[size_t(j)]) return false;
+        sat[size_t(j)] =
+            planeRow(expandedSaturationArray, satArrayScratchFile, y + j, C, buffer + C, satLine);
+        if (!sat[size_t(j)]) return false;
       }
-      writePlaneRows(out.data(), out.data() + C, out.data() + 2 * size_t(C), C);
-      progress.step();
-    }
+      forEachRowOnAllCores(count, C, [&](int j) {
+        const unsigned char *h = hue[size_t(j)], *s = sat[size_t(j)], *p = panArray[y + j];
+        unsigned char* row = out + 3 * size_t(j) * C;
+        for (int x = 0; x < C; ++x)
+          hsiPixel(hues[h[x]], s[x], p[x], set, row + x, row + C + x, row + 2 * size_t(C) + x);
+      });
+      return true;
+    });
   }
   releaseMember(panArray, R);
   releaseMember(expandedHueArray, R);
@@ -252,30 +287,34 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
                        R, C);
   if (!failed) {
     feedback().log(" ");
-    std::vector<unsigned char> in[3], out[3];
-    for (int b = 0; b < 3; ++b) {
-      in[b].assign(size_t(bytes), 0);
-      out[b].assign(size_t(bytes), 0);
-    }
-    imageops::ProgressRun progress(R, Pump::afterEachStep);
-    for (int y = 0; y < R && !failed; ++y) {
-      for (int b = 0; b < 3; ++b)
-        if (!planeRow(nullptr, this->*bandFiles[b].stream, y, bytes, in[b].data(), bandReadLine))
-          break;
-      if (failed) break;
-      for (int x = 0; x < C; ++x)
-        for (int b = 0; b < 3; ++b) {
-          float t = 0.0f;
-          if (wide || pan[y][x] != 0) {
-            t = float(fromLittleEndian<T>(in[b].data(), x)) + float(pan[y][x]) -
-                float(intensity[y][x]);
-            t = t < 0.0f ? 0.0f : t > float(top) ? float(top) : t;
+    std::vector<unsigned char> input;
+    inRowBlocks(R, bytes, [&](int y, int count, unsigned char* out) {
+      // The band files are read in row order on this thread, the block's
+      // pixels worked out on all cores.
+      input.resize(3 * size_t(count) * bytes);
+      for (int j = 0; j < count; ++j)
+        for (int b = 0; b < 3; ++b)
+          if (!planeRow(nullptr, this->*bandFiles[b].stream, y + j, bytes,
+                        input.data() + (3 * size_t(j) + size_t(b)) * bytes, bandReadLine))
+            return false;
+      forEachRowOnAllCores(count, C, [&](int j) {
+        const unsigned char* in = input.data() + 3 * size_t(j) * bytes;
+        unsigned char* row = out + 3 * size_t(j) * bytes;
+        const T* panRow = pan[y + j];
+        const T* intensityRow = intensity[y + j];
+        for (int x = 0; x < C; ++x)
+          for (int b = 0; b < 3; ++b) {
+            float t = 0.0f;
+            if (wide || panRow[x] != 0) {
+              t = float(fromLittleEndian<T>(in + size_t(b) * bytes, x)) + float(panRow[x]) -
+                  float(intensityRow[x]);
+              t = t < 0.0f ? 0.0f : t > float(top) ? float(top) : t;
+            }
+            toBigEndian(static_cast<T>(static_cast<long>(t)), row + size_t(b) * bytes, x);
           }
-          toBigEndian(static_cast<T>(static_cast<long>(t)), out[b].data(), x);
-        }
-      writePlaneRows(out[0].data(), out[1].data(), out[2].data(), bytes);
-      progress.step();
-    }
+      });
+      return true;
+    });
   }
   releaseMember(intensity, R);
   closePlanes();

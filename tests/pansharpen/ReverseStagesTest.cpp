@@ -3,6 +3,7 @@
 // hyperspherical transform, each from files or bands set up by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "pansharpen/EngineFixture.h"
@@ -63,6 +64,56 @@ TEST(ReverseHsi, PixelsOffsetsAndFiles) {
   p = reverseHsi({0, 0}, {0, 0}, {40, 60}, set);
   EXPECT_NEAR(p.r[0], 10, 1);
   EXPECT_EQ(p.r[1], 60);
+}
+
+// Every hue byte against the published HSI-to-RGB formula, on a plane large
+// enough to be worked out in several blocks of rows on several threads.
+TEST(ReverseHsi, EveryHueByteOnALargePlaneFollowsTheFormula) {
+  program();
+  clearScratch();
+  const int rows = 700, columns = 2048;
+  auto hueAt = [](int, int c) { return c % 256; };
+  auto satAt = [](int r, int c) { return (r * 7 + c / 256) % 101; };
+  auto panAt = [](int r, int c) { return (r * 3 + c) % 256; };
+  Levels hue(rows, std::vector<int>(columns)), sat = hue;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      hue[r][c] = hueAt(r, c);
+      sat[r][c] = satAt(r, c);
+    }
+  writeScratch("hueArrayScratchFile.bin", hue);
+  writeScratch("satArrayScratchFile.bin", sat);
+  PAN_SHARPEN engine;
+  engine.setPanSize(rows, columns);
+  engine.panArray = engineBand(rows, columns, panAt);
+  engine.reverseHsiTransform(1);
+  ASSERT_FALSE(engine.scratchFailed());
+  const Planes p = Planes::read();
+  ASSERT_EQ(p.r.size(), size_t(rows) * columns);
+  const double pi = std::acos(-1.0);
+  auto unit = [](double v) { return std::min(1.0, std::max(0.0, v)); };
+  int worst = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const double h = hueAt(r, c) / 40.0, s = satAt(r, c) / 100.0, i = panAt(r, c) / 255.0;
+      double rgb[3] = {1, 1, 1};
+      if (h < 2 * pi) {
+        // The sector's first colour from the angle, the one before it from
+        // the saturation, the third the rest of the intensity.
+        const int sector = h < 2 * pi / 3 ? 0 : h < 4 * pi / 3 ? 1 : 2;
+        const double phi = h - sector * 2 * pi / 3;
+        const double low = unit(i * (1 - s));
+        const double high = unit(i * (1 + s * std::cos(phi) / std::cos(pi / 3 - phi)));
+        rgb[(sector + 2) % 3] = low;
+        rgb[sector] = high;
+        rgb[(sector + 1) % 3] = unit(3 * i - (low + high));
+      }
+      const unsigned char got[3] = {p.r[size_t(r) * columns + c], p.g[size_t(r) * columns + c],
+                                    p.b[size_t(r) * columns + c]};
+      for (int k = 0; k < 3; ++k)
+        worst = std::max(worst, std::abs(int(got[k]) - int(255 * rgb[k])));
+    }
+  EXPECT_LE(worst, 1);
 }
 
 TEST(FastHsi, BandPlusPanLessIntensity) {

@@ -1,0 +1,42 @@
+#pragma once
+// Result rows worked out on all cores a block at a time, while the files are
+// read and written and the bar is stepped on the calling thread only.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "imageops/OperationCarrier.h"
+#include "pansharpen/PanSharpen.h"
+#include "platform/ParallelParts.h"
+
+namespace pansharpen {
+
+// body(row) for rows 0 .. rows-1 of width pixels, independent of each other,
+// on the cores the process may use; small blocks stay on this thread.
+template <class Body>
+void forEachRowOnAllCores(int rows, int width, Body body) {
+  const int64_t minimumRows = std::max<int64_t>(1, (int64_t(1) << 16) / std::max(width, 1));
+  platform::forEachPartInParallel(0, rows, minimumRows, [&](int64_t first, int64_t end) {
+    for (int64_t r = first; r < end; ++r) body(int(r));
+  });
+}
+
+}  // namespace pansharpen
+
+template <class Fill>
+void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Fill fill) {
+  // About 4 MB of output a block: enough rows for every core.
+  const int64_t rowBytes = 3 * int64_t(std::max(bytes, 1));
+  const int block = int(std::clamp<int64_t>((int64_t(4) << 20) / rowBytes, 1, std::max(rows, 1)));
+  std::vector<unsigned char> out(3 * size_t(block) * size_t(std::max(bytes, 0)));
+  imageops::ProgressRun progress(rows, imageops::Pump::afterEachStep);
+  for (int y = 0; y < rows && !failed; y += block) {
+    const int count = std::min(block, rows - y);
+    if (!fill(y, count, out.data())) break;
+    for (int j = 0; j < count; ++j) {
+      const unsigned char* row = out.data() + 3 * size_t(j) * bytes;
+      writePlaneRows(row, row + bytes, row + 2 * size_t(bytes), bytes);
+      progress.step();
+    }
+  }
+}
