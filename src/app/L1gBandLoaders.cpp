@@ -2,7 +2,10 @@
 // at the session's L1G size, into the session's array for the slot, then
 // down-sampled, processed and drawn as the main window's check boxes ask.
 // The loaders are one procedure told by a row of settings; each reports
-// whether its file was read (an unread array is left zeroed).
+// whether its file was read (an unread array is left zeroed). The session's
+// L1G sizes stay the files' sizes, so that every slot reads its file whole;
+// a down-sampled array is smaller, and the caller takes its size from the
+// loader (loadL1gSlotSized).
 #include <cstring>
 
 #include "app/BandLoaderSteps.h"
@@ -29,9 +32,6 @@ using W = TMainWindow;
 using Box = TimageProcessingInputBox;
 using Drawer = CREATE_BMP_IMAGE;
 
-// When the L1G size, divided by down-sampling, is put back.
-enum class SizeBack { always, whenDrawn, never };
-
 struct L1gSlotLoad {
   int slot;
   unsigned char** W::*bytes;
@@ -44,7 +44,6 @@ struct L1gSlotLoad {
   bool (Drawer::*draw)(unsigned char**, int, int);  // null: never drawn
   TForm* (*window)();
   int shownFlag;  // index into imageFormShown, or -1
-  SizeBack sizeBack;
   bool subsetFormSizes;
 };
 
@@ -52,36 +51,36 @@ struct L1gSlotLoad {
 const L1gSlotLoad kSlot1 = {1, &W::bandSlot1Bytes, false, false, Resampling::askFactor, true,
                             Chain::withDialog, &Box::blueChannelTrackBar,
                             &Drawer::writeGray24ToImageForm, window1, W::imageFormIndex,
-                            SizeBack::always, true};
+                            true};
 const L1gSlotLoad kSlot1ForFiveFile = {1, &W::bandSlot1Bytes, false, false, Resampling::askFactor,
                                        false, Chain::withoutDialog, &Box::blueChannelTrackBar,
                                        &Drawer::writeGray24ToImageForm, window1,
-                                       W::imageFormIndex, SizeBack::always, true};
+                                       W::imageFormIndex, true};
 const L1gSlotLoad kSlot2 = {2, &W::bandSlot2Bytes, false, false, Resampling::factorOfSlot1, false,
                             Chain::withoutDialog, &Box::greenChannelTrackBar,
                             &Drawer::writeGray24ToImageForm2, window2, W::imageForm2Index,
-                            SizeBack::whenDrawn, false};
+                            false};
 const L1gSlotLoad kSlot3 = {3, &W::bandSlot3Bytes, false, false, Resampling::factorOfSlot1, false,
                             Chain::withoutDialog, &Box::redChannelTrackBar,
                             &Drawer::writeGray24ToImageForm3, window3, W::imageForm3Index,
-                            SizeBack::never, false};
+                            false};
 const L1gSlotLoad kSlot5 = {5, &W::bandSlot5Bytes, false, false, Resampling::none, false,
                             Chain::none, nullptr, &Drawer::writeGray24ToImageForm5, window5, -1,
-                            SizeBack::never, false};
+                            false};
 const L1gSlotLoad kSlot6 = {6, &W::bandSlot6Bytes, false, false, Resampling::none, false,
                             Chain::withoutDialog, &Box::redChannelTrackBar,
-                            &Drawer::writeGray24ToImageForm6, window6, -1, SizeBack::never, false};
+                            &Drawer::writeGray24ToImageForm6, window6, -1, false};
 const L1gSlotLoad kSlot7 = {7, &W::bandSlot7Bytes, false, false, Resampling::none, false,
                             Chain::withoutDialog, &Box::redChannelTrackBar, nullptr, noWindow, -1,
-                            SizeBack::never, false};
+                            false};
 const L1gSlotLoad kPanSlot4 = {4, &W::bandSlot4Bytes, true, false, Resampling::none, false,
                                Chain::withoutDialog, &Box::redChannelTrackBar,
                                &Drawer::writeGray24ToImageForm4, window4, W::imageForm4Index,
-                               SizeBack::never, true};
+                               true};
 const L1gSlotLoad kPanSlot2 = {2, &W::bandSlot4Bytes, true, true, Resampling::none, false,
                                Chain::withoutDialog, &Box::redChannelTrackBar,
                                &Drawer::writeGray24ToImageForm4, window4, W::imageForm4Index,
-                               SizeBack::never, true};
+                               true};
 
 // The slot's array replaced by a new zeroed one of rows x columns; an array
 // still held from an earlier load is freed first (each array is one block).
@@ -108,9 +107,9 @@ bool readSlotFile(TMainWindow& w, int slot, unsigned char** W::*bytes, int rows,
 
 // loaded, when given, receives the size of the array left (after any reduction).
 bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load, BandSize* loaded = nullptr) {
-  int& rows = load.pan ? w.l1gPanLines : w.l1gBandLines;
-  int& columns = load.pan ? w.l1gPanSamples : w.l1gBandSamples;
-  const int fileRows = rows, fileColumns = columns;
+  const int fileRows = load.pan ? w.l1gPanLines : w.l1gBandLines;
+  const int fileColumns = load.pan ? w.l1gPanSamples : w.l1gBandSamples;
+  int rows = fileRows, columns = fileColumns;
   unsigned char**& band = w.*load.bytes;
   if (!readSlotFile(w, load.slot, load.bytes, rows, columns, load.reopenPerRow)) return false;
   if (load.pan) {
@@ -135,12 +134,10 @@ bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load, BandSize* loaded = nul
   }
   if (loaded) *loaded = {rows, columns};
 
-  bool drawn = false;
   if (load.draw && w.grayscaleCheck->Checked()) {
     Drawer fallback;
     Drawer& drawer = inputBmpImage ? *inputBmpImage : fallback;
-    drawn = (drawer.*load.draw)(band, rows, columns);
-    if (drawn) {
+    if ((drawer.*load.draw)(band, rows, columns)) {
       if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
       TForm* window = load.window();
       window->Show();
@@ -148,13 +145,9 @@ bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load, BandSize* loaded = nul
     }
   }
 
-  if (load.sizeBack == SizeBack::always || (load.sizeBack == SizeBack::whenDrawn && drawn)) {
-    rows = fileRows;
-    columns = fileColumns;
-  }
   if (load.subsetFormSizes) {
-    Form10->setImageHeight(load.pan ? w.l1gPanLines : fileRows);
-    Form10->setImageWidth(load.pan ? w.l1gPanSamples : fileColumns);
+    Form10->setImageHeight(fileRows);
+    Form10->setImageWidth(fileColumns);
   }
   return true;
 }
@@ -175,10 +168,7 @@ BandSize loadL1gSlotSized(TMainWindow& w, int slot) {
   const L1gSlotLoad* const loads[8] = {nullptr, &kSlot1, &kSlot2, &kSlot3, nullptr, &kSlot5, &kSlot6, &kSlot7};
   BandSize loaded;
   if (slot < 1 || slot > 7 || !loads[slot]) return loaded;
-  const int lines = w.l1gBandLines, samples = w.l1gBandSamples;
   if (!loadL1gSlot(w, *loads[slot], &loaded)) loaded = {};
-  w.l1gBandLines = lines;
-  w.l1gBandSamples = samples;
   return loaded;
 }
 
@@ -190,12 +180,16 @@ bool TMainWindow::readL1gSlot2(int rows, int columns) {
   return readSlotFile(*this, 2, &W::bandSlot2Bytes, rows, columns, false);
 }
 
-// Half the band size both ways, in one read of the whole file.
+// Half the band size both ways, in one read of the whole file. A file one
+// sample short per row (which the cloud mask accepts) keeps its own rows.
 bool TMainWindow::readL1gSlot3() {
   const int rows = l1gBandLines / 2, columns = l1gBandSamples / 2;
   freshSlotArray(bandSlot3Bytes, rows, columns);
   l1gReader->readWholeFile(fileNameSlots[2]);
   const bool read = l1gReader->fileBuffer != nullptr;
-  l1gReader->copyBufferToRows(bandSlot3Bytes, rows, columns);
+  const bool oneShort = rows > 0 && columns > 1 &&
+                        l1gReader->lastFileSize < int64_t(rows) * columns &&
+                        l1gReader->lastFileSize >= int64_t(rows) * (columns - 1);
+  l1gReader->copyBufferToRows(bandSlot3Bytes, rows, columns, oneShort ? columns - 1 : 0);
   return read;
 }

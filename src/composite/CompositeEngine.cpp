@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/BandLoaderSteps.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "composite/HazePasses.h"
@@ -259,10 +260,15 @@ bool readL1gBands(TMainWindow& w, const CompositeBands& bands) {
     refuseSizes(w);
     return false;
   }
-  const bool loaded = w.loadL1gSlot1() && w.loadL1gSlot2() && w.loadL1gSlot3();
-  w.bandSlot1Rows = w.l1gBandLines;
-  w.bandSlot1Columns = w.l1gBandSamples;
-  if (loaded) return true;
+  // The three arrays as loaded: down-sampled alike when asked.
+  BandSize loaded;
+  for (int slot = 1; slot <= 3; ++slot) {
+    loaded = loadL1gSlotSized(w, slot);
+    if (loaded.rows <= 0 || loaded.columns <= 0) break;
+  }
+  w.bandSlot1Rows = loaded.rows;
+  w.bandSlot1Columns = loaded.columns;
+  if (loaded.rows > 0 && loaded.columns > 0) return true;
   freeBands(bands);
   refuseSizes(w);
   return false;
@@ -338,12 +344,9 @@ void runComposite(TMainWindow& w, const Variant& v, int bandType) {
         bands.columns = w.currentColumns = w.bandSlot1Columns;
         break;
       case FileType::bitmap:
+      case FileType::l1g:
         bands.rows = w.bandSlot1Rows;
         bands.columns = w.bandSlot1Columns;
-        break;
-      case FileType::l1g:
-        bands.rows = w.l1gBandLines;
-        bands.columns = w.l1gBandSamples;
         break;
     }
     if (w.rgbCheck->Checked())

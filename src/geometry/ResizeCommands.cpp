@@ -217,6 +217,8 @@ bool resizeLoadedSlots(TMainWindow& w, const ResizeCommand& command) {
   const int n = command.bands;
   int newRows = 0, newColumns = 0;
   if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns)) {
+    // The bands loaded for the resize are not kept.
+    for (int k = 0; k < n; ++k) releaseRows(w.*resizeSlots[size_t(k)].bytes, w.bandSlot1Rows);
     w.prepareForOpen();
     hideBandWindows(n);
     return false;

@@ -1,6 +1,7 @@
 #include "writers/BitmapRowReader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "vcl/Bitmap.h"
 
@@ -48,4 +49,14 @@ void BitmapRowReader::rgbRow(int row, uint8_t* out, int count) const {
     out[3 * x] = out[3 * x + 2];
     out[3 * x + 2] = blue;
   }
+}
+
+bool BitmapRowReader::gray() const {
+  std::vector<uint8_t> row(size_t(width_) * 3);
+  for (int r = 0; r < height_; ++r) {
+    bgrRow(r, row.data(), width_);
+    for (size_t i = 0; i < row.size(); i += 3)
+      if (row[i] != row[i + 1] || row[i] != row[i + 2]) return false;
+  }
+  return true;
 }

@@ -14,6 +14,8 @@ class BitmapRowReader {
   int height() const { return height_; }
   // An 8-bit bitmap (one byte a pixel on screen).
   bool eightBit() const { return eightBit_; }
+  // Whether every pixel has equal blue, green and red.
+  bool gray() const;
 
   // The first `count` pixels of a row (count <= width):
   // one byte a pixel, colour component `channel` (0 blue, 1 green, 2 red);

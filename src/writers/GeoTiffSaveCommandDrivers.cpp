@@ -197,7 +197,8 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
   }
 
   const bool written = writeGeoTiff(*this, layout, fileName, pixels);
-  if (dataBitDepth <= 8) bitsPerSample = 8;
+  // The float band keeps the depth it was probed with: Normal and Flipped ask for 32.
+  if (!floatElevationShown && dataBitDepth <= 8) bitsPerSample = 8;
   if (written && releaseAfterWrite) releaseAfterWrite();
   freeGeoKeysAfterBand1(*this, written, source);
   return written;
@@ -211,7 +212,7 @@ bool TMainWindow::saveRowsGeoTiff8(unsigned char** rowArray, const std::string& 
   const bool written = writeGeoTiff(*this, layout, fileName, [&](GeoTiffWriter& w) {
     return w.writeRows8(rowArray, fileName);
   });
-  if (dataBitDepth <= 8) bitsPerSample = 8;
+  if (!floatElevationShown && dataBitDepth <= 8) bitsPerSample = 8;
   freeGeoKeysAfterBand1(*this, written, band);
   return written;
 }

@@ -100,9 +100,12 @@ void TMainWindow::Savefp32Click(TObject* /*Sender*/) {
     // The 8-bit display image, not the float band. The float band stays
     // marked as shown, so that Close still frees it.
     const bool floatShown = floatElevationShown;
+    const int probedBits = bitsPerSample;
     floatElevationShown = false;
     saveBandGeoTiff("", chosen, grayscaleResultWindow);
     floatElevationShown = floatShown;
+    // The float band's depth stays for Normal and Flipped.
+    if (floatShown) bitsPerSample = probedBits;
     photometric = savedPhotometric;
     grayscaleResultWindow = 1;
     oneBandSubsetActive = false;

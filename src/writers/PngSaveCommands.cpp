@@ -84,12 +84,14 @@ void TMainWindow::png2Click(TObject* /*Sender*/) {
   const std::string fileName = SaveDialog1->FileName;
   saveLog(fileName);
   if (getZoomFactor() > 0) copyZoomBitmapBack();
-  // 8-bit band pictures give a gray file; otherwise the colour of TImageForm.
-  const bool gray = use8BitDisplayBitmaps && (grayscaleResultWindow == 4 || grayscaleResultWindow == 1);
-  TForm* window = gray && grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)
-                                                     : static_cast<TForm*>(ImageForm);
+  // 8-bit band pictures, else TImageForm's picture. A gray picture gives a
+  // gray file, whichever way it is held (a zoom puts 24-bit gray back).
+  const bool grayBand = use8BitDisplayBitmaps && (grayscaleResultWindow == 4 || grayscaleResultWindow == 1);
+  TForm* window = grayBand && grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)
+                                                         : static_cast<TForm*>(ImageForm);
   const TBitmap* bitmap = pictureBitmap(window);
-  if (bitmap && !gray) currentColumns = bitmap->Width();
+  if (bitmap && !grayBand) currentColumns = bitmap->Width();
+  const bool gray = grayBand || (bitmap && !bitmap->Empty() && BitmapRowReader(*bitmap).gray());
   savePicture(*this, bitmap, fileName, gray ? pngGray : pngRgb, false);
   use8BitDisplayBitmaps = false;
 }

@@ -104,6 +104,22 @@ TEST(FloatElevation, NormalFlippedFlippedReadoutAndSave) {
       std::memcpy(&v, &bits, 4);
       EXPECT_EQ(v, sampleAt(rows - 1 - r, c)) << r << "," << c;
     }
+
+  // Either save keeps the band's 32 bits in the session: Normal and Flipped
+  // go on working without opening the file again.
+  w.informationMessagesOn = false;
+  for (const char* save : {"GeoTiff1", "Savefp32"}) {
+    SCOPED_TRACE(save);
+    h.nextSaveDialog(h.tempPath(std::string(save) + ".tif"));
+    ASSERT_TRUE(h.click(save));
+    EXPECT_EQ(w.bitsPerSample, 32);
+    h.messages.clear();
+    ASSERT_TRUE(h.click("Flipped1"));
+    EXPECT_TRUE(h.messages.empty());
+    expectPicture(false);
+    ASSERT_TRUE(h.click("Flipped1"));
+    expectPicture(true);
+  }
 }
 
 TEST(FloatElevation, FilesThatCannotBeShown) {

@@ -194,3 +194,16 @@ TEST(Subset, PictureBandsByPixels) {
     EXPECT_EQ(mismatches, 0) << k;
   }
 }
+
+// Close before the box is entered frees the bands waiting for it; the band
+// window keeps no pointer to them for a later save.
+TEST(Subset, CloseBeforeTheBoxLeavesNoInputsBehind) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 20, 30), writeBand(h, 1, 20, 30), writeBand(h, 2, 20, 30)}));
+  ASSERT_TRUE(h.click("SubsetThreeBands1"));
+  ASSERT_NE(ImageForm->subsetBand2, nullptr);
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
+  EXPECT_EQ(ImageForm->subsetBand2, nullptr);
+  EXPECT_EQ(ImageForm->subsetBand3, nullptr);
+}

@@ -8,12 +8,14 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "display/ResampleInputBox.h"
 #include "enhance/GammaForm.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ScratchFolder.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "support/Harness.h"
+#include "support/LibTiffWrite.h"
 #include "writers/JpegSizeWarningForm.h"
 #include "writers/ShownImages.h"
 
@@ -281,5 +283,49 @@ TEST(PngSaveCommands, GrayPictureAtItsOwnSize) {
     EXPECT_EQ(png.height, 8);
     EXPECT_EQ(png.pixels, expectedPixels(8, 11, eightBit ? 1 : 3, eightBit));
     EXPECT_FALSE(w->use8BitDisplayBitmaps);
+  }
+}
+
+// A gray band shown by Display One File is saved as a gray PNG whichever
+// way the picture holds it: 8-bit, 24-bit gray after down-sampling, or put
+// back by a zoom. libpng reads the band back.
+TEST(PngSaveCommands, ShownGrayBandIsAGrayFile) {
+  Harness h;
+  const int rows = 12, columns = 16;
+  auto level = [](int r, int c) { return unsigned(7 * r + 3 * c + 20); };
+  const std::string band = h.tempPath("band.tif");
+  writeLibtiffFile(band, {.width = columns, .height = rows}, std::nullopt,
+                   [&](int r, int c, int) { return level(r, c); });
+  h.onModal("ResampleInputBox", [](TForm*) {
+    ResampleInputBox->resampleComboBox->setText("2");
+    return mrOk;
+  });
+  struct Case {
+    const char* name;
+    bool resampled, zoomed;
+  };
+  for (const Case& c : {Case{"plain", false, false}, Case{"resampled", true, false}, Case{"zoomed", false, true}}) {
+    SCOPED_TRACE(c.name);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({band}));
+    h.main()->resamplingCheckBox->setChecked(c.resampled);
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    if (c.zoomed) {
+      // Zoom Out is offered by the commands with a result; the band window is what it zooms.
+      h.menuItem("ZoomOut")->setEnabled(true);
+      ASSERT_TRUE(h.click("ZoomOut"));
+    }
+    const int step = c.resampled ? 2 : 1;
+    std::vector<uint8_t> expected;
+    for (int r = 0; r < rows / step; ++r)
+      for (int col = 0; col < columns / step; ++col) expected.push_back(uint8_t(level(step * r, step * col)));
+    const std::string path = h.tempPath(std::string(c.name) + ".png");
+    ASSERT_TRUE(save(h, "png2", path));
+    const DecodedImage png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.pngColorType, 0);
+    EXPECT_EQ(png.width, columns / step);
+    EXPECT_EQ(png.height, rows / step);
+    EXPECT_EQ(png.pixels, expected);
   }
 }

@@ -79,14 +79,18 @@ void L1G_READER::readWholeFile(const std::string& path) {
   fileBuffer = std::move(buffer);
 }
 
-unsigned char** L1G_READER::copyBufferToRows(unsigned char** rows, int rowCount, int columns) {
+unsigned char** L1G_READER::copyBufferToRows(unsigned char** rows, int rowCount, int columns,
+                                             int fileColumns) {
   // Without a buffer (the file could not be read) there is nothing to copy.
   if (!fileBuffer) return rows;
+  const int stride = fileColumns > 0 && fileColumns < columns ? fileColumns : columns;
   startRowProgress(rowCount);
-  int64_t index = 0;
   for (int r = 0; r < rowCount; ++r) {
-    for (int c = 0; c < columns; ++c, ++index)
+    const int64_t rowStart = int64_t(r) * stride;
+    for (int c = 0; c < columns; ++c) {
+      const int64_t index = rowStart + std::min(c, stride - 1);
       rows[r][c] = index < fileBufferSize_ ? fileBuffer[size_t(index)] : 0;
+    }
     stepRow();
   }
   feedback().endProgress();

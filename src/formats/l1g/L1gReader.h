@@ -23,7 +23,10 @@ class L1G_READER {
   void readWholeFile(const std::string& path);
   // The buffer over rows 0..rowCount-1, columns bytes each, then released.
   // Bytes the buffer does not hold (a short file, or no file read) are 0.
-  unsigned char** copyBufferToRows(unsigned char** rows, int rowCount, int columns);
+  // With fileColumns below columns, the buffer's rows are that long and each
+  // row's last sample stands for the columns past them.
+  unsigned char** copyBufferToRows(unsigned char** rows, int rowCount, int columns,
+                                   int fileColumns = 0);
   // Row r from byte r x columns; bytes past the end of a short file are 0.
   // A file that cannot be opened leaves the rows as they were.
   unsigned char** readRows(unsigned char** rows, const std::string& path, int rowCount,

@@ -3,9 +3,11 @@
 // check boxes and the resample dialog answered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/BandLoaderSteps.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm2.h"
 #include "display/ResampleInputBox.h"
@@ -62,7 +64,7 @@ TEST(L1gBandLoaders, DownSamplingAndTheSizesLeftBehind) {
     ResampleInputBox->resampleComboBox->setText("2");
     return mrOk;
   });
-  // Slot 1: the reduced array; the file's size back afterwards and in the subset form.
+  // Slot 1: the reduced array; the session keeps the files' size, also in the subset form.
   ASSERT_TRUE(w->loadL1gSlot1());
   EXPECT_EQ(wrongSamples(w->bandSlot1Bytes, 1, 4, 3, 7, 2), 0);
   EXPECT_EQ(w->resampleFactor, 2);
@@ -70,21 +72,19 @@ TEST(L1gBandLoaders, DownSamplingAndTheSizesLeftBehind) {
   EXPECT_EQ(w->l1gBandSamples, 7);
   EXPECT_EQ(Form10->getImageHeight(), 8);
   EXPECT_EQ(Form10->getImageWidth(), 7);
-  // Slot 2 drawn: the size is put back; slot 3 never puts it back.
+  // Slots 2 and 3, drawn or not, read their whole files at that size and are
+  // reduced by slot 1's factor; the loader reports the size it left.
   ASSERT_TRUE(w->loadL1gSlot2());
-  EXPECT_EQ(w->l1gBandLines, 8);
   EXPECT_EQ(ImageForm2->Image1->Picture()->Bitmap()->Width(), 3);
-  ASSERT_TRUE(w->loadL1gSlot3());
-  EXPECT_EQ(wrongSamples(w->bandSlot3Bytes, 3, 4, 3, 7, 2), 0);
-  EXPECT_EQ(w->l1gBandLines, 4);
-  EXPECT_EQ(w->l1gBandSamples, 3);
-  // Slot 2 not drawn: the size stays divided.
   w->grayscaleCheck->setChecked(false);
-  w->l1gBandLines = 8;
-  w->l1gBandSamples = 7;
-  ASSERT_TRUE(w->loadL1gSlot2());
-  EXPECT_EQ(w->l1gBandLines, 4);
-  EXPECT_EQ(w->l1gBandSamples, 3);
+  for (int slot : {2, 3}) {
+    const BandSize loaded = loadL1gSlotSized(*w, slot);
+    EXPECT_EQ(loaded.rows, 4) << slot;
+    EXPECT_EQ(loaded.columns, 3) << slot;
+    EXPECT_EQ(wrongSamples(slot == 2 ? w->bandSlot2Bytes : w->bandSlot3Bytes, slot, 4, 3, 7, 2), 0) << slot;
+    EXPECT_EQ(w->l1gBandLines, 8);
+    EXPECT_EQ(w->l1gBandSamples, 7);
+  }
   EXPECT_EQ(h.modalForms, (std::vector<std::string>{"ResampleInputBox"}));
 }
 
@@ -111,9 +111,18 @@ TEST(L1gBandLoaders, PlainReadsPanReadsAndAMissingFile) {
   EXPECT_EQ(w->panColumns, 6);
   EXPECT_TRUE(h.modalForms.empty());
 
-  // Half the band size both ways, from one read of the whole file.
+  // Half the band size both ways, from one read of the whole file; a file one
+  // sample short per row keeps its own rows, the last sample standing for the
+  // missing one.
   ASSERT_TRUE(w->readL1gSlot3());
   EXPECT_EQ(wrongSamples(w->bandSlot3Bytes, 3, 3, 3, 3, 1), 0);
+  std::vector<uint8_t> thermal(3 * 2);
+  for (size_t i = 0; i < thermal.size(); ++i) thermal[i] = sample(3, i);
+  writeBytes(w->fileNameSlots[2], thermal);
+  ASSERT_TRUE(w->readL1gSlot3());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(w->bandSlot3Bytes[r][c], sample(3, size_t(r * 2 + std::min(c, 1)))) << r << ", " << c;
 
   // A file that is not there: reported, and the array zeroed.
   w->fileNameSlots[4] = h.tempPath("missing.L1G");
