@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MainMenuTable.h"
+#include "app/WindowDialogs.h"
 #include "app/WindowFeedback.h"
 #include "platform/MemoryStatus.h"
 #include "platform/ScratchFolder.h"
@@ -26,6 +27,7 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
   createControls();
   feedback_ = std::make_unique<WindowFeedback>(*this);
   setFeedback(feedback_.get());
+  setDialogFeedback(&windowDialogs());
   buildMainMenu();
   bindMenuHandlers();
   writeGettingStartedGuide();
@@ -39,6 +41,7 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
 
 TMainWindow::~TMainWindow() {
   if (&feedback() == feedback_.get()) setFeedback(nullptr);
+  if (&dialogFeedback() == &windowDialogs()) setDialogFeedback(nullptr);
 }
 
 static TLabel* makeLabel(TWinControl* parent, const std::string& name, const std::string& caption,

@@ -7,6 +7,7 @@
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetafileParser.h"
 #include "formats/l1g/L1gSceneMetadata.h"
+#include "geometry/ShowL1gSceneCorners.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "batch/BatchForm.h"
 #include "platform/TextConversions.h"

@@ -3,11 +3,11 @@
 // difference.
 #include <vector>
 
-#include "enhance/BandRatioForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/OperationCarrier.h"
 #include "platform/TextConversions.h"
 #include "session/AllocationManager.h"
+#include "session/DialogFeedback.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ FloatTable twoBandTable(Sample** a, Sample** b, int rows, int columns, Kernel ke
 template <class Sample>
 float** ratio(graphicsProcessor& processor, Sample** a, Sample** b, int rows, int columns,
               float top, float stretchTo) {
-  const float scale = bandRatioForm ? static_cast<float>(bandRatioForm->ratioScaleFactor) : 1.0f;
+  const BandRatioSettings settings = dialogFeedback().bandRatioSettings();
+  const float scale = static_cast<float>(settings.scaleFactor);
   const bool clipAtTop = top < 65535;  // 8-bit ratios stop at 254, 16-bit ones above 65535
   const FloatTable ratios = twoBandTable(
       a, b, rows, columns,
@@ -72,14 +73,14 @@ float** ratio(graphicsProcessor& processor, Sample** a, Sample** b, int rows, in
       {}, {" "});
   float** table = ratios.values;
   const float lo = ratios.lo, hi = ratios.hi;
-  const float share = bandRatioForm ? bandRatioForm->TrackBar1->Position() * 0.01f : 0.0f;
+  const float share = settings.upperClipShare;
   const float clip = hi - (hi - lo) * share;
   imageops::logLines({"Upper Clip Value is: " + FloatToStr(clip), "  "});
-  if (bandRatioForm && bandRatioForm->CheckBox2->Checked() && clip - lo > 0)
+  if (settings.stretchBelowClip && clip - lo > 0)
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c)
         if (table[r][c] < clip) table[r][c] = (table[r][c] - lo) / (clip - lo) * stretchTo;
-  if (bandRatioForm && bandRatioForm->CheckBox1->Checked())
+  if (settings.equalize)
     processor.equalizeHistogramFloat(table, rows, columns);
   return table;
 }

@@ -4,9 +4,9 @@
 #include <numeric>
 
 #include "app/ImageProcessingInputBox.h"
-#include "enhance/HistogramForm.h"
 #include "imageops/OperationCarrier.h"
 #include "platform/TextConversions.h"
+#include "session/DialogFeedback.h"
 
 namespace imageops {
 
@@ -23,14 +23,6 @@ double sigmaOver(const Counts& counts, double mean, long long divisor) {
   for (int i = 0; i < 256; ++i) sum += std::pow(i - mean, 2) * counts[i];
   return std::sqrt(sum / divisor);
 }
-
-namespace {
-
-std::string integerText(double value) {
-  return IntToStr(static_cast<long long>(std::trunc(value)));
-}
-
-}  // namespace
 
 Counts countLevelsWhere(unsigned char* const* band, int rows, int columns, LevelTest test) {
   Counts counts = asCounts(countLevels(band, rows, columns));
@@ -64,38 +56,23 @@ MeanAndSigma reportStatistics(HistogramRole role, const Counts& counts, long lon
   struct Texts {
     const char* meanLine;
     const char* sigmaLine;
-    TLabel* ThistogramForm::*meanLabel;
-    TLabel* ThistogramForm::*sigmaLabel;
   };
   static const Texts texts[] = {
-      {"xBar of input histogram is: ", "sigma of input histogram is: ", &ThistogramForm::inputXBar,
-       &ThistogramForm::inputSigma},
-      {"xBar of reference histogram is: ", "sigma of reference histogram is: ",
-       &ThistogramForm::referenceXBar, &ThistogramForm::referenceSigma},
-      {"xBar of output histogram is: ", "sigma if output histogram is: ",
-       &ThistogramForm::outputXBar, &ThistogramForm::outputSigma},
+      {"xBar of input histogram is: ", "sigma of input histogram is: "},
+      {"xBar of reference histogram is: ", "sigma of reference histogram is: "},
+      {"xBar of output histogram is: ", "sigma if output histogram is: "},
   };
   const Texts& text = texts[static_cast<int>(role)];
   logLines({text.meanLine + FloatToStr(mean), text.sigmaLine + FloatToStr(sigma)});
-  if (histogramForm) {
-    (histogramForm->*text.meanLabel)->setCaption(integerText(mean));
-    (histogramForm->*text.sigmaLabel)->setCaption(integerText(sigma));
-  }
+  dialogFeedback().showHistogramStatistics(role, mean, sigma);
   return {mean, sigma};
 }
 
 void showHistogram(HistogramRole role, const Counts& counts) {
-  if (!histogramForm) return;
-  switch (role) {
-    case HistogramRole::input: histogramForm->showInputHistogram(counts.data()); break;
-    case HistogramRole::reference: histogramForm->showReferenceHistogram(counts.data()); break;
-    case HistogramRole::output: histogramForm->showOutputHistogram(counts.data()); break;
-  }
+  dialogFeedback().showHistogram(role, counts.data());
 }
 
-void showHistogramForm() {
-  if (histogramForm) histogramForm->Show();
-}
+void showHistogramForm() { dialogFeedback().showHistogramWindow(); }
 
 void dumpLevelLine(const Counts& counts, int level) {
   logLines({IntToStr(level) + "  " + FloatToStr(counts[level])});

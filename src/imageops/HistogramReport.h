@@ -5,6 +5,7 @@
 #include <array>
 
 #include "imageops/LevelArithmetic.h"
+#include "session/DialogFeedback.h"
 
 namespace imageops {
 
@@ -18,7 +19,7 @@ Counts countLevelsWhere(unsigned char* const* band, int rows, int columns, Level
 Counts asCounts(const LevelHistogram& histogram);
 double countedTotal(const Counts& counts);
 
-enum class HistogramRole { input, reference, output };
+using ::HistogramRole;
 
 struct MeanAndSigma {
   double mean, sigma;

@@ -3,12 +3,11 @@
 // the scatter form and in the Data Entry form.
 #include <cmath>
 
-#include "enhance/DataEntryForm.h"
-#include "enhance/XyScatterPlotForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/OperationCarrier.h"
 #include "imageops/SampledGrid.h"
 #include "platform/TextConversions.h"
+#include "session/DialogFeedback.h"
 #include "vcl/Application.h"
 
 namespace {
@@ -73,10 +72,6 @@ void residuals(Sample* const* x, Sample* const* y, int rows, int columns, int st
                       "Coefficient of determination is:  " + FloatToStr(r2)});
 }
 
-void writeCoefficient(TEdit* TDataEntryForm::*edit, double value) {
-  if (DataEntryForm) (DataEntryForm->*edit)->setText(FloatToStr(value));
-}
-
 }  // namespace
 
 double graphicsProcessor::sumNonZero8(unsigned char** band, int rows, int columns, int n) {
@@ -128,7 +123,7 @@ void graphicsProcessor::fitLine(Sample** x, Sample** y, int rows, int columns) {
   const double averageX = averageOf(sums.x, sums.n), averageY = averageOf(sums.y, sums.n);
   const double slope = regressionSlope(sums.n, sums.xy, sums.x, sums.y, sums.xx);
   const double intercept = regressionIntercept(averageX, averageY, slope);
-  if (xyScatterPlotForm) xyScatterPlotForm->drawRegressionLine(slope, intercept);
+  dialogFeedback().drawRegressionLine(slope, intercept);
   imageops::logLines({"  ", "dataSize is:   " + IntToStr(sums.n), "SUMx is:       " + FloatToStr(sums.x),
                       "SUMy is:       " + FloatToStr(sums.y), "SUMxx is:      " + FloatToStr(sums.xx),
                       "SUMxy is:      " + FloatToStr(sums.xy), "AVGx is:       " + FloatToStr(averageX),
@@ -136,14 +131,14 @@ void graphicsProcessor::fitLine(Sample** x, Sample** y, int rows, int columns) {
                       "Intercept is:  " + FloatToStr(intercept)});
   residuals(x, y, rows, columns, regressionSamplingStep, slope, intercept, averageY);
   imageops::logLines({"  "});
-  writeCoefficient(&TDataEntryForm::Edit1, intercept);
-  writeCoefficient(&TDataEntryForm::Edit2, slope);
+  dialogFeedback().showRegressionCoefficient(0, intercept);
+  dialogFeedback().showRegressionCoefficient(1, slope);
 }
 
 template <class Sample>
 void graphicsProcessor::singleRegression(Sample** x, Sample** y, int rows, int columns) {
   imageops::logLines({" ", "Computing Single Regression", " "});
-  if (xyScatterPlotForm) xyScatterPlotForm->drawScatterAxes();
+  dialogFeedback().drawScatterAxes();
   fitLine(x, y, rows, columns);
 }
 
@@ -196,9 +191,9 @@ void graphicsProcessor::multipleRegression(Sample** y, Sample** x1, Sample** x2,
                       "AVGX2 is:          " + FloatToStr(average2), "AVGy is:           " + FloatToStr(averageY),
                       "b1 is:             " + FloatToStr(b1), "b2 is:             " + FloatToStr(b2),
                       "a  is:             " + FloatToStr(a), "  "});
-  writeCoefficient(&TDataEntryForm::Edit1, a);
-  writeCoefficient(&TDataEntryForm::Edit2, b1);
-  writeCoefficient(&TDataEntryForm::Edit3, b2);
+  dialogFeedback().showRegressionCoefficient(0, a);
+  dialogFeedback().showRegressionCoefficient(1, b1);
+  dialogFeedback().showRegressionCoefficient(2, b2);
 }
 
 void graphicsProcessor::multipleRegression8(unsigned char** y, unsigned char** x1,

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "enhance/XyScatterPlotForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/OperationCarrier.h"
 #include "imageops/SampledGrid.h"
 #include "platform/TextConversions.h"
 #include "session/AllocationManager.h"
+#include "session/DialogFeedback.h"
 #include "session/Feedback.h"
 #include "vcl/Application.h"
 
@@ -42,7 +42,7 @@ int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** se
                                        int firstRows, int firstColumns, int secondRows,
                                        int secondColumns) {
   imageops::logLines({" ", "Computing Scatter Plot", " "});
-  if (xyScatterPlotForm) xyScatterPlotForm->drawScatterAxes();
+  dialogFeedback().drawScatterAxes();
   if (regressionEnabled) {
     if (firstRows == secondRows && firstColumns == secondColumns)
       fitLine(second, first, firstRows, firstColumns);
@@ -67,7 +67,7 @@ int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** se
   long long points = 0;
   imageops::visitGrid(visitedRows, visitedColumns, regressionSamplingStep,
                       [&](int r, int c) { pair(r, c, [&](int, int) { ++points; }); });
-  if (xyScatterPlotForm) xyScatterPlotForm->Label8->setCaption("Number of Data Points=" + IntToStr(points));
+  dialogFeedback().showScatterPointCount(points);
 
   allocator = new AllocationManager;
   scatterCounts = allocator->allocateInt32Rows(nullptr, 256, 256);
@@ -98,21 +98,11 @@ int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** se
   // No pair at all leaves the smallest count at its start value: no span.
   const int span = points > 0 ? maximum - minValueInt(scatterCounts, 256, 256) : 0;
   const long long w = span / 6;
-  if (xyScatterPlotForm) {
-    TxyScatterPlotForm* form = xyScatterPlotForm;
-    form->reflectanceLabel->Hide();
-    form->reflectanceValue->Hide();
-    form->Label1->setCaption("0 to " + IntToStr(w));
-    TLabel* upper[] = {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6a};
-    for (int k = 1; k <= 5; ++k)
-      upper[k - 1]->setCaption(IntToStr(k * w + 1) + " to " + IntToStr((k + 1) * w));
-    std::vector<int> cells;
-    for (int cell = 0; cell < 256 * 256; ++cell)
-      if (lastVisit[size_t(cell)] >= 0) cells.push_back(cell);
-    std::sort(cells.begin(), cells.end(),
-              [&](int a, int b) { return lastVisit[size_t(a)] < lastVisit[size_t(b)]; });
-    for (int cell : cells) form->plotScatterCell(cell / 256, cell % 256, span, scatterCounts);
-  }
+  std::vector<int> cells;
+  for (int cell = 0; cell < 256 * 256; ++cell)
+    if (lastVisit[size_t(cell)] >= 0) cells.push_back(cell);
+  std::sort(cells.begin(), cells.end(), [&](int a, int b) { return lastVisit[size_t(a)] < lastVisit[size_t(b)]; });
+  dialogFeedback().plotScatterCells(w, cells, span, scatterCounts);
   progress.setProgressShown(false);
   allocator = new AllocationManager;
   allocator->freeInt32Rows(scatterCounts, 256);

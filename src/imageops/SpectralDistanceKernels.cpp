@@ -15,7 +15,7 @@
 #include "imageops/GraphicsProcessor.h"
 #include "imageops/SensorConstants.h"
 #include "imageops/SpectralMeasures.h"
-#include "spectral/analyzer/SpectralCriteriaForm.h"
+#include "session/DialogFeedback.h"
 #include "vcl/Application.h"
 
 namespace {
@@ -55,12 +55,13 @@ struct Frame {
 };
 
 // One map of rows x columns from n bands: x_k = table_k[sample] where band
-// k's Include box (when it has one) is checked, else 0.
+// k's Include box (the first includeBoxes bands have one) is checked, else 0.
 template <class Sample>
 float** spectralMap(graphicsProcessor& processor, float** result, const std::vector<Sample**>& bands,
-                    const std::vector<LevelTable>& tables, const std::vector<TCheckBox*>& includes,
+                    const std::vector<LevelTable>& tables, int includeBoxes,
                     const std::vector<float>& reference, int rows, int columns, const Frame& frame) {
   Feedback& shown = feedback();
+  DialogFeedback& dialogs = dialogFeedback();
   shown.startProgress(rows);
   shown.setProgressPosition(0);
   if (frame.blankLine) shown.log(" ");
@@ -71,8 +72,7 @@ float** spectralMap(graphicsProcessor& processor, float** result, const std::vec
   std::vector<const float*> used(count);
   for (int r = 0; r < rows; ++r) {
     for (int k = 0; k < n; ++k) {
-      const bool included = k >= int(includes.size()) || !includes[size_t(k)] ||
-                            includes[size_t(k)]->Checked();
+      const bool included = k >= includeBoxes || dialogs.spectralBandIncluded(k);
       used[size_t(k)] = included ? tables[size_t(k)].data() : nullptr;
     }
     float* out = result[r];
@@ -145,10 +145,6 @@ LevelTable naipTable(graphicsProcessor& processor, unsigned char** band, int row
   });
 }
 
-std::vector<TCheckBox*> includeBoxes(int count) {
-  return {spectralCriteriaForm->includeCheckBoxes, spectralCriteriaForm->includeCheckBoxes + count};
-}
-
 }  // namespace
 
 float** graphicsProcessor::spectralDistance6Band8(
@@ -184,7 +180,7 @@ float** graphicsProcessor::spectralDistance6Band8(
     ShowMessage(kUnrecognized);
     tables.assign(bands.size(), zeroTable<unsigned char>());
   }
-  return spectralMap(*this, result, bands, tables, {}, reference, rows, columns, frame);
+  return spectralMap(*this, result, bands, tables, 0, reference, rows, columns, frame);
 }
 
 float** graphicsProcessor::spectralChangeDistance12Band8(
@@ -251,7 +247,7 @@ float** graphicsProcessor::spectralDistance7Band8(
   Frame frame;
   frame.measure = analysisType == 1400 ? Measure::angle : Measure::distance;
   return spectralMap<unsigned char>(*this, result, {band1, band2, band3, band4, band5, band6, band7}, tables,
-                     includeBoxes(7), {r1, r2, r3, r4, r5, r6, r7}, rows, columns, frame);
+                     7, {r1, r2, r3, r4, r5, r6, r7}, rows, columns, frame);
 }
 
 float** graphicsProcessor::spectralDistance9Band8(
@@ -265,7 +261,7 @@ float** graphicsProcessor::spectralDistance9Band8(
   std::vector<LevelTable> tables;
   for (int band = 1; band <= 9; ++band) tables.push_back(asterTable(band, distance, cosZenith, false));
   return spectralMap<unsigned char>(*this, result, {band1, band2, band3, band4, band5, band6, band7, band8, band9},
-                     tables, includeBoxes(9), {r1, r2, r3, r4, r5, r6, r7, r8, r9}, rows, columns,
+                     tables, 9, {r1, r2, r3, r4, r5, r6, r7, r8, r9}, rows, columns,
                      Frame{});
 }
 
@@ -290,7 +286,7 @@ float** graphicsProcessor::spectralDistance5Band16(uint16_t** band1, uint16_t** 
   frame.measure = analysisType == 228 ? Measure::angle : Measure::distance;
   frame.rounding = AngleRounding::none;
   frame.blankLine = false;
-  return spectralMap<uint16_t>(*this, result, {band1, band2, band3, band4, band5}, tables, includeBoxes(5),
+  return spectralMap<uint16_t>(*this, result, {band1, band2, band3, band4, band5}, tables, 5,
                      {r1, r2, r3, r4, r5}, rows, columns, frame);
 }
 
@@ -314,7 +310,7 @@ float** graphicsProcessor::spectralDistance7Band16(int16_t** band1, int16_t** ba
   frame.angleBands = 5;
   frame.blankLine = false;
   return spectralMap<int16_t>(*this, result, {band1, band2, band3, band4, band5, band6, band7},
-                     std::vector<LevelTable>(7, table), {}, {r1, r2, r3, r4, r5, r6, r7}, rows,
+                     std::vector<LevelTable>(7, table), 0, {r1, r2, r3, r4, r5, r6, r7}, rows,
                      columns, frame);
 }
 

@@ -2,7 +2,7 @@
 // track bars by the mode its last byte picks (USGS or ASTER format).
 #include "FuzzSession.h"
 #include "formats/spectral_library/SpectrumLineReader.h"
-#include "formats/spectral_library/SpectrumToCriteria.h"
+#include "spectral/analyzer/SpectrumToCriteria.h"
 
 namespace {
 

@@ -25,11 +25,6 @@ struct L1gMetadataKeys {
 // value that does not convert; what was stored before stays.
 L1gSceneCorners readL1gSceneMetadata(L1G_METAFILE_PARSER& parser, const L1gMetadataKeys& keys = {});
 
-// The hemisphere and the corners (those whose text is a number) into the
-// subset form's map fields and the gray and RGB windows, and the label under
-// the readouts.
-void showL1gSceneCorners(const L1gSceneCorners& corners);
-
 // Datum prefix followed by the zone's absolute value in two digits: "WGS84"
 // and 13 give 32613, -5 gives 32705. An unknown datum logs "Not a recognized
 // projection" and gives 32767 (user-defined).

@@ -16,8 +16,8 @@
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
 #include "session/AllocationManager.h"
+#include "session/DialogFeedback.h"
 #include "session/Feedback.h"
-#include "spectral/analyzer/SequoiaInputForm.h"
 
 namespace {
 
@@ -253,10 +253,8 @@ float** GEOTIFF_FILE_CONTROLLER::computeDistanceArray9(const std::array<const ch
     const bool redEdge = t == 2303 || t == 2305;
     bands = redEdge ? 5 : 4;
     q.readMode = kRawSamples;
-    std::vector<TTrackBar*> bars = {Form52->TrackBar4, Form52->TrackBar5, Form52->TrackBar6, Form52->TrackBar7};
-    if (redEdge) bars.insert(bars.begin(), Form52->TrackBar9);
-    std::vector<float> coefficients;
-    for (TTrackBar* bar : bars) coefficients.push_back(float(bar->Position()) * 0.001f);
+    const std::array<float, 5> camera = dialogFeedback().cameraCoefficients();
+    const std::vector<float> coefficients(camera.begin() + (redEdge ? 0 : 1), camera.end());
     q.convert = [&processor, coefficients, this](int k, float** strip, int stripRows) {
       return processor.scaleFloatByFactor(strip, stripRows, columns, k + 1, coefficients[size_t(k)]);
     };

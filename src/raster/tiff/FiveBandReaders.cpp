@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "session/AllocationManager.h"
-#include "geometry/SubsetDataEntryForm.h"
 #include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"

@@ -5,12 +5,13 @@
 #include <functional>
 
 #include "session/AllocationManager.h"
+#include "session/DialogFeedback.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
-#include "geometry/SubsetDataEntryForm.h"
 #include "raster/tiff/GetGeotifI8Data.h"
 #include "raster/tiff/TiffHeader.h"
 #include "raster/tiff/TiffLog.h"
+#include "vcl/Application.h"
 
 namespace {
 
@@ -151,10 +152,7 @@ void GEOTIFF_FILE_CONTROLLER::takeLayout(const char* path, bool mm) {
   const TIFF_HEADER& h = *tiffHeader;
   copyLayout(h);
   maxSampleValue = uint16_t(std::clamp(h.maxSampleValue, 0, 65535));
-  if (Form10) {  // the subset dialog exists only in the running program
-    Form10->setImageHeight(rows);
-    Form10->setImageWidth(columns);
-  }
+  dialogFeedback().imageSizeRead(rows, columns);
   bigEndian = mm ? 1 : 0;
   session().sourceGeoreferenced = false;
   if (h.geoKeyDirectoryPresent == 1) readGeoreference(path, false);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "session/DialogFeedback.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
 #include "display/ImageForm.h"
@@ -11,7 +12,6 @@
 #include "display/ImageForm5.h"
 #include "display/RGBComparisonForm.h"
 #include "display/RGBForm.h"
-#include "batch/BatchForm.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "raster/tiff/TiffHeader.h"
@@ -210,10 +210,7 @@ void GEOTIFF_FILE_CONTROLLER::propagateCornerCoordinates(double scaleX, double s
     ImageForm2->setPixelScaleX(float(sx));
     ImageForm2->setPixelScaleY(float(sy));
     handCornersTo(*this, ImageForm, RGBForm, RGBComparisonForm, ImageForm5);
-    Form11->setPixelScaleX(sx);
-    Form11->setPixelScaleY(sy);
-    Form11->setUpperLeftX(upperLeftX);
-    Form11->setUpperLeftY(upperLeftY);
+    dialogFeedback().georeferenceRead(sx, sy, upperLeftX, upperLeftY);
   }
   session().setUpperLeftX(upperLeftX);
   session().setUpperLeftY(upperLeftY);

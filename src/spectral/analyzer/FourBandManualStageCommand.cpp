@@ -25,11 +25,7 @@ namespace {
 
 // The camera coefficient of step k, a position x 0.001 as the form shows it.
 float cameraCoefficient(bool redEdge, int step) {
-  TTrackBar* const sequoia[4] = {Form52->TrackBar4, Form52->TrackBar5, Form52->TrackBar6, Form52->TrackBar7};
-  TTrackBar* const redEdgeBars[5] = {Form52->TrackBar9, Form52->TrackBar4, Form52->TrackBar5,
-                                     Form52->TrackBar6, Form52->TrackBar7};
-  TTrackBar* bar = redEdge ? redEdgeBars[step - 1] : sequoia[step - 1];
-  return float(bar->Position()) * 0.001f;
+  return Form52->cameraCoefficients()[size_t(redEdge ? step - 1 : step)];
 }
 
 float** stepReflectance(TMainWindow& w, graphicsProcessor& p, const FourBandMode& mode,

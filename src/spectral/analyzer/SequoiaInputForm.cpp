@@ -92,3 +92,10 @@ void TForm52::RadioButton2Click(TObject*) {
 }
 
 void TForm52::Button1Click(TObject*) { setModalResult(mrOk); }
+
+std::array<float, 5> TForm52::cameraCoefficients() const {
+  std::array<float, 5> coefficients{};
+  const TTrackBar* const bars[5] = {TrackBar9, TrackBar4, TrackBar5, TrackBar6, TrackBar7};
+  for (size_t k = 0; k < 5; ++k) coefficients[k] = float(bars[k]->Position()) * 0.001f;
+  return coefficients;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "vcl/Vcl.h"
 
 // The "Sequoia Input Form": one calibration coefficient per camera band and,
@@ -25,6 +27,8 @@ class TForm52 : public TForm {
   TRadioButton* RadioButton2;  // "Use Defaults"
   TButton* Button1;            // "OK"
 
+  // The coefficients Blue, Green, NIR, Red, REG as the readers take them.
+  std::array<float, 5> cameraCoefficients() const;
   void setAnalysisType(int type) { analysisType_ = type; }
   void RadioButton1Click(TObject* sender);
   void RadioButton2Click(TObject* sender);

@@ -144,10 +144,8 @@ void TspectralForm::runSpectra() {
   if (spectrumMode == 301 || spectrumMode == 2301) {
     Form52->setAnalysisType(spectrumMode);
     Form52->ShowModal();
-    TTrackBar* const factors[5] = {Form52->TrackBar9, Form52->TrackBar4, Form52->TrackBar5, Form52->TrackBar6,
-                                   Form52->TrackBar7};
-    for (int k = spectrumMode == 301 ? 1 : 0; k < 5; ++k)
-      setCameraFactor(k, static_cast<float>(factors[k]->Position()) * 0.001f);
+    const std::array<float, 5> factors = Form52->cameraCoefficients();
+    for (int k = spectrumMode == 301 ? 1 : 0; k < 5; ++k) setCameraFactor(k, factors[size_t(k)]);
   }
   if (computePointSpectra()) plotSpectra();
 }

@@ -8,7 +8,7 @@
 
 #include "formats/spectral_library/SpectrumLineReader.h"
 #include "formats/spectral_library/SpectrumModes.h"
-#include "formats/spectral_library/SpectrumToCriteria.h"
+#include "spectral/analyzer/SpectrumToCriteria.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "formats/l1g/L1gMetafileParser.h"
 #include "formats/spectral_library/SpectrumModes.h"
-#include "formats/spectral_library/SpectrumToCriteria.h"
+#include "spectral/analyzer/SpectrumToCriteria.h"
 
 void TMainWindow::readSpectralLibraryFile(unsigned mode) {
   disableOneBandMenus();
