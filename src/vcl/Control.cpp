@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "vcl/Form.h"
-#include "vcl/Label.h"
 #include "vcl/QtSupport.h"
 
 namespace {
@@ -158,11 +157,7 @@ void TControl::applyCaption() {
     group->setTitle(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget_)) {
     label->setText(text);
-    auto* owner = dynamic_cast<TLabel*>(this);
-    if (owner && owner->AutoSize) {
-      QSize size = label->sizeHint();
-      setBounds(left_, top_, size.width(), size.height());
-    }
+    adjustBounds();
   }
 }
 
@@ -178,6 +173,7 @@ void TControl::fontChanged() {
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(role, qcolor(font_.Color));
   widget_->setPalette(p);
+  adjustBounds();
 }
 
 void TControl::setColor(TColor c) {
