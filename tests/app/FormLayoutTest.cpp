@@ -18,6 +18,7 @@
 
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
+#include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "radiometry/RadiometricModes.h"
 #include "spectral/analyzer/AnalyzerModes.h"
@@ -59,6 +60,9 @@ int neededWidth(const TControl* c, bool& tooLow) {
 
 void collectFaults(const TWinControl* holder, const std::string& path,
                    std::vector<std::string>& faults) {
+  auto* form = dynamic_cast<const TForm*>(holder);
+  const int insideWidth = form ? form->ClientWidth() : holder->Width();
+  const int insideHeight = form ? form->ClientHeight() : holder->Height();
   std::vector<const TControl*> shown;
   for (int i = 0; i < holder->ControlCount(); ++i) {
     const TControl* c = holder->Controls(i);
@@ -69,6 +73,10 @@ void collectFaults(const TWinControl* holder, const std::string& path,
     if (needed > c->Width())
       faults.push_back(path + describe(c) + ": text needs " + std::to_string(needed));
     if (tooLow) faults.push_back(path + describe(c) + ": text is taller");
+    if ((needed > 0 || tooLow) &&
+        (c->Left() + c->Width() > insideWidth || c->Top() + c->Height() > insideHeight))
+      faults.push_back(path + describe(c) + ": outside its window's " + std::to_string(insideWidth) +
+                       "x" + std::to_string(insideHeight));
     if (auto* inner = dynamic_cast<const TWinControl*>(c))
       collectFaults(inner, path + c->Name() + "/", faults);
   }
@@ -76,7 +84,9 @@ void collectFaults(const TWinControl* holder, const std::string& path,
     for (size_t b = a + 1; b < shown.size(); ++b) {
       const QRect ra(shown[a]->Left(), shown[a]->Top(), shown[a]->Width(), shown[a]->Height());
       const QRect rb(shown[b]->Left(), shown[b]->Top(), shown[b]->Width(), shown[b]->Height());
-      if (ra.intersects(rb))
+      // Pictures carry the plots' and scales' labels drawn over them.
+      const bool picture = dynamic_cast<const TImage*>(shown[a]) || dynamic_cast<const TImage*>(shown[b]);
+      if (ra.intersects(rb) && !picture)
         faults.push_back(path + describe(shown[a]) + " overlaps " + describe(shown[b]));
     }
 }
@@ -190,4 +200,31 @@ TEST(FormLayout, EveryCaptionFitsAndNoControlsOverlap) {
     restoreSharedDialogs();
   }
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The mended forms as they are on screen, into the build folder; the options
+// dialog keeps to the groups a command shows.
+TEST(FormLayout, ScreenshotsOfTheMendedForms) {
+  Harness h;
+  widestReadouts();
+  applyControlSettings(gapForm, radiometry::commonRadiometricSetUp());
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TControl* group : std::initializer_list<TControl*>{box->GroupBox1, box->GroupBox2, box->GroupBox3})
+    group->Show();
+  for (const char* name : {"MainWindow", "gapForm", "spectralCriteriaForm", "PanSharpenForm",
+                           "aboutBox", "Form10", "Form19", "Form31", "Form37", "spectralForm",
+                           "DataEntryForm", "histogramForm", "imageProcessingInputBox"}) {
+    SCOPED_TRACE(name);
+    auto* form = dynamic_cast<TForm*>(Application->findGlobal(name));
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    Application->ProcessMessages();
+    TBitmap shot;
+    ASSERT_TRUE(form->grabWindow(&shot));
+    EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/form-" + name + ".bmp"));
+    if (form != h.main()) form->Hide();
+  }
+  // The left groups and the four controls always shown take less than half of the full width.
+  EXPECT_LT(box->ClientWidth(), 1202 / 2) << "no empty right half";
+  EXPECT_GT(box->ClientWidth(), box->GroupBox1->Left() + box->GroupBox1->Width());
 }
