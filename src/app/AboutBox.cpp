@@ -2,6 +2,8 @@
 
 #include "app/HelpAddresses.h"
 
+#include <algorithm>
+
 TaboutBox* aboutBox = nullptr;
 
 TaboutBox::TaboutBox(TComponent* owner) : TForm(owner, "aboutBox") {
@@ -22,17 +24,19 @@ TaboutBox::TaboutBox(TComponent* owner) : TForm(owner, "aboutBox") {
        "Processing of multispectral satellite and aerial imagery, by the TESSAVIR developers."},
       {&webAddressLabel, "webAddressLabel", helpAddress("LaunchProductWebSite1")},
   };
-  int top = 16;
+  int top = 16, width = 420;
   for (const auto& entry : labels) {
     *entry.label = new TLabel(this, entry.name);
     (*entry.label)->setCaption(entry.text);
     (*entry.label)->setBounds(16, top, 390, 16);
     top += 28;
+    width = std::max(width, (*entry.label)->Width() + 32);  // the labels take their text's width
   }
+  setClientSize(width, 170);
 
   Button1 = new TButton(this, "Button1");
   Button1->setCaption("OK");
-  Button1->setBounds(172, 124, 75, 25);
+  Button1->setBounds((width - 75) / 2, 124, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 }
 

@@ -21,6 +21,12 @@ TForm42::TForm42(TComponent* owner) : TForm(owner, "Form42") {
   Button1->setCaption("Yes");
   Button1->setBounds(92, 48, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  // Escape withdraws the question as the close box does.
+  OnKeyPress = [this](TObject*, char& key) {
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    Close();
+  };
 }
 
 // Ends the process at once: nothing is saved and the session is not reset.

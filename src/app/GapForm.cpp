@@ -46,18 +46,18 @@ struct LabelSpec {
 
 const LabelSpec labels[] = {
     {CONTROL(Label2), "Search Extents", shown, 16, 16},
-    {CONTROL(extentsLabel), "", shown, 200, 16},
+    {CONTROL(extentsLabel), "", shown, 262, 16},
     {CONTROL(Label1), "        Gap Threshold", shown, 16, 72},
-    {CONTROL(thresholdLabel), "", shown, 200, 72},
-    {CONTROL(Label7), "E-02", hidden, 250, 72},
+    {CONTROL(thresholdLabel), "", shown, 262, 72},
+    {CONTROL(Label7), "E-02", hidden, 306, 72},
     {CONTROL(Label3), "Comparison Radius", shown, 16, 128},
-    {CONTROL(comparisonRadiusLabel), "", shown, 200, 128},
+    {CONTROL(comparisonRadiusLabel), "", shown, 262, 128},
     {CONTROL(Label4), "Graphiccs Image Scale Factor", hidden, 16, 184},
-    {CONTROL(ScaleFactorLabel), "", shown, 200, 184},
-    {CONTROL(Label5), "E-03", hidden, 250, 184},
+    {CONTROL(ScaleFactorLabel), "", shown, 262, 184},
+    {CONTROL(Label5), "E-03", hidden, 306, 184},
     {CONTROL(absoluteCalibrationGainLabel), "SPOT Absolute Calibration Gain", hidden, 16, 240},
-    {CONTROL(absoluteGainLabel), "", hidden, 200, 240},
-    {CONTROL(Label6), "E-02", hidden, 250, 240},
+    {CONTROL(absoluteGainLabel), "", hidden, 262, 240},
+    {CONTROL(Label6), "E-02", hidden, 306, 240},
 };
 
 const struct {
@@ -125,7 +125,7 @@ bool validBand(int32_t band) { return band >= 0 && band < TgapForm::bandSlotCoun
 
 TgapForm::TgapForm(TComponent* owner) : TForm(owner, "gapForm") {
   setCaption("Gap Data Form");
-  setBounds(176, 0, 310, 751);
+  setBounds(176, 0, 340, 751);
   setBorderIcons(0);  // no close box: only OK or Cancel end it
   bandScaleFactors.fill(500);
   bandAbsoluteGains.fill(500);
@@ -172,7 +172,7 @@ void TgapForm::createControls() {
     button->setCaption(r.caption);
     button->setHint(r.hint);
     button->setChecked(r.checked);
-    button->setBounds(r.left, r.top, 180, 18);
+    button->setBounds(r.left, r.top, r.group ? 180 : 50, 18);
     button->setVisible(r.visible);
     this->*r.member = button;
   }

@@ -54,16 +54,21 @@ bool isWebAddress(const std::string& address) {
 }
 }  // namespace
 
+// Installed, the pages are in share/doc/tessavir beside bin/; the build folder
+// holds a copy at the same place, above the program and the test programs.
 std::string programDocumentsFolder() {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   const fs::path programFolder = error ? fs::current_path(error) : program.parent_path();
-  const fs::path installed = programFolder.parent_path() / "share" / "doc" / "tessavir";
-  for (const fs::path& candidate : {programFolder.parent_path(), installed})
+  const fs::path pages = fs::path("share") / "doc" / "tessavir";
+  for (fs::path folder = programFolder; !folder.empty(); folder = folder.parent_path()) {
+    const fs::path candidate = folder / pages;
     if (fs::exists(candidate / "README.md", error) && fs::is_directory(candidate / "docs", error))
       return candidate.string();
-  return installed.string();
+    if (folder == folder.root_path()) break;
+  }
+  return (programFolder.parent_path() / pages).string();
 }
 
 std::string helpAddress(const std::string& item) {

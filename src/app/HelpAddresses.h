@@ -16,7 +16,7 @@ const std::vector<HelpAddress>& helpAddresses();
 // documents as full paths. Empty for an item the table does not hold.
 std::string helpAddress(const std::string& item);
 
-// The folder holding the program's README.md and docs/: the source tree the
-// program was built in (the executable sits in a build folder inside it) or
-// the installed share/doc/tessavir folder.
+// The folder holding the program's README.md and docs/: share/doc/tessavir
+// in the program's folder or the nearest folder above it (the build folder's
+// copy, or the installation beside bin/).
 std::string programDocumentsFolder();

@@ -1,12 +1,24 @@
 // The Help menu's web launches, the About box and File | Exit.
+#include <filesystem>
+#include <system_error>
+
 #include "app/AboutBox.h"
 #include "app/ExitForm.h"
 #include "app/HelpAddresses.h"
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"
 
-// A launch that fails (no browser, no network) is not reported.
-void TMainWindow::launchHelpAddress(const std::string& item) { shellOpen(helpAddress(item)); }
+// A web launch that fails (no browser, no network) is not reported; one of
+// the program's own pages that is not there is.
+void TMainWindow::launchHelpAddress(const std::string& item) {
+  const std::string address = helpAddress(item);
+  std::error_code error;
+  if (address.starts_with("/") && !std::filesystem::is_regular_file(address, error)) {
+    ShowMessage("The page " + address + " cannot be opened: it is not where the program expects its pages.");
+    return;
+  }
+  shellOpen(address);
+}
 
 void TMainWindow::Launch1Click(TObject*) { launchHelpAddress("Launch1"); }
 void TMainWindow::LaunchEarthExplorer1Click(TObject*) { launchHelpAddress("LaunchEarthExplorer1"); }

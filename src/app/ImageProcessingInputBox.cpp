@@ -34,6 +34,8 @@ TimageProcessingInputBox::TimageProcessingInputBox(TComponent* owner)
     : TForm(owner, "imageProcessingInputBox") {
   setCaption("Image Processing Input Box");
   setBounds(100, 60, 1202, 627);
+  // Commands show only the groups that apply: the window keeps to them.
+  AutoSize = true;
   createControls();
   bindValueLabels();
   bindShowHideBoxes();

@@ -10,7 +10,7 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
   setCaption("Data Entry");
   setBorderIcons(0);
   setFormStyle(fsStayOnTop);
-  setBounds(272, 129, 209, 371);
+  setBounds(272, 129, 240, 371);
   Label6 = new TLabel(this, "Label6");
   Label6->setCaption("Sampling Interval");
   Label6->setBounds(48, 8, 120, 16);

@@ -63,7 +63,8 @@ TForm31::TForm31(TComponent* owner) : TForm(owner, "Form31") {
   Label16->setCaption(
       "Click on a point on the first image then click on the corrresponding point on the second "
       "image.  Repeat for three total points.");
-  Label16->setBounds(8, 8, 330, 40);
+  Label16->setWordWrap(true);
+  Label16->setBounds(8, 8, 314, 40);
   TEdit** big[] = {&bigX1, &bigY1, &bigX2, &bigY2, &bigX3, &bigY3};
   TEdit** little[] = {&littleX1, &littleY1, &littleX2, &littleY2, &littleX3, &littleY3};
   TLabel** titles[] = {&Label13, &Label14, &Label15};

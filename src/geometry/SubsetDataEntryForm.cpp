@@ -5,6 +5,7 @@ TForm10* Form10 = nullptr;
 TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
   setCaption("Subset Data Entry");
   setBorderIcons(biMinimize | biMaximize);
+  setClientSize(318, 636);
 
   const struct {
     TEdit** edit;
@@ -48,7 +49,7 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
 
   pixelsRadioButton1 = new TRadioButton(this, "pixelsRadioButton1");
   pixelsRadioButton1->setCaption("Select by Pixels");
-  pixelsRadioButton1->setBounds(16, 480, 140, 17);
+  pixelsRadioButton1->setBounds(16, 480, 130, 17);
   pixelsRadioButton1->setChecked(true);
   coordinatesRadioButton = new TRadioButton(this, "coordinatesRadioButton");
   coordinatesRadioButton->setCaption("Select by Coordinates");

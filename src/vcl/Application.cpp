@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/SystemHooks.h"
 #include "platform/VectorState.h"
 #include "vcl/Form.h"
@@ -99,6 +100,7 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  ClockPause answering;
   return interaction_->messageBox(text, caption, flags);
 }
 

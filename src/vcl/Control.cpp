@@ -1,16 +1,19 @@
 #include "vcl/Control.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
 
 #include "vcl/Form.h"
-#include "vcl/Label.h"
 #include "vcl/QtSupport.h"
 
 namespace {
@@ -60,6 +63,15 @@ Qt::CursorShape cursorShape(TCursor c) {
     default:
       return Qt::ArrowCursor;
   }
+}
+
+// Buttons and boxes are never narrower than their caption in the platform font.
+int captionWidth(const QWidget* widget) {
+  if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+    return static_cast<const QAbstractButton*>(widget)->text().isEmpty() ? 0 : widget->sizeHint().width();
+  if (auto* button = qobject_cast<const QPushButton*>(widget))
+    return QFontMetrics(button->font()).horizontalAdvance(button->text()) + 12;
+  return 0;
 }
 
 }  // namespace
@@ -119,7 +131,7 @@ void TControl::attachWidget(QWidget* widget) {
 void TControl::setBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;
-  width_ = std::max(0, width);
+  width_ = std::max({0, width, widget_ ? captionWidth(widget_) : 0});
   height_ = std::max(0, height);
   if (widget_) widget_->setGeometry(left_, top_, width_, height_);
   if (auto* form = dynamic_cast<TForm*>(parent_)) form->scrollRangesChanged();
@@ -154,15 +166,12 @@ void TControl::applyCaption() {
     widget_->setWindowTitle(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
     button->setText(text);
+    if (captionWidth(widget_) > width_) setBounds(left_, top_, width_, height_);
   } else if (auto* group = qobject_cast<QGroupBox*>(widget_)) {
     group->setTitle(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget_)) {
     label->setText(text);
-    auto* owner = dynamic_cast<TLabel*>(this);
-    if (owner && owner->AutoSize) {
-      QSize size = label->sizeHint();
-      setBounds(left_, top_, size.width(), size.height());
-    }
+    adjustBounds();
   }
 }
 
@@ -178,6 +187,7 @@ void TControl::fontChanged() {
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(role, qcolor(font_.Color));
   widget_->setPalette(p);
+  adjustBounds();
 }
 
 void TControl::setColor(TColor c) {

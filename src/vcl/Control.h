@@ -61,6 +61,9 @@ class TControl : public TComponent {
   void BringToFront();
   void SetFocus();
 
+  // Fits the control to its content where it sizes itself (a label's AutoSize).
+  virtual void adjustBounds() {}
+
   // A person's click on the control: what the widget does on a real click.
   virtual void Click();
 

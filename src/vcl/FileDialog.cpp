@@ -2,6 +2,7 @@
 
 #include <fnmatch.h>
 
+#include "platform/Clock.h"
 #include "vcl/Application.h"
 #include "vcl/UserInteraction.h"
 
@@ -34,6 +35,7 @@ std::string fileNamePart(const std::string& path) {
 TOpenDialog::TOpenDialog(TComponent* owner, const std::string& name) : TComponent(owner, name) {}
 
 bool TOpenDialog::Execute() {
+  ClockPause answering;
   return Application && Application->interaction()->executeOpenDialog(this);
 }
 
@@ -68,6 +70,7 @@ TSaveDialog::TSaveDialog(TComponent* owner, const std::string& name) : TOpenDial
 
 // The chosen name gets DefaultExt whoever chose it.
 bool TSaveDialog::Execute() {
+  ClockPause answering;
   if (!Application || !Application->interaction()->executeSaveDialog(this)) return false;
   FileName = withDefaultExt(FileName);
   return true;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -10,8 +11,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
+#include "platform/Clock.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
 #include "vcl/MenuItem.h"
@@ -26,6 +29,7 @@ class FormWindow : public QWidget {
   std::function<void()> onCloseBox;
   std::function<void()> onUserResize;
   std::function<void()> onActivate;
+  std::function<void(char&)> onKeyPress;
 
  protected:
   bool event(QEvent* event) override {
@@ -35,6 +39,15 @@ class FormWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     if (onCloseBox) onCloseBox();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString text = event->key() == Qt::Key_Escape ? QString(QChar(VK_ESCAPE)) : event->text();
+    if (onKeyPress && text.size() == 1 && text[0].unicode() < 128) {
+      char key = char(text[0].unicode());
+      guarded([&] { onKeyPress(key); });
+      if (key == 0) return;
+    }
+    QWidget::keyPressEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
@@ -94,6 +107,9 @@ TForm::TForm(TComponent* owner, const std::string& name)
   window->onActivate = [this] {
     if (OnActivate) guarded([this] { OnActivate(this); });
   };
+  window->onKeyPress = [this](char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+  };
   window->onUserResize = [this] {
     width_ = frame_->window->width();
     height_ = frame_->window->height();
@@ -111,6 +127,7 @@ TForm::~TForm() {
   frame_->window->onCloseBox = nullptr;
   frame_->window->onUserResize = nullptr;
   frame_->window->onActivate = nullptr;
+  frame_->window->onKeyPress = nullptr;
   destroyWidget();
   delete frame_;
   if (Application) Application->unregisterForm(this);
@@ -121,6 +138,7 @@ QWidget* TForm::container() const { return frame_->content; }
 void TForm::setVisible(bool v) {
   bool was = visible_;
   visible_ = v;
+  if (v && AutoSize) fitToControls();
   if (v) {
     frame_->window->show();
     if (was) frame_->window->raise();  // showing a shown window brings it forward
@@ -171,6 +189,18 @@ void TForm::applyClientSize() {
   }
 }
 
+void TForm::fitToControls() {
+  int left = INT_MAX, top = INT_MAX, right = 0, bottom = 0;
+  for (TControl* c : children_) {
+    if (!c->Visible()) continue;
+    left = std::min(left, c->Left());
+    top = std::min(top, c->Top());
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  if (right > 0 && bottom > 0) setClientSize(right + std::max(0, left), bottom + std::max(0, top));
+}
+
 void TForm::scrollRangesChanged() {
   int w = horz_.range_, h = vert_.range_;
   for (TControl* c : children_) {
@@ -215,8 +245,10 @@ void TForm::setFormStyle(TFormStyle s) {
 TModalResult TForm::ShowModal() {
   modal_ = true;
   modalResult_ = mrNone;
+  if (AutoSize) fitToControls();  // also when the answer comes without a window
   TModalResult result;
   try {
+    ClockPause answering;
     result = Application ? Application->interaction()->showModal(this) : runModalLoop();
   } catch (...) {
     modal_ = false;

@@ -60,6 +60,10 @@ class TForm : public TWinControl {
   // ModalResult is set or the form is hidden (the close box gives mrCancel).
   TModalResult runModalLoop();
 
+  // When on, showing the form fits its client area to the visible controls,
+  // with the margin they keep at the left and top repeated at the right and bottom.
+  bool AutoSize = false;
+
   TControlScrollBar* HorzScrollBar() { return &horz_; }
   TControlScrollBar* VertScrollBar() { return &vert_; }
   // Client area never larger than this; larger content scrolls (0 = no cap).
@@ -73,6 +77,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
   TNotifyEvent OnActivate;
   TNotifyEvent OnHide;
+  // Keys that no control of the form took (Escape comes as VK_ESCAPE).
+  TKeyPressEvent OnKeyPress;
 
   QWidget* container() const override;
   void scrollRangesChanged();
@@ -90,6 +96,7 @@ class TForm : public TWinControl {
   int capWidth_ = 0, capHeight_ = 0;
   int wantedWidth_ = 0, wantedHeight_ = 0;  // client size asked for, before the cap
   void applyClientSize();
+  void fitToControls();
   void closeBox();
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;

@@ -12,4 +12,24 @@ TLabel::TLabel(TWinControl* parent, const std::string& name) : TControl(parent, 
 }
 
 bool TLabel::WordWrap() const { return static_cast<QLabel*>(widget())->wordWrap(); }
-void TLabel::setWordWrap(bool wrap) { static_cast<QLabel*>(widget())->setWordWrap(wrap); }
+
+void TLabel::setWordWrap(bool wrap) {
+  static_cast<QLabel*>(widget())->setWordWrap(wrap);
+  adjustBounds();
+}
+
+void TLabel::setBounds(int left, int top, int width, int height) {
+  auto* label = static_cast<QLabel*>(widget());
+  if (AutoSize && label) {
+    if (label->wordWrap()) {
+      height = label->heightForWidth(width);
+    } else {
+      const QSize text = label->sizeHint();
+      width = text.width();
+      height = text.height();
+    }
+  }
+  TControl::setBounds(left, top, width, height);
+}
+
+void TLabel::adjustBounds() { setBounds(left_, top_, width_, height_); }

@@ -55,6 +55,7 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+constexpr char VK_ESCAPE = 27;
 
 struct TPoint {
   int x = 0, y = 0;

@@ -13,6 +13,7 @@ TForm19::TForm19(TComponent* owner) : TForm(owner, "Form19") {
   Label1->setCaption(
       "File may be too  large for saving in jpg  format.  Choose .bmp instead if save fails");
   Label1->AutoSize = false;
+  Label1->setWordWrap(true);
   Label1->setBounds(16, 12, 258, 48);
 
   Button1 = new TButton(this, "Button1");

@@ -2,6 +2,9 @@
 // File | Exit's confirmation window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +83,34 @@ TEST(Help, TheProgramsOwnPagesShipWithIt) {
   }
 }
 
+// The pages are found from the build folder, where the build copies them as
+// an installation puts them beside bin/; a page that is not there is said so.
+TEST(Help, TheProgramsOwnPagesOpenFromTheBuildAndAMissingOneIsReported) {
+  Harness h;
+  for (const char* item : {"Manual", "PanSharpening1", "LaunchTESSAVIRVideoWebPage1",
+                           "LaunchProductWebSite1"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(h.click(item));
+    ASSERT_FALSE(h.shellOpened.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(h.shellOpened.back())) << h.shellOpened.back();
+  }
+  EXPECT_EQ(aboutBox->webAddressLabel->Caption(), helpAddress("LaunchProductWebSite1"));
+  EXPECT_EQ(h.messages.size(), 1u) << "only the start-up hint";
+
+  // The page taken away for the click and put back after it.
+  const std::string manual = helpAddress("Manual");
+  struct Away {
+    std::string path;
+    ~Away() { std::filesystem::rename(path + ".away", path); }
+  } away{manual};
+  std::filesystem::rename(manual, manual + ".away");
+  const size_t opened = h.shellOpened.size();
+  ASSERT_TRUE(h.click("Manual"));
+  EXPECT_EQ(h.shellOpened.size(), opened) << "nothing to open";
+  ASSERT_EQ(h.messages.size(), 2u);
+  EXPECT_NE(h.messages.back().text.find(manual), std::string::npos) << h.messages.back().text;
+}
+
 TEST(Help, AboutShowsTheBoxModally) {
   Harness h;
   h.onModal("aboutBox", [](TForm* form) {
@@ -114,6 +145,20 @@ TEST(Help, ExitAsksInItsOwnWindowAndYesEndsAtOnce) {
   EXPECT_FALSE(Form42->Visible()) << "the close box only hides it";
   EXPECT_TRUE(w->Visible());
   EXPECT_TRUE(h.exitCodes.empty());
+
+  const struct {
+    Qt::Key key;
+    const char* text;
+    bool withdraws;
+  } keys[] = {{Qt::Key_Escape, "\x1b", true}, {Qt::Key_A, "a", false}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.text);
+    ASSERT_TRUE(h.click("Exit1"));
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QCoreApplication::sendEvent(Form42->widget(), &press);
+    EXPECT_EQ(Form42->Visible(), !k.withdraws);
+    EXPECT_TRUE(h.exitCodes.empty());
+  }
 
   ASSERT_TRUE(h.click("Exit1"));
   w->fileCounter = 3;  // a session in progress is neither saved nor reset

@@ -65,8 +65,8 @@ Settings thermalGainLayout() {
 }
 
 Settings geoTiff8Box() {
-  return {{.control = "writeBand3CheckBox", .caption = "Write 8-Bit GeoTiff File", .visible = true}, hidden("Label1"),
-          hidden("Label5")};
+  // The day is still asked: its title stays with its track bar.
+  return {{.control = "writeBand3CheckBox", .caption = "Write 8-Bit GeoTiff File", .visible = true}, hidden("Label5")};
 }
 
 Settings asterLayout(int bandMinimum, bool distance) {
@@ -116,10 +116,11 @@ Settings landsat8Layout(int mode) {
   Settings s = {{.control = "gapSearchExtentsTrackBar", .position = 45}};
   for (const char* c : {"gapThresholdTrackBar", "thresholdLabel", "Label1"}) s.push_back(hidden(c));
   s.push_back({.control = "comparisonRadiusTrackBar", .min = 1, .max = 8, .visible = false});
+  // Checking the render box shows the scale bar: it comes before the bar is hidden.
+  s.push_back({.control = "RenderImageCheckBox", .checked = true, .visible = false});
   for (const char* c : {"Label3", "comparisonRadiusLabel", "Label4", "Label5", "ScaleFactorTrackBar",
                         "ScaleFactorLabel", "OutputFloatToFileCheckBox", "LandsatGroupBox"})
     s.push_back(hidden(c));
-  s.push_back({.control = "RenderImageCheckBox", .checked = true, .visible = false});
   s.push_back({.control = "colorImageCheckBox", .checked = false});
   if (mode == 302)
     s.push_back({.control = "writeBand3CheckBox", .caption = "Write 16-Bit GeoTiff File", .visible = false});

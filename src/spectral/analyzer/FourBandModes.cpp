@@ -32,9 +32,10 @@ Settings spotParameterSettings(bool bandNumberShown) {
                 {.control = "Label1", .caption = "Acquisition Date in Ordinal Days"},
                 {.control = "gapThresholdTrackBar", .position = 175},
                 {.control = "gapThresholdTrackBar", .min = 1, .max = 365},
-                {.control = "comparisonRadiusTrackBar", .min = 1, .max = 4, .position = 1, .visible = true},
+                // The band number's bar and value go with their title.
+                {.control = "comparisonRadiusTrackBar", .min = 1, .max = 4, .position = 1, .visible = bandNumberShown},
                 {.control = "Label3", .caption = "SPOT Band Number", .visible = bandNumberShown},
-                {.control = "comparisonRadiusLabel", .enabled = false, .visible = true},
+                {.control = "comparisonRadiusLabel", .enabled = false, .visible = bandNumberShown},
                 {.control = "absoluteGainTrackBar", .min = 1, .visible = true},
                 visibleAs("absoluteGainLabel", true),
                 visibleAs("absoluteCalibrationGainLabel", true),

@@ -37,7 +37,7 @@ void TspectralCriteriaForm::createBandGroups() {
     const std::string band = std::to_string(bandNumbers[i]);
     bandGroups[i] = new TGroupBox(this, "GroupBox" + band);
     bandGroups[i]->setCaption("Band " + band + " Reflectance");
-    bandGroups[i]->setBounds(16 + 200 * (i % 3), 16 + 100 * (i / 3), 190, 92);
+    bandGroups[i]->setBounds(16 + 204 * (i % 3), 16 + 100 * (i / 3), 198, 92);
     bandGroups[i]->setEnabled(bandNumbers[i] < 8);
     exceedRadioButtons[i] = place(new TRadioButton(bandGroups[i], "RadioButton" + std::to_string(2 * i + 1)),
                                   "Must Exceed", 8, 48, 100, 17);

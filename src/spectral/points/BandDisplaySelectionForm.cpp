@@ -7,13 +7,14 @@ TForm37* Form37 = nullptr;
 TForm37::TForm37(TComponent* owner) : TForm(owner, "Form37") {
   setCaption("Band Display Selection Form");
   setBorderIcons(biSystemMenu);
+  setClientSize(397, 377);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("Grayscale Band Selection");
-  GroupBox1->setBounds(16, 16, 120, 280);
+  GroupBox1->setBounds(16, 16, 175, 280);
   GroupBox2 = new TGroupBox(this, "GroupBox2");
   GroupBox2->setCaption("Color Band Selection");
-  GroupBox2->setBounds(152, 16, 120, 280);
+  GroupBox2->setBounds(206, 16, 175, 280);
   GroupBox2->setEnabled(false);
   for (int i = 0; i < 10; ++i) {
     const std::string number = std::to_string(i + 1);
@@ -31,11 +32,11 @@ TForm37::TForm37(TComponent* owner) : TForm(owner, "Form37") {
 
   grayscaleRadioButton = new TRadioButton(this, "grayscaleRadioButton");
   grayscaleRadioButton->setCaption("Display Single Band");
-  grayscaleRadioButton->setBounds(16, 304, 140, 17);
+  grayscaleRadioButton->setBounds(16, 304, 175, 17);
   grayscaleRadioButton->setChecked(true);
   colorRadioButton = new TRadioButton(this, "colorRadioButton");
   colorRadioButton->setCaption("Display Color Composite");
-  colorRadioButton->setBounds(152, 304, 160, 17);
+  colorRadioButton->setBounds(206, 304, 175, 17);
   grayscaleRadioButton->OnClick = [this](TObject* s) { grayscaleRadioButtonClick(s); };
   colorRadioButton->OnClick = [this](TObject* s) { colorRadioButtonClick(s); };
 
@@ -45,7 +46,7 @@ TForm37::TForm37(TComponent* owner) : TForm(owner, "Form37") {
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2 = new TButton(this, "Button2");
   Button2->setCaption("Clear Selection");
-  Button2->setBounds(152, 336, 110, 25);
+  Button2->setBounds(206, 336, 110, 25);
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
 }
 

@@ -15,6 +15,7 @@ TspectralForm* spectralForm = nullptr;
 
 TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
   setCaption("Spectral Form");
+  setClientSize(406, 261);
   setBorderIcons(biSystemMenu);
   auto label = [this](const char* name, const char* caption, int left, int top) {
     TLabel* l = new TLabel(this, name);

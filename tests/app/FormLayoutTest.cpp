@@ -1,0 +1,230 @@
+// Every form as a person sees it under this platform's fonts: each visible
+// caption fits its control, measured with the control's own font, and no two
+// visible controls on the same parent overlap.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ControlSettings.h"
+#include "app/GapForm.h"
+#include "app/ImageProcessingInputBox.h"
+#include "app/MainWindow.h"
+#include "radiometry/RadiometricModes.h"
+#include "spectral/analyzer/AnalyzerModes.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
+#include "support/Harness.h"
+
+namespace {
+
+std::string describe(const TControl* c) {
+  return c->Name() + " \"" + c->Caption() + "\" at " + std::to_string(c->Left()) + "," +
+         std::to_string(c->Top()) + " " + std::to_string(c->Width()) + "x" +
+         std::to_string(c->Height());
+}
+
+// The width the caption needs inside the control, or 0 for a control
+// whose text is not a caption (edits, lists, pictures).
+int neededWidth(const TControl* c, bool& tooLow) {
+  QWidget* w = c->widget();
+  const QFontMetrics metrics(w->font());
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    const QString text = label->text();
+    if (label->wordWrap()) {
+      const QRect wrapped =
+          metrics.boundingRect(QRect(0, 0, c->Width(), 1 << 20), Qt::TextWordWrap, text);
+      tooLow = wrapped.height() > c->Height();
+      return 0;
+    }
+    tooLow = !text.isEmpty() && metrics.height() > c->Height();
+    return metrics.horizontalAdvance(text);
+  }
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+    return static_cast<QAbstractButton*>(w)->text().isEmpty() ? 0 : w->sizeHint().width();
+  if (auto* button = qobject_cast<QPushButton*>(w))
+    return metrics.horizontalAdvance(button->text()) + 6;
+  if (auto* group = qobject_cast<QGroupBox*>(w))
+    return group->title().isEmpty() ? 0 : metrics.horizontalAdvance(group->title()) + 12;
+  return 0;
+}
+
+void collectFaults(const TWinControl* holder, const std::string& path,
+                   std::vector<std::string>& faults) {
+  auto* form = dynamic_cast<const TForm*>(holder);
+  const int insideWidth = form ? form->ClientWidth() : holder->Width();
+  const int insideHeight = form ? form->ClientHeight() : holder->Height();
+  std::vector<const TControl*> shown;
+  for (int i = 0; i < holder->ControlCount(); ++i) {
+    const TControl* c = holder->Controls(i);
+    if (!c->Visible() || !c->widget()) continue;
+    shown.push_back(c);
+    bool tooLow = false;
+    const int needed = neededWidth(c, tooLow);
+    if (needed > c->Width())
+      faults.push_back(path + describe(c) + ": text needs " + std::to_string(needed));
+    if (tooLow) faults.push_back(path + describe(c) + ": text is taller");
+    if ((needed > 0 || tooLow) &&
+        (c->Left() + c->Width() > insideWidth || c->Top() + c->Height() > insideHeight))
+      faults.push_back(path + describe(c) + ": outside its window's " + std::to_string(insideWidth) +
+                       "x" + std::to_string(insideHeight));
+    if (auto* inner = dynamic_cast<const TWinControl*>(c))
+      collectFaults(inner, path + c->Name() + "/", faults);
+  }
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      const QRect ra(shown[a]->Left(), shown[a]->Top(), shown[a]->Width(), shown[a]->Height());
+      const QRect rb(shown[b]->Left(), shown[b]->Top(), shown[b]->Width(), shown[b]->Height());
+      // Pictures carry the plots' and scales' labels drawn over them.
+      const bool picture = dynamic_cast<const TImage*>(shown[a]) || dynamic_cast<const TImage*>(shown[b]);
+      if (ra.intersects(rb) && !picture)
+        faults.push_back(path + describe(shown[a]) + " overlaps " + describe(shown[b]));
+    }
+}
+
+// A track bar of the gap data form shown without its title is a value
+// nobody can name.
+void untitledBars(const TForm* form, const std::string& setUp, std::set<std::string>& faults) {
+  if (form != gapForm) return;
+  const std::pair<TControl*, TControl*> titles[] = {
+      {gapForm->gapSearchExtentsTrackBar, gapForm->Label2},
+      {gapForm->gapThresholdTrackBar, gapForm->Label1},
+      {gapForm->comparisonRadiusTrackBar, gapForm->Label3},
+      {gapForm->ScaleFactorTrackBar, gapForm->Label4},
+      {gapForm->absoluteGainTrackBar, gapForm->absoluteCalibrationGainLabel},
+  };
+  for (const auto& [bar, title] : titles)
+    if (bar->Visible() && !title->Visible())
+      faults.insert(setUp + ": " + bar->Name() + " is shown without its title " + title->Name());
+}
+
+void collectLayoutFaults(const TForm* form, const std::string& setUp,
+                         std::set<std::string>& faults) {
+  std::vector<std::string> found;
+  collectFaults(form, form->Name() + ": ", found);
+  for (const std::string& fault : found) faults.insert(setUp + ": " + fault);
+  untitledBars(form, setUp, faults);
+}
+
+// The longest texts the readouts write: a southern UTM northing read as
+// real, a value of 16-bit data, a zoom factor.
+void widestReadouts() {
+  TMainWindow& w = *MainWindow;
+  for (TLabel* value : {w.latitudeDataLabel, w.longitudeDataLabel})
+    value->setCaption("-13123456.7890123");
+  for (TLabel* value : {w.xPositionLabel, w.yPositionLabel}) value->setCaption("123456");
+  for (TLabel* value :
+       {w.redPixelValue, w.greenPixelValue, w.bluePixelValue, w.elevationTextBox})
+    value->setCaption("-32768");
+  w.runningAverageValue->setCaption("-12345.6789012");
+  for (TControl* shown : std::initializer_list<TControl*>{
+           w.xPositionCaption, w.xPositionLabel, w.yPositionCaption, w.yPositionLabel,
+           w.latitudeCaption, w.latitudeDataLabel, w.longitudeCaption, w.longitudeDataLabel,
+           w.coordinateLabel, w.redPixelValueLabel, w.greenPixelValueLabel,
+           w.bluePixelValueLabel, w.redPixelValue, w.greenPixelValue, w.bluePixelValue,
+           w.elevationLabel, w.elevationTextBox, w.runningAverageLabel, w.runningAverageValue})
+    shown->Show();
+}
+
+struct DialogSetUp {
+  std::string name;
+  TForm* form;
+  std::function<void()> apply;
+};
+
+// Every way the commands set up the shared dialogs, from their own tables.
+std::vector<DialogSetUp> sharedDialogSetUps() {
+  using namespace analyzer;
+  std::vector<DialogSetUp> setUps;
+  for (int type = 0; type <= 2000; ++type) {
+    const SpectralMode* mode = findSpectralMode(type);
+    if (mode) {
+      const std::string name = "analyzer mode " + std::to_string(type);
+      setUps.push_back({name + " parameters", gapForm, [mode] {
+                          applyControlSettings(gapForm, mode->parameterDefaults);
+                          applyControlSettings(gapForm, mode->parameterLayout);
+                        }});
+      setUps.push_back({name + " criteria", spectralCriteriaForm, [mode] {
+                          applyControlSettings(spectralCriteriaForm, mode->criteria);
+                          applyControlSettings(spectralCriteriaForm, mode->criteriaWhenClear);
+                        }});
+    }
+    if (const FourBandMode* four = findFourBandMode(type)) {
+      setUps.push_back({"four-band mode " + std::to_string(type) + " criteria",
+                        spectralCriteriaForm, [four] {
+                          applyControlSettings(spectralCriteriaForm, fourBandCriteriaSettings(*four));
+                        }});
+      if (four->spotParameters)
+        for (bool number : {false, true})
+          setUps.push_back({"four-band mode " + std::to_string(type) + " SPOT parameters",
+                            gapForm, [number] {
+                              applyControlSettings(gapForm, spotParameterSettings(number));
+                            }});
+    }
+    if (const radiometry::RadiometricMode* radiometric = radiometry::findRadiometricMode(type)) {
+      setUps.push_back({"radiometric mode " + std::to_string(type), gapForm, [radiometric, type] {
+                          applyControlSettings(gapForm, radiometry::commonRadiometricSetUp());
+                          applyControlSettings(gapForm, radiometric->setUp);
+                          applyControlSettings(gapForm, radiometry::approximateReflectanceSetUp(type));
+                        }});
+    }
+  }
+  return setUps;
+}
+
+void restoreSharedDialogs() {
+  MainWindow->resetGapDataForm();
+  applyControlSettings(spectralCriteriaForm, analyzer::criteriaRestoreSettings());
+  applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
+}
+
+}  // namespace
+
+TEST(FormLayout, EveryCaptionFitsAndNoControlsOverlap) {
+  Harness h;
+  std::set<std::string> faults;
+  widestReadouts();
+  for (TForm* form : Application->forms()) collectLayoutFaults(form, "start", faults);
+  for (const DialogSetUp& setUp : sharedDialogSetUps()) {
+    setUp.apply();
+    collectLayoutFaults(setUp.form, setUp.name, faults);
+    restoreSharedDialogs();
+  }
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The mended forms as they are on screen, into the build folder; the options
+// dialog keeps to the groups a command shows.
+TEST(FormLayout, ScreenshotsOfTheMendedForms) {
+  Harness h;
+  widestReadouts();
+  applyControlSettings(gapForm, radiometry::commonRadiometricSetUp());
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  for (TControl* group : std::initializer_list<TControl*>{box->GroupBox1, box->GroupBox2, box->GroupBox3})
+    group->Show();
+  for (const char* name : {"MainWindow", "gapForm", "spectralCriteriaForm", "PanSharpenForm",
+                           "aboutBox", "Form10", "Form19", "Form31", "Form37", "spectralForm",
+                           "DataEntryForm", "histogramForm", "imageProcessingInputBox"}) {
+    SCOPED_TRACE(name);
+    auto* form = dynamic_cast<TForm*>(Application->findGlobal(name));
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    Application->ProcessMessages();
+    TBitmap shot;
+    ASSERT_TRUE(form->grabWindow(&shot));
+    EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/form-" + name + ".bmp"));
+    if (form != h.main()) form->Hide();
+  }
+  // The left groups and the four controls always shown take less than half of the full width.
+  EXPECT_LT(box->ClientWidth(), 1202 / 2) << "no empty right half";
+  EXPECT_GT(box->ClientWidth(), box->GroupBox1->Left() + box->GroupBox1->Width());
+}
