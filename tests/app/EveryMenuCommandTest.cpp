@@ -34,7 +34,7 @@ class WatchingHarness : public Harness {
   WatchingHarness() {
     systemHooks().shellOpen = [this](const std::string& address) {
       shellOpened.push_back(address);
-      events.push_back("shell: " + address);
+      events.push_back("shell: " + inDocFolder(address));
     };
   }
   void watchLog() {
@@ -43,6 +43,12 @@ class WatchingHarness : public Harness {
       if (line.find_first_not_of(' ') != std::string::npos) events.push_back("log: " + inTestFolder(line));
       if (shown) shown(line);
     };
+  }
+  // The program's own pages lie wherever the build or the install put them.
+  static std::string inDocFolder(const std::string& address) {
+    const std::string docs = "share/doc/tessavir/";
+    const size_t at = address.find(docs);
+    return at == std::string::npos ? address : "<docs>/" + address.substr(at + docs.size());
   }
   std::string inTestFolder(std::string text) const {
     for (size_t at; (at = text.find(tempDir())) != std::string::npos;) text.replace(at, tempDir().size(), "<tmp>");
@@ -387,7 +393,7 @@ const Reach reaches[] = {
     {"Launch1", "none", "", "shell: https://glovis.usgs.gov/"},
     {"LaunchEarthExplorer1", "none", "", "shell: https://earthexplorer.usgs.gov/"},
     {"LaunchBandCombinations1", "none", "", "shell: https://www.usgs.gov/media/images/common-landsat-band-combinations"},
-    {"Manual", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/manual.md"},
+    {"Manual", "none", "", "shell: <docs>/docs/manual.md"},
     {"NasaOrdinalDateConverter1", "none", "", "shell: https://landweb.modaps.eosdis.nasa.gov/browse/calendar.html"},
     {"LaunchGeoBase1", "none", "", "shell: https://open.canada.ca/en/open-maps"},
     {"Ll1", "none", "", "shell: http://www.landcover.org/"},
@@ -406,16 +412,16 @@ const Reach reaches[] = {
     {"Source11", "none", "", "shell: https://www.usgs.gov/labs/spectroscopy-lab/science/spectral-library"},
     {"Source21", "none", "", "shell: https://pubs.usgs.gov/ds/1035/"},
     {"USGSSpectroscopyLab1", "none", "", "shell: https://www.usgs.gov/labs/spectroscopy-lab"},
-    {"PanSharpening1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/sample-data.md"},
-    {"GapFilling1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/sample-data.md"},
-    {"DisplayOneBandFile1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"DisplayRGBImage1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"PanSharpen11", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"PanSharpen21", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"SubsetImages2", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"DownloadLandsatData1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"LaunchTESSAVIRVideoWebPage1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/docs/tutorials.md"},
-    {"LaunchProductWebSite1", "none", "", "shell: /work/wt-menu/build-fuzz/share/doc/tessavir/README.md"},
+    {"PanSharpening1", "none", "", "shell: <docs>/docs/sample-data.md"},
+    {"GapFilling1", "none", "", "shell: <docs>/docs/sample-data.md"},
+    {"DisplayOneBandFile1", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"DisplayRGBImage1", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"PanSharpen11", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"PanSharpen21", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"SubsetImages2", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"DownloadLandsatData1", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"LaunchTESSAVIRVideoWebPage1", "none", "", "shell: <docs>/docs/tutorials.md"},
+    {"LaunchProductWebSite1", "none", "", "shell: <docs>/README.md"},
 };
 
 const std::vector<std::string> headers = {
