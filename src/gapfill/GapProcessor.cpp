@@ -23,6 +23,9 @@ namespace {
 using imageops::forEachRow;
 using imageops::Pump;
 
+// Rows a thread takes at least when a band is cleared or scanned in parallel.
+constexpr int64_t kRowsPerPart = 64;
+
 // The gap form's positions, read once when a fill starts.
 struct GapParameters {
   int threshold;  // T
@@ -163,7 +166,8 @@ T** scanAndFill(T** gap, T** fill, int rows, int columns) {
   const HayesSearch<T> search{gap, fill, rows, columns, p.threshold, p.extents, p.radius};
   const int extents = p.extents;
   T** work = SampleTraits<T>::allocate(rows, columns);
-  gapfill::forEachRowInParallel(rows, [&](int r) { std::fill(work[r], work[r] + columns, T(0)); });
+  platform::forEachRowInParallel(rows, kRowsPerPart,
+                                 [&](int r) { std::fill(work[r], work[r] + columns, T(0)); });
 
   feedback().logLines({" ", "Scanning Image"});
   // Each pixel's search reads only the two bands, so rows go on all cores.
@@ -177,7 +181,7 @@ T** scanAndFill(T** gap, T** fill, int rows, int columns) {
           else work[u][c] = search.direct(u, c);
         }
   });
-  gapfill::forEachRowInParallel(rows, [&](int r) {
+  platform::forEachRowInParallel(rows, kRowsPerPart, [&](int r) {
     for (int c = 0; c < columns; ++c) {
       if (work[r][c] != 0 && work[r][c] != cap && fill[r][c] > p.threshold) gap[r][c] = work[r][c];
       if (gap[r][c] == 0 && fill[r][c] > p.threshold) gap[r][c] = fill[r][c];
@@ -287,7 +291,8 @@ unsigned char** GAP_PROCESSOR::performLocalOptimization(unsigned char** y, unsig
   cutoff = uint8_t(p.radius & 0xff);
   const int extents = p.extents;
   unsigned char** result = SampleTraits<unsigned char>::allocate(rows, columns);
-  gapfill::forEachRowInParallel(rows, [&](int r) { std::fill(result[r], result[r] + columns, 0); });
+  platform::forEachRowInParallel(rows, kRowsPerPart,
+                                 [&](int r) { std::fill(result[r], result[r] + columns, 0); });
 
   feedback().logLines({" ", "Performing Local Optimization"});
   gapfill::scanRowsInParallel(extents, rows - extents, rows, 4 * extents + 8, [&](int from, int to) {
@@ -318,7 +323,7 @@ unsigned char** GAP_PROCESSOR::performLocalOptimization(unsigned char** y, unsig
       }
     }
   });
-  gapfill::forEachRowInParallel(rows, [&](int r) {
+  platform::forEachRowInParallel(rows, kRowsPerPart, [&](int r) {
     for (int c = 0; c < columns; ++c) {
       if (result[r][c] != 0 && y[r][c] < gapThreshold && x[r][c] != 0) y[r][c] = result[r][c];
       if (y[r][c] == 0) y[r][c] = x[r][c];

@@ -27,12 +27,4 @@ void scanRowsInParallel(int first, int last, int barMaximum, int minimumPart, Pa
   }
 }
 
-// body(r) for every row of [0, rows), on every usable core, without progress.
-template <class Body>
-void forEachRowInParallel(int rows, Body body) {
-  platform::forEachPartInParallel(0, rows, 64, [&](int64_t a, int64_t b) {
-    for (int64_t r = a; r < b; ++r) body(int(r));
-  });
-}
-
 }  // namespace gapfill

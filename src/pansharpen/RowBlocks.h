@@ -16,9 +16,7 @@ namespace pansharpen {
 template <class Body>
 void forEachRowOnAllCores(int rows, int width, Body body) {
   const int64_t minimumRows = std::max<int64_t>(1, (int64_t(1) << 16) / std::max(width, 1));
-  platform::forEachPartInParallel(0, rows, minimumRows, [&](int64_t first, int64_t end) {
-    for (int64_t r = first; r < end; ++r) body(int(r));
-  });
+  platform::forEachRowInParallel(rows, minimumRows, body);
 }
 
 }  // namespace pansharpen

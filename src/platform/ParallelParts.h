@@ -31,4 +31,12 @@ void forEachPartInParallel(int64_t first, int64_t end, int64_t minimumPart, Work
   work(first, partStart(1));
 }
 
+// Calls body(row) for every row of [0, rows), at least minimumRows rows a part.
+template <class Body>
+void forEachRowInParallel(int rows, int64_t minimumRows, Body body) {
+  forEachPartInParallel(0, rows, minimumRows, [&](int64_t first, int64_t end) {
+    for (int64_t r = first; r < end; ++r) body(int(r));
+  });
+}
+
 }  // namespace platform
