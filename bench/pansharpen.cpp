@@ -5,7 +5,9 @@
 // Beside them, on the same files: gdal_pansharpen (nearest, all cores,
 // weights 1, which makes its Brovey ours but for the +1) and, when
 // installed, the Orfeo toolbox (superimpose by nearest neighbour, then its
-// RCS pan sharpening, one thread). Counters: the peak resident memory of (a)
+// RCS pan sharpening, all cores). Each peer's process start, measured in the
+// same run, is reported (counter process_start_s) to be taken off its time,
+// since ours runs in a started program. Counters: the peak resident memory of (a)
 // in a child process beside the arrays the stages hold, and the mean
 // absolute difference of our result from GDAL's (a sanity check only).
 #include "pansharpen/PanSharpen.h"
@@ -222,6 +224,7 @@ void GdalPansharpen(benchmark::State& state) {
                               "' '" + out + "' 2>/dev/null";
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("gdal_pansharpen failed");
+  state.counters["process_start_s"] = bench::processStartSeconds(bench::gdalPythonStart);
   state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);
   // Our planes of the last run beside GDAL's result.
   unsigned char** bands[4] = {bandArray(kBand, [](int y, int x) { return bandLevel(y, x, 2); }),
@@ -247,14 +250,16 @@ void OrfeoSuperimposeAndRcs(benchmark::State& state) {
     state.SkipWithError("the stack was not made");
     return;
   }
-  const std::string run = "ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=1 otbcli_Superimpose -inr '" +
-                          w.pan + "' -inm '" + stack + "' -interpolator nn -out '" + super +
-                          "' >/dev/null 2>&1 && ITK_GLOBAL_DEFAULT_NUMBER_OF_THREADS=1 "
-                          "otbcli_Pansharpening -inp '" +
+  const std::string run = "otbcli_Superimpose -inr '" + w.pan + "' -inm '" + stack +
+                          "' -interpolator nn -out '" + super +
+                          "' >/dev/null 2>&1 && otbcli_Pansharpening -inp '" +
                           w.pan + "' -inxs '" + super + "' -method rcs -out '" + out +
                           "' >/dev/null 2>&1";
   for (auto _ : state)
     if (std::system(run.c_str()) != 0) state.SkipWithError("the Orfeo toolbox failed");
+  // Two processes: each application's start with its help page.
+  state.counters["process_start_s"] =
+      2 * bench::processStartSeconds("otbcli_Pansharpening -help >/dev/null 2>&1; true");
   state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);
 }
 

@@ -13,6 +13,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "display/ImageWindow.h"
+#include "imageops/ParallelRowBlocks.h"
 #include "session/Feedback.h"
 #include "vcl/Bitmap.h"
 
@@ -35,13 +36,18 @@ void endRow() {
   feedback().pump();
 }
 
-// The kept copy, of the format asked for (the source must be of that format).
-bool keepCopy(const TBitmap* source, int height, int width, TPixelFormat format) {
+// The source's pixels handed to the second band window's picture, without
+// copying them (the source must be of the format asked for); the source is
+// left with that picture's old pixels.
+bool keepCopy(TBitmap* source, int height, int width, TPixelFormat format) {
   TBitmap* kept = ImageForm2->Image1->Picture()->Bitmap();
   if (source->PixelFormat() != format || source->Height() != height ||
       source->Width() != width)
     return false;
-  return copyPictureWithProgress(*source, *kept, nullptr);
+  kept->swapPixels(*source);
+  if (format == pf8bit) kept->setGrayPalette();
+  feedback().logLines({"  ", "Writing image data to the bitmap display object", "  "});
+  return true;
 }
 
 // Where the magnified view starts along one axis (the click held a quarter
@@ -167,11 +173,11 @@ void offerSpectralZoom() {
   if (MainWindow->zoomFactor == 0) MainWindow->findMenuItem("SpectralZoom")->setEnabled(true);
 }
 
-bool Zoom::keepGray8Copy(const TBitmap* source, int height, int width) {
+bool Zoom::keepGray8Copy(TBitmap* source, int height, int width) {
   return keepCopy(source, height, width, pf8bit);
 }
 
-bool Zoom::keepRgb24Copy(const TBitmap* source, int height, int width) {
+bool Zoom::keepRgb24Copy(TBitmap* source, int height, int width) {
   return keepCopy(source, height, width, pf24bit);
 }
 
@@ -184,25 +190,42 @@ bool Zoom::reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOri
     ShowMessage("Cannot zoom this image.  Windows address space exceeded");
     return false;
   }
-  if (keepOriginal) {
-    const bool kept = bytes == 1 ? keepGray8Copy(bitmap, imageHeight, imageWidth)
-                                 : keepRgb24Copy(bitmap, imageHeight, imageWidth);
-    if (!kept) return false;
-  }
   const int rows = imageHeight / factor;
   const int columns = imageWidth / factor;
-  // Row r / f is never below row r, so each row is read before it is written.
-  std::vector<uint8_t> row(size_t(columns) * bytes + 1);
-  startRows(rows);
-  for (int r = 0; r < rows; ++r) {
-    const uint8_t* source = bitmap->ScanLine(r * factor);
-    for (int c = 0; c < columns; ++c)
-      std::memcpy(&row[size_t(c) * bytes], source + size_t(c) * factor * bytes, bytes);
-    std::memcpy(bitmap->ScanLine(r), row.data(), size_t(columns) * bytes);
-    endRow();
+  TBitmap reduced;
+  reduced.setPixelFormat(bitmap->PixelFormat());
+  for (int i = 0; i < 256; ++i) reduced.setPaletteEntry(i, bitmap->paletteEntry(i));
+  reduced.setSize(columns, rows);
+  if (reduced.allocationFailed()) {
+    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    return false;
   }
-  feedback().endProgress();
-  bitmap->setSize(columns, rows);
+  const TBitmap* source = bitmap;
+  if (keepOriginal) {
+    TBitmap* kept = ImageForm2->Image1->Picture()->Bitmap();
+    if (!(bytes == 1 ? keepGray8Copy(bitmap, imageHeight, imageWidth)
+                     : keepRgb24Copy(bitmap, imageHeight, imageWidth)))
+      return false;
+    source = kept;
+  }
+  feedback().logLines({"  ", "Writing image data to the bitmap display object", "  "});
+  // Parts of about 1 MB of output: a thread's start is small beside them.
+  const int64_t rowBytes = int64_t(columns) * bytes;
+  const int rowsPerPart =
+      int(std::clamp<int64_t>((int64_t(1) << 20) / std::max<int64_t>(rowBytes, 1), 8, 4096));
+  imageops::forEachRowBlockInParallel(0, rows, rows, rowsPerPart, [&](int from, int to) {
+    for (int r = from; r < to; ++r) {
+      const uint8_t* in = source->ScanLine(r * factor);
+      uint8_t* out = reduced.ScanLine(r);
+      if (bytes == 1) {
+        for (int c = 0; c < columns; ++c) out[c] = in[size_t(c) * factor];
+      } else {
+        for (int c = 0; c < columns; ++c)
+          std::memcpy(out + 3 * size_t(c), in + 3 * size_t(c) * factor, 3);
+      }
+    }
+  });
+  bitmap->swapPixels(reduced);
   sizeImageWindow(window, rows, columns);
   bitmap->Modified();
   return true;

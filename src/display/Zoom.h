@@ -14,14 +14,16 @@ class Zoom {
   int imageWidth = 0;
   unsigned char** workRows = nullptr;
 
-  // Reduces the picture by factor in place (one row buffer), after keeping a
-  // copy in the second band window when keepOriginal, and sizes the window.
-  // False, with a message and nothing changed, when a 24-bit picture of 1e8
-  // pixels or more is asked for, or the kept copy cannot be allocated.
+  // Reduces the picture by factor into a new one of its size, after handing
+  // the full-size pixels to the second band window when keepOriginal, and
+  // sizes the window. False, with a message and nothing changed, when a
+  // 24-bit picture of 1e8 pixels or more is asked for, or the reduced picture
+  // cannot be allocated.
   bool reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOriginal);
-  // The source's rows into the second band window's picture, which is not shown.
-  bool keepGray8Copy(const TBitmap* source, int height, int width);
-  bool keepRgb24Copy(const TBitmap* source, int height, int width);
+  // The source's pixels into the second band window's picture, which is not
+  // shown; the source is left holding that picture's old pixels.
+  bool keepGray8Copy(TBitmap* source, int height, int width);
+  bool keepRgb24Copy(TBitmap* source, int height, int width);
 
   // Magnifies by two, into the zoom window (the second band window), the
   // region around (x, y) of W x H: of the RGB window (colour) or of the band

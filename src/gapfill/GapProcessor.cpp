@@ -11,8 +11,8 @@
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "display/CreateBmpImage.h"
-#include "gapfill/ParallelRows.h"
 #include "imageops/OperationCarrier.h"
+#include "imageops/ParallelRowBlocks.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
 
@@ -171,7 +171,7 @@ T** scanAndFill(T** gap, T** fill, int rows, int columns) {
 
   feedback().logLines({" ", "Scanning Image"});
   // Each pixel's search reads only the two bands, so rows go on all cores.
-  gapfill::scanRowsInParallel(extents, rows - extents, rows, 1, [&](int from, int to) {
+  imageops::forEachRowBlockInParallel(extents, rows - extents, rows, 1, [&](int from, int to) {
     std::optional<LevelWindow> window;
     if constexpr (sizeof(T) == 1) window.emplace(search);
     for (int u = from; u < to; ++u)
@@ -295,7 +295,7 @@ unsigned char** GAP_PROCESSOR::performLocalOptimization(unsigned char** y, unsig
                                  [&](int r) { std::fill(result[r], result[r] + columns, 0); });
 
   feedback().logLines({" ", "Performing Local Optimization"});
-  gapfill::scanRowsInParallel(extents, rows - extents, rows, 4 * extents + 8, [&](int from, int to) {
+  imageops::forEachRowBlockInParallel(extents, rows - extents, rows, 4 * extents + 8, [&](int from, int to) {
     std::vector<PairSums> column(static_cast<size_t>(columns));
     std::vector<PairSums> prefix(static_cast<size_t>(columns) + 1);
     auto addRow = [&](int r, int sign) {

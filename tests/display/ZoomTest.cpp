@@ -144,3 +144,32 @@ TEST(Zoom, ColourWindowZoomsAndAHugeColourPictureIsRefused) {
   EXPECT_EQ(h.main()->zoomFactorValue->Caption(), "0");
   EXPECT_FALSE(h.menuItem("ZoomIn1")->Enabled());
 }
+
+// Pictures large enough to be reduced in several parts at once: every part
+// samples its own rows, an 8-bit picture keeps its colour table, and the
+// kept full-size picture is the original with the gray table.
+TEST(Zoom, LargePicturesAreReducedWholeInParts) {
+  Harness h;
+  showGrayBand(h, 2000, 4400);
+  for (int i = 0; i < 256; ++i) bandPicture()->setPaletteEntry(i, RGBColor(i, 255 - i, 7));
+  ASSERT_TRUE(h.click("ZoomOut"));
+  ASSERT_EQ(bandPicture()->Width(), 2200);
+  ASSERT_EQ(bandPicture()->Height(), 1000);
+  expectSampled(bandPicture(), 1, 2);
+  EXPECT_EQ(bandPicture()->paletteEntry(200), RGBColor(200, 55, 7));
+  const TBitmap* kept = ImageForm2->Image1->Picture()->Bitmap();
+  ASSERT_EQ(kept->Width(), 4400);
+  expectSampled(kept, 1, 1);
+  EXPECT_EQ(kept->paletteEntry(200), RGBColor(200, 200, 200));
+
+  h.main()->colorImageShown = true;
+  h.main()->zoomFactor = 0;
+  TBitmap* colour = RGBForm->Image1->Picture()->Bitmap();
+  fill(colour, pf24bit, 2401, 2403);
+  ASSERT_TRUE(h.click("ZoomOut"));
+  ASSERT_EQ(colour->Width(), 1201);
+  ASSERT_EQ(colour->Height(), 1200);
+  expectSampled(colour, 3, 2);
+  ASSERT_EQ(ImageForm2->Image1->Picture()->Bitmap()->Height(), 2401);
+  expectSampled(ImageForm2->Image1->Picture()->Bitmap(), 3, 1);
+}

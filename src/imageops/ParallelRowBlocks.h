@@ -1,22 +1,23 @@
 #pragma once
-// A scan over the rows of a band on every usable core. The rows go in
+// Rows of a picture or band worked on every usable core. The rows go in
 // blocks: the threads share a block, and between blocks the calling thread
-// moves the progress bar one step per row and pumps messages, as a row loop
-// on one thread would.
+// moves the progress bar one step per row of it and pumps messages once
+// (nothing can arrive between steps taken back to back).
 #include <algorithm>
 #include <cstdint>
 
 #include "imageops/OperationCarrier.h"
 #include "platform/ParallelParts.h"
 #include "platform/UsableCores.h"
+#include "session/Feedback.h"
 
-namespace gapfill {
+namespace imageops {
 
 // part(from, to) for disjoint parts of [first, last), each at least
 // minimumPart rows where the block allows; the bar counts up to barMaximum.
 template <class Part>
-void scanRowsInParallel(int first, int last, int barMaximum, int minimumPart, Part part) {
-  imageops::ProgressRun progress(barMaximum, imageops::Pump::afterEachStep);
+void forEachRowBlockInParallel(int first, int last, int barMaximum, int minimumPart, Part part) {
+  ProgressRun progress(barMaximum, Pump::off);
   const int block = std::max(1, platform::usableCores()) * std::max(minimumPart, 8);
   for (int from = first; from < last; from += block) {
     const int to = std::min(last, from + block);
@@ -24,7 +25,8 @@ void scanRowsInParallel(int first, int last, int barMaximum, int minimumPart, Pa
       part(int(a), int(b));
     });
     for (int r = from; r < to; ++r) progress.step();
+    processPendingMessages();
   }
 }
 
-}  // namespace gapfill
+}  // namespace imageops
