@@ -79,7 +79,7 @@ inline double processStartSeconds(const std::string& startCommand) {
 }
 
 // The Python peers' start: the interpreter with GDAL's bindings loaded.
-inline const std::string gdalPythonStart = "python3 -c 'from osgeo import gdal' >/dev/null 2>&1";
+inline const std::string gdalPythonStart = "/usr/bin/python3 -c 'from osgeo import gdal' >/dev/null 2>&1";
 
 // Starts the program once, answered by interaction (which it keeps).
 inline void startProgram(const char* programName, TUserInteraction* interaction = new Unattended) {

@@ -3,7 +3,8 @@
 // 4000 x 4000 bands and an 8000 x 8000 pan band, beside gdal_pansharpen.py
 // (all cores, its process start taken off) sharpening the same files in the
 // same run. The files are
-// written by libtiff into a temporary folder and removed at exit.
+// written by libtiff into a temporary folder and removed at exit. Counter
+// picture_digest: a hash of the drawn picture, which speed work leaves alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
+#include "OutputHash.h"
 #include "display/RGBForm.h"
 
 namespace {
@@ -62,8 +64,11 @@ void runCommand(benchmark::State& state, const char* command) {
     state.ResumeTiming();
     if (!item(command)->Click()) state.SkipWithError("the command was refused");
     state.PauseTiming();
-    if (RGBForm->Image1->Picture()->Bitmap()->Width() != kPan)
-      state.SkipWithError("no pan-size picture was drawn");
+    TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
+    if (picture->Width() != kPan) state.SkipWithError("no pan-size picture was drawn");
+    bench::OutputHash hash;
+    for (int r = 0; r < picture->Height(); ++r) hash.add(picture->ScanLine(r), size_t(3) * kPan);
+    state.counters["picture_digest"] = hash.counter();
     item("Close1")->Click();
     MainWindow->Memo1->Clear();
     state.ResumeTiming();

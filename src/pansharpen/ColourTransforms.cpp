@@ -7,8 +7,6 @@
 #include "session/Feedback.h"
 
 using namespace pansharpen;
-using imageops::forEachRow;
-using imageops::Pump;
 
 namespace {
 constexpr double twoPi = 6.283185307179586;
@@ -25,10 +23,11 @@ unsigned char hueByte(int R, int G, int B, float hueScale) {
   return static_cast<unsigned char>(static_cast<int>(float(theta) * hueScale));
 }
 
-// out(i, j) = pixel(i, j) over rows x columns, progress and pump per row.
+// out(i, j) = pixel(i, j) over rows x columns, a progress step per row; a
+// pixel may change only its own row of the inputs, so rows run on all cores.
 template <class Pixel>
 unsigned char** fillPixels(unsigned char** out, int rows, int columns, Pixel pixel) {
-  forEachRow(0, rows, rows, Pump::afterEachStep, [&](int i) {
+  forEachRowInParallelWithProgress(0, rows, rows, columns, [&](int i) {
     for (int j = 0; j < columns; ++j) out[i][j] = static_cast<unsigned char>(pixel(i, j));
   });
   return out;

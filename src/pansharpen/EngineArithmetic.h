@@ -2,8 +2,11 @@
 // The engine's shared arithmetic and its relaxation-sweep skeleton.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "imageops/OperationCarrier.h"
+#include "imageops/ParallelRowBlocks.h"
+#include "platform/ParallelParts.h"
 
 namespace pansharpen {
 
@@ -23,6 +26,26 @@ inline int meanOfTwo(int sum) { return sum / 2; }
 
 inline unsigned char clipByte(double v) {
   return static_cast<unsigned char>(v > 255.0 ? 255.0 : v < 0.0 ? 0.0 : v);
+}
+
+// body(r) for r = first .. last-1, rows of width samples that do not depend
+// on each other, on every usable core; the bar counts up to barMaximum, one
+// step a row.
+template <class Body>
+void forEachRowInParallelWithProgress(int first, int last, int barMaximum, int width, Body body) {
+  const int minimumRows =
+      int(std::clamp<int64_t>((int64_t(1) << 18) / std::max(width, 1), 1, 4096));
+  imageops::forEachRowBlockInParallel(first, last, barMaximum, minimumRows, [&](int from, int to) {
+    for (int r = from; r < to; ++r) body(r);
+  });
+}
+
+// body(r) for r = 0 .. rows-1, independent rows of width samples, on every
+// usable core, without progress.
+template <class Body>
+void forEachRowInParallel(int rows, int width, Body body) {
+  platform::forEachRowInParallel(rows, std::max<int64_t>(1, (int64_t(1) << 16) / std::max(width, 1)),
+                                 body);
 }
 
 // Each pass under its own progress step and pump.

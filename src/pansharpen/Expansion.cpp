@@ -14,11 +14,11 @@ template <class T>
 T** PAN_SHARPEN::spread(T** source, int sourceRows, int sourceColumns, int newRows_,
                         int newColumns_, int factor, int rowOffset, int columnOffset) {
   T** target = newRows<T>(newRows_, newColumns_);
-  forEachRow(0, newRows_, newRows_, Pump::afterEachStep, [&](int r) {
+  pansharpen::forEachRowInParallelWithProgress(0, newRows_, newRows_, newColumns_, [&](int r) {
     std::memset(target[r], 0, sizeof(T) * size_t(std::max(newColumns_, 0)));
   });
   const int gridRows = newRows_ / factor, gridColumns = newColumns_ / factor;
-  forEachRow(0, gridRows, gridRows, Pump::afterEachStep, [&](int i) {
+  pansharpen::forEachRowInParallelWithProgress(0, gridRows, gridRows, newColumns_, [&](int i) {
     const int si = i - rowOffset;
     if (si < 0 || si >= sourceRows) return;
     // The columns whose source lies inside.
@@ -45,9 +45,13 @@ void copyEdges(T** a, int R, int C, int gridRow, int gridColumn, bool lastColumn
 
 template <class T>
 void replicateCells(T** a, int R, int C) {
-  for (int r = 0; r < R; r += 2)
-    for (int c = 0; c + 1 < C; c += 2) a[r][c + 1] = a[r][c];
-  for (int r = 0; r + 1 < R; r += 2) std::memcpy(a[r + 1], a[r], sizeof(T) * size_t(C));
+  const int pairs = (R + 1) / 2;
+  pansharpen::forEachRowInParallel(pairs, C, [&](int k) {
+    for (int c = 0; c + 1 < C; c += 2) a[2 * k][c + 1] = a[2 * k][c];
+  });
+  pansharpen::forEachRowInParallel(R / 2, C, [&](int k) {
+    std::memcpy(a[2 * k + 1], a[2 * k], sizeof(T) * size_t(C));
+  });
 }
 }  // namespace
 

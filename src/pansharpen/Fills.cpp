@@ -1,6 +1,7 @@
 // Filling the cells between the grid samples of a plane spread onto the pan
 // grid: pixel doubling, bicubic, bilinear, thin-plate, Laplacian and
 // weighted relaxation; then handing the plane on or writing it to a file.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,11 +65,14 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
     a[R - 1][C - 1] = a[R - 2][C - 2];
   }
   interpolator = new InterpolatorClass;
-  {
-    imageops::ProgressRun progress(R / 2, Pump::afterEachStep);
+  // Centres write odd rows from even ones only: the rows run on all cores.
+  const int centreRows = R - 3 > 3 ? (R - 3 - 3 + 1) / 2 : 0;
+  const int rowsPerPart = std::max(1, (1 << 17) / C);
+  imageops::forEachRowBlockInParallel(0, centreRows, R / 2, rowsPerPart, [&](int from, int to) {
     std::vector<long> centre(static_cast<size_t>(C));
     std::vector<int> work(static_cast<size_t>(C));
-    for (int r = 3; r < R - 3; r += 2) {
+    for (int k = from; k < to; ++k) {
+      const int r = 3 + 2 * k;
       const unsigned char* const grid[4] = {a[r - 3], a[r - 1], a[r + 1], a[r + 3]};
       interpolator->centreRow256(grid, C, centre.data(), work.data());
       unsigned char* row = a[r];
@@ -77,9 +81,8 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
         const int v = v256 > 200 * 256 ? meanOfFour(diagonalSum(a, r, c)) : int(v256 / 256);
         row[c] = byte(v < 0 ? 0 : v);
       }
-      progress.step();
     }
-  }
+  });
   for (int r = 3; r < R - 4; r += 2)
     a[r][C - 3] =
         byte(meanOfFour(a[r - 1][C - 4] + a[r - 1][C - 2] + a[r + 1][C - 4] + a[r + 1][C - 2]));
@@ -88,7 +91,8 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
         byte(meanOfFour(a[R - 4][c - 1] + a[R - 4][c + 1] + a[R - 2][c - 1] + a[R - 2][c + 1]));
   delete interpolator;
   interpolator = nullptr;
-  imageops::forEachRow(1, R - 1, R, Pump::afterEachStep, [&](int r) {
+  // The rest of the cells read only centres and grid cells.
+  forEachRowInParallelWithProgress(1, R - 1, R, C, [&](int r) {
     const unsigned char *up = a[r - 1], *down = a[r + 1];
     unsigned char* row = a[r];
     for (int c = r % 2 == 0 ? 1 : 2; c < C - 1; c += 2)
