@@ -34,7 +34,7 @@ inline unsigned char clipByte(double v) {
 template <class Body>
 void forEachRowInParallelWithProgress(int first, int last, int barMaximum, int width, Body body) {
   const int minimumRows =
-      int(std::clamp<int64_t>((int64_t(1) << 18) / std::max(width, 1), 1, 4096));
+      int(std::clamp<int64_t>((int64_t(1) << 20) / std::max(width, 1), 1, 4096));
   imageops::forEachRowBlockInParallel(first, last, barMaximum, minimumRows, [&](int from, int to) {
     for (int r = from; r < to; ++r) body(r);
   });

@@ -10,7 +10,9 @@
 // would have consumed, and scratchFailed() tells the driver.
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 class AllocationManager;
 class InterpolatorClass;
@@ -257,6 +259,9 @@ class PAN_SHARPEN {
   AllocationManager* allocationManager = nullptr;
   unsigned char minimumValue = 0;
   int expandedColumns = 0, expandedRows = 0;
+  // Read buffers of the scratch files, made before the streams that use
+  // them so that they outlive them.
+  std::vector<std::unique_ptr<char[]>> readBuffers;
   std::fstream rArrayScratchFile, gArrayScratchFile, bArrayScratchFile;
   std::fstream hueArrayScratchFile, satArrayScratchFile;
   std::fstream redArrayScratchFile, greenArrayScratchFile, blueArrayScratchFile;
@@ -337,6 +342,9 @@ class PAN_SHARPEN {
   void openPlanes();
   void writePlaneRows(const unsigned char* red, const unsigned char* green,
                       const unsigned char* blue, int bytes);
+  // count rows of each plane, row j's red, green and blue runs of bytes one
+  // after another from block + 3 j bytes: each plane's rows in one write.
+  void writePlaneBlock(const unsigned char* block, int count, int bytes);
   void closePlanes();
   // The result planes made in blocks of rows: fill(y, count, out) puts rows
   // y .. y+count-1 into out (each row its red, green and blue runs of bytes,

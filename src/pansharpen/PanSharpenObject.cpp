@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
@@ -136,6 +139,10 @@ bool PAN_SHARPEN::openNew(std::fstream& stream, const std::string& path, const s
 
 bool PAN_SHARPEN::openExisting(std::fstream& stream, const std::string& path,
                                const std::string& line) {
+  // Rows are read one at a time: a large buffer saves a call for each.
+  constexpr size_t bufferBytes = size_t(1) << 20;
+  readBuffers.push_back(std::make_unique<char[]>(bufferBytes));
+  stream.rdbuf()->pubsetbuf(readBuffers.back().get(), std::streamsize(bufferBytes));
   stream.open(path, std::ios::in | std::ios::binary);
   if (!stream.is_open()) fail(line);
   return stream.is_open();
@@ -144,10 +151,17 @@ bool PAN_SHARPEN::openExisting(std::fstream& stream, const std::string& path,
 bool PAN_SHARPEN::writeRows(std::fstream& stream, unsigned char** array, int count, int width,
                             const std::string& line) {
   {
-    imageops::ProgressRun progress(count, imageops::Pump::afterEachStep);
-    for (int r = 0; r < count && stream; ++r) {
-      stream.write(reinterpret_cast<const char*>(array[r]), width);
-      progress.step();
+    // Rows that follow each other in memory go out in one write of up to
+    // about 4 MB; the bar steps a row at a time and messages are pumped
+    // after each write.
+    imageops::ProgressRun progress(count, imageops::Pump::off);
+    const int64_t rowsPerWrite = std::max<int64_t>(1, (int64_t(1) << 22) / std::max(width, 1));
+    for (int r = 0; r < count && stream;) {
+      int end = r + 1;
+      while (end < count && end - r < rowsPerWrite && array[end] == array[end - 1] + width) ++end;
+      stream.write(reinterpret_cast<const char*>(array[r]), std::streamsize(end - r) * width);
+      for (; r < end; ++r) progress.step();
+      processMessages();
     }
   }
   stream.flush();

@@ -27,14 +27,12 @@ void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Fill fill) {
   const int64_t rowBytes = 3 * int64_t(std::max(bytes, 1));
   const int block = int(std::clamp<int64_t>((int64_t(4) << 20) / rowBytes, 1, std::max(rows, 1)));
   std::vector<unsigned char> out(3 * size_t(block) * size_t(std::max(bytes, 0)));
-  imageops::ProgressRun progress(rows, imageops::Pump::afterEachStep);
+  imageops::ProgressRun progress(rows, imageops::Pump::off);
   for (int y = 0; y < rows && !failed; y += block) {
     const int count = std::min(block, rows - y);
     if (!fill(y, count, out.data())) break;
-    for (int j = 0; j < count; ++j) {
-      const unsigned char* row = out.data() + 3 * size_t(j) * bytes;
-      writePlaneRows(row, row + bytes, row + 2 * size_t(bytes), bytes);
-      progress.step();
-    }
+    writePlaneBlock(out.data(), count, bytes);
+    for (int j = 0; j < count; ++j) progress.step();
+    processMessages();
   }
 }

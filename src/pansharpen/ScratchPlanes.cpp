@@ -1,5 +1,8 @@
 // Streaming rows through the scratch files: the RGB result planes that every
 // reverse transform writes, and the planes the stages read back.
+#include <cstring>
+#include <vector>
+
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 
@@ -25,6 +28,17 @@ void PAN_SHARPEN::writePlaneRows(const unsigned char* red, const unsigned char* 
   const unsigned char* rowsOut[3] = {red, green, blue};
   for (int k = 0; k < 3; ++k)
     (this->*planes[k].stream).write(reinterpret_cast<const char*>(rowsOut[k]), bytes);
+}
+
+void PAN_SHARPEN::writePlaneBlock(const unsigned char* block, int count, int bytes) {
+  std::vector<unsigned char> plane(size_t(count) * size_t(bytes));
+  for (int k = 0; k < 3; ++k) {
+    for (int j = 0; j < count; ++j)
+      std::memcpy(plane.data() + size_t(j) * bytes, block + (3 * size_t(j) + k) * bytes,
+                  size_t(bytes));
+    (this->*planes[k].stream).write(reinterpret_cast<const char*>(plane.data()),
+                                    std::streamsize(plane.size()));
+  }
 }
 
 void PAN_SHARPEN::closePlanes() {

@@ -255,3 +255,26 @@ TEST(Fills, HandOverWritesAboveTheLimitAndKeepsBelow) {
   EXPECT_TRUE(harness.logContains("Writing array to disk"));
   clearScratch();
 }
+
+// Rows are written in the table's order whether or not they follow each
+// other in memory (runs of neighbours go out together).
+TEST(Fills, NamedFileTakesRowsInTableOrder) {
+  program();
+  const int R = 9, C = 6;
+  std::vector<unsigned char> block(size_t(R) * C);
+  std::vector<unsigned char*> table(static_cast<size_t>(R));
+  // Rows 0-3 in memory order, then 4-8 backwards.
+  for (int r = 0; r < R; ++r) table[size_t(r)] = block.data() + size_t(r < 4 ? r : 12 - r) * C;
+  for (int r = 0; r < R; ++r)
+    for (int c = 0; c < C; ++c) table[size_t(r)][c] = static_cast<unsigned char>(10 * r + c);
+  clearScratch();
+  PAN_SHARPEN engine;
+  engine.setPanSize(R, C);
+  std::fstream stream;
+  engine.laplacianFillArrayToFile(table.data(), stream, scratchPath("orderScratchFile.bin"), 0, 0,
+                                  2);
+  const Levels file = scratchLevels("orderScratchFile.bin", R, C);
+  for (int r = 0; r < R; ++r)
+    for (int c = 0; c < C; ++c) EXPECT_EQ(file[size_t(r)][size_t(c)], 10 * r + c) << r << "," << c;
+  clearScratch();
+}
