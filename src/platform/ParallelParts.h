@@ -17,8 +17,9 @@ namespace platform {
 template <class Work>
 void forEachPartInParallel(int64_t first, int64_t end, int64_t minimumPart, Work work) {
   const int64_t count = end - first;
-  const int64_t cores = usableCores();
-  const int64_t parts = std::clamp<int64_t>(count / std::max<int64_t>(minimumPart, 1), 1, cores);
+  // Small ranges stay on this thread without asking the system for cores.
+  const int64_t most = count / std::max<int64_t>(minimumPart, 1);
+  const int64_t parts = most > 1 ? std::min<int64_t>(most, usableCores()) : 1;
   if (parts == 1) {
     if (count > 0) work(first, end);
     return;
