@@ -167,14 +167,16 @@ inline void resetPeak() {
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
 }
-inline double peakKilobytesSinceReset() {
+// A figure of /proc/self/status in kB: "VmHWM:" the peak, "VmRSS:" now.
+inline double statusKilobytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   double kilobytes = 0;
   while (status >> key)
-    if (key == "VmHWM:" && status >> kilobytes) break;
+    if (key == field && status >> kilobytes) break;
   return kilobytes;
 }
+inline double peakKilobytesSinceReset() { return statusKilobytes("VmHWM:"); }
 
 // libtiff decoding every strip (or tile) of a file into one reused buffer.
 template <bool Tiled>

@@ -5,8 +5,10 @@
 // the same pixels (when it is installed), given as many iterations as our
 // run took, and beside scipy's kmeans2 on one thread.
 // Counters: passes of our run, time per pass, peak resident memory (kB),
-// and a digest of the class planes: the generator is seeded alike in every
-// run, so the digest stays put while the clustering's results do.
+// the peak the method adds to the bands it is given (MB) beside the bands
+// and the three class planes, and a digest of the class planes: the
+// generator is seeded alike in every run, so the digest stays put while the
+// clustering's results do.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -75,7 +77,7 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
   PassCounter counter;
   setFeedback(&counter);
   setClusterSeedSource([] { return 20261215u; });
-  double seconds = 0, digest = 0;
+  double seconds = 0, digest = 0, addedKilobytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     AllocationManager allocator;
@@ -85,6 +87,8 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
         for (int c = 0; c < kColumns; ++c) (s.*slots[b])[r][c] = sample(b, r, c);
     }
     counter.passes = 0;
+    bench::resetPeak();
+    const double startKilobytes = bench::statusKilobytes("VmRSS:");
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     graphicsProcessor p;
@@ -93,6 +97,7 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
                            kClusters, 'e', 'a', 1);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
+    addedKilobytes = bench::peakKilobytesSinceReset() - startKilobytes;
     if (!p.classBluePlane) state.SkipWithError("no class image");
     digest = planeDigest({p.classBluePlane, p.classGreenPlane, p.classRedPlane});
     for (unsigned char** plane : {p.classBluePlane, p.classGreenPlane, p.classRedPlane})
@@ -110,6 +115,10 @@ void ClassifyKMeans6Band8Method(benchmark::State& state) {
   state.counters["seconds_per_pass"] =
       seconds / double(state.iterations()) / double(std::max(lastPasses, 1));
   state.counters["peak_rss_kB"] = double(peakKilobytes(RUSAGE_SELF));
+  // What the run adds to the bands, beside the bands and the class planes.
+  state.counters["added_peak_MB"] = addedKilobytes / 1024;
+  state.counters["bands_MB"] = double(kBands) * kRows * kColumns / (1 << 20);
+  state.counters["class_planes_MB"] = 3.0 * kRows * kColumns / (1 << 20);
 }
 
 const std::vector<std::string>& bandFiles() {

@@ -1,6 +1,8 @@
 // PAN_SHARPEN::unmixEndmembers on 2000 x 2000 six-band Landsat DN with three
 // and five end members, beside numpy.linalg.lstsq of the same reflectances
-// (one 6 x n matrix, every pixel a right-hand side, then clipping).
+// (one 6 x n matrix, every pixel a right-hand side, then clipping); on bands
+// of 200 distinct six-band values, and on bands where nearly every pixel's
+// values are its own.
 //
 // Counters: numpy_s (the peer's solve), max_dx (the largest abundance
 // difference), target_MB (what the run may hold: the six bands, and for five
@@ -43,13 +45,20 @@ void prepareForms() {
   gapForm->gapThresholdTrackBar->setPosition(175);
 }
 
-std::vector<unsigned char**> sixBands() {
+// Six bands sharing one pattern (200 distinct six-band values), or, when
+// distinct, each band its own noise, so that nearly every pixel differs.
+std::vector<unsigned char**> sixBands(bool distinct) {
   std::vector<unsigned char**> bands;
   AllocationManager memory;
   for (int k = 0; k < 6; ++k) {
     unsigned char** band = memory.allocateByteRows(nullptr, kSide, kSide);
     for (int r = 0; r < kSide; ++r)
-      for (int c = 0; c < kSide; ++c) band[r][c] = (unsigned char)(30 + (17 * k + 7 * r + 3 * c + (r * c) % 29) % 200);
+      for (int c = 0; c < kSide; ++c) {
+        const unsigned noise = (unsigned(r) * 2654435761u ^ unsigned(c) * 40503u ^ unsigned(k + 1) * 2246822519u) *
+                               2654435761u >> 24;
+        band[r][c] = distinct ? (unsigned char)(30 + noise % 200)
+                              : (unsigned char)(30 + (17 * k + 7 * r + 3 * c + (r * c) % 29) % 200);
+      }
     bands.push_back(band);
   }
   return bands;
@@ -101,7 +110,7 @@ double largestDifference(int j, const std::function<float(int, int)>& ours) {
 void Unmix(benchmark::State& state) {
   const int n = int(state.range(0));
   prepareForms();
-  const std::vector<unsigned char**> bands = sixBands();
+  const std::vector<unsigned char**> bands = sixBands(state.range(1) != 0);
   AllocationManager memory;
   std::vector<float**> abundances(4, nullptr);
   if (n < 5)
@@ -148,4 +157,4 @@ void Unmix(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Unmix)->Arg(3)->Arg(5)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Unmix)->ArgsProduct({{3, 5}, {0, 1}})->ArgNames({"members", "distinct"})->Unit(benchmark::kSecond)->Iterations(1);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,41 @@ struct RecentSolutions {
   };
   std::vector<Entry> entries = std::vector<Entry>(4096);
   Entry& slot(uint64_t key) { return entries[(key * 0x9E3779B97F4A7C15ull) >> 52]; }
+};
+
+// A thread's solver and recent solutions, kept from block to block: a part
+// takes one that is free, or a new one, and gives it back when done.
+struct SolverState {
+  LsqrUnmixer unmixer;
+  RecentSolutions recent;
+  SolverState(int n, int iterationLimit, float** matrix) : unmixer(6, n, iterationLimit, matrix, n) {}
+};
+
+class SolverPool {
+ public:
+  SolverPool(int n, int iterationLimit, float** matrix)
+      : n_(n), iterationLimit_(iterationLimit), matrix_(matrix) {}
+  std::unique_ptr<SolverState> take() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<SolverState> state = std::move(free_.back());
+        free_.pop_back();
+        return state;
+      }
+    }
+    return std::make_unique<SolverState>(n_, iterationLimit_, matrix_);
+  }
+  void giveBack(std::unique_ptr<SolverState> state) {
+    const std::lock_guard lock(mutex_);
+    free_.push_back(std::move(state));
+  }
+
+ private:
+  int n_, iterationLimit_;
+  float** matrix_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SolverState>> free_;
 };
 
 }  // namespace
@@ -111,26 +148,28 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
   // Rows are solved a block at a time on all cores, each pixel alone, so the
   // abundances do not depend on how the block is split; then each row is
   // written, stepped and pumped in turn.
-  const int blockRows = std::clamp(16384 / std::max(columns, 1), 1, 256);
+  const int blockRows = std::clamp((1 << 17) / std::max(columns, 1), 1, 256);
   std::vector<std::vector<float>> blockBuffers(toFiles ? 5 : 0,
                                                std::vector<float>(static_cast<size_t>(columns) * blockRows));
   std::atomic<uint32_t> negatives = 0;
   std::atomic<int64_t> faults = 0;
   std::atomic<bool> solved = true;
 
+  SolverPool solvers(n, iterationLimit, matrix);
   feedback().startProgress(rows);
   feedback().logLines({" ", "Computing Solution"});
   for (int first = 0; first < rows && solved; first += blockRows) {
     const int last = std::min(rows, first + blockRows);
     const int64_t pixels = int64_t(last - first) * columns;
     platform::forEachPartInParallel(0, pixels, 1024, [&](int64_t from, int64_t to) {
-      LsqrUnmixer unmixer(6, n, iterationLimit, matrix, n);
-      if (!unmixer.ok()) {
+      std::unique_ptr<SolverState> state = solvers.take();
+      if (!state->unmixer.ok()) {
         solved = false;
         return;
       }
+      LsqrUnmixer& unmixer = state->unmixer;
+      RecentSolutions& recent = state->recent;
       float rhs[6];
-      RecentSolutions recent;
       uint32_t partNegatives = 0;
       int64_t partFaults = 0;
       for (int64_t i = from; i < to; ++i) {
@@ -163,6 +202,7 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
       }
       negatives += partNegatives;
       faults += partFaults;
+      solvers.giveBack(std::move(state));
     });
     if (!solved) break;
     for (; faults > 0; --faults) ShowMessage("The Iterative computation kernel has experienced a fault");
