@@ -153,16 +153,19 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     for (int k = 0; k < K; ++k) emptying = emptying || leaving[k] >= counts[k];
     if (!emptying) {
       // Every cluster keeps a member: every target is reached, in any order.
-      for (int i = 0; i < N; ++i)
+      for (int i = 0; i < N; ++i) {
         if (target[i] != assignment[i]) {
           --counts[assignment[i]];
           ++counts[target[i]];
           assignment[i] = target[i];
           changed = true;
         }
+        if ((i + 1) % chunkItems == 0) processPendingMessages();
+      }
     } else {
       if (order.empty()) order = replayOrder(firstPass, iteration, N);
       for (int p = 0; p < N; ++p) {
+        if ((p + 1) % chunkItems == 0) processPendingMessages();
         const int i = order[p];
         const int k = assignment[i];
         // An item alone in its cluster stays, so no cluster empties.
