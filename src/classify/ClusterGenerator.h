@@ -5,6 +5,7 @@
 // copy replays the draws that followed it.
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 class ClusterGenerator {
  public:
@@ -25,7 +26,16 @@ class ClusterGenerator {
   // draws only, leaving the generator where the permutation would.
   void permute(int* array, int n) { permuteSteps(array, n, 1, n); }
   // Steps first .. last of that permutation alone.
-  void permuteSteps(int* array, int n, int first, int last);
+  void permuteSteps(int* array, int n, int first, int last) {
+    permuteSteps(n, first, last, [array](int a, int b) {
+      if (array) std::swap(array[a], array[b]);
+    });
+  }
+  // The same over any array: swap(a, b) exchanges 0-based positions a and b.
+  template <class Swap>
+  void permuteSteps(int n, int first, int last, Swap swap) {
+    for (int i = first; i <= last; ++i) swap(i - 1, uniform(i, n) - 1);
+  }
 
  private:
   int32_t table_[32];  // the run-time's own size: its type-3 state and its tag

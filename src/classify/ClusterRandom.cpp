@@ -3,7 +3,6 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <utility>
 
 #include "classify/ClusterGenerator.h"
 #include "classify/KMeansLibrary.h"
@@ -56,13 +55,6 @@ int ClusterGenerator::uniform(int low, int high) {
   uint32_t d = uint32_t(draw());
   while (d > uint32_t(drawLimit) - width && d > (uint32_t(drawLimit) / width) * width) d = uint32_t(draw());
   return int(int64_t(low) + d % width);
-}
-
-void ClusterGenerator::permuteSteps(int* array, int n, int first, int last) {
-  for (int i = first; i <= last; ++i) {
-    const int j = uniform(i, n);
-    if (array) std::swap(array[i - 1], array[j - 1]);
-  }
 }
 
 ClusterGenerator& clusterGenerator() {

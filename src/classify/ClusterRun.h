@@ -12,7 +12,7 @@
 //   int count() const; int features() const;
 //   void centroids(int K, const Label* assignment, double** centroids, ClusterMask** centroidMask);
 //   void targets(int from, int to, int K, const Label* assignment, double** centroids,
-//                ClusterMask** centroidMask, Label* target);     // items from .. to - 1
+//                ClusterMask** centroidMask, Label* target);     // item i's at target[i - from]
 //   void distances(int from, int to, int K, const Label* assignment, double** centroids,
 //                  ClusterMask** centroidMask, double* out);     // to own centroid, out[i - from]
 // targets and distances run on several threads at once, on disjoint ranges.
@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <future>
 #include <mutex>
-#include <numeric>
 #include <vector>
 
 #include "classify/ClusterGenerator.h"
+#include "classify/ClusterStores.h"
 #include "classify/KMeansLibrary.h"
 #include "platform/ParallelParts.h"
 #include "session/Feedback.h"
@@ -35,6 +35,8 @@ namespace cluster_run {
 constexpr int chunkItems = 1 << 20;
 // Items that make a thread worth starting.
 constexpr int partItems = 1 << 13;
+// Items whose targets a thread works out at a time.
+constexpr int blockItems = 1 << 12;
 
 // K x F values in one block behind a row table.
 template <class T>
@@ -64,12 +66,17 @@ int targetOf(int K, int k, Distance distance) {
   return at;
 }
 
+// Swaps positions of order as the generator's permutation steps ask.
+inline void permuteSteps(ClusterGenerator& generator, VisitingOrder& order, int N, int first,
+                         int last) {
+  generator.permuteSteps(N, first, last, [&order](int a, int b) { order.swap(a, b); });
+}
+
 template <class Label>
 void initialAssignment(int K, int N, Label* assignment, int clusterCount) {
-  std::vector<int> permutation(static_cast<size_t>(N));
-  std::iota(permutation.begin(), permutation.end(), 0);
+  VisitingOrder permutation(N);
   ClusterGenerator& generator = clusterGenerator();
-  generator.permute(permutation.data(), N);
+  permuteSteps(generator, permutation, N, 1, N);
   for (int i = 0; i < K; ++i) assignment[permutation[i]] = Label(i);
   seedClusterGenerator();
   int value = 0;
@@ -89,13 +96,12 @@ T awaitPumping(std::future<T>& result) {
 
 // The visiting order of the pass-th pass of a run whose first pass drew
 // from `start`: the identity permuted once per pass.
-inline std::vector<int> replayOrder(const ClusterGenerator& start, int passes, int N) {
-  std::vector<int> order(static_cast<size_t>(N));
-  std::iota(order.begin(), order.end(), 0);
+inline VisitingOrder replayOrder(const ClusterGenerator& start, int passes, int N) {
+  VisitingOrder order(N);
   ClusterGenerator generator = start;
   for (int pass = 0; pass < passes; ++pass)
     for (int first = 1; first <= N; first += chunkItems) {
-      generator.permuteSteps(order.data(), N, first, std::min(N, first + chunkItems - 1));
+      permuteSteps(generator, order, N, first, std::min(N, first + chunkItems - 1));
       if (N > chunkItems) processPendingMessages();
     }
   return order;
@@ -108,10 +114,10 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
   std::vector<int> counts(size_t(K), 0);
   initialAssignment(K, N, assignment, clusterCount);
   for (int i = 0; i < N; ++i) ++counts[assignment[i]];
-  std::vector<Label> saved(static_cast<size_t>(N)), target(static_cast<size_t>(N));
+  PackedLabels saved(N, K), target(N, K);
   ClusterGenerator& generator = clusterGenerator();
   const ClusterGenerator firstPass = generator;
-  std::vector<int> order;  // made only when a pass needs it
+  VisitingOrder order;  // made only when a pass needs it
   std::mutex merging;
 
   int iteration = 0, period = 10;
@@ -119,25 +125,37 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     // Saves at iterations 0, 20, 40, 80 ...: a run that comes back to a
     // saved assignment cycles and ends.
     if (iteration % period == 0) {
-      std::copy(assignment, assignment + N, saved.begin());
+      saved.copyFrom(assignment, N);
       period *= 2;
     }
     ++iteration;
     items.centroids(K, assignment, centroids, centroidMask);
     // The pass's permutation draws alongside the targets.
-    int* const visiting = order.empty() ? nullptr : order.data();
-    std::future<void> draws =
-        std::async(std::launch::async, [&generator, visiting, N] { generator.permute(visiting, N); });
+    VisitingOrder* const visiting = order.empty() ? nullptr : &order;
+    std::future<void> draws = std::async(std::launch::async, [&generator, visiting, N] {
+      if (visiting) permuteSteps(generator, *visiting, N, 1, N);
+      else generator.permute(nullptr, N);
+    });
 
     std::vector<int64_t> leaving(size_t(K), 0);
     showClusterProgress(N / 1000);
     for (int from = 0; from < N; from += chunkItems) {
       const int to = std::min(N, from + chunkItems);
-      platform::forEachPartInParallel(from, to, partItems, [&](int64_t first, int64_t end) {
-        items.targets(int(first), int(end), K, assignment, centroids, centroidMask, target.data());
+      // Parts start at even items: two targets may share a byte.
+      const int pairs = (to - from + 1) / 2;
+      platform::forEachPartInParallel(0, pairs, partItems / 2, [&](int64_t firstPair, int64_t endPair) {
+        const int first = from + int(2 * firstPair), end = std::min(to, from + int(2 * endPair));
         std::vector<int64_t> leavers(size_t(K), 0);
-        for (int64_t i = first; i < end; ++i)
-          if (target[i] != assignment[i]) ++leavers[assignment[i]];
+        std::vector<Label> block(static_cast<size_t>(std::min(end - first, blockItems)));
+        for (int b = first; b < end; b += blockItems) {
+          const int e = std::min(end, b + blockItems);
+          items.targets(b, e, K, assignment, centroids, centroidMask, block.data());
+          for (int i = b; i < e; ++i) {
+            const int t = int(block[size_t(i - b)]);
+            target.set(i, t);
+            if (t != int(assignment[i])) ++leavers[assignment[i]];
+          }
+        }
         const std::lock_guard lock(merging);
         for (int k = 0; k < K; ++k) leaving[k] += leavers[k];
       });
@@ -154,10 +172,11 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     if (!emptying) {
       // Every cluster keeps a member: every target is reached, in any order.
       for (int i = 0; i < N; ++i) {
-        if (target[i] != assignment[i]) {
+        const int t = target.get(i);
+        if (t != int(assignment[i])) {
           --counts[assignment[i]];
-          ++counts[target[i]];
-          assignment[i] = target[i];
+          ++counts[t];
+          assignment[i] = Label(t);
           changed = true;
         }
         if ((i + 1) % chunkItems == 0) processPendingMessages();
@@ -168,17 +187,18 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
         if ((p + 1) % chunkItems == 0) processPendingMessages();
         const int i = order[p];
         const int k = assignment[i];
+        const int t = target.get(i);
         // An item alone in its cluster stays, so no cluster empties.
-        if (counts[k] > 1 && target[i] != k) {
+        if (counts[k] > 1 && t != k) {
           --counts[k];
-          ++counts[target[i]];
-          assignment[i] = target[i];
+          ++counts[t];
+          assignment[i] = Label(t);
           changed = true;
         }
       }
     }
     hideClusterProgress();
-    if (!changed || std::equal(assignment, assignment + N, saved.begin())) break;
+    if (!changed || saved.equals(assignment, N)) break;
   }
 }
 

@@ -25,7 +25,7 @@ struct TableItems {
   void targets(int from, int to, int K, const int* assignment, double** centroids, ClusterMask** centroidMask,
                int* target) const {
     for (int i = from; i < to; ++i)
-      target[i] = cluster_run::targetOf(K, assignment[i], [&](int j) {
+      target[i - from] = cluster_run::targetOf(K, assignment[i], [&](int j) {
         return distance(F, data, centroids, mask, centroidMask, weights, i, j);
       });
   }

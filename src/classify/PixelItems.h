@@ -84,7 +84,7 @@ struct PixelItems {
                Label* target) const {
     withDistance(K, centroids, centroidMask, [&](auto distance) {
       forPixels(from, to, [&](int p, const double* x) {
-        target[p] = Label(cluster_run::targetOf(K, assignment[p], [&](int k) { return distance(x, k); }));
+        target[p - from] = Label(cluster_run::targetOf(K, assignment[p], [&](int k) { return distance(x, k); }));
       });
     });
   }

@@ -13,6 +13,7 @@
 
 #include "classify/ClassifyFixtures.h"
 #include "classify/ClusterGenerator.h"
+#include "classify/ClusterStores.h"
 #include "classify/KMeansLibrary.h"
 #include "platform/SystemHooks.h"
 #include "support/RecordingFeedback.h"
@@ -418,4 +419,32 @@ TEST(ClusterGenerator, DrawsAsTheRunTimeGeneratorAndCopiesReplay) {
     drawsOnly.permute(nullptr, 300);
     EXPECT_EQ(copy.draw(), drawsOnly.draw()) << seed;
   }
+}
+
+// The compact stores give back what was put in: cluster numbers of every
+// width beside their neighbours, and a permutation of more than 2^16 items
+// as the generator's steps make it on plain ints.
+TEST(ClusterStores, LabelsAndVisitingOrderHoldWhatWasPut) {
+  for (int clusters : {3, 16, 17, 256, 300}) {
+    const int count = 101;
+    std::vector<int> labels(count);
+    for (int i = 0; i < count; ++i) labels[size_t(i)] = (i * 7 + 3) % clusters;
+    cluster_run::PackedLabels packed(count, clusters);
+    packed.copyFrom(labels.data(), count);
+    EXPECT_TRUE(packed.equals(labels.data(), count)) << clusters;
+    packed.set(50, (labels[50] + 1) % clusters);
+    EXPECT_FALSE(packed.equals(labels.data(), count)) << clusters;
+    EXPECT_EQ(packed.get(49), labels[49]) << clusters;
+    EXPECT_EQ(packed.get(51), labels[51]) << clusters;
+  }
+  const int count = 70001;
+  ClusterGenerator generator;
+  generator.seed(20261215u);
+  ClusterGenerator copy = generator;
+  std::vector<int> plain(count);
+  std::iota(plain.begin(), plain.end(), 0);
+  generator.permute(plain.data(), count);
+  cluster_run::VisitingOrder order(count);
+  copy.permuteSteps(count, 1, count, [&order](int a, int b) { order.swap(a, b); });
+  for (int p = 0; p < count; ++p) ASSERT_EQ(order[p], plain[size_t(p)]) << p;
 }
