@@ -209,10 +209,7 @@ bool Zoom::reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOri
     source = kept;
   }
   feedback().logLines({"  ", "Writing image data to the bitmap display object", "  "});
-  // Parts of about 1 MB of output: a thread's start is small beside them.
-  const int64_t rowBytes = int64_t(columns) * bytes;
-  const int rowsPerPart =
-      int(std::clamp<int64_t>((int64_t(1) << 20) / std::max<int64_t>(rowBytes, 1), 8, 4096));
+  const int rowsPerPart = imageops::rowsPerPart(int64_t(columns) * bytes);
   imageops::forEachRowBlockInParallel(0, rows, rows, rowsPerPart, [&](int from, int to) {
     for (int r = from; r < to; ++r) {
       const uint8_t* in = source->ScanLine(r * factor);

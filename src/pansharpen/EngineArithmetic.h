@@ -33,19 +33,19 @@ inline unsigned char clipByte(double v) {
 // step a row.
 template <class Body>
 void forEachRowInParallelWithProgress(int first, int last, int barMaximum, int width, Body body) {
-  const int minimumRows =
-      int(std::clamp<int64_t>((int64_t(1) << 20) / std::max(width, 1), 1, 4096));
+  const int minimumRows = imageops::rowsPerPart(width);
   imageops::forEachRowBlockInParallel(first, last, barMaximum, minimumRows, [&](int from, int to) {
     for (int r = from; r < to; ++r) body(r);
   });
 }
 
-// body(r) for r = 0 .. rows-1, independent rows of width samples, on every
-// usable core, without progress.
+// body(row) for rows 0 .. rows-1 of width pixels, independent of each other,
+// on the cores the process may use, without progress; small blocks stay on
+// this thread.
 template <class Body>
-void forEachRowInParallel(int rows, int width, Body body) {
-  platform::forEachRowInParallel(rows, std::max<int64_t>(1, (int64_t(1) << 16) / std::max(width, 1)),
-                                 body);
+void forEachRowOnAllCores(int rows, int width, Body body) {
+  const int64_t minimumRows = std::max<int64_t>(1, (int64_t(1) << 16) / std::max(width, 1));
+  platform::forEachRowInParallel(rows, minimumRows, body);
 }
 
 // Each pass under its own progress step and pump.

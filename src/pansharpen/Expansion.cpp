@@ -46,10 +46,10 @@ void copyEdges(T** a, int R, int C, int gridRow, int gridColumn, bool lastColumn
 template <class T>
 void replicateCells(T** a, int R, int C) {
   const int pairs = (R + 1) / 2;
-  pansharpen::forEachRowInParallel(pairs, C, [&](int k) {
+  pansharpen::forEachRowOnAllCores(pairs, C, [&](int k) {
     for (int c = 0; c + 1 < C; c += 2) a[2 * k][c + 1] = a[2 * k][c];
   });
-  pansharpen::forEachRowInParallel(R / 2, C, [&](int k) {
+  pansharpen::forEachRowOnAllCores(R / 2, C, [&](int k) {
     std::memcpy(a[2 * k + 1], a[2 * k], sizeof(T) * size_t(C));
   });
 }

@@ -337,11 +337,9 @@ class PAN_SHARPEN {
   // buffer; null (after fail(line)) when the file cannot give it.
   const unsigned char* planeRow(unsigned char** held, std::fstream& stream, int y, int bytes,
                                 unsigned char* buffer, const std::string& line);
-  // The RGB scratch planes: opened anew together, written a row of each at a
-  // time, closed with their failures recorded.
+  // The RGB scratch planes: opened anew together, written a block of rows
+  // at a time, closed with their failures recorded.
   void openPlanes();
-  void writePlaneRows(const unsigned char* red, const unsigned char* green,
-                      const unsigned char* blue, int bytes);
   // count rows of each plane, row j's red, green and blue runs of bytes one
   // after another from block + 3 j bytes: each plane's rows in one write.
   void writePlaneBlock(const unsigned char* block, int count, int bytes);

@@ -96,7 +96,7 @@ void PAN_SHARPEN::reverseHypersphericalTransform(float a, float b, float c, floa
         }
         for (int k = 0; k < 3; ++k) out[size_t(2 - k) * C + x] = pansharpen::clipByte(v[k]);
       }
-      writePlaneRows(out.data(), out.data() + C, out.data() + 2 * size_t(C), C);
+      writePlaneBlock(out.data(), 1, C);
       progress.step();
     }
   }

@@ -6,20 +6,8 @@
 #include <vector>
 
 #include "imageops/OperationCarrier.h"
+#include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
-#include "platform/ParallelParts.h"
-
-namespace pansharpen {
-
-// body(row) for rows 0 .. rows-1 of width pixels, independent of each other,
-// on the cores the process may use; small blocks stay on this thread.
-template <class Body>
-void forEachRowOnAllCores(int rows, int width, Body body) {
-  const int64_t minimumRows = std::max<int64_t>(1, (int64_t(1) << 16) / std::max(width, 1));
-  platform::forEachRowInParallel(rows, minimumRows, body);
-}
-
-}  // namespace pansharpen
 
 template <class Fill>
 void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Fill fill) {

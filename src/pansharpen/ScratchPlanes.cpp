@@ -23,16 +23,14 @@ void PAN_SHARPEN::openPlanes() {
   for (const Plane& p : planes) openNew(this->*p.stream, scratchPath(p.file), p.failureLine);
 }
 
-void PAN_SHARPEN::writePlaneRows(const unsigned char* red, const unsigned char* green,
-                                 const unsigned char* blue, int bytes) {
-  const unsigned char* rowsOut[3] = {red, green, blue};
-  for (int k = 0; k < 3; ++k)
-    (this->*planes[k].stream).write(reinterpret_cast<const char*>(rowsOut[k]), bytes);
-}
-
 void PAN_SHARPEN::writePlaneBlock(const unsigned char* block, int count, int bytes) {
-  std::vector<unsigned char> plane(size_t(count) * size_t(bytes));
+  std::vector<unsigned char> plane(count > 1 ? size_t(count) * size_t(bytes) : 0);
   for (int k = 0; k < 3; ++k) {
+    // One row of a plane is already in one piece.
+    if (count == 1) {
+      (this->*planes[k].stream).write(reinterpret_cast<const char*>(block + size_t(k) * bytes), bytes);
+      continue;
+    }
     for (int j = 0; j < count; ++j)
       std::memcpy(plane.data() + size_t(j) * bytes, block + (3 * size_t(j) + k) * bytes,
                   size_t(bytes));
