@@ -1,7 +1,10 @@
 // Every input is an HDF4 file, made longer (sparse) when its last bytes say
 // so, so that large data sets can lie within it. It is read as an ASTER L1B
 // band by group and by index, as a SPOT Vegetation band and, once the walker
-// has checked its structure, as a band of the MODIS product the input picks.
+// has checked its structure, as a band of the MODIS product the input picks:
+// the MODIS read runs the reader program's own code in this process, so
+// that the HDF4 library's faults are found here, and its reply goes through
+// the program's checks.
 #include <hdf/hdf.h>
 #include <unistd.h>
 
@@ -12,10 +15,24 @@
 
 #include "FuzzSession.h"
 #include "formats/hdf/HdfFileController.h"
+#include "formats/hdf/HdfReaderClient.h"
+#include "formats/hdf/reader/ModisDataSetRead.h"
 #include "platform/SystemHooks.h"
 #include "session/AllocationManager.h"
 
 namespace {
+
+ChildEnding readInProcess(const ModisSetRequest& request, const HdfReaderLimits&,
+                          const std::function<bool(const char*, size_t)>& take) {
+  bool taken = true;
+  hdfreply::Writer reply([&](const void* bytes, size_t count) {
+    return taken = take(static_cast<const char*>(bytes), count);
+  });
+  readModisDataSet(request.fileName, request.setIndex, request.expectedSize, reply);
+  ChildEnding ending;
+  ending.kind = taken ? ChildEnding::exited : ChildEnding::stopped;
+  return ending;
+}
 
 void readProducts(const uint8_t* data, size_t size) {
   const std::string path = writeFuzzInput("input.hdf", data, size);
@@ -56,6 +73,7 @@ void readProducts(const uint8_t* data, size_t size) {
 // The HDF4 library sets up its tables on first use and keeps them: one
 // read of a small file it wrote itself, before the leak check runs.
 void warmUpLibrary() {
+  setHdfReaderTransport(readInProcess);
   const std::string path = fuzzHarness->tempPath("warm-up.hdf");
   int32 sizes[2] = {4, 4};
   int16_t values[16] = {};

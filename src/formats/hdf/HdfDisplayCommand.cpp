@@ -18,8 +18,8 @@ bool holds(const std::string& path, const char* part) {
 // Reads, converts and draws the band; false when there was none to draw.
 bool drawHdfBand(TMainWindow& w, HDF_FILE_CONTROLLER& controller, const ModisProduct* modis) {
   const std::string& path = w.fileNameSlots[0];
-  int& rows = w.bandSlot1Rows;
-  int& columns = w.bandSlot1Columns;
+  // The session's band size changes only when a band is drawn.
+  int rows = 0, columns = 0;
   unsigned char** view = nullptr;
   uint16_t** words = nullptr;
   int16_t** modisWords = nullptr;
@@ -33,6 +33,9 @@ bool drawHdfBand(TMainWindow& w, HDF_FILE_CONTROLLER& controller, const ModisPro
     if (words) view = controller.asterArrayTo8Bit(nullptr, rows, columns);
   }
   if (!view) return false;
+  w.bandSlot1Rows = rows;
+  w.bandSlot1Columns = columns;
+  w.use8BitDisplayBitmaps = true;
   withDisplayDrawer(
       [&](CREATE_BMP_IMAGE& drawer) { return drawer.writeGray8ToImageForm(view, rows, columns); });
   ImageForm->setVisible(true);
@@ -55,7 +58,6 @@ void displayHdfBand(TMainWindow& w) {
     return;
   }
   if (holds(path, "AST_L1B") || holds(path, "0001_")) modis = nullptr;
-  w.use8BitDisplayBitmaps = true;
   hdfFileController = new HDF_FILE_CONTROLLER;
   bool drawn = false;
   try {

@@ -1,10 +1,12 @@
 #pragma once
 // One band of an HDF4 satellite product as a band array: ASTER L1B and SPOT
 // Vegetation through the program's own walker, MODIS surface reflectance
-// through the HDF4 library; and their 8-bit views for display. A reader
-// that cannot give a band returns null with rows and columns 0.
+// through the HDF reader program (the HDF4 library in a process of its
+// own); and their 8-bit views for display. A reader that cannot give a band
+// returns null with rows and columns 0.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AllocationManager;
 class HDF_IO_UTILITIES;
@@ -96,6 +98,8 @@ class HDF_FILE_CONTROLLER {
   uint16_t** releaseBand16();
   void finishRead(const char* product, int* outRows, int* outColumns);
   int modisBandFromForm(const ModisProduct& product);
+  // rows x columns samples as band rows, -28672 as 0; null when no memory.
+  int16_t** int16Rows(const std::vector<int16_t>& samples);
 };
 
 extern HDF_FILE_CONTROLLER* hdfFileController;

@@ -85,12 +85,6 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
   int readBigEndian16();
   uint32_t readBigEndian32();
 
-  // MODIS bands through the HDF4 library's DFSD interface, on the data set
-  // it is positioned on: int16 samples, -28672 read as 0. Null when the set
-  // is not int16 or a call fails.
-  int16_t** readSdsInt16Rows(const std::string& fileName, int rows, int columns, int rank,
-                             int32_t* sizes);
-
  private:
   int64_t fileSize_ = 0;
   bool elementsAreSound(const std::string& fileName);
@@ -102,7 +96,3 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
   bool readBand(int rows, int columns, int64_t dataOffset, Sample** band,
                 const std::string& fileName, Convert convert);
 };
-
-// Reads past one data set through the DFSD interface into a scratch buffer
-// sized from its number type; false when a call fails.
-bool skipSds(const std::string& fileName, int rank, int32_t* sizes);

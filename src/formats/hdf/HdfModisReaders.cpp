@@ -1,10 +1,12 @@
-// MODIS surface-reflectance bands through the HDF4 library's DFSD interface.
-#include <hdf/hdf.h>
+// MODIS surface-reflectance bands, read by the HDF reader program.
+#include <new>
 
 #include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfIoUtilities.h"
 #include "formats/hdf/HdfLog.h"
+#include "formats/hdf/HdfReaderClient.h"
+#include "session/AllocationManager.h"
 #include "vcl/Application.h"
 
 // Band n of each product is data set n + firstSetOffset, counted in file
@@ -52,46 +54,53 @@ int16_t** HDF_FILE_CONTROLLER::readModisBandNumber(const ModisProduct& product,
                                                    int* outColumns, int band) {
   *outRows = *outColumns = 0;
   if (band < 1 || band > product.bands) return nullptr;
+  // The reader sees only files whose structure the walker has checked.
   utilities = new HDF_IO_UTILITIES;
-  // The library sees only files whose structure the walker has checked.
   const bool sound = utilities->hasSoundStructure(fileName);
-  int16_t** result = nullptr;
-  if (!sound) {
-    ShowMessage("Not an HDF file.");
-  } else {
-    const char* name = fileName.c_str();
-    intn rank = 0;
-    int32 sizes[2] = {};
-    int32 numberType = 0;
-    // The library keeps the list of a file's data sets under the file's
-    // name; forgotten here, so that another file since put at the same path
-    // is listed afresh. Each data set before the band: its dimensions, then
-    // its values read and discarded, which moves the interface on.
-    bool positioned = DFSDrestart() != FAIL && DFSDclear() != FAIL;
-    for (int set = 0; positioned && set < band + product.firstSetOffset; ++set)
-      positioned = DFSDgetdims(name, &rank, sizes, 2) != FAIL && skipSds(fileName, rank, sizes);
-    positioned = positioned && DFSDgetdims(name, &rank, sizes, 2) != FAIL &&
-                 DFSDgetNT(&numberType) != FAIL;
-    if (positioned) {
-      rows = *outRows = sizes[0];
-      columns = *outColumns = sizes[1];
-      hdfLog("Dimensions are:  " + std::to_string(rows) + "  " + std::to_string(columns));
-    }
-    if (positioned && rank == 2 && rows == product.size && columns == product.size &&
-        numberType == DFNT_INT16)
-      result = utilities->readSdsInt16Rows(fileName, rows, columns, rank, sizes);
-    if (result) {
-      hdfLog("SD Reference number is:  " + std::to_string(DFSDlastref()));
-      hdfLog("Generating MODIS I16 array.");
-      hdfLog(" ");
-    } else {
-      ShowMessage("Error reading data file.");
-      *outRows = *outColumns = 0;
-    }
-  }
   delete utilities;
   utilities = nullptr;
+  if (!sound) {
+    ShowMessage("Not an HDF file.");
+    return nullptr;
+  }
+  const ModisSetReply reply =
+      readModisSet({fileName, band + product.firstSetOffset, product.size});
+  for (int32_t reference : reply.passedReferences)
+    hdfLog("SD Reference number is:  " + std::to_string(reference));
+  if (reply.hasDimensions) {
+    rows = reply.rows;
+    columns = reply.columns;
+    hdfLog("Dimensions are:  " + std::to_string(rows) + "  " + std::to_string(columns));
+  }
+  int16_t** result = reply.read ? int16Rows(reply.samples) : nullptr;
+  if (result) {
+    *outRows = rows;
+    *outColumns = columns;
+    hdfLog("SD Reference number is:  " + std::to_string(reply.bandReference));
+    hdfLog("Generating MODIS I16 array.");
+    hdfLog(" ");
+  } else {
+    if (!reply.failure.empty()) hdfLog(reply.failure);
+    ShowMessage("Error reading data file.");
+  }
   return result;
+}
+
+int16_t** HDF_FILE_CONTROLLER::int16Rows(const std::vector<int16_t>& samples) {
+  AllocationManager manager;
+  int16_t** band = nullptr;
+  try {
+    band = manager.allocateInt16Rows(nullptr, rows, columns);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  // -28672 marks no data.
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int16_t v = samples[size_t(r) * columns + c];
+      band[r][c] = v == -28672 ? 0 : v;
+    }
+  return band;
 }
 
 int16_t** HDF_FILE_CONTROLLER::readMod09gqBand(const std::string& fileName, int* outRows,

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFixtures.h"
+#include "formats/hdf/HdfReaderClient.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -83,32 +85,110 @@ int viewMismatches(const std::vector<uint8_t>& expected, int size) {
   return mismatches;
 }
 
+// The log since it was last cleared holds a line starting with this.
+bool logHasLineStarting(const std::string& start) {
+  for (const std::string& line : MainWindow->Memo1->Lines->lines())
+    if (line.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+// A valid product shown right, whatever was read before it.
+void expectValidFileShown(Harness& h) {
+  chooseBand(h, 1);
+  const std::string path = copyReproducer(h, "modis-same-path-1-chunked-shown");
+  ASSERT_TRUE(displayed(h, path));
+  EXPECT_FALSE(refused(h));
+  EXPECT_EQ(viewMismatches(expectedView(path, 1, 2400), 2400), 0);
+}
+
 }  // namespace
 
 TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
   Harness h;
   struct Case {
     const char* folder;
-    int band;  // the one whose reading once broke
+    int band;              // the one whose reading once broke
+    const char* refusal;   // the first message
+    const char* why;       // the start of the log line that says why, when there is one
   };
   const Case cases[] = {
-      {"modis-number-type-element-1MB", 1},
-      {"modis-corrupt-compressed-data-set-header", 4},
-      {"modis-corrupt-chunk-table-vdata", 1},
+      // Refused by the structure check before any reader runs.
+      {"modis-number-type-element-1MB", 1, "Not an HDF file.", nullptr},
+      {"modis-corrupt-compressed-data-set-header", 4, "Not an HDF file.", nullptr},
+      {"modis-corrupt-chunk-table-vdata", 1, "Not an HDF file.", nullptr},
+      // The library fails in the reader's process.
+      {"modis-chunk-fill-value-length-0", 1, "Error reading data file.",
+       "The HDF reader died by signal 8 "},
+      {"modis-linked-data-set-length-0", 1, "Error reading data file.", "The HDF reader "},
+      // Whichever of its limits the reader reaches first.
+      {"modis-4800x4800-in-1x1-chunks", 1, "Error reading data file.",
+       "The HDF reader was stopped at its "},
+      {"modis-32767x32767-chunks-without-records", 1, "Error reading data file.",
+       "The HDF reader was stopped at its memory limit"},
+      {"modis-dimension-scale-0x3FFFFFFF", 1, "Error reading data file.", nullptr},
   };
   for (const Case& c : cases) {
     chooseBand(h, c.band);
+    MainWindow->Memo1->Clear();
+    const int rowsBefore = MainWindow->bandSlot1Rows;
     ASSERT_TRUE(displayed(h, copyReproducer(h, c.folder))) << c.folder;
-    EXPECT_TRUE(messageShown(h, "Not an HDF file.")) << c.folder;
+    EXPECT_TRUE(messageShown(h, c.refusal)) << c.folder;
     EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.folder;
     EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.folder;
+    if (c.why) EXPECT_TRUE(logHasLineStarting(c.why)) << c.folder;
+    // The session keeps the band it had.
+    EXPECT_EQ(MainWindow->bandSlot1Rows, rowsBefore) << c.folder;
+    // The next file is shown, read with fresh library state.
+    expectValidFileShown(h);
   }
-  // The next file is shown.
   const std::string spot = h.tempPath("V0001_20100101.HDF");
   writeSdFile(spot, {{SdDataSet::uint16, 5, 6, [](int r, int c) { return r + c; }}});
   ASSERT_TRUE(displayed(h, spot));
   EXPECT_TRUE(h.logContains("Generating SPOT image."));
   EXPECT_FALSE(refused(h));
+}
+
+TEST(DamagedModis, TheReaderIsStoppedAtEachOfItsLimits) {
+  Harness h;
+  // A 250 m product whose band 1 is 4800 x 4800 int16 (46 MB), deflated.
+  const std::string product = h.tempPath("MOD09GQ.A2010001.h08v05.hdf");
+  writeSdFile(product,
+              {{SdDataSet::int16, 8, 8, [](int, int) { return 1; }},
+               {SdDataSet::int16, 4800, 4800, [](int r, int c) { return (r * 7 + c) % 3000; }}},
+              1);
+  const std::string chunks = copyReproducer(h, "modis-4800x4800-in-1x1-chunks");
+  const int64_t ample = int64_t(1) << 30;
+  struct Case {
+    const char* what;
+    std::string path;
+    HdfReaderLimits limits;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"memory", product, {int64_t(40) << 20, 60, 120},
+       "The HDF reader was stopped at its memory limit (40 MB)."},
+      {"wall time", chunks, {ample, 60, 1}, "The HDF reader was stopped at its time limit (1 s)."},
+      {"CPU time", chunks, {ample, 1, 60},
+       "The HDF reader was stopped at its CPU time limit (1 s)."},
+  };
+  for (const Case& c : cases) {
+    chooseBand(h, 1);
+    MainWindow->Memo1->Clear();
+    overrideHdfReaderLimits(&c.limits);
+    const bool shown = displayed(h, c.path);
+    overrideHdfReaderLimits(nullptr);
+    ASSERT_TRUE(shown) << c.what;
+    EXPECT_TRUE(messageShown(h, "Error reading data file.")) << c.what;
+    EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.what;
+    EXPECT_TRUE(h.logContains(c.log)) << c.what;
+    EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.what;
+  }
+  // Within its usual limits the reader reads the product that was too large
+  // for the small one.
+  chooseBand(h, 1);
+  ASSERT_TRUE(displayed(h, product));
+  EXPECT_FALSE(refused(h));
+  EXPECT_EQ(viewMismatches(expectedView(product, 1, 4800), 4800), 0);
 }
 
 TEST(DamagedModis, AnotherFileAtTheSamePathIsReadForWhatItHolds) {
