@@ -39,6 +39,14 @@ int main(int argc, char** argv) {
   writeSdFile(hdf + "/MOD09Q1-chunked.hdf", small, {SdStorage::plain, 0, 8, true});
   writeSdFile(hdf + "/MOD09GQ-rle.hdf", small, {SdStorage::runLength, 0, 0, true});
   writeSdFile(hdf + "/MOD09GA-chunked-rle.hdf", small, {SdStorage::runLength, 0, 8});
+  // Chunked sets with fill values (in the chunk headers the library divides
+  // by), sets stored in linked blocks, and sets with dimension scales.
+  writeSdFile(hdf + "/MOD09Q1-chunked-fill.hdf", small, {SdStorage::plain, 0, 8, false, true});
+  writeSdFile(hdf + "/MOD09GQ-chunked-deflate-fill.hdf", small,
+              {SdStorage::deflate, 6, 4, false, true});
+  writeSdFile(hdf + "/MOD09GQ-linked.hdf", small, {SdStorage::plain, 0, 0, false, false, false, true});
+  writeSdFile(hdf + "/MOD09A1-scales.hdf", small, {SdStorage::plain, 0, 0, true, false, true});
+  writeSdFile(hdf + "/MOD09GA-scales-fill.hdf", small, {SdStorage::runLength, 0, 0, false, true, true});
   // An ASTER-like group whose 16-bit data set lies past the input's end:
   // the fuzzer's length byte makes the file long enough.
   std::vector<uint8_t> aster = buildHdf({{702, 3, {}, 4096, 2 * 1000 * 600},

@@ -3,6 +3,7 @@
 #include <hdf/mfhdf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -38,9 +39,15 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
                  const SdStorage& storage) {
   const int32 file = SDstart(path.c_str(), DFACC_CREATE);
   if (file == FAIL) throw std::runtime_error("SDstart " + path);
+  struct Written {
+    int32 sds;
+    int32 rows, columns;
+    std::vector<uint8_t> data;
+  };
+  std::vector<Written> written;
   int index = 0;
   for (const SdDataSet& set : sets) {
-    int32 dims[2] = {set.rows, set.columns}, start[2] = {0, 0};
+    int32 dims[2] = {set.rows, set.columns};
     std::vector<uint8_t> data;
     int32 type = 0;
     switch (set.type) {
@@ -51,12 +58,19 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
       case SdDataSet::float32: type = DFNT_FLOAT32, data = samples<float>(set); break;
     }
     const std::string name = "set" + std::to_string(index++);
+    if (storage.linkedBlocks) dims[0] = SD_UNLIMITED;
     const int32 sds = SDcreate(file, const_cast<char*>(name.c_str()), type, 2, dims);
     comp_info info{};
     info.deflate.level = storage.deflateLevel;
     const comp_coder_t coder = storage.coding == SdStorage::deflate     ? COMP_CODE_DEFLATE
                                : storage.coding == SdStorage::runLength ? COMP_CODE_RLE
                                                                         : COMP_CODE_NONE;
+    if (storage.fillValue) {
+      uint8_t fill[8] = {};
+      const int16_t noData = -28672;
+      if (type == DFNT_INT16) std::memcpy(fill, &noData, sizeof noData);
+      SDsetfillvalue(sds, fill);
+    }
     if (storage.chunk > 0) {
       HDF_CHUNK_DEF chunk{};
       chunk.comp.chunk_lengths[0] = std::min(storage.chunk, set.rows);
@@ -71,10 +85,26 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
       const int16_t range[2] = {-100, 16000};
       SDsetattr(sds, const_cast<char*>("valid_range"), DFNT_INT16, 2, range);
     }
-    if (SDwritedata(sds, start, nullptr, dims, data.data()) == FAIL)
-      throw std::runtime_error("SDwritedata " + path);
-    SDendaccess(sds);
+    if (storage.scales)
+      for (int k = 0; k < 2; ++k) {
+        std::vector<int32> scale(k ? set.columns : set.rows);
+        for (size_t i = 0; i < scale.size(); ++i) scale[i] = int32(i * 10);
+        SDsetdimscale(SDgetdimid(sds, k), int32(scale.size()), DFNT_INT32, scale.data());
+      }
+    written.push_back({sds, set.rows, set.columns, std::move(data)});
   }
+  // Rows [from, to) of each set.
+  const auto writeRows = [&](Written& w, int32 from, int32 to) {
+    if (to <= from) return;
+    int32 start[2] = {from, 0}, edges[2] = {to - from, w.columns};
+    const size_t rowBytes = w.data.size() / size_t(w.rows);
+    if (SDwritedata(w.sds, start, nullptr, edges, w.data.data() + rowBytes * size_t(from)) == FAIL)
+      throw std::runtime_error("SDwritedata " + path);
+  };
+  const auto half = [&](const Written& w) { return storage.linkedBlocks ? w.rows / 2 : w.rows; };
+  for (Written& w : written) writeRows(w, 0, half(w));
+  for (Written& w : written) writeRows(w, half(w), w.rows);
+  for (Written& w : written) SDendaccess(w.sds);
   SDend(file);
 }
 

@@ -12,12 +12,19 @@ struct SdDataSet {
   std::function<double(int row, int column)> value;
 };
 // How the sets are stored: coded, and in square chunks of this size when
-// one is given; an attribute on each set adds a vdata of its own.
+// one is given; an attribute on each set adds a vdata of its own. A fill
+// value (-28672, 0 for unsigned types) goes in the set's header and its
+// chunks' headers; dimension scales add a set of scales per dimension; sets
+// written in two halves along an unlimited first dimension, the second
+// after every set's first, are stored in linked blocks.
 struct SdStorage {
   enum Coding { plain, runLength, deflate } coding = plain;
   int deflateLevel = 6;
   int chunk = 0;
   bool attributes = false;
+  bool fillValue = false;
+  bool scales = false;
+  bool linkedBlocks = false;
 };
 // One SD-interface file holding the sets in order.
 void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
