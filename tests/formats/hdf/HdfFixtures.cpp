@@ -44,7 +44,15 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
     int32 rows, columns;
     std::vector<uint8_t> data;
   };
-  std::vector<Written> written;
+  std::vector<Written> linked;  // the linked-block sets, their second halves to come
+  // Rows [from, to) of a set.
+  const auto writeRows = [&](Written& w, int32 from, int32 to) {
+    if (to <= from) return;
+    int32 start[2] = {from, 0}, edges[2] = {to - from, w.columns};
+    const size_t rowBytes = w.data.size() / size_t(w.rows);
+    if (SDwritedata(w.sds, start, nullptr, edges, w.data.data() + rowBytes * size_t(from)) == FAIL)
+      throw std::runtime_error("SDwritedata " + path);
+  };
   int index = 0;
   for (const SdDataSet& set : sets) {
     int32 dims[2] = {set.rows, set.columns};
@@ -91,20 +99,21 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
         for (size_t i = 0; i < scale.size(); ++i) scale[i] = int32(i * 10);
         SDsetdimscale(SDgetdimid(sds, k), int32(scale.size()), DFNT_INT32, scale.data());
       }
-    written.push_back({sds, set.rows, set.columns, std::move(data)});
+    Written w{sds, set.rows, set.columns, std::move(data)};
+    if (!storage.linkedBlocks) {
+      writeRows(w, 0, w.rows);
+      SDendaccess(sds);
+    } else {
+      writeRows(w, 0, w.rows / 2);
+      linked.push_back(std::move(w));
+    }
   }
-  // Rows [from, to) of each set.
-  const auto writeRows = [&](Written& w, int32 from, int32 to) {
-    if (to <= from) return;
-    int32 start[2] = {from, 0}, edges[2] = {to - from, w.columns};
-    const size_t rowBytes = w.data.size() / size_t(w.rows);
-    if (SDwritedata(w.sds, start, nullptr, edges, w.data.data() + rowBytes * size_t(from)) == FAIL)
-      throw std::runtime_error("SDwritedata " + path);
-  };
-  const auto half = [&](const Written& w) { return storage.linkedBlocks ? w.rows / 2 : w.rows; };
-  for (Written& w : written) writeRows(w, 0, half(w));
-  for (Written& w : written) writeRows(w, half(w), w.rows);
-  for (Written& w : written) SDendaccess(w.sds);
+  // The second halves, once every set has its first: each set grows where
+  // another lies after it, into a linked block.
+  for (Written& w : linked) {
+    writeRows(w, w.rows / 2, w.rows);
+    SDendaccess(w.sds);
+  }
   SDend(file);
 }
 
