@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int64_t memoryMargin = int64_t(256) << 20;
-constexpr double baseCpuSeconds = 5;
+constexpr double baseCpuSeconds = 10;
 constexpr int64_t bytesPerCpuSecond = int64_t(10) << 20;
 
 std::optional<HdfReaderLimits>& limitOverride() {
@@ -214,7 +214,9 @@ HdfReaderLimits hdfReaderLimits(int64_t fileBytes) {
   limits.cpuSeconds =
       baseCpuSeconds + double((std::max<int64_t>(fileBytes, 0) + bytesPerCpuSecond - 1) /
                               bytesPerCpuSecond);
-  limits.wallSeconds = 2 * limits.cpuSeconds;
+  // Room for a loaded machine: the CPU limit is the one that stops a busy
+  // reader, the wall one a stalled one.
+  limits.wallSeconds = 3 * limits.cpuSeconds;
   return limits;
 }
 

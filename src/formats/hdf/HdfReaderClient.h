@@ -17,8 +17,8 @@ struct HdfReaderLimits {
   double wallSeconds = 0;
 };
 // The limits of a read of a file of this many bytes: the largest data set a
-// read takes in plus a fixed margin; CPU time 5 s plus 1 s for every 10 MB
-// of file, wall time twice that.
+// read takes in plus a fixed margin; CPU time 10 s plus 1 s for every
+// started 10 MB of file, wall time three times that.
 HdfReaderLimits hdfReaderLimits(int64_t fileBytes);
 // Tests set small limits; null restores the rule above.
 void overrideHdfReaderLimits(const HdfReaderLimits* limits);
