@@ -135,7 +135,9 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
     EXPECT_TRUE(messageShown(h, c.refusal)) << c.folder;
     EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.folder;
     EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.folder;
-    if (c.why) EXPECT_TRUE(logHasLineStarting(c.why)) << c.folder;
+    if (c.why) {
+      EXPECT_TRUE(logHasLineStarting(c.why)) << c.folder;
+    }
     // The session keeps the band it had.
     EXPECT_EQ(MainWindow->bandSlot1Rows, rowsBefore) << c.folder;
     // The next file is shown, read with fresh library state.
