@@ -11,9 +11,9 @@
 
 #include "session/AllocationManager.h"
 #include "app/ExitForm.h"
+#include "app/FileOpenTables.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
-#include "app/FileOpenTables.h"
 #include "app/ImageWindows.h"
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
@@ -391,6 +391,7 @@ void clearSessionFlags(TMainWindow& w) {
     *flag = false;
 }
 
+// The item's state in the menu's design.
 bool enabledAtStart(const char* name) {
   for (std::size_t i = 0; i < mainMenuRowCount; ++i)
     if (std::strcmp(mainMenuRows[i].name, name) == 0) return mainMenuRows[i].enabled;
