@@ -2,17 +2,22 @@
 // scratch files go, the arrays commands left in the session are freed, the
 // forms go back to their start values and the command menus are disabled, so
 // that File | Open starts a new session.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "session/AllocationManager.h"
 #include "app/ExitForm.h"
+#include "app/FileOpenTables.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/ImageWindows.h"
+#include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
+#include "app/MenuGroups.h"
 #include "app/MenuNames.h"
 #include "app/ScratchFiles.h"
 #include "classify/ClassificationInputForm.h"
@@ -386,6 +391,40 @@ void clearSessionFlags(TMainWindow& w) {
     *flag = false;
 }
 
+// The item's state in the menu's design.
+bool enabledAtStart(const char* name) {
+  for (std::size_t i = 0; i < mainMenuRowCount; ++i)
+    if (std::strcmp(mainMenuRows[i].name, name) == 0) return mainMenuRows[i].enabled;
+  return false;
+}
+
+// Whatever File | Open may have enabled, and every submenu, as at start-up:
+// the next session is offered what a first session of its file count is,
+// not what the closed session's count offered. Submenus go last, children
+// before parents, since enabling an item enables the submenus above it.
+void restoreOpenedMenusToStart(TMainWindow& w) {
+  MenuNames opened =
+      joinMenuNames({&openImageFileItems, &gray16BitItems, &gray8BitItems, &hdfItems,
+                     &spectralLibraryItems, &oneFileGroup, &oneBandGroup, &twoBandGroup,
+                     &threeBandGroup, &fourBandGroup, &fiveBandGroup, &sixBandGroup,
+                     &sevenBandGroup, &eightBandGroup, &nineBandGroup, &twelveBandGroup});
+  for (const TiffLayoutRule& rule : tiffLayoutRules()) opened = joinMenuNames({&opened, &rule.on});
+  for (const OpenCountStep& step : openCountSteps())
+    opened = joinMenuNames({&opened, &step.enabled});
+  for (const char* name : opened) w.findMenuItem(name)->setEnabled(enabledAtStart(name));
+  for (std::size_t i = mainMenuRowCount; i-- > 0;)
+    if (mainMenuRows[i].submenu) w.findMenuItem(mainMenuRows[i].name)->setEnabled(mainMenuRows[i].enabled);
+}
+
+// The closed session's files are no longer the session's: no command of the
+// next session may find them in a slot it has not filled.
+void forgetSessionFiles(TMainWindow& w) {
+  for (int k = 0; k < Session::slotCount; ++k) {
+    w.fileNameSlots[k].clear();
+    w.extensionSlots[k].clear();
+  }
+}
+
 }  // namespace
 
 void TMainWindow::Close1Click(TObject*) {
@@ -417,10 +456,15 @@ void TMainWindow::Close1Click(TObject*) {
   disableThreeBandMenus();
   disableFourBandMenus();
   disableFiveBandMenus();
-  // The five-band group leaves the Red Edge submenu open for its own methods.
-  setMenuItemsEnabled(this, {"Five12BitBands2"}, false);
+  disableSixBandMenus();
+  disableSevenBandMenus();
+  disableEightBandMenus();
+  disableNineBandMenus();
+  disableTwelveBandMenus();
   setMenuItemsEnabled(this, closeEnabledItems, true);
   setMenuItemsEnabled(this, {"Open1"}, true);
+  restoreOpenedMenusToStart(*this);
+  forgetSessionFiles(*this);
 
   clearSessionFlags(*this);
   fileCounterTextBox->setCaption("0");

@@ -25,14 +25,15 @@ struct Box {
   int firstRow = 0, firstColumn = 0, rows = 0, columns = 0;
 };
 
-// Corners in any order, clamped to the image: the box never reaches past it.
-Box normalisedBox(const TImageForm& f) {
+// Corners in any order, clamped to the band of rows x columns: the box never
+// reaches past it. The band's own size, not the window's readout scale,
+// which a rubber-band release leaves at 1 until the next move.
+Box normalisedBox(const TImageForm& f, int rows, int columns) {
   Box b;
-  b.firstRow = std::clamp(std::min(f.boxUpperLeftY[0], f.boxLowerRightY[0]), 0, f.imageRows);
-  b.firstColumn = std::clamp(std::min(f.boxUpperLeftX[0], f.boxLowerRightX[0]), 0, f.imageColumns);
-  b.rows = std::min(std::abs(f.boxUpperLeftY[0] - f.boxLowerRightY[0]), f.imageRows - b.firstRow);
-  b.columns =
-      std::min(std::abs(f.boxUpperLeftX[0] - f.boxLowerRightX[0]), f.imageColumns - b.firstColumn);
+  b.firstRow = std::clamp(std::min(f.boxUpperLeftY[0], f.boxLowerRightY[0]), 0, rows);
+  b.firstColumn = std::clamp(std::min(f.boxUpperLeftX[0], f.boxLowerRightX[0]), 0, columns);
+  b.rows = std::min(std::abs(f.boxUpperLeftY[0] - f.boxLowerRightY[0]), rows - b.firstRow);
+  b.columns = std::min(std::abs(f.boxUpperLeftX[0] - f.boxLowerRightX[0]), columns - b.firstColumn);
   return b;
 }
 
@@ -78,16 +79,18 @@ void moveGeoreference(TImageForm& f, const Box& b) {
   f.setLowerRightY(w.upperLeftY - b.rows * w.pixelScaleY);
 }
 
+// The shown band is the window's picture, at the band's full size.
 void cutShownBand(TImageForm& f, bool eightBitPalette) {
-  const Box b = normalisedBox(f);
+  TBitmap* picture = f.Image1->Picture()->Bitmap();
+  const int bandRows = picture->Height(), bandColumns = picture->Width();
+  const Box b = normalisedBox(f, bandRows, bandColumns);
   f.subsetRows = b.rows;
   f.subsetColumns = b.columns;
   f.subsetFirstRow = b.firstRow;
   f.subsetFirstColumn = b.firstColumn;
   if (!Form10->imageDisplayCheckBox->Checked()) f.Hide();
-  TBitmap* picture = f.Image1->Picture()->Bitmap();
   const bool palette = picture->PixelFormat() == pf8bit;
-  unsigned char** work = cutBox(b, picture->Height(), picture->Width(), [&](int r, int c) {
+  unsigned char** work = cutBox(b, bandRows, bandColumns, [&](int r, int c) {
     const unsigned char* line = picture->ScanLine(r);
     return palette ? line[c] : line[3 * c + 2];
   });
@@ -103,7 +106,7 @@ void cutShownBand(TImageForm& f, bool eightBitPalette) {
   AllocationManager().freeByteRows(work, b.rows);
   MainWindow->bandSlot1Rows = b.rows;
   MainWindow->bandSlot1Columns = b.columns;
-  cutWords(b, f.subsetWords1, f.imageRows, f.imageColumns, f.subsetResultWords1,
+  cutWords(b, f.subsetWords1, bandRows, bandColumns, f.subsetResultWords1,
            &Session::bandSlot1Words);
   moveGeoreference(f, b);
   f.imageRows = b.rows;

@@ -169,6 +169,19 @@ bool copyPictureWithProgress(const TBitmap& from, TBitmap& to, TForm* window) {
   return true;
 }
 
+void showZoomCounter() {
+  TMainWindow& w = *MainWindow;
+  w.zoomFactorValue->setCaption(std::to_string(w.zoomFactor));
+  if (w.zoomFactor == 0) {
+    w.findMenuItem("ZoomOut")->setEnabled(true);
+    w.findMenuItem("ZoomIn1")->setEnabled(false);
+  } else {
+    w.findMenuItem("ZoomIn1")->setEnabled(true);
+    // A Spectral Zoom would draw over the kept full-size picture.
+    w.findMenuItem("SpectralZoom")->setEnabled(false);
+  }
+}
+
 void offerSpectralZoom() {
   if (MainWindow->zoomFactor == 0) MainWindow->findMenuItem("SpectralZoom")->setEnabled(true);
 }

@@ -43,6 +43,10 @@ extern Zoom* zoomImage;
 // message and the target emptied, when the target cannot be allocated.
 bool copyPictureWithProgress(const TBitmap& from, TBitmap& to, TForm* window);
 
+// The counter shown in the main window, and Zoom Out, Zoom In and Spectral
+// Zoom offered as it allows.
+void showZoomCounter();
+
 // What a click on an image window does to Spectral Zoom: enables it, unless
 // a Zoom Out is shown, whose kept full-size picture it would draw over.
 void offerSpectralZoom();

@@ -26,18 +26,6 @@ ZoomTarget zoomTarget(const TMainWindow& w) {
   return {ImageForm, ImageForm->Image1};
 }
 
-void showCounter(TMainWindow& w) {
-  w.zoomFactorValue->setCaption(std::to_string(w.zoomFactor));
-  if (w.zoomFactor == 0) {
-    w.findMenuItem("ZoomOut")->setEnabled(true);
-    w.findMenuItem("ZoomIn1")->setEnabled(false);
-  } else {
-    w.findMenuItem("ZoomIn1")->setEnabled(true);
-    // A Spectral Zoom would draw over the kept full-size picture.
-    w.findMenuItem("SpectralZoom")->setEnabled(false);
-  }
-}
-
 }  // namespace
 
 void TMainWindow::ZoomOutClick(TObject*) {
@@ -54,7 +42,7 @@ void TMainWindow::ZoomOutClick(TObject*) {
   target.image->Refresh();
   target.window->BringToFront();
   zoomFactor = zoomFactor == 0 ? 2 : zoomFactor * 2;
-  showCounter(*this);
+  showZoomCounter();
 }
 
 void TMainWindow::ZoomIn1Click(TObject*) {
@@ -72,7 +60,7 @@ void TMainWindow::ZoomIn1Click(TObject*) {
   target.image->Refresh();
   target.window->BringToFront();
   zoomFactor = factor;
-  showCounter(*this);
+  showZoomCounter();
   // The kept picture stays: the saves and the next Zoom In still need it.
   ImageForm2->setWidth(0);
   ImageForm2->setHeight(0);

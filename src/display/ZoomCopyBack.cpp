@@ -10,5 +10,10 @@ void TMainWindow::copyZoomBitmapBack() {
   // A gray picture is the band window's; a 24-bit one is the band window's
   // only when no colour result is shown (else the RGB window's colour zoom).
   if (zoomBitmap->Empty() || (zoomBitmap->PixelFormat() != pf8bit && colorImageShown)) return;
-  copyPictureWithProgress(*zoomBitmap, *ImageForm->Image1->Picture()->Bitmap(), ImageForm);
+  if (!copyPictureWithProgress(*zoomBitmap, *ImageForm->Image1->Picture()->Bitmap(), ImageForm))
+    return;
+  // The full-size picture is shown again: the counter, which the readouts
+  // scale positions by, and the zoom items follow it as after Zoom In.
+  zoomFactor = 0;
+  showZoomCounter();
 }

@@ -262,7 +262,7 @@ const Reach reaches[] = {
     {"OneBundledHDFFile1", "hdf", "", "log: Next block offset is:  0"},
     {"Four12BitBands1", "gray16*4", "", "log:  first file id is:                             73"},
     {"Five12BitBands1", "gray16*5", "", "log:  first file id is:                             73"},
-    {"Five16BitBundledGeoTiffFile1", "chunky5x16", "", "box: You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a 16-bit file"},
+    {"Five16BitBundledGeoTiffFile1", "chunky5x16", "", "log:  first file id is:                             73"},
     {"Seven16BitBundledHDFFile1", "hdf", "", "box: This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7."},
     {"FourSPOTDNFiles", "gray8*4", "", "log:  first file id is:                             73"},
     {"Four8BitDNFiles1", "gray8*4", "", "log:  first file id is:                             73"},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "session/AllocationManager.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
+#include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
 #include "classify/ClassificationInputForm.h"
 #include "display/ImageForm.h"
@@ -50,6 +52,13 @@ Element** rowsOf(int rows, int columns) {
     return manager.allocateByteRows(nullptr, rows, columns);
   else
     return manager.allocateUInt16Rows(nullptr, rows, columns);
+}
+
+// Every item of the main menu, enabled or not.
+std::map<std::string, bool> menuState(const Harness& h) {
+  std::map<std::string, bool> state;
+  for (size_t i = 0; i < mainMenuRowCount; ++i) state[mainMenuRows[i].name] = enabled(h, mainMenuRows[i].name);
+  return state;
 }
 
 void openFourBands(Harness& h) {
@@ -441,4 +450,62 @@ TEST(SessionReset, ReadoutsAndScrollPositionStartAfresh) {
   EXPECT_EQ(ImageForm->HorzScrollBar()->Position(), 0);
   EXPECT_EQ(ImageForm->VertScrollBar()->Position(), 0);
   EXPECT_EQ(w->xPositionLabel->Caption(), atStart[0]);
+}
+
+// A closed session of six files leaves nothing of itself in the menus or the
+// slots: the next session of one file is offered exactly what a first
+// session of that file is, and the six-file commands refuse without reading
+// a closed file, whether the six came in one open or one at a time.
+TEST(SessionReset, AfterSixFilesTheNextSessionIsOfferedWhatAFirstOneIs) {
+  Harness h;
+  TMainWindow* w = h.main();
+  std::vector<std::string> six;
+  for (int i = 1; i <= 6; ++i) {
+    six.push_back(h.tempPath("closed" + std::to_string(i) + ".tif"));
+    writeTiff(six.back());
+  }
+  const std::string next = h.tempPath("next.tif");
+  writeTiff(next);
+  ASSERT_TRUE(h.open({next}));
+  const std::map<std::string, bool> firstSession = menuState(h);
+
+  for (const bool oneByOne : {true, false}) {
+    SCOPED_TRACE(oneByOne ? "six opens" : "one open of six");
+    ASSERT_TRUE(h.click("Close1"));
+    if (oneByOne) {
+      for (const std::string& file : six) ASSERT_TRUE(h.open({file}));
+    } else {
+      ASSERT_TRUE(h.open(six));
+    }
+    ASSERT_TRUE(enabled(h, "TasseledCapTransformation1"));
+    ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({next}));
+
+    int differing = 0;
+    for (const auto& [name, on] : firstSession) {
+      EXPECT_EQ(enabled(h, name), on) << name;
+      differing += enabled(h, name) != on;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(w->fileNameSlots[0], next);
+    for (int k = 1; k < Session::slotCount; ++k) EXPECT_EQ(w->fileNameSlots[k], "") << k;
+
+    const size_t logged = h.log().size();
+    const size_t told = h.messages.size();
+    for (const char* sixFileCommand :
+         {"TasseledCapTransformation1", "LandsatManualInput", "SixDNBands", "SpectralAngleMapper1",
+          "ThreeEndMembers1", "SubsetSixBands1"})
+      EXPECT_FALSE(h.click(sixFileCommand)) << sixFileCommand;
+    EXPECT_EQ(h.log().size(), logged);
+    EXPECT_EQ(h.messages.size(), told);
+
+    // Reached all the same, the transform finds no band in the slots the
+    // session has not filled, and says so.
+    w->TasseledCapTransformation1Click(nullptr);
+    EXPECT_GT(h.messages.size(), told);
+    const std::vector<std::string> lines = h.log();
+    for (size_t k = logged; k < lines.size(); ++k)
+      EXPECT_EQ(lines[k].find("closed"), std::string::npos) << lines[k];
+    EXPECT_TRUE(RGBForm->Image1->Picture()->Bitmap()->Empty());
+  }
 }

@@ -2,6 +2,10 @@
 // against the sources' boxes, and the saved subset against gdal_translate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BundleFixture.h"
 #include "SubsetDialog.h"
 #include "app/MainWindow.h"
@@ -206,4 +210,66 @@ TEST(Subset, CloseBeforeTheBoxLeavesNoInputsBehind) {
   EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
   EXPECT_EQ(ImageForm->subsetBand2, nullptr);
   EXPECT_EQ(ImageForm->subsetBand3, nullptr);
+}
+
+namespace {
+
+// The shown picture's gray values, row by row.
+std::vector<uint8_t> grayPixels(const TBitmap* picture) {
+  const int step = picture->PixelFormat() == pf8bit ? 1 : 3;
+  std::vector<uint8_t> values;
+  for (int r = 0; r < picture->Height(); ++r)
+    for (int c = 0; c < picture->Width(); ++c) values.push_back(picture->ScanLine(r)[step * c]);
+  return values;
+}
+
+}  // namespace
+
+// The box drawn with the rubber band as a user draws it: press, moves,
+// release (inside the picture, and past its right and bottom edges), then
+// Enter straight away, the pointer never back over the band. The cut is the
+// one the same box typed in gives, and the band's own pixels.
+TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
+  Harness h;
+  const int rows = 500, columns = 600;
+  const std::string source = writeBand(h, 0, rows, columns);
+  struct Drag {
+    const char* name;
+    int pressX, pressY, releaseX, releaseY;
+    int firstRow, firstColumn, cutRows, cutColumns;
+  };
+  const Drag drags[] = {{"inside", 100, 100, 300, 250, 100, 100, 150, 200},
+                        {"past the edges", 450, 380, 700, 560, 380, 450, 120, 150}};
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.name);
+    auto startSubset = [&] {
+      if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+      ASSERT_TRUE(h.open({source}));
+      ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+    };
+    startSubset();
+    Form10->rubberBandButtonClick(nullptr);
+    ASSERT_TRUE(Form10->EnterButton->Enabled());
+    TImage* picture = ImageForm->Image1;
+    picture->mouseMove(d.pressX, d.pressY);
+    picture->mouseDown(d.pressX, d.pressY);
+    picture->mouseMove((d.pressX + d.releaseX) / 2, (d.pressY + d.releaseY) / 2);
+    picture->mouseMove(d.releaseX, d.releaseY);
+    picture->mouseUp(d.releaseX, d.releaseY);
+    EXPECT_EQ(Form10->ulX->Text(), std::to_string(d.pressX));
+    EXPECT_EQ(Form10->ulY->Text(), std::to_string(d.pressY));
+    EXPECT_EQ(Form10->lrX->Text(), std::to_string(std::min(d.releaseX, columns)));
+    EXPECT_EQ(Form10->lrY->Text(), std::to_string(d.releaseY));
+    Form10->EnterButtonClick(nullptr);
+    const TBitmap* cut = picture->Picture()->Bitmap();
+    ASSERT_EQ(cut->Height(), d.cutRows);
+    ASSERT_EQ(cut->Width(), d.cutColumns);
+    EXPECT_EQ(grayMismatches(cut, [&](int r, int c) { return band(0, r + d.firstRow, c + d.firstColumn); }), 0);
+    const std::vector<uint8_t> drawn = grayPixels(cut);
+
+    startSubset();
+    typePixelBox(d.pressX, d.pressY, d.releaseX, d.releaseY);
+    Form10->EnterButtonClick(nullptr);
+    EXPECT_EQ(grayPixels(picture->Picture()->Bitmap()), drawn);
+  }
 }

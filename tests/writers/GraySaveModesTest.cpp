@@ -267,7 +267,6 @@ TEST(GraySaveModes, ZoomedBandIsSavedAtFullSize) {
   w->bandSlot1Columns = w->currentColumns = columns;
   w->dataBitDepth = 8;
   paintPicture(pictureBitmap(ImageForm2), rows, columns, true, smoothValue);
-  w->zoomFactor = 2;
   std::vector<uint8_t> full;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x) full.push_back(uint8_t(smoothValue(y, x)));
@@ -279,6 +278,7 @@ TEST(GraySaveModes, ZoomedBandIsSavedAtFullSize) {
   for (const auto& s : saves) {
     SCOPED_TRACE(s.item);
     paintPicture(pictureBitmap(ImageForm), rows / 2, columns / 2, true);
+    w->zoomFactor = 2;
     w->use8BitDisplayBitmaps = true;
     const size_t from = h.log().size();
     ASSERT_TRUE(save(h, s.item, h.tempPath(s.file)));
@@ -310,12 +310,17 @@ TEST(GraySaveModes, ZoomedBandIsSavedAtFullSize) {
       EXPECT_GT(psnr(saved, full), 45.0);
     else
       EXPECT_EQ(saved, full);
-    EXPECT_EQ(w->getZoomFactor(), 2);
+    // The full-size picture stays shown, and the counter follows it.
+    EXPECT_EQ(pictureBitmap(ImageForm)->Width(), columns);
+    EXPECT_EQ(w->getZoomFactor(), 0);
   }
 
-  // A colour zoom keeps the RGB window's picture: the band window stays as it is.
+  // A colour zoom keeps the RGB window's picture: the band window stays as
+  // it is, and so does the counter of the zoomed colour picture.
   paintPicture(pictureBitmap(ImageForm2), rows, columns, false);
   paintPicture(pictureBitmap(ImageForm), rows / 2, columns / 2, true);
+  w->zoomFactor = 2;
   ASSERT_TRUE(save(h, "bmp3", h.tempPath("colour.bmp")));
   EXPECT_EQ(readBmp(h.tempPath("colour.bmp")).width, columns / 2);
+  EXPECT_EQ(w->getZoomFactor(), 2);
 }

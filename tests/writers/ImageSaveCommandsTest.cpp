@@ -329,3 +329,62 @@ TEST(PngSaveCommands, ShownGrayBandIsAGrayFile) {
     EXPECT_EQ(png.pixels, expected);
   }
 }
+
+// A band zoomed out, then saved by an item that puts the full-size picture
+// back for the save: the zoom state follows the picture shown, and the
+// readouts at a pixel afterwards are that pixel's row and column and the
+// band's georeference there, not twice the distance.
+TEST(GraySaveCommands, ReadoutsAfterSavingAZoomedBandAreTheBandsOwn) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const int rows = 120, columns = 160;
+  const LibtiffGeoreference geo{.upperLeftX = 400020, .upperLeftY = 4300020, .pixelSize = 30, .epsg = 32617};
+  const std::string gray = h.tempPath("gray.tif"), heights = h.tempPath("heights.tif");
+  writeLibtiffFile(gray, {.width = columns, .height = rows}, geo,
+                   [](int r, int c, int) { return unsigned(r + 2 * c) % 250; });
+  {
+    TIFF* tiff = openLibtiffFile(heights, {.width = columns, .height = rows, .bits = 32}, geo);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    std::vector<float> line(columns);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) line[size_t(c)] = 100.0f + float(r + c);
+      ASSERT_EQ(TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0), 1);
+    }
+    TIFFClose(tiff);
+  }
+  struct Case {
+    const char* save;
+    const std::string& file;
+    const char* display;
+    const char* extension;
+  };
+  const Case cases[] = {{"GeoTiff1", gray, "DisplayOneFile", ".tif"},
+                        {"jpg1", gray, "DisplayOneFile", ".jpg"},
+                        {"bmp3", gray, "DisplayOneFile", ".bmp"},
+                        {"png2", gray, "DisplayOneFile", ".png"},
+                        {"Savefp32", heights, "Normal1", ".tif"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({c.file}));
+    ASSERT_TRUE(h.click(c.display));
+    h.menuItem("ZoomOut")->setEnabled(true);
+    ASSERT_TRUE(h.click("ZoomOut"));
+    ASSERT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), columns / 2);
+    ASSERT_EQ(w->zoomFactor, 2);
+
+    ASSERT_TRUE(save(h, c.save, h.tempPath(std::string("saved-") + c.save + c.extension)));
+    EXPECT_EQ(w->zoomFactor, 0);
+    EXPECT_EQ(w->zoomFactorValue->Caption(), "0");
+    EXPECT_FALSE(h.menuItem("ZoomIn1")->Enabled());
+    EXPECT_TRUE(h.menuItem("ZoomOut")->Enabled());
+    ASSERT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), columns);
+    for (const auto& [x, y] : {std::pair{51, 40}, std::pair{159, 119}, std::pair{0, 0}}) {
+      ImageForm->Image1->mouseMove(x, y);
+      EXPECT_EQ(w->xPositionLabel->Caption(), std::to_string(x));
+      EXPECT_EQ(w->yPositionLabel->Caption(), std::to_string(y));
+      EXPECT_EQ(w->longitudeDataLabel->Caption(), std::to_string(400020 + 30 * x)) << x;
+      EXPECT_EQ(w->latitudeDataLabel->Caption(), std::to_string(4300020 - 30 * y)) << y;
+    }
+  }
+}
