@@ -203,7 +203,10 @@ void TForm::fitToControls() {
 
 void TForm::scrollRangesChanged() {
   int w = horz_.range_, h = vert_.range_;
+  // Hidden controls take no room: a dialog that shows some of its groups
+  // scrolls only when those do not fit.
   for (TControl* c : children_) {
+    if (!c->Visible()) continue;
     w = std::max(w, c->Left() + c->Width());
     h = std::max(h, c->Top() + c->Height());
   }
