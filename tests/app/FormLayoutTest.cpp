@@ -194,6 +194,18 @@ void restoreSharedDialogs() {
   applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
 }
 
+// A check on every form at start, then on the shared dialogs in every way
+// the commands set them up.
+void checkEverySetUp(const std::function<void(TForm*, const std::string&)>& check) {
+  widestReadouts();
+  for (TForm* form : Application->forms()) check(form, "start");
+  for (const DialogSetUp& setUp : sharedDialogSetUps()) {
+    setUp.apply();
+    check(setUp.form, setUp.name);
+    restoreSharedDialogs();
+  }
+}
+
 // The part of the form's client area a person sees: the scroll area's
 // viewport, smaller by the scroll bars when they show.
 QRect visibleArea(const TForm* form) {
@@ -241,13 +253,9 @@ void collectCutControls(TForm* form, const std::string& setUp, std::set<std::str
 TEST(FormLayout, EveryCaptionFitsAndNoControlsOverlap) {
   Harness h;
   std::set<std::string> faults;
-  widestReadouts();
-  for (TForm* form : Application->forms()) collectLayoutFaults(form, "start", faults);
-  for (const DialogSetUp& setUp : sharedDialogSetUps()) {
-    setUp.apply();
-    collectLayoutFaults(setUp.form, setUp.name, faults);
-    restoreSharedDialogs();
-  }
+  checkEverySetUp([&](TForm* form, const std::string& setUp) {
+    collectLayoutFaults(form, setUp, faults);
+  });
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
@@ -286,13 +294,9 @@ TEST(FormLayout, ScreenshotsOfTheMendedForms) {
 TEST(FormLayout, EveryVisibleControlLiesInTheVisibleArea) {
   Harness h;
   std::set<std::string> faults;
-  widestReadouts();
-  for (TForm* form : Application->forms()) collectCutControls(form, "start", faults);
-  for (const DialogSetUp& setUp : sharedDialogSetUps()) {
-    setUp.apply();
-    collectCutControls(setUp.form, setUp.name, faults);
-    restoreSharedDialogs();
-  }
+  checkEverySetUp([&](TForm* form, const std::string& setUp) {
+    collectCutControls(form, setUp, faults);
+  });
   TimageProcessingInputBox* box = imageProcessingInputBox;
   const std::vector<TGroupBox*> groups = {box->GroupBox1, box->GroupBox2, box->GroupBox3,
                                           box->GroupBox4, box->GroupBox6, box->GroupBox7,
