@@ -11,7 +11,7 @@ TaboutBox::TaboutBox(TComponent* owner) : TForm(owner, "aboutBox") {
   setBorderIcons(0);
   setBorderStyle(bsDialog);
   setClientSize(420, 170);
-  // Kept above the other windows without taking the focus.
+  // Kept above the other windows.
   setFormStyle(fsStayOnTop);
 
   const struct {

@@ -10,7 +10,7 @@ TForm42::TForm42(TComponent* owner) : TForm(owner, "Form42") {
   setBorderIcons(biSystemMenu);
   setBorderStyle(bsSingle);
   setClientSize(260, 90);
-  // Kept above the other windows without taking the focus.
+  // Kept above the other windows; shown, it takes the keyboard.
   setFormStyle(fsStayOnTop);
 
   Label1 = new TLabel(this, "Label1");

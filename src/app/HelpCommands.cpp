@@ -9,15 +9,19 @@
 #include "platform/SystemHooks.h"
 
 // A web launch that fails (no browser, no network) is not reported; one of
-// the program's own pages that is not there is.
+// the program's own pages that is not there, or that no program could be
+// started to show, is.
 void TMainWindow::launchHelpAddress(const std::string& item) {
   const std::string address = helpAddress(item);
+  const bool ownPage = address.starts_with("/");
   std::error_code error;
-  if (address.starts_with("/") && !std::filesystem::is_regular_file(address, error)) {
+  if (ownPage && !std::filesystem::is_regular_file(address, error)) {
     ShowMessage("The page " + address + " cannot be opened: it is not where the program expects its pages.");
     return;
   }
-  shellOpen(address);
+  if (!shellOpen(address) && ownPage)
+    ShowMessage("The page " + address +
+                " cannot be opened: no program to show it could be started on this computer.");
 }
 
 void TMainWindow::Launch1Click(TObject*) { launchHelpAddress("Launch1"); }

@@ -72,8 +72,10 @@ class TMainWindow : public TForm, public Session {
 
   // ---- Services --------------------------------------------------------------
   void reportMemoryStatus();
-  // The message pump every long loop calls after each step.
+  // The message pump every long loop calls after each step: it delivers
+  // when some tens of milliseconds have passed since the last delivery.
   void processMessages();
+  // Delivers every pending message now.
   void drainMessageQueue();
   void showCoordinateReadouts();
   // Digits, points, slashes and minus signs only, and a valid number.
@@ -628,5 +630,6 @@ class TMainWindow : public TForm, public Session {
 
 extern TMainWindow* MainWindow;
 
-// The message pump for code outside the main window.
+// The row loops' message pump for code outside the main window (as
+// TMainWindow::processMessages).
 void pumpMessages();

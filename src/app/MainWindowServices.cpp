@@ -4,10 +4,12 @@
 #include "platform/TextConversions.h"
 
 // While a command pumps, the application refuses other commands, Close and
-// Exit until it ends; readouts, repaint and scrolling go on.
-void TMainWindow::processMessages() { Application->ProcessMessages(); }
+// Exit until it ends; readouts, repaint and scrolling go on. The row loops'
+// pumps deliver every few tens of milliseconds, not on every row; the drain
+// delivers at once.
+void TMainWindow::processMessages() { Application->ProcessRowMessages(); }
 void TMainWindow::drainMessageQueue() { Application->ProcessMessages(); }
-void pumpMessages() { Application->ProcessMessages(); }
+void pumpMessages() { Application->ProcessRowMessages(); }
 
 void TMainWindow::showCoordinateReadouts() {
   TControl* const readouts[] = {

@@ -8,7 +8,6 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/BandPlanes.h"
-#include "display/RowPump.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
@@ -19,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "session/Feedback.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
   showPngReadingProgress(w, height);
   auto step = [&w] {
     w.ProgressBar1->StepBy(1);
-    pumpRowMessages();
+    feedback().pump();
   };
   if (request.rgbWindow()) {
     const bool read = png.readRows([&](int row, const uint8_t* data) {

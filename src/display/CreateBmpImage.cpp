@@ -1,5 +1,4 @@
 #include "display/CreateBmpImage.h"
-#include "display/RowPump.h"
 
 #include "app/MainWindow.h"
 #include "display/GrayBandWriter.h"
@@ -11,6 +10,7 @@
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
 #include "display/RGBForm.h"
+#include "session/Feedback.h"
 
 CREATE_BMP_IMAGE* displayBmpImage = nullptr;
 CREATE_BMP_IMAGE* inputBmpImage = nullptr;
@@ -73,7 +73,7 @@ TBitmap* writeBandInto(const Target& target, unsigned char** band, int rows, int
 }  // namespace
 
 // Called after every row: pumps at most every 40 ms.
-void CREATE_BMP_IMAGE::processMessages() { pumpRowMessages(); }
+void CREATE_BMP_IMAGE::processMessages() { feedback().pump(); }
 
 // ---- Window writers -------------------------------------------------------------------
 

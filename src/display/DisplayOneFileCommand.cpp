@@ -7,13 +7,13 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
-#include "display/RowPump.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "formats/hdf/HdfDisplayCommand.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
+#include "session/Feedback.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void displayPngPicture(TMainWindow& w) {
       else
         rgbRowToPicture(data, line, width);
       w.ProgressBar1->StepBy(1);
-      pumpRowMessages();
+      feedback().pump();
     });
     picture->Modified();
     if (read) {

@@ -1,10 +1,10 @@
 #include "display/GrayBandWriter.h"
-#include "display/RowPump.h"
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageWindow.h"
 #include "geometry/SubsetDataEntryForm.h"
+#include "session/Feedback.h"
 
 namespace graywriter {
 
@@ -73,7 +73,7 @@ void announceRows(const Target& target, int rows) {
 
 void finishRow(const Target& target) {
   if (target.stepProgress) MainWindow->ProgressBar1->StepBy(1);
-  pumpRowMessages();
+  feedback().pump();
 }
 
 void finishPicture(const Target& target) {

@@ -14,7 +14,7 @@ TImageForm::TImageForm(TComponent* owner) : TForm(owner, "ImageForm") {
   bindPictureMouse(this);
   OnMouseMove = Image1->OnMouseMove;
   buildMenu();
-  // Kept above the other windows, without taking the focus.
+  // Kept above the other windows.
   setFormStyle(fsStayOnTop);
 }
 

@@ -5,7 +5,7 @@ TthumbnailForm* thumbnailForm = nullptr;
 TthumbnailForm::TthumbnailForm(TComponent* owner) : TForm(owner, "thumbnailForm") {
   setCaption("Thumbnail Image");
   setBorderIcons(biSystemMenu);
-  // Above the other windows, without taking the focus from them.
+  // Above the other windows.
   setFormStyle(fsStayOnTop);
   setClientSize(256, 256);
   Image1 = new TImage(this, "Image1");

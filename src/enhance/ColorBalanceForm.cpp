@@ -33,7 +33,7 @@ void emptyChip(TImage* chip) {
 TColorBalanceForm::TColorBalanceForm(TComponent* owner) : TForm(owner, "ColorBalanceForm") {
   setCaption("Color Balance Form");
   setBorderIcons(0);
-  // Above the other windows, without taking the focus from them.
+  // Above the other windows.
   setFormStyle(fsStayOnTop);
   setClientSize(560, 448);
   baseImage = new TImage(this, "baseImage");

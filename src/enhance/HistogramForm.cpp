@@ -9,10 +9,13 @@ namespace {
 
 constexpr int plotWidth = 286, plotHeight = 150;
 constexpr int firstBarX = 21, baseline = 130, tallestBar = 100;
+// What is drawn ends at the "255" under the frame's right side: the plot
+// shows that much, left of the figures' captions.
+constexpr int shownPlotWidth = 280;
 
 TImage* plotImage(TForm* form, const char* name, int top) {
   auto* image = new TImage(form, name);
-  image->setBounds(-8, top, plotWidth, plotHeight);
+  image->setBounds(0, top, shownPlotWidth, plotHeight);
   TBitmap* bitmap = image->Picture()->Bitmap();
   bitmap->setSize(plotWidth, plotHeight);
   bitmap->Canvas()->FillRect({0, 0, plotWidth, plotHeight});

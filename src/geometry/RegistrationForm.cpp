@@ -29,7 +29,12 @@ const char* const kNoTransform =
 const char* const kTooLarge =
     "The registered image would be too large.  Memory resources exceeded.";
 
-TEdit* pointEdit(TForm* form, const std::string& name, int left, int top) {
+// A point's read-only field with its caption ("X1", "y3") just left of it.
+TEdit* pointEdit(TForm* form, const std::string& name, const std::string& caption, int left,
+                 int top) {
+  TLabel* label = new TLabel(form, name + "Label");
+  label->setCaption(caption);
+  label->setBounds(left - 22, top + 4, 18, 16);
   TEdit* edit = new TEdit(form, name);
   edit->setBounds(left, top, 50, 22);
   edit->setText("0");
@@ -64,7 +69,7 @@ TForm31::TForm31(TComponent* owner) : TForm(owner, "Form31") {
       "Click on a point on the first image then click on the corrresponding point on the second "
       "image.  Repeat for three total points.");
   Label16->setWordWrap(true);
-  Label16->setBounds(8, 8, 314, 40);
+  Label16->setBounds(8, 8, 370, 40);
   TEdit** big[] = {&bigX1, &bigY1, &bigX2, &bigY2, &bigX3, &bigY3};
   TEdit** little[] = {&littleX1, &littleY1, &littleX2, &littleY2, &littleX3, &littleY3};
   TLabel** titles[] = {&Label13, &Label14, &Label15};
@@ -74,10 +79,10 @@ TForm31::TForm31(TComponent* owner) : TForm(owner, "Form31") {
     (*titles[p])->setCaption("Point " + std::to_string(p + 1));
     (*titles[p])->setBounds(8, top + 4, 50, 16);
     const std::string n = std::to_string(p + 1);
-    *big[2 * p] = pointEdit(this, "bigX" + n, 64, top);
-    *big[2 * p + 1] = pointEdit(this, "bigY" + n, 120, top);
-    *little[2 * p] = pointEdit(this, "littleX" + n, 200, top);
-    *little[2 * p + 1] = pointEdit(this, "littleY" + n, 256, top);
+    *big[2 * p] = pointEdit(this, "bigX" + n, "X" + n, 84, top);
+    *big[2 * p + 1] = pointEdit(this, "bigY" + n, "Y" + n, 162, top);
+    *little[2 * p] = pointEdit(this, "littleX" + n, "x" + n, 250, top);
+    *little[2 * p + 1] = pointEdit(this, "littleY" + n, "y" + n, 328, top);
   }
   auto button = [&](const std::string& name, const char* caption, int left,
                     void (TForm31::*handler)(TObject*)) {
@@ -87,10 +92,10 @@ TForm31::TForm31(TComponent* owner) : TForm(owner, "Form31") {
     b->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
     return b;
   };
-  Button1 = button("Button1", "Enter", 24, &TForm31::Button1Click);
-  Button3 = button("Button3", "Clear", 120, &TForm31::Button3Click);
-  Button2 = button("Button2", "Cancel", 216, &TForm31::Button2Click);
-  setClientWidth(330);
+  Button1 = button("Button1", "Enter", 48, &TForm31::Button1Click);
+  Button3 = button("Button3", "Clear", 156, &TForm31::Button3Click);
+  Button2 = button("Button2", "Cancel", 264, &TForm31::Button2Click);
+  setClientWidth(386);
   setClientHeight(190);
 }
 

@@ -176,7 +176,7 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
   }
   int newRows = 0, newColumns = 0;
   if (!askSize(w, command, newRows, newColumns)) {
-    // A cancelled size keeps none of the loaded bands.
+    // A cancelled size keeps none of the loaded bands, 8-bit or 16-bit.
     for (int k = 0; k < n; ++k) {
       const ResizeSlot& s = resizeSlots[size_t(k)];
       unsigned char**& band = c.*s.band;
@@ -184,6 +184,8 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
       if (band) c.releaseBandArray8(band, w.*s.rows);
       band = nullptr;
     }
+    if (c.band1Array16) c.releaseBandArray16(c.band1Array16, w.bandSlot1Rows);
+    c.band1Array16 = nullptr;
     w.prepareForOpen();
     hideBandWindows(n);
     return false;

@@ -5,26 +5,58 @@ TForm10* Form10 = nullptr;
 TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
   setCaption("Subset Data Entry");
   setBorderIcons(biMinimize | biMaximize);
-  setClientSize(318, 636);
+  setBounds(742, 8, 311, 769);
 
+  Label1 = new TLabel(this, "Label1");
+  Label1->setWordWrap(true);
+  Label1->setCaption(
+      "Click 'Rubber Band Box Select'.  Then, using the mouse and the left mouse button, select "
+      "your subset area by selecting first the upper left corner, then the lower right corner of "
+      "the area of interest in the blue band window.");
+  Label1->setBounds(8, 8, 295, 96);
+  Label6 = new TLabel(this, "Label6");
+  Label6->setWordWrap(true);
+  Label6->setCaption(
+      "Alternatively, enter the upper left and lower right X and Y pixel values into the text "
+      "boxes by using the mouse to click on the corners of the subset area.  You can enter the "
+      "exact UTM coordinates by clicking the 'Select by Coordinates' Radio Button.");
+  Label6->setBounds(8, 112, 295, 112);
+
+  dataBox = new TGroupBox(this, "dataBox");
+  dataBox->setCaption("Manual Subset Data Entry  Panel");
+  dataBox->setBounds(4, 232, 303, 220);
+  // Pixel corners on the left, their map coordinates on the right, each
+  // under its caption.
   const struct {
     TEdit** edit;
+    TLabel** label;
     const char* name;
-    int left, top;
+    const char* labelName;
+    const char* caption;
+    int column, row;
     bool readOnly;
   } corners[] = {
-      {&ulX, "ulX", 16, 160, false},
-      {&ulY, "ulY", 16, 208, false},
-      {&lrX, "lrX", 16, 256, false},
-      {&lrY, "lrY", 16, 304, false},
-      {&UL_CORNER_MAPX_Data, "UL_CORNER_MAPX_Data", 152, 160, true},
-      {&UL_CORNER_MAPY_Data, "UL_CORNER_MAPY_Data", 152, 208, true},
-      {&LR_CORNER_MAPX_Data, "LR_CORNER_MAPX_Data", 152, 256, true},
-      {&LR_CORNER_MAPY_Data, "LR_CORNER_MAPY_Data", 152, 304, true},
+      {&ulX, &ulXLabel, "ulX", "ulXLabel", "Upper Left X", 0, 0, false},
+      {&ulY, &ulYLabel, "ulY", "ulYLabel", "Upper Left Y", 0, 1, false},
+      {&lrX, &lrXLabel, "lrX", "lrXLabel", "Lower Right X", 0, 2, false},
+      {&lrY, &lrYLabel, "lrY", "lrYLabel", "Lower Right Y", 0, 3, false},
+      {&UL_CORNER_MAPX_Data, &ulMapXLabel, "UL_CORNER_MAPX_Data", "ulMapXLabel",
+       "Upper Left UTM Longitude", 1, 0, true},
+      {&UL_CORNER_MAPY_Data, &ulMapYLabel, "UL_CORNER_MAPY_Data", "ulMapYLabel",
+       "Upper Left  UTM Latitude", 1, 1, true},
+      {&LR_CORNER_MAPX_Data, &lrMapXLabel, "LR_CORNER_MAPX_Data", "lrMapXLabel",
+       "Lower Right UTM Longitude", 1, 2, true},
+      {&LR_CORNER_MAPY_Data, &lrMapYLabel, "LR_CORNER_MAPY_Data", "lrMapYLabel",
+       "Lower Right UTM Latitude", 1, 3, true},
   };
   for (const auto& entry : corners) {
-    *entry.edit = new TEdit(this, entry.name);
-    (*entry.edit)->setBounds(entry.left, entry.top, 120, 21);
+    const int left = entry.column ? 128 : 8, width = entry.column ? 166 : 112;
+    const int top = 22 + 48 * entry.row;
+    *entry.label = new TLabel(dataBox, entry.labelName);
+    (*entry.label)->setCaption(entry.caption);
+    (*entry.label)->setBounds(left, top, width, 16);
+    *entry.edit = new TEdit(dataBox, entry.name);
+    (*entry.edit)->setBounds(left, top + 18, width, 21);
     (*entry.edit)->setText("0");
     (*entry.edit)->setReadOnly(entry.readOnly);
   }
@@ -35,10 +67,10 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
     const char* caption;
     int top;
   } buttons[] = {
-      {&EnterButton, "EnterButton", "Enter", 352},
-      {&rubberBandButton, "rubberBandButton", "Rubber Band Box Select", 384},
-      {&updateCoordinateButton1, "updateCoordinateButton1", "Accept Pixel Entries", 416},
-      {&multiplierButton, "multiplierButton", "2X", 448},
+      {&EnterButton, "EnterButton", "Enter", 460},
+      {&rubberBandButton, "rubberBandButton", "Rubber Band Box Select", 492},
+      {&updateCoordinateButton1, "updateCoordinateButton1", "Accept Pixel Entries", 524},
+      {&multiplierButton, "multiplierButton", "2X", 556},
   };
   for (const auto& entry : buttons) {
     *entry.button = new TButton(this, entry.name);
@@ -49,19 +81,19 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
 
   pixelsRadioButton1 = new TRadioButton(this, "pixelsRadioButton1");
   pixelsRadioButton1->setCaption("Select by Pixels");
-  pixelsRadioButton1->setBounds(16, 480, 130, 17);
+  pixelsRadioButton1->setBounds(16, 590, 130, 17);
   pixelsRadioButton1->setChecked(true);
   coordinatesRadioButton = new TRadioButton(this, "coordinatesRadioButton");
   coordinatesRadioButton->setCaption("Select by Coordinates");
-  coordinatesRadioButton->setBounds(152, 480, 150, 17);
+  coordinatesRadioButton->setBounds(152, 590, 150, 17);
   imageDisplayCheckBox = new TCheckBox(this, "imageDisplayCheckBox");
   imageDisplayCheckBox->setCaption("Display Subset Images");
-  imageDisplayCheckBox->setBounds(16, 504, 160, 17);
+  imageDisplayCheckBox->setBounds(16, 614, 160, 17);
   imageDisplayCheckBox->setChecked(true);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("Change Group Box");
-  GroupBox1->setBounds(16, 530, 270, 90);
+  GroupBox1->setBounds(16, 640, 270, 90);
   changeCheckBox = new TCheckBox(GroupBox1, "changeCheckBox");
   changeCheckBox->setCaption("Select Change Subset");
   changeCheckBox->setBounds(12, 20, 160, 17);

@@ -25,7 +25,18 @@ class TForm10 : public TForm {
   // Not empty, and every character from '-' to '9'.
   static bool isNumericText(const std::string& text);
 
-  // Manual corners in pixels and in map coordinates.
+  TLabel* Label1;  // how to draw the box with the mouse
+  TLabel* Label6;  // how to type it instead
+  TGroupBox* dataBox;  // "Manual Subset Data Entry  Panel": the eight corners
+  // Manual corners in pixels and in map coordinates, each with its caption.
+  TLabel* ulXLabel;
+  TLabel* ulYLabel;
+  TLabel* lrXLabel;
+  TLabel* lrYLabel;
+  TLabel* ulMapXLabel;
+  TLabel* ulMapYLabel;
+  TLabel* lrMapXLabel;
+  TLabel* lrMapYLabel;
   TEdit* ulX;
   TEdit* ulY;
   TEdit* lrX;

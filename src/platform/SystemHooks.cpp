@@ -27,12 +27,9 @@ QUrl addressUrl(const std::string& address) {
 
 }  // namespace
 
-void shellOpen(const std::string& address) {
-  if (systemHooks().shellOpen) {
-    systemHooks().shellOpen(address);
-    return;
-  }
-  QDesktopServices::openUrl(addressUrl(address));
+bool shellOpen(const std::string& address) {
+  if (systemHooks().shellOpen) return systemHooks().shellOpen(address);
+  return QDesktopServices::openUrl(addressUrl(address));
 }
 
 void exitProcess(int code) {

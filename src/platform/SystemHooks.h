@@ -2,8 +2,9 @@
 #include <functional>
 #include <string>
 
-// Opens a web address or document in the person's default program.
-void shellOpen(const std::string& address);
+// Opens a web address or document in the person's default program; false
+// when no program could be started for it.
+bool shellOpen(const std::string& address);
 // Ends the process at once with this code.
 [[noreturn]] void exitProcess(int code);
 // A short sound.
@@ -12,7 +13,7 @@ void beep();
 // Tests replace these to record instead of acting. exitProcess's hook must
 // not return (tests throw ProcessExitRequested).
 struct SystemHooks {
-  std::function<void(const std::string&)> shellOpen;
+  std::function<bool(const std::string&)> shellOpen;  // the launch's result
   std::function<void(int)> exitProcess;
   std::function<void()> beep;
 };

@@ -1,6 +1,7 @@
 #include "session/AllocationManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -18,6 +19,8 @@ namespace {
 constexpr size_t kRowAlignment = 16;
 // Blocks from this size on are band-sized: their first touch is cheaper in huge pages.
 constexpr size_t kHugePageBlock = size_t(8) << 20;
+
+std::atomic<int64_t> liveArrays{0};
 
 // rows x columns + extra elements, or -1 when the size is refused.
 int64_t checkedCount(int64_t rows, int64_t columns, int64_t extra = 0) {
@@ -40,6 +43,7 @@ T** allocateRows(int rows, int columns) {
   T** table = static_cast<T**>(block);
   T* samples = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
   for (int r = 0; r < rows; ++r) table[r] = samples + size_t(r) * size_t(columns);
+  liveArrays.fetch_add(1, std::memory_order_relaxed);
   return table;
 }
 
@@ -52,6 +56,7 @@ T** allocateRowsOrThrow(int rows, int columns) {
 // The rows live in the table's block, so the row count is not needed.
 template <class T>
 void freeRows(T** table, [[maybe_unused]] int rows) {
+  if (table) liveArrays.fetch_sub(1, std::memory_order_relaxed);
   ::operator delete(table);
 }
 
@@ -127,6 +132,8 @@ double** AllocationManager::allocateDoubleRows(double** previous, int rows, int 
   ShowMessage("Processing error.  Memory resources may have been exceeded.");
   return previous;
 }
+
+int64_t AllocationManager::liveRowArrays() { return liveArrays.load(std::memory_order_relaxed); }
 
 void AllocationManager::freeByteRows(unsigned char** array, int rows) { freeRows(array, rows); }
 void AllocationManager::freeUInt16Rows(uint16_t** array, int rows) { freeRows(array, rows); }

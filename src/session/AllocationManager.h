@@ -26,6 +26,10 @@ class AllocationManager {
   // A failure shows a message and returns previous.
   double** allocateDoubleRows(double** previous, int rows, int columns);
 
+  // Band arrays of every type allocated above and not yet freed: what a
+  // command leaves behind shows here.
+  static int64_t liveRowArrays();
+
   void freeByteRows(unsigned char** array, int rows);
   void freeUInt16Rows(uint16_t** array, int rows);
   void freeInt16Rows(int16_t** array, int rows);

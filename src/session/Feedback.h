@@ -15,7 +15,9 @@ class Feedback {
   virtual void setProgressShown(bool shown) = 0;
   virtual void setProgressPosition(int position) = 0;
   virtual void stepProgress() = 0;  // position + 1
-  // Delivers pending window events (repaint, readouts; commands are refused).
+  // The pump a loop calls after each row or item: delivers pending window
+  // events (repaint, readouts; commands are refused) when some tens of
+  // milliseconds have passed since the last delivery.
   virtual void pump() = 0;
   // The main menu's item of that name enabled or disabled.
   virtual void setMenuItemEnabled(const std::string& name, bool enabled) = 0;
@@ -59,6 +61,5 @@ Feedback& feedback();
 // Makes f the one feedback() returns; null goes back to the silent one.
 void setFeedback(Feedback* f);
 
-// Delivers every pending window event: the pump under the name the
-// iterative solvers use.
+// The pump under the name the iterative solvers use.
 inline void processPendingMessages() { feedback().pump(); }

@@ -68,6 +68,15 @@ void TApplication::ProcessMessages() {
   // What was painted may leave the wide vector registers dirty, which would
   // slow the command's own arithmetic after it.
   platform::clearUpperVectorState();
+  lastDispatch_ = std::chrono::steady_clock::now();
+  rowMessagesHeldBack_ = false;
+}
+
+void TApplication::ProcessRowMessages() {
+  if (std::chrono::steady_clock::now() - lastDispatch_ >= rowPumpInterval)
+    ProcessMessages();
+  else
+    rowMessagesHeldBack_ = true;
 }
 
 void TApplication::postToEventLoop(const std::function<void()>& call) {
@@ -92,6 +101,8 @@ bool TApplication::runCommand(const std::function<void()>& command) {
   } catch (const std::exception& e) {
     ShowException(e);
   }
+  // What the last rows' pumps held back is delivered before the command ends.
+  if (rowMessagesHeldBack_) ProcessMessages();
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <string>
@@ -37,6 +38,13 @@ class TApplication {
   // Dispatches pending window messages and returns. Inside a command no
   // other command, Close or Exit starts (they are refused until it ends).
   void ProcessMessages();
+  // The pump of a loop over rows or items: ProcessMessages once
+  // rowPumpInterval has passed since the last dispatch, else nothing (what it
+  // holds back is dispatched when the command ends). A tall narrow picture
+  // spends its time on its rows, and the windows still repaint some 25
+  // times a second.
+  void ProcessRowMessages();
+  static constexpr std::chrono::milliseconds rowPumpInterval{40};
   // Queues a call that the next pass of the message loop (or ProcessMessages) makes.
   void postToEventLoop(const std::function<void()>& call);
   bool terminated() const { return terminated_; }
@@ -64,6 +72,8 @@ class TApplication {
   TUserInteraction* windows_;
   TCursor cursor_ = crDefault;
   bool terminated_ = false;
+  std::chrono::steady_clock::time_point lastDispatch_{};
+  bool rowMessagesHeldBack_ = false;  // a row pump skipped since the last dispatch
   struct Host;
   Host* host_;
 };

@@ -140,6 +140,7 @@ void TControl::setBounds(int left, int top, int width, int height) {
 void TControl::setVisible(bool v) {
   visible_ = v;
   if (widget_) widget_->setVisible(v);
+  if (auto* form = dynamic_cast<TForm*>(parent_)) form->scrollRangesChanged();
 }
 
 bool TControl::Showing() const {

@@ -142,9 +142,15 @@ void TForm::setVisible(bool v) {
   if (v) {
     frame_->window->show();
     if (was) frame_->window->raise();  // showing a shown window brings it forward
+    // A shown form takes the keyboard: Escape reaches the question just asked.
+    frame_->window->activateWindow();
   } else {
+    const bool hadKeyboard = frame_->window->isActiveWindow();
     frame_->window->hide();
     if (frame_->loop) frame_->loop->quit();
+    // The keyboard goes back to the main window, as when a dialog is answered.
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (hadKeyboard && main && main != this && main->Visible()) main->frame_->window->activateWindow();
   }
   if (v && !was && OnShow) OnShow(this);
   if (!v && was && OnHide) OnHide(this);
@@ -203,7 +209,10 @@ void TForm::fitToControls() {
 
 void TForm::scrollRangesChanged() {
   int w = horz_.range_, h = vert_.range_;
+  // Hidden controls take no room: a dialog that shows some of its groups
+  // scrolls only when those do not fit.
   for (TControl* c : children_) {
+    if (!c->Visible()) continue;
     w = std::max(w, c->Left() + c->Width());
     h = std::max(h, c->Top() + c->Height());
   }
@@ -227,7 +236,6 @@ void TForm::setBorderIcons(TBorderIcons icons) {
   QWidget* w = frame_->window;
   bool shown = w->isVisible();
   w->setWindowFlags(f);  // hides a shown window
-  w->setAttribute(Qt::WA_ShowWithoutActivating, formStyle_ == fsStayOnTop);
   if (shown) w->show();
 }
 

@@ -26,8 +26,9 @@ class TControlScrollBar {
 enum TFormStyle { fsNormal, fsStayOnTop };
 
 // A top-level window, created once at start-up and living for the whole run.
-// Close() hides it (OnCloseQuery and OnClose run first); closing the
-// application's main form ends the program.
+// Showing it activates it, so that it takes the keyboard. Close() hides it
+// (OnCloseQuery and OnClose run first); closing the application's main form
+// ends the program.
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner, const std::string& name = "");
@@ -46,7 +47,7 @@ class TForm : public TWinControl {
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void setBorderStyle(TBorderStyle s);
   TFormStyle FormStyle() const { return formStyle_; }
-  // fsStayOnTop keeps the window above the others without activating it.
+  // fsStayOnTop keeps the window above the others.
   void setFormStyle(TFormStyle s);
 
   // Modal run: returns the ModalResult that ended it. Under test the

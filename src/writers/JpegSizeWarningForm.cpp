@@ -6,7 +6,7 @@ TForm19::TForm19(TComponent* owner) : TForm(owner, "Form19") {
   setCaption("Information");
   setBorderStyle(bsSingle);
   setClientSize(290, 120);
-  // Kept above the other windows without taking the focus.
+  // Kept above the other windows.
   setFormStyle(fsStayOnTop);
 
   Label1 = new TLabel(this, "Label1");

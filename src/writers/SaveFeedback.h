@@ -5,7 +5,8 @@
 
 // Appends one line to the main window's log.
 void saveLog(const std::string& line);
-// Dispatches every pending window message.
+// The row loops' message pump: pending window messages, every few tens of
+// milliseconds.
 void pumpSaveMessages();
 
 // The main window's progress bar over one loop: shown at minimum 0, maximum
@@ -17,7 +18,7 @@ class RowProgress {
   RowProgress(const RowProgress&) = delete;
   RowProgress& operator=(const RowProgress&) = delete;
   void step();         // position + 1
-  void stepAndPump();  // position + 1, then every pending window message
+  void stepAndPump();  // position + 1, then the message pump
   // Back to minimum 0, maximum `count`, position 0, still shown.
   void restart(int count);
 };

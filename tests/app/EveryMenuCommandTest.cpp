@@ -35,6 +35,7 @@ class WatchingHarness : public Harness {
     systemHooks().shellOpen = [this](const std::string& address) {
       shellOpened.push_back(address);
       events.push_back("shell: " + inDocFolder(address));
+      return true;
     };
   }
   void watchLog() {

@@ -1,6 +1,8 @@
 // Every form as a person sees it under this platform's fonts: each visible
-// caption fits its control, measured with the control's own font, and no two
-// visible controls on the same parent overlap.
+// caption fits its control, measured with the control's own font, no two
+// visible controls on the same parent overlap, every visible control lies in
+// the part of the window shown at its default size, and the forms carry the
+// captions their fields are known by.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <set>
 #include <string>
@@ -20,6 +24,9 @@
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "geometry/RegistrationForm.h"
+#include "geometry/SubsetCoordinateReportForm.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "radiometry/RadiometricModes.h"
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
@@ -187,18 +194,68 @@ void restoreSharedDialogs() {
   applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
 }
 
+// A check on every form at start, then on the shared dialogs in every way
+// the commands set them up.
+void checkEverySetUp(const std::function<void(TForm*, const std::string&)>& check) {
+  widestReadouts();
+  for (TForm* form : Application->forms()) check(form, "start");
+  for (const DialogSetUp& setUp : sharedDialogSetUps()) {
+    setUp.apply();
+    check(setUp.form, setUp.name);
+    restoreSharedDialogs();
+  }
+}
+
+// The part of the form's client area a person sees: the scroll area's
+// viewport, smaller by the scroll bars when they show.
+QRect visibleArea(const TForm* form) {
+  const QWidget* viewport = form->container()->parentWidget();
+  return QRect(QPoint(0, 0), viewport->size());
+}
+
+// Controls that reach past the visible area of the shown form or past the
+// inside of the group that holds them.
+void collectCutControls(const TForm* form, const TWinControl* holder, const QRect& inside,
+                        const std::string& setUp, std::set<std::string>& faults) {
+  const QWidget* viewport = form->container()->parentWidget();
+  for (int i = 0; i < holder->ControlCount(); ++i) {
+    const TControl* c = holder->Controls(i);
+    if (!c->Visible() || !c->widget()) continue;
+    const QRect own(c->Left(), c->Top(), c->Width(), c->Height());
+    const QRect onScreen(c->widget()->mapTo(viewport, QPoint(0, 0)), c->widget()->size());
+    if (!inside.contains(own) || !visibleArea(form).contains(onScreen))
+      faults.insert(setUp + ": " + form->Name() + ": " + describe(c) + " is cut off in " +
+                    std::to_string(visibleArea(form).width()) + "x" +
+                    std::to_string(visibleArea(form).height()));
+    if (auto* inner = dynamic_cast<const TWinControl*>(c))
+      collectCutControls(form, inner, QRect(0, 0, c->Width(), c->Height()), setUp, faults);
+  }
+}
+
+// The form shown as a command shows it (at the size it takes itself), checked, hidden again.
+void collectCutControls(TForm* form, const std::string& setUp, std::set<std::string>& faults) {
+  const bool shown = form->Visible();
+  form->Show();
+  Application->ProcessMessages();
+  const QWidget* viewport = form->container()->parentWidget();
+  collectCutControls(form, form, QRect(QPoint(0, 0), viewport->size()), setUp, faults);
+  const auto* scroll = static_cast<const QAbstractScrollArea*>(viewport->parentWidget());
+  for (const QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+    if (bar->isVisible())
+      faults.insert(setUp + ": " + form->Name() + " shows a " +
+                    (bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical") +
+                    " scroll bar");
+  if (!shown) form->Hide();
+}
+
 }  // namespace
 
 TEST(FormLayout, EveryCaptionFitsAndNoControlsOverlap) {
   Harness h;
   std::set<std::string> faults;
-  widestReadouts();
-  for (TForm* form : Application->forms()) collectLayoutFaults(form, "start", faults);
-  for (const DialogSetUp& setUp : sharedDialogSetUps()) {
-    setUp.apply();
-    collectLayoutFaults(setUp.form, setUp.name, faults);
-    restoreSharedDialogs();
-  }
+  checkEverySetUp([&](TForm* form, const std::string& setUp) {
+    collectLayoutFaults(form, setUp, faults);
+  });
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
@@ -212,8 +269,9 @@ TEST(FormLayout, ScreenshotsOfTheMendedForms) {
   for (TControl* group : std::initializer_list<TControl*>{box->GroupBox1, box->GroupBox2, box->GroupBox3})
     group->Show();
   for (const char* name : {"MainWindow", "gapForm", "spectralCriteriaForm", "PanSharpenForm",
-                           "aboutBox", "Form10", "Form19", "Form31", "Form37", "spectralForm",
-                           "DataEntryForm", "histogramForm", "imageProcessingInputBox"}) {
+                           "aboutBox", "Form10", "Form19", "Form20", "Form31", "Form37",
+                           "Form44", "spectralForm", "DataEntryForm", "histogramForm",
+                           "imageProcessingInputBox"}) {
     SCOPED_TRACE(name);
     auto* form = dynamic_cast<TForm*>(Application->findGlobal(name));
     ASSERT_NE(form, nullptr);
@@ -227,4 +285,117 @@ TEST(FormLayout, ScreenshotsOfTheMendedForms) {
   // The left groups and the four controls always shown take less than half of the full width.
   EXPECT_LT(box->ClientWidth(), 1202 / 2) << "no empty right half";
   EXPECT_GT(box->ClientWidth(), box->GroupBox1->Left() + box->GroupBox1->Width());
+}
+
+// At its default size a form shows all it holds: no control lies under a
+// scroll bar or past the window's edge, at start and as the commands set up
+// the shared dialogs. The options dialog fits whichever of its groups a
+// command shows.
+TEST(FormLayout, EveryVisibleControlLiesInTheVisibleArea) {
+  Harness h;
+  std::set<std::string> faults;
+  checkEverySetUp([&](TForm* form, const std::string& setUp) {
+    collectCutControls(form, setUp, faults);
+  });
+  TimageProcessingInputBox* box = imageProcessingInputBox;
+  const std::vector<TGroupBox*> groups = {box->GroupBox1, box->GroupBox2, box->GroupBox3,
+                                          box->GroupBox4, box->GroupBox6, box->GroupBox7,
+                                          box->GroupBox8};
+  for (TGroupBox* group : groups) {
+    group->Show();
+    collectCutControls(box, "options dialog with " + group->Name(), faults);
+    group->Hide();
+  }
+  for (TGroupBox* group : groups) group->Show();
+  collectCutControls(box, "options dialog with every group", faults);
+  for (TGroupBox* group : groups) group->Hide();
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+namespace {
+
+// The visible label with this caption on the form, or null.
+const TLabel* labelCaptioned(const TWinControl* holder, const std::string& caption) {
+  for (int i = 0; i < holder->ControlCount(); ++i) {
+    const TControl* c = holder->Controls(i);
+    if (auto* label = dynamic_cast<const TLabel*>(c); label && label->Caption() == caption)
+      return label->Showing() ? label : nullptr;
+    if (auto* inner = dynamic_cast<const TWinControl*>(c))
+      if (const TLabel* found = labelCaptioned(inner, caption)) return found;
+  }
+  return nullptr;
+}
+
+// A caption names a field when it sits just left of it on the same line, or
+// just above it, on the same parent.
+bool names(const TLabel* label, const TControl* field) {
+  if (label->Parent() != field->Parent()) return false;
+  const int labelMiddle = label->Top() + label->Height() / 2;
+  const bool leftOf = label->Left() + label->Width() <= field->Left() &&
+                      field->Left() - (label->Left() + label->Width()) <= 12 &&
+                      labelMiddle >= field->Top() && labelMiddle <= field->Top() + field->Height();
+  const bool above = label->Top() + label->Height() <= field->Top() &&
+                     field->Top() - (label->Top() + label->Height()) <= 8 &&
+                     label->Left() >= field->Left() - 4 && label->Left() < field->Left() + field->Width();
+  return leftOf || above;
+}
+
+}  // namespace
+
+// The captions the forms' fields are known by, each beside its field, and
+// the forms' own texts and sizes.
+TEST(FormLayout, FieldsCarryTheirCaptions) {
+  Harness h;
+  const struct {
+    TForm* form;
+    const char* field;
+    const char* caption;
+  } captions[] = {
+      {Form10, "ulX", "Upper Left X"},
+      {Form10, "ulY", "Upper Left Y"},
+      {Form10, "lrX", "Lower Right X"},
+      {Form10, "lrY", "Lower Right Y"},
+      {Form10, "UL_CORNER_MAPX_Data", "Upper Left UTM Longitude"},
+      {Form10, "UL_CORNER_MAPY_Data", "Upper Left  UTM Latitude"},
+      {Form10, "LR_CORNER_MAPX_Data", "Lower Right UTM Longitude"},
+      {Form10, "LR_CORNER_MAPY_Data", "Lower Right UTM Latitude"},
+      {Form31, "bigX1", "X1"},       {Form31, "bigY1", "Y1"},       {Form31, "bigX2", "X2"},
+      {Form31, "bigY2", "Y2"},       {Form31, "bigX3", "X3"},       {Form31, "bigY3", "Y3"},
+      {Form31, "littleX1", "x1"},    {Form31, "littleY1", "y1"},    {Form31, "littleX2", "x2"},
+      {Form31, "littleY2", "y2"},    {Form31, "littleX3", "x3"},    {Form31, "littleY3", "y3"},
+  };
+  Form10->Show();
+  Form31->Show();
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.form->Name() + " " + c.field);
+    auto* field = dynamic_cast<TControl*>(c.form->FindComponent(c.field));
+    ASSERT_NE(field, nullptr);
+    const TLabel* label = labelCaptioned(c.form, c.caption);
+    ASSERT_NE(label, nullptr) << "no visible label \"" << c.caption << "\"";
+    EXPECT_TRUE(names(label, field)) << describe(label) << " is not beside " << describe(field);
+  }
+  // The eight corners sit in the manual entry panel under the two notes.
+  EXPECT_EQ(Form10->dataBox->Caption(), "Manual Subset Data Entry  Panel");
+  for (TControl* corner : std::initializer_list<TControl*>{
+           Form10->ulX, Form10->ulY, Form10->lrX, Form10->lrY, Form10->UL_CORNER_MAPX_Data,
+           Form10->UL_CORNER_MAPY_Data, Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data})
+    EXPECT_EQ(corner->Parent(), Form10->dataBox) << corner->Name();
+  EXPECT_EQ(Form10->Label1->Caption(),
+            "Click 'Rubber Band Box Select'.  Then, using the mouse and the left mouse button, "
+            "select your subset area by selecting first the upper left corner, then the lower "
+            "right corner of the area of interest in the blue band window.");
+  EXPECT_EQ(Form10->Label6->Caption(),
+            "Alternatively, enter the upper left and lower right X and Y pixel values into the "
+            "text boxes by using the mouse to click on the corners of the subset area.  You can "
+            "enter the exact UTM coordinates by clicking the 'Select by Coordinates' Radio "
+            "Button.");
+  EXPECT_LT(Form10->Label1->Top() + Form10->Label1->Height(), Form10->Label6->Top());
+  EXPECT_LT(Form10->Label6->Top() + Form10->Label6->Height(), Form10->dataBox->Top());
+  EXPECT_EQ(Form10->Width(), 311);
+  EXPECT_EQ(Form10->Height(), 769);
+  // The report is its memo, at the report's size.
+  EXPECT_EQ(Form20->Width(), 406);
+  EXPECT_EQ(Form20->Height(), 323);
+  EXPECT_EQ(Form20->Memo1->Width(), Form20->ClientWidth());
+  EXPECT_EQ(Form20->Memo1->Height(), Form20->ClientHeight());
 }

@@ -2,6 +2,7 @@
 // File | Exit's confirmation window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -109,6 +110,73 @@ TEST(Help, TheProgramsOwnPagesOpenFromTheBuildAndAMissingOneIsReported) {
   EXPECT_EQ(h.shellOpened.size(), opened) << "nothing to open";
   ASSERT_EQ(h.messages.size(), 2u);
   EXPECT_NE(h.messages.back().text.find(manual), std::string::npos) << h.messages.back().text;
+}
+
+// On a machine where no program opens the pages, each of the program's own
+// pages (manual, sample data, videos, home page) says so in a box; a web
+// launch's failure is not reported.
+TEST(Help, AnOwnPageThatCannotBeLaunchedIsReported) {
+  Harness h;
+  h.shellLaunchSucceeds = false;
+  int ownPages = 0;
+  for (const HelpAddress& entry : helpAddresses()) {
+    SCOPED_TRACE(entry.item);
+    const size_t messages = h.messages.size();
+    ASSERT_TRUE(h.click(entry.item));
+    if (!std::string(entry.address).starts_with("http")) {
+      ++ownPages;
+      ASSERT_EQ(h.messages.size(), messages + 1);
+      EXPECT_EQ(h.messages.back().text,
+                "The page " + helpAddress(entry.item) +
+                    " cannot be opened: no program to show it could be started on this computer.");
+    } else {
+      EXPECT_EQ(h.messages.size(), messages);
+    }
+  }
+  EXPECT_EQ(ownPages, 11) << "manual, two sample sets, seven videos, the home page";
+  EXPECT_EQ(h.shellOpened.size(), helpAddresses().size()) << "every launch was tried";
+}
+
+namespace {
+
+// Where a person's keys go now: the focused control, or the active window.
+QWidget* keyboard() {
+  Application->ProcessMessages();
+  return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
+bool holdsKeyboard(TForm* form) {
+  QWidget* target = keyboard();
+  return target && (target == form->widget() || form->widget()->isAncestorOf(target));
+}
+
+}  // namespace
+
+// A form the person's command shows takes the keyboard: Escape straight
+// after File | Exit withdraws the question, and a modal box is the active window.
+TEST(Help, AShownFormTakesTheKeyboard) {
+  Harness h;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(h.click("Exit1"));
+    ASSERT_TRUE(holdsKeyboard(Form42));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QCoreApplication::sendEvent(keyboard(), &escape);
+    EXPECT_FALSE(Form42->Visible());
+    EXPECT_TRUE(h.exitCodes.empty());
+  }
+
+  bool aboutHeldTheKeyboard = false;
+  h.onModal("aboutBox", [&](TForm* form) {
+    Application->postToEventLoop([&, form] {
+      aboutHeldTheKeyboard = holdsKeyboard(form);
+      static_cast<TaboutBox*>(form)->Button1->Click();
+    });
+    return form->runModalLoop();
+  });
+  ASSERT_TRUE(h.click("About1"));
+  EXPECT_TRUE(aboutHeldTheKeyboard);
+  EXPECT_FALSE(aboutBox->Visible());
 }
 
 TEST(Help, AboutShowsTheBoxModally) {

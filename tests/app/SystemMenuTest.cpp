@@ -2,6 +2,8 @@
 // text check and the message pump's guard.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/Harness.h"
 #include "app/MainWindow.h"
 
@@ -84,12 +86,16 @@ TEST(MessagePump, MenuClickWhilePumpingIsRefused) {
   TMainWindow* w = h.main();
   bool nestedClickAccepted = true;
   bool commandWasRunning = false;
+  bool delivered = false;
   h.menuItem("On1")->OnClick = [&](TObject*) {
     Application->postToEventLoop([&] {
+      delivered = true;
       commandWasRunning = Application->commandRunning();
       nestedClickAccepted = h.click("Off1");
     });
-    for (int row = 0; row < 3; ++row) w->processMessages();
+    // The loop's pump delivers every few tens of milliseconds: rows until it has.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!delivered && std::chrono::steady_clock::now() < end) w->processMessages();
   };
   ASSERT_TRUE(h.click("On1"));
   EXPECT_TRUE(commandWasRunning);

@@ -112,6 +112,23 @@ TEST(Resize, DialogTakesOnlyWholeSizesWithinTheImage) {
   EXPECT_FALSE(Form23->askNewSize(40, 60));
 }
 
+// A resize whose size dialog is cancelled keeps none of the arrays it
+// loaded, the 16-bit band of a 16-bit file included.
+TEST(Resize, ACancelledResizeKeepsNoBand) {
+  Harness h;
+  for (int bits : {8, 16})
+    for (const char* item : {"Scale2", "Truncate"}) {
+      SCOPED_TRACE(std::string(item) + " " + std::to_string(bits) + "-bit");
+      ASSERT_TRUE(h.open({writeGrayBand(h.tempPath("band" + std::to_string(bits) + ".tif"), 30,
+                                        40, bits, source)}));
+      const int64_t held = AllocationManager::liveRowArrays();
+      h.onModal("Form23", [](TForm*) { return mrCancel; });
+      ASSERT_TRUE(h.click(item));
+      EXPECT_EQ(AllocationManager::liveRowArrays(), held);
+      ASSERT_TRUE(h.click("Close1"));
+    }
+}
+
 TEST(Resize, LandsatRescaleByNineteenTwentieths) {
   Harness h;
   TMainWindow* w = h.main();

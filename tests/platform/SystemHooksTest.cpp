@@ -20,15 +20,18 @@ TEST_F(SystemHooksTest, HooksReceiveTheCallsInsteadOfTheSystem) {
   std::vector<std::string> opened;
   std::vector<int> exitCodes;
   int beeps = 0;
-  systemHooks().shellOpen = [&](const std::string& address) { opened.push_back(address); };
+  systemHooks().shellOpen = [&](const std::string& address) {
+    opened.push_back(address);
+    return address.starts_with("https:");
+  };
   systemHooks().exitProcess = [&](int code) {
     exitCodes.push_back(code);
     throw ProcessExitRequested{code};
   };
   systemHooks().beep = [&] { ++beeps; };
 
-  shellOpen("https://example.org/manual.pdf");
-  shellOpen("/usr/share/doc/manual.pdf");
+  EXPECT_TRUE(shellOpen("https://example.org/manual.pdf"));
+  EXPECT_FALSE(shellOpen("/usr/share/doc/manual.pdf")) << "the launch's result comes back";
   beep();
   beep();
   try {

@@ -35,7 +35,10 @@ Harness::Harness(const std::function<void(Harness&)>& beforeStart) {
   Application->setInteraction(this);
 
   SystemHooks& hooks = systemHooks();
-  hooks.shellOpen = [this](const std::string& address) { shellOpened.push_back(address); };
+  hooks.shellOpen = [this](const std::string& address) {
+    shellOpened.push_back(address);
+    return shellLaunchSucceeds;
+  };
   hooks.exitProcess = [this](int code) {
     exitCodes.push_back(code);
     throw ProcessExitRequested{code};

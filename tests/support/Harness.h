@@ -62,6 +62,7 @@ class Harness : public TUserInteraction {
   std::vector<RecordedMessage> messages;
   std::vector<std::string> modalForms;  // names of forms shown modally, in order
   std::vector<std::string> shellOpened;
+  bool shellLaunchSucceeds = true;  // the answer the launcher gives
   std::vector<int> exitCodes;
   int beeps = 0;
   std::vector<std::string> log() const;  // Memo1's lines

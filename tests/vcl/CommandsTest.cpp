@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "RecordingInteraction.h"
 #include "platform/SystemHooks.h"
@@ -103,6 +105,49 @@ TEST_F(Commands, WhileACommandRunsThePumpStartsNoOtherCommand) {
   EXPECT_TRUE(m.open->Click());
   m.button->Click();
   EXPECT_EQ(m.log, (std::vector<std::string>{"Open1", "Button1"}));
+}
+
+// A loop's pump delivers what is pending only when the interval has passed
+// since the last delivery: many quick pumps deliver a few times, a pump after
+// the interval delivers, and the plain pump always does.
+TEST_F(Commands, TheRowPumpDeliversOncePerInterval) {
+  using Clock = std::chrono::steady_clock;
+  int delivered = 0;
+  auto postOne = [&] { Application->postToEventLoop([&] { ++delivered; }); };
+
+  Application->ProcessMessages();
+  const Clock::time_point start = Clock::now();
+  const int pumps = 20000;
+  int deliveringPumps = 0;
+  for (int i = 0; i < pumps; ++i) {
+    const int before = delivered;
+    postOne();
+    Application->ProcessRowMessages();
+    deliveringPumps += delivered != before;
+  }
+  const auto elapsed = Clock::now() - start;
+  EXPECT_LE(deliveringPumps, 1 + elapsed / TApplication::rowPumpInterval)
+      << "no two deliveries within one interval";
+  EXPECT_LT(deliveringPumps, pumps);
+
+  Application->ProcessMessages();
+  EXPECT_EQ(delivered, pumps) << "the plain pump delivers whatever waits";
+  postOne();
+  Application->ProcessMessages();
+  EXPECT_EQ(delivered, pumps + 1) << "also right after another delivery";
+
+  postOne();
+  std::this_thread::sleep_for(TApplication::rowPumpInterval + std::chrono::milliseconds(5));
+  Application->ProcessRowMessages();
+  EXPECT_EQ(delivered, pumps + 2) << "a pump after the interval delivers";
+
+  bool ranByTheEnd = false;
+  EXPECT_TRUE(Application->runCommand([&] {
+    Application->ProcessMessages();
+    Application->postToEventLoop([&] { ranByTheEnd = true; });
+    Application->ProcessRowMessages();
+  }));
+  EXPECT_TRUE(ranByTheEnd) << "what the last pumps held back comes before the command ends";
 }
 
 TEST_F(Commands, TheMainWindowDoesNotCloseWhileACommandRuns) {

@@ -37,6 +37,8 @@ TForm44::TForm44(TComponent* owner) : TForm(owner, "Form44") {
 
   colorBar = new TImage(this, "colorBar");
   colorBar->setBounds(40, 40, colorBarWidth, 209);
+  // Until a picture sizes the window, it holds the colour bar and its levels.
+  setClientHeight(256);
   paintColorBar(colorBar->Picture()->Bitmap());
   for (int level = 0; level < 9; ++level) {
     levelLabels[level] = new TLabel(this, "Label" + std::to_string(level < 8 ? level + 1 : 10));
