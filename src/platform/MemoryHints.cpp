@@ -5,6 +5,7 @@
 #include <cstdint>
 
 void adviseHugePages(void* block, size_t bytes) {
+  if (bytes < (size_t(8) << 20)) return;
   constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
   const uintptr_t start = (uintptr_t(block) + kHugePage - 1) & ~(kHugePage - 1);
   const uintptr_t end = (uintptr_t(block) + bytes) & ~(kHugePage - 1);
