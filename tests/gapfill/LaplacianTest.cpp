@@ -1,7 +1,6 @@
 // The Laplacian fill over its three sample types, and the float fill's fixed
 // point against a dense solve of the equations it relaxes.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "DenseSolve.h"
 #include "gapfill/Laplacian.h"
 #include "support/BandArray.h"
+#include "support/CoresLimited.h"
 #include "support/RecordingFeedback.h"
 
 namespace {
@@ -158,21 +158,17 @@ TEST(Laplacian, FloatFillConvergesToTheDiscreteLaplaceSolution) {
 // gives the same band on one core as on all of them, on a band of many rows
 // and spans with gaps scattered through it.
 TEST(Laplacian, SameBandOnAnyCoreCount) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  int first = 0;
-  while (!CPU_ISSET(first, &all)) ++first;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(first, &one);
   Grid input(301, std::vector<double>(1103));
   for (int y = 0; y < 301; ++y)
     for (int x = 0; x < 1103; ++x) input[y][x] = (y * 7 + x * 3) % 5 == 0 ? 0 : (y * 131 + x * 71) % 255 + 1;
   RecordingFeedback shown;
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  const Grid bytesOne = run<unsigned char>(input, 4, 2), wordsOne = run<uint16_t>(input, 4, 2),
-             floatsOne = run<float>(input, 4, 2);
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  Grid bytesOne, wordsOne, floatsOne;
+  {
+    const CoresLimited limit(1);
+    bytesOne = run<unsigned char>(input, 4, 2);
+    wordsOne = run<uint16_t>(input, 4, 2);
+    floatsOne = run<float>(input, 4, 2);
+  }
   EXPECT_EQ(run<unsigned char>(input, 4, 2), bytesOne);
   EXPECT_EQ(run<uint16_t>(input, 4, 2), wordsOne);
   EXPECT_EQ(run<float>(input, 4, 2), floatsOne);

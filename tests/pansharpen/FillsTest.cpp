@@ -2,11 +2,11 @@
 // planes whose true values are known: a linear plane a = 3r + 2c, constant
 // fields, and the worked values; then the hand-over of the filled plane.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 
 #include "pansharpen/EngineFixture.h"
+#include "support/CoresLimited.h"
 
 namespace {
 int plane(int r, int c) { return 3 * r + 2 * c; }
@@ -284,13 +284,6 @@ TEST(Fills, NamedFileTakesRowsInTableOrder) {
 // bytes on one core as on all of them, on a plane of many rows and spans.
 TEST(Fills, RelaxationPassesGiveTheSameBytesOnAnyCoreCount) {
   program();
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  int first = 0;
-  while (!CPU_ISSET(first, &all)) ++first;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(first, &one);
   const auto noise = [](int r, int c) { return (r * 131 + c * 71 + (r * c) % 97) % 256; };
   const std::function<void(PAN_SHARPEN&)> passes[] = {
       [](PAN_SHARPEN& e) { e.laplacianFillHueArray(3, 2, 2); },
@@ -298,9 +291,10 @@ TEST(Fills, RelaxationPassesGiveTheSameBytesOnAnyCoreCount) {
   };
   for (const auto& pass : passes) {
     GridEngine onOne(301, 1103, 2, noise, 50), onAll(301, 1103, 2, noise, 50);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    pass(onOne.engine);
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    {
+      const CoresLimited limit(1);
+      pass(onOne.engine);
+    }
     pass(onAll.engine);
     EXPECT_EQ(onOne.hue(), onAll.hue());
   }

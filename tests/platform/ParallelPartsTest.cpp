@@ -1,36 +1,13 @@
 #include "platform/ParallelParts.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
-namespace {
-
-// The process's affinity narrowed to its first `count` cores for a scope.
-class CoresLimited {
- public:
-  explicit CoresLimited(int count) {
-    sched_getaffinity(0, sizeof saved_, &saved_);
-    cpu_set_t some;
-    CPU_ZERO(&some);
-    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < count; ++cpu)
-      if (CPU_ISSET(cpu, &saved_)) {
-        CPU_SET(cpu, &some);
-        ++kept;
-      }
-    sched_setaffinity(0, sizeof some, &some);
-  }
-  ~CoresLimited() { sched_setaffinity(0, sizeof saved_, &saved_); }
-
- private:
-  cpu_set_t saved_;
-};
-
-}  // namespace
+#include "support/CoresLimited.h"
 
 // Every item is worked once, in parts of the sizes asked, whatever the cores;
 // the first part is the caller's.

@@ -1,11 +1,12 @@
 #include "platform/Wavefront.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "support/CoresLimited.h"
 
 namespace {
 
@@ -50,27 +51,14 @@ void wavefront(Band& b, int reach, Cell cell, int& callerRows) {
   }, [&] { ++callerRows; });
 }
 
-void limitCores(int count, const cpu_set_t& all) {
-  cpu_set_t some;
-  CPU_ZERO(&some);
-  for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < count; ++cpu)
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &some);
-      ++kept;
-    }
-  ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
-}
-
 }  // namespace
 
 // Several passes of both stencils over a band of many rows and spans: every
 // cell equal to the sequential sweep's, on one core, two and all of them.
 TEST(Wavefront, EqualsTheSequentialSweepOnAnyCoreCount) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  for (int cores : {1, 2, CPU_COUNT(&all)})
+  for (int cores : {1, 2, 64})
     for (int reach : {1, 2}) {
-      limitCores(cores, all);
+      const CoresLimited limit(cores);
       Band expected = noise(301, 1103), got = expected;
       int callerRows = 0;
       for (int pass = 0; pass < 3; ++pass) {
@@ -82,7 +70,6 @@ TEST(Wavefront, EqualsTheSequentialSweepOnAnyCoreCount) {
           wavefront(got, 2, reachTwo, callerRows);
         }
       }
-      ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
       EXPECT_GT(callerRows, 0);
       int differing = 0;
       for (size_t r = 0; r < got.size(); ++r)
