@@ -28,7 +28,10 @@ bool allocateElements(dvec* vector, int32_t length) {
   // malloc(0) may give null; an empty vector is still a vector.
   const size_t bytes = sizeof(float) * (length > 0 ? size_t(length) : 1);
   vector->elements = length >= 0 ? static_cast<float*>(std::malloc(bytes)) : nullptr;
-  if (vector->elements) adviseHugePages(vector->elements, bytes);
+  if (vector->elements) {
+    adviseHugePages(vector->elements, bytes);
+    touchPagesOnAllCores(vector->elements, bytes);
+  }
   vector->length = length;
   return vector->elements != nullptr;
 }

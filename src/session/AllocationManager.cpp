@@ -35,6 +35,7 @@ T** allocateRows(int rows, int columns) {
   void* block = ::operator new(bytes, std::nothrow);
   if (!block) return nullptr;
   adviseHugePages(block, bytes);
+  touchPagesOnAllCores(block, bytes);
   T** table = static_cast<T**>(block);
   T* samples = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
   for (int r = 0; r < rows; ++r) table[r] = samples + size_t(r) * size_t(columns);
@@ -59,6 +60,7 @@ T* allocateFlat(int rows, int columns, int extra) {
   if (count < 0) throw std::bad_array_new_length();
   T* block = new T[size_t(count)];
   adviseHugePages(block, size_t(count) * sizeof(T));
+  touchPagesOnAllCores(block, size_t(count) * sizeof(T));
   return block;
 }
 
@@ -75,6 +77,7 @@ T** allocateSystemTable(int rows, int columns, int extra, int64_t entries) {
   const size_t bytes = tableBytes + size_t(entries) * sizeof(T);
   void* block = ::operator new(bytes);
   adviseHugePages(block, bytes);
+  touchPagesOnAllCores(block, bytes);
   T** table = static_cast<T**>(block);
   std::fill_n(table, size_t(count), nullptr);
   if (count > 0) table[0] = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
