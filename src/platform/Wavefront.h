@@ -2,10 +2,10 @@
 // An in-place sweep over rows and columns in reading order, where each cell
 // reads cells updated earlier in the same sweep, run on several cores with
 // the results of the plain sequential sweep: a row works a span of columns
-// once the row above is `reach` columns past the span's end. When every cell's work touches only cells within `reach`
-// rows and columns of its own, each cell then sees what it sees in the
-// sequential sweep, so every result is bit-identical whatever the thread
-// count.
+// once the row above is `reach` columns past the span's end. When every
+// cell's work touches only cells within `reach` rows and columns of its own,
+// each cell then sees what it sees in the sequential sweep, so every result
+// is bit-identical whatever the thread count.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -15,8 +15,8 @@
 
 namespace platform {
 
-// Waits until progress reaches column: a short spin first, since the row
-// above is usually a span ahead and a sleep costs more than a span.
+// Waits until progress reaches column: a short spin first, since the band
+// above is usually a block ahead and a sleep costs more than a block.
 inline void awaitColumn(const std::atomic<int>& progress, int column) {
   int seen = progress.load(std::memory_order_acquire);
   for (int spins = 0; seen < column && spins < 2048; ++spins) {
