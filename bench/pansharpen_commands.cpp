@@ -1,15 +1,21 @@
-// Pan Sharpening | "Standard Four File" and "Brovey Transform" run as a
-// person runs them, from the menu click to the drawn RGB window, on three
-// 4000 x 4000 bands and an 8000 x 8000 pan band, beside gdal_pansharpen.py
-// (all cores, its process start taken off) sharpening the same files in the
-// same run. The files are
-// written by libtiff into a temporary folder and removed at exit. Counter
-// picture_digest: a hash of the drawn picture, which speed work leaves alone.
+// Pan Sharpening | "Standard Four File", "Brovey Transform" and "Fast HSI"
+// run as a person runs them, from the menu click to the drawn RGB window,
+// beside gdal_pansharpen.py (all cores, cubic, its process start measured and
+// taken off) sharpening the same files in the same run. Argument 0 is a
+// Landsat scene's size (three 1500 x 1400 bands, a 3000 x 2800 pan band),
+// argument 1 three 4000 x 4000 bands and an 8000 x 8000 pan band. The
+// commands and the peer are registered in TESSAVIR_BENCH_ROUNDS interleaved
+// rounds (default 1), so that a load that comes and goes falls on both. The
+// files are written by libtiff into a temporary folder and removed at exit.
+// Counters: picture_digest, a hash of the drawn picture, which speed work
+// leaves alone; cpu_s, the process's CPU time over the command.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +25,12 @@
 
 namespace {
 
-constexpr int kBand = 4000, kPan = 8000;
+struct Size {
+  int bandColumns, bandRows;
+  int panColumns() const { return 2 * bandColumns; }
+  int panRows() const { return 2 * bandRows; }
+};
+constexpr Size kSizes[] = {{1500, 1400}, {4000, 4000}};
 
 bench::OpenAnswering* unattended = nullptr;
 
@@ -30,59 +41,78 @@ void startProgram() {
   MainWindow->informationMessagesOn = false;
 }
 
-// A band of side x side with a level pattern of its own.
-std::string writeBand(const std::string& name, int side, int shift, int pixelSize) {
+// A band with a level pattern of its own.
+std::string writeBand(const std::string& name, int columns, int rows, int shift, int pixelSize) {
   const std::string path = bench::folder() + "/" + name;
-  const LibtiffLayout layout{.width = side, .height = side, .bits = 8, .rowsPerStrip = 64};
+  const LibtiffLayout layout{.width = columns, .height = rows, .bits = 8, .rowsPerStrip = 64};
   TIFF* tiff = openLibtiffFile(path, layout, LibtiffGeoreference{500000, 4500000,
                                                                  double(pixelSize), 32612});
-  std::vector<uint8_t> line(static_cast<size_t>(side));
-  for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) line[size_t(c)] = uint8_t((r / 3 + c / 5 + shift) % 200 + 20);
+  std::vector<uint8_t> line(static_cast<size_t>(columns));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) line[size_t(c)] = uint8_t((r / 3 + c / 5 + shift) % 200 + 20);
     TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
   }
   TIFFClose(tiff);
   return path;
 }
 
-const std::vector<std::string>& bandFiles() {
-  static std::vector<std::string> files;
-  if (files.empty())
-    files = {writeBand("blue.tif", kBand, 0, 30), writeBand("green.tif", kBand, 40, 30),
-             writeBand("red.tif", kBand, 80, 30), writeBand("pan.tif", kPan, 10, 15)};
-  return files;
+// Blue, green, red and pan of size s.
+const std::vector<std::string>& bandFiles(int s) {
+  static std::map<int, std::vector<std::string>> files;
+  std::vector<std::string>& set = files[s];
+  if (set.empty()) {
+    const Size& z = kSizes[s];
+    const std::string tag = std::to_string(s);
+    set = {writeBand("blue" + tag + ".tif", z.bandColumns, z.bandRows, 0, 30),
+           writeBand("green" + tag + ".tif", z.bandColumns, z.bandRows, 40, 30),
+           writeBand("red" + tag + ".tif", z.bandColumns, z.bandRows, 80, 30),
+           writeBand("pan" + tag + ".tif", z.panColumns(), z.panRows(), 10, 15)};
+  }
+  return set;
 }
 
 TMenuItem* item(const char* name) { return MainWindow->findMenuItem(name); }
 
+double cpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
+
 void runCommand(benchmark::State& state, const char* command) {
+  const int s = int(state.range(0));
+  const Size& z = kSizes[s];
   startProgram();
-  unattended->files = bandFiles();
+  unattended->files = bandFiles(s);
   for (auto _ : state) {
     state.PauseTiming();
     item("Open1")->Click();
+    const double cpuBefore = cpuSeconds();
     state.ResumeTiming();
     if (!item(command)->Click()) state.SkipWithError("the command was refused");
     state.PauseTiming();
+    state.counters["cpu_s"] = cpuSeconds() - cpuBefore;
     TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
-    if (picture->Width() != kPan) state.SkipWithError("no pan-size picture was drawn");
+    if (picture->Width() != z.panColumns() || picture->Height() != z.panRows())
+      state.SkipWithError("no pan-size picture was drawn");
     bench::OutputHash hash;
-    for (int r = 0; r < picture->Height(); ++r) hash.add(picture->ScanLine(r), size_t(3) * kPan);
+    for (int r = 0; r < picture->Height(); ++r)
+      hash.add(picture->ScanLine(r), size_t(3) * size_t(picture->Width()));
     state.counters["picture_digest"] = hash.counter();
     item("Close1")->Click();
     MainWindow->Memo1->Clear();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);
+  state.SetItemsProcessed(state.iterations() * int64_t(z.panColumns()) * z.panRows());
 }
-
-void StandardFourFileCommand(benchmark::State& state) { runCommand(state, "fourFiles"); }
-void BroveyTransformCommand(benchmark::State& state) { runCommand(state, "BroveyTransform"); }
 
 // The peer, its own process timed around it less the process start: equal
 // weights, cubic resampling, all cores, a GeoTIFF written.
 void GdalPansharpen(benchmark::State& state) {
-  const auto& files = bandFiles();
+  const int s = int(state.range(0));
+  const Size& z = kSizes[s];
+  const auto& files = bandFiles(s);
   const std::string out = bench::folder() + "/gdal.tif";
   const std::string command = "gdal_pansharpen.py -q -threads ALL_CPUS -r cubic '" + files[3] + "' '" +
                               files[2] + "' '" + files[1] + "' '" + files[0] + "' '" + out +
@@ -99,11 +129,25 @@ void GdalPansharpen(benchmark::State& state) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(std::max(took.count() - startSeconds, 0.0));
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(kPan) * kPan);
+  state.SetItemsProcessed(state.iterations() * int64_t(z.panColumns()) * z.panRows());
 }
 
-}  // namespace
+const bool registered = [] {
+  const char* given = std::getenv("TESSAVIR_BENCH_ROUNDS");
+  const int rounds = std::max(1, given ? std::atoi(given) : 1);
+  const std::pair<const char*, const char*> commands[] = {{"StandardFourFileCommand", "fourFiles"},
+                                                          {"BroveyTransformCommand", "BroveyTransform"},
+                                                          {"FastHsiCommand", "FastHSI1"}};
+  for (int s : {0, 1})
+    for (int round = 0; round < rounds; ++round) {
+      for (const auto& [name, command] : commands)
+        benchmark::RegisterBenchmark(name, [command = command](benchmark::State& state) {
+          runCommand(state, command);
+        })->Arg(s)->Unit(benchmark::kSecond)->Iterations(1);
+      benchmark::RegisterBenchmark("GdalPansharpen", GdalPansharpen)
+          ->Arg(s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+    }
+  return true;
+}();
 
-BENCHMARK(StandardFourFileCommand)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BroveyTransformCommand)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(GdalPansharpen)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+}  // namespace

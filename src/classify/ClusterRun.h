@@ -132,7 +132,7 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     items.centroids(K, assignment, centroids, centroidMask);
     // The pass's permutation draws alongside the targets.
     VisitingOrder* const visiting = order.empty() ? nullptr : &order;
-    std::future<void> draws = std::async(std::launch::async, [&generator, visiting, N] {
+    platform::AlongsideTask draws([&generator, visiting, N] {
       if (visiting) permuteSteps(generator, *visiting, N, 1, N);
       else generator.permute(nullptr, N);
     });
@@ -164,7 +164,7 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
         processPendingMessages();
       }
     }
-    awaitPumping(draws);
+    awaitPumping(draws.done);
 
     bool changed = false;
     bool emptying = false;

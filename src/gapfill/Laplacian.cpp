@@ -5,6 +5,7 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/Wavefront.h"
 #include "session/AllocationManager.h"
 #include "session/Feedback.h"
 
@@ -38,7 +39,8 @@ void copyInto(Mask** mask, Sample** band, int rows, int columns) {
 }
 
 // One relaxation sweep: borders from their inner neighbours, the unknown
-// interior pixels, then the borders again from the updated interior.
+// interior pixels (a wavefront of rows on all cores, with the sequential
+// sweep's results), then the borders again from the updated interior.
 template <class Sample, class Mask>
 void relax(Sample** p, Mask** mask, int R, int C) {
   for (int i = 1; i <= R - 2; ++i) {
@@ -54,9 +56,10 @@ void relax(Sample** p, Mask** mask, int R, int C) {
   p[0][C - 1] = p[1][C - 2];
   p[R - 1][0] = p[R - 2][1];
 
-  for (int i = 1; i <= R - 2; ++i)
-    for (int j = 1; j <= C - 2; ++j)
+  platform::wavefrontSweep(1, R - 1, 1, C - 1, 1, [&](int i, int from, int to) {
+    for (int j = from; j < to; ++j)
       if (mask[i][j] == 0) p[i][j] = meanOf(p[i - 1][j], p[i + 1][j], p[i][j - 1], p[i][j + 1]);
+  }, [] {});
 
   for (int i = 1; i <= R - 2; ++i) {
     p[i][0] = meanOf(p[i][1], p[i - 1][0], p[i + 1][0]);
@@ -74,9 +77,9 @@ void relax(Sample** p, Mask** mask, int R, int C) {
 
 template <class Sample>
 void smooth(Sample** p, int R, int C) {
-  for (int i = 1; i <= R - 2; ++i)
-    for (int j = 1; j <= C - 2; ++j)
-      p[i][j] = meanOf(p[i - 1][j], p[i + 1][j], p[i][j - 1], p[i][j + 1]);
+  platform::wavefrontSweep(1, R - 1, 1, C - 1, 1, [&](int i, int from, int to) {
+    for (int j = from; j < to; ++j) p[i][j] = meanOf(p[i - 1][j], p[i + 1][j], p[i][j - 1], p[i][j + 1]);
+  }, [] {});
 }
 
 // The bar's maximum for a count of steps, kept inside an int.

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/MemoryHints.h"
 #include "platform/ParallelParts.h"
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
@@ -25,9 +26,12 @@ T* allocateRecord(const char* message) {
 // The elements of a vector; false when the heap refuses them.
 bool allocateElements(dvec* vector, int32_t length) {
   // malloc(0) may give null; an empty vector is still a vector.
-  vector->elements = length >= 0 ? static_cast<float*>(std::malloc(
-                                       sizeof(float) * (length > 0 ? size_t(length) : 1)))
-                                 : nullptr;
+  const size_t bytes = sizeof(float) * (length > 0 ? size_t(length) : 1);
+  vector->elements = length >= 0 ? static_cast<float*>(std::malloc(bytes)) : nullptr;
+  if (vector->elements) {
+    adviseHugePages(vector->elements, bytes);
+    touchPagesOnAllCores(vector->elements, bytes);
+  }
   vector->length = length;
   return vector->elements != nullptr;
 }

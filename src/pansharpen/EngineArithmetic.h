@@ -7,6 +7,7 @@
 #include "imageops/OperationCarrier.h"
 #include "imageops/ParallelRowBlocks.h"
 #include "platform/ParallelParts.h"
+#include "platform/Wavefront.h"
 
 namespace pansharpen {
 
@@ -57,7 +58,10 @@ void runPasses(int passes, Pass&& pass) {
 // One in-place relaxation sweep over an R x C plane a, row by row, left to
 // right, each cell already updated feeding the next:
 // 1. interior rows and columns margin .. size - 1 - margin: every cell that
-//    selected(r, c) picks takes cell(a, r, c); afterRow() after each row;
+//    selected(r, c) picks takes cell(a, r, c), which touches only cells
+//    within margin rows and columns of (r, c); the rows run as a wavefront on
+//    all cores with the sequential sweep's results; afterRow() now and then
+//    on the calling thread;
 // 2. the first and last cells of every row 1 .. R - 2 that edgeRow(r) picks,
 //    then the first- and last-row cells of every column 1 .. C - 2 that
 //    edgeColumn(c) picks, take the mean of their three neighbours inside.
@@ -65,11 +69,13 @@ void runPasses(int passes, Pass&& pass) {
 template <class Selected, class Cell, class EdgeRow, class EdgeColumn, class AfterRow>
 void relaxationSweep(unsigned char** a, int R, int C, int margin, Selected selected, Cell cell,
                      EdgeRow edgeRow, EdgeColumn edgeColumn, AfterRow afterRow) {
-  for (int r = margin; r < R - margin; ++r) {
-    for (int c = margin; c < C - margin; ++c)
-      if (selected(r, c)) cell(a, r, c);
-    afterRow();
-  }
+  platform::wavefrontSweep(
+      margin, R - margin, margin, C - margin, margin,
+      [&](int r, int from, int to) {
+        for (int c = from; c < to; ++c)
+          if (selected(r, c)) cell(a, r, c);
+      },
+      afterRow);
   if (C >= 2)
     for (int r = 1; r < R - 1; ++r) {
       if (!edgeRow(r)) continue;
@@ -87,10 +93,10 @@ void relaxationSweep(unsigned char** a, int R, int C, int margin, Selected selec
 }
 
 // The four-neighbour mean, the cell rule of every Laplacian sweep.
-inline void fourNeighbourMean(unsigned char** a, int r, int c) {
+inline constexpr auto fourNeighbourMean = [](unsigned char** a, int r, int c) {
   a[r][c] =
       static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
-}
+};
 
 // Cells off the grid of spacing f.
 struct OffGrid {

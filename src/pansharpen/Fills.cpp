@@ -33,17 +33,18 @@ int farDiagonalSum(unsigned char** a, int r, int c) {
   return a[r + 2][c + 2] + a[r - 2][c - 2] + a[r - 2][c + 2] + a[r + 2][c - 2];
 }
 
-void thinPlateCell(unsigned char** a, int r, int c) {
+// Cell rules as objects, so that the sweeps inline them.
+constexpr auto thinPlateCell = [](unsigned char** a, int r, int c) {
   const int s = 8 * neighbourSum(a, r, c) - 2 * diagonalSum(a, r, c) - farSum(a, r, c);
   const int v = (s < 0 ? -s : s) / 20;
   a[r][c] = byte(v > 255 ? 255 : v);
-}
+};
 
-void weightedCell(unsigned char** a, int r, int c) {
+constexpr auto weightedCell = [](unsigned char** a, int r, int c) {
   const long double sum =
       neighbourSum(a, r, c) + diagonalSum(a, r, c) + 0.5L * farDiagonalSum(a, r, c);
   a[r][c] = byte(static_cast<int>(sum * 0.1));
-}
+};
 
 auto never = [](int) { return false; };
 auto nothing = [] {};

@@ -196,30 +196,45 @@ const char* const bandReadLine = "could not read band scratch file";
 
 }  // namespace
 
+// The rows are read a block at a time on this thread, one positioning per
+// file and block, and their means worked out on all cores; the bar steps once
+// a row and messages are pumped once a block. A row the file does not hold
+// whole counts as zeros.
 template <class T>
 T** PAN_SHARPEN::intensityFromFiles(T** out, std::fstream& red, std::fstream& green,
                                     std::fstream& blue, int rows_, int columns_) {
   feedback().log("Computing intensity array.");
   std::fstream* const streams[3] = {&red, &green, &blue};
-  const int bytes = panColumns * int(sizeof(T));
+  const int64_t bytes = int64_t(panColumns) * int64_t(sizeof(T));
+  const int block = int(std::clamp<int64_t>((int64_t(1) << 20) / std::max<int64_t>(bytes, 1), 1,
+                                            std::max(rows_, 1)));
   std::vector<unsigned char> buffer[3];
-  for (auto& b : buffer) b.assign(static_cast<size_t>(bytes), 0);
+  for (auto& b : buffer) b.assign(static_cast<size_t>(bytes * block), 0);
   bool complete = true;
-  imageops::forEachRow(0, rows_, rows_, Pump::afterEachStep, [&](int k) {
+  imageops::ProgressRun progress(rows_, Pump::off);
+  for (int first = 0; first < rows_; first += block) {
+    const int count = std::min(block, rows_ - first);
     for (int b = 0; b < 3; ++b) {
       streams[b]->clear();
-      streams[b]->seekg(std::streamoff(k) * bytes);
-      streams[b]->read(reinterpret_cast<char*>(buffer[b].data()), bytes);
-      if (streams[b]->gcount() != bytes) {
+      streams[b]->seekg(std::streamoff(first) * bytes);
+      streams[b]->read(reinterpret_cast<char*>(buffer[b].data()), std::streamsize(bytes * count));
+      const int64_t whole = std::max<int64_t>(streams[b]->gcount(), 0) / std::max<int64_t>(bytes, 1);
+      if (whole < count) {
         complete = false;
-        std::fill(buffer[b].begin(), buffer[b].end(), 0);
+        std::fill(buffer[b].begin() + whole * bytes, buffer[b].end(), 0);
       }
     }
-    for (int j = 0; j < columns_; ++j)
-      out[k][j] = static_cast<T>(meanOfThree(fromLittleEndian<T>(buffer[0].data(), j) +
-                                             fromLittleEndian<T>(buffer[1].data(), j) +
-                                             fromLittleEndian<T>(buffer[2].data(), j)));
-  });
+    forEachRowOnAllCores(count, columns_, [&](int j) {
+      const size_t at = size_t(j) * size_t(bytes);
+      T* row = out[first + j];
+      for (int c = 0; c < columns_; ++c)
+        row[c] = static_cast<T>(meanOfThree(fromLittleEndian<T>(buffer[0].data() + at, c) +
+                                            fromLittleEndian<T>(buffer[1].data() + at, c) +
+                                            fromLittleEndian<T>(buffer[2].data() + at, c)));
+    });
+    for (int j = 0; j < count; ++j) progress.step();
+    processMessages();
+  }
   if (!complete) fail(bandReadLine);
   return out;
 }

@@ -17,8 +17,6 @@ namespace {
 
 // Rows start on this boundary, so the samples after the table are aligned for every type.
 constexpr size_t kRowAlignment = 16;
-// Blocks from this size on are band-sized: their first touch is cheaper in huge pages.
-constexpr size_t kHugePageBlock = size_t(8) << 20;
 
 std::atomic<int64_t> liveArrays{0};
 
@@ -39,7 +37,8 @@ T** allocateRows(int rows, int columns) {
   const size_t bytes = tableBytes + size_t(count) * sizeof(T);
   void* block = ::operator new(bytes, std::nothrow);
   if (!block) return nullptr;
-  if (bytes >= kHugePageBlock) adviseHugePages(block, bytes);
+  adviseHugePages(block, bytes);
+  touchPagesOnAllCores(block, bytes);
   T** table = static_cast<T**>(block);
   T* samples = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);
   for (int r = 0; r < rows; ++r) table[r] = samples + size_t(r) * size_t(columns);
@@ -64,7 +63,10 @@ template <class T>
 T* allocateFlat(int rows, int columns, int extra) {
   const int64_t count = checkedCount(rows, columns, extra);
   if (count < 0) throw std::bad_array_new_length();
-  return new T[size_t(count)];
+  T* block = new T[size_t(count)];
+  adviseHugePages(block, size_t(count) * sizeof(T));
+  touchPagesOnAllCores(block, size_t(count) * sizeof(T));
+  return block;
 }
 
 // A table of rows x columns + extra row pointers followed by its entries in
@@ -79,7 +81,8 @@ T** allocateSystemTable(int rows, int columns, int extra, int64_t entries) {
       (size_t(count) * sizeof(T*) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
   const size_t bytes = tableBytes + size_t(entries) * sizeof(T);
   void* block = ::operator new(bytes);
-  if (bytes >= kHugePageBlock) adviseHugePages(block, bytes);
+  adviseHugePages(block, bytes);
+  touchPagesOnAllCores(block, bytes);
   T** table = static_cast<T**>(block);
   std::fill_n(table, size_t(count), nullptr);
   if (count > 0) table[0] = reinterpret_cast<T*>(static_cast<std::byte*>(block) + tableBytes);

@@ -11,6 +11,7 @@
 #include "DenseSolve.h"
 #include "gapfill/Laplacian.h"
 #include "support/BandArray.h"
+#include "support/CoresLimited.h"
 #include "support/RecordingFeedback.h"
 
 namespace {
@@ -151,4 +152,24 @@ TEST(Laplacian, FloatFillConvergesToTheDiscreteLaplaceSolution) {
     const auto [y, x] = unknowns[k];
     EXPECT_NEAR(output[y][x], double(expected[k]), 1e-3) << y << ", " << x;
   }
+}
+
+// The sweeps run their rows as a wavefront on all cores: each sample type
+// gives the same band on one core as on all of them, on a band of many rows
+// and spans with gaps scattered through it.
+TEST(Laplacian, SameBandOnAnyCoreCount) {
+  Grid input(301, std::vector<double>(1103));
+  for (int y = 0; y < 301; ++y)
+    for (int x = 0; x < 1103; ++x) input[y][x] = (y * 7 + x * 3) % 5 == 0 ? 0 : (y * 131 + x * 71) % 255 + 1;
+  RecordingFeedback shown;
+  Grid bytesOne, wordsOne, floatsOne;
+  {
+    const CoresLimited limit(1);
+    bytesOne = run<unsigned char>(input, 4, 2);
+    wordsOne = run<uint16_t>(input, 4, 2);
+    floatsOne = run<float>(input, 4, 2);
+  }
+  EXPECT_EQ(run<unsigned char>(input, 4, 2), bytesOne);
+  EXPECT_EQ(run<uint16_t>(input, 4, 2), wordsOne);
+  EXPECT_EQ(run<float>(input, 4, 2), floatsOne);
 }

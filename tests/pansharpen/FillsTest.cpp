@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "pansharpen/EngineFixture.h"
+#include "support/CoresLimited.h"
 
 namespace {
 int plane(int r, int c) { return 3 * r + 2 * c; }
@@ -277,4 +278,24 @@ TEST(Fills, NamedFileTakesRowsInTableOrder) {
   for (int r = 0; r < R; ++r)
     for (int c = 0; c < C; ++c) EXPECT_EQ(file[size_t(r)][size_t(c)], 10 * r + c) << r << "," << c;
   clearScratch();
+}
+
+// The relaxation passes run their rows as a wavefront on all cores: the same
+// bytes on one core as on all of them, on a plane of many rows and spans.
+TEST(Fills, RelaxationPassesGiveTheSameBytesOnAnyCoreCount) {
+  program();
+  const auto noise = [](int r, int c) { return (r * 131 + c * 71 + (r * c) % 97) % 256; };
+  const std::function<void(PAN_SHARPEN&)> passes[] = {
+      [](PAN_SHARPEN& e) { e.laplacianFillHueArray(3, 2, 2); },
+      [](PAN_SHARPEN& e) { e.weightedFillHueArray(2, 3, 1); },
+  };
+  for (const auto& pass : passes) {
+    GridEngine onOne(301, 1103, 2, noise, 50), onAll(301, 1103, 2, noise, 50);
+    {
+      const CoresLimited limit(1);
+      pass(onOne.engine);
+    }
+    pass(onAll.engine);
+    EXPECT_EQ(onOne.hue(), onAll.hue());
+  }
 }
