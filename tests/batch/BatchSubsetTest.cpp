@@ -9,6 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
+#include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
@@ -67,6 +68,20 @@ std::function<void()> mapBoxOn(double x, double y) {
   };
 }
 
+// A box drawn with the rubber band first, then the map corners typed over
+// the drawn box's, Enter with no move over the band after the release.
+std::function<void()> drawnThenMapBoxOn(double x, double y) {
+  return [mapBox = mapBoxOn(x, y)] {
+    Form10->rubberBandButton->Click();
+    TImage* picture = ImageForm->Image1;
+    picture->mouseMove(1, 1);
+    picture->mouseDown(1, 1);
+    picture->mouseMove(5, 4);
+    picture->mouseUp(5, 4);
+    mapBox();
+  };
+}
+
 // A batch subset of files, the first box entered by enterBox; the form's log.
 std::vector<std::string> runSubsetBatch(Harness& h, const std::vector<std::string>& files,
                                         const std::string& out,
@@ -102,15 +117,18 @@ TEST(BatchSubset, EveryBandCutWithTheFirstBoxAtTheCoarserPixelSize) {
   // The box given in pixels, or by the map corners it covers in the first scene.
   const struct {
     const char* name;
+    const char* base;  // of the entry's file names
     std::function<void()> enterBox;
     bool secondBatch;  // a second batch follows before File | Close
-  } entries[] = {{"pixels", enterPixelBox, true},
-                 {"map corners", mapBoxOn(coarse.x, coarse.y), false}};
+  } entries[] = {{"pixels", "p", enterPixelBox, true},
+                 {"map corners", "m", mapBoxOn(coarse.x, coarse.y), false},
+                 {"map corners after a drawn box", "d", drawnThenMapBoxOn(coarse.x, coarse.y),
+                  false}};
   Harness h;
   MainWindow->informationMessagesOn = false;
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.name);
-    const std::string base = std::string(entry.secondBatch ? "p" : "m");
+    const std::string base = entry.base;
     std::vector<std::string> files;
     for (size_t g = 0; g < groups.size(); ++g)
       for (const Scene& s : {groups[g].first, groups[g].second})
