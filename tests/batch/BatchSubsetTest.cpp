@@ -191,6 +191,36 @@ TEST(BatchSubset, EveryBandCutWithTheFirstBoxAtTheCoarserPixelSize) {
   }
 }
 
+// A box past the edge of the second scene, smaller once brought to the
+// coarser pixel, is cut at that edge in every band: columns 2-9, rows 3-7.
+TEST(BatchSubset, ABoxPastTheSmallerSceneIsCutAtItsEdge) {
+  const Scene coarse{300000, 5000000, 30, 0}, fine{300030, 4999970, 15, 100};
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  std::vector<std::string> files;
+  for (const Scene& s : {coarse, fine})
+    for (const std::string& f : writeScene(h, "e" + std::to_string(s.seed), s)) files.push_back(f);
+  runSubsetBatch(h, files, h.tempPath("esub.tif"), [] {
+    const int box[] = {2, 3, kColumns, kRows};
+    TEdit* const edits[] = {Form10->ulX, Form10->ulY, Form10->lrX, Form10->lrY};
+    for (int i = 0; i < 4; ++i) edits[i]->setText(std::to_string(box[i]));
+    Form10->updateCoordinateButton1->Click();
+    Form10->EnterButton->Click();
+  });
+  for (int digit = 1; digit <= 6; ++digit) {
+    const std::string path = runFile(h, "esub", digit, 1);
+    const int band = (digit - 1) % 3 + 1;
+    std::vector<uint8_t> expected;
+    for (int r = 3; r < kRows / 2; ++r)
+      for (int c = 2; c < kColumns / 2; ++c)
+        expected.push_back(uint8_t(digit <= 3 ? sampleOf(coarse.seed, band, r, c)
+                                              : sampleOf(fine.seed, band, 2 * r, 2 * c)));
+    const TiffImage tiff = readTiff(path);
+    ASSERT_TRUE(tiff.ok) << path;
+    EXPECT_EQ(tiff.pixels, expected) << path;
+  }
+}
+
 // A group that fails is passed over and the next one still runs; a band file
 // gone after Add File fails the byte-size check, which ends the batch and
 // names what was not processed; an output that would replace an input is
