@@ -54,8 +54,7 @@ void showFirstBand(const TForm11& form) {
   ImageForm->BringToFront();
 }
 
-// The scenes' sizes to the band window and the dialog. The box is clamped to
-// the part of scene 1 that scene 2 also has, so no cut reads past either.
+// The scenes' sizes to the band window and the dialog.
 void giveSceneSizes(const TForm11& form) {
   ImageForm->setFirstSceneRows(form.slotRows[1]);
   ImageForm->setFirstSceneColumns(form.slotColumns[1]);
@@ -115,7 +114,21 @@ bool cutAndSave(TForm11& form) {
   // Bands 2 to 6 belong to the window now; band 1 is cut from its picture
   // and stays the runner's.
   for (size_t s = 2; s <= 6; ++s) form.bandArrays[s] = nullptr;
+  // Bands 4 to 6 are cut as if of scene 1's size: this group's cut keeps the
+  // box inside the part of scene 1 that scene 2 also has. The entered box
+  // stays as it was for the next group.
+  TImageForm& f = *ImageForm;
+  int* const corners[] = {&f.boxUpperLeftX[0], &f.boxUpperLeftY[0], &f.boxLowerRightX[0],
+                          &f.boxLowerRightY[0]};
+  const int columns = std::min(form.slotColumns[1], form.slotColumns[4]);
+  const int rows = std::min(form.slotRows[1], form.slotRows[4]);
+  int entered[4];
+  for (int k = 0; k < 4; ++k) {
+    entered[k] = *corners[k];
+    *corners[k] = std::clamp(entered[k], 0, k % 2 == 0 ? columns : rows);
+  }
   const auto files = Form10->subsetBandsAndSaveRun(form.runNumber);
+  for (int k = 0; k < 4; ++k) *corners[k] = entered[k];
   ImageForm->subsetBand1 = nullptr;
   for (TForm* window : std::initializer_list<TForm*>{ImageForm2, ImageForm3, ImageForm4, ImageForm5,
                                                     ImageForm6}) {

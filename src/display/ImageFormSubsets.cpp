@@ -273,11 +273,12 @@ void TImageForm::subsetTwoScenes() {
   const Box first = sceneBox(*this, 0, firstSceneRows, firstSceneColumns);
   const Box second = sceneBox(*this, 1, secondSceneRows, secondSceneColumns);
   if (!Form10->imageDisplayCheckBox->Checked()) Hide();
-  // The subset's corner is box 1's, in the first scene's map units per pixel.
+  // The subset's corner is box 1's, in the first scene's map units per pixel
+  // (its own size: a release over the band leaves imageRows at 1).
   TMainWindow& w = *MainWindow;
-  if (imageColumns > 0 && imageRows > 0) {
-    w.upperLeftX = upperLeftX + first.firstColumn * (lowerRightX - upperLeftX) / imageColumns;
-    w.upperLeftY = upperLeftY + first.firstRow * (lowerRightY - upperLeftY) / imageRows;
+  if (firstSceneColumns > 0 && firstSceneRows > 0) {
+    w.upperLeftX = upperLeftX + first.firstColumn * (lowerRightX - upperLeftX) / firstSceneColumns;
+    w.upperLeftY = upperLeftY + first.firstRow * (lowerRightY - upperLeftY) / firstSceneRows;
   }
   // Both scenes end at the smaller box's size.
   const bool secondSmaller = second.rows < first.rows || second.columns < first.columns;
@@ -360,10 +361,13 @@ void boxFromCorners(TImageForm& f, const SceneExtent& e) {
 
 }  // namespace
 
+// The corners are read against the shown band's own size: a rubber-band or
+// Draw Box release leaves imageRows and imageColumns at 1 until the next move.
 void TImageForm::cornersFromMapCoordinates() {
   if (!Form10->coordinatesRadioButton->Checked()) return;
-  boxFromCorners(*this, {upperLeftX, upperLeftY, lowerRightX, lowerRightY, imageRows,
-                         imageColumns, 0, ""});
+  const TBitmap* picture = Image1->Picture()->Bitmap();
+  boxFromCorners(*this, {upperLeftX, upperLeftY, lowerRightX, lowerRightY, picture->Height(),
+                         picture->Width(), 0, ""});
   Form10->ulX->setText(std::to_string(boxUpperLeftX[0]));
   Form10->ulY->setText(std::to_string(boxUpperLeftY[0]));
   Form10->lrX->setText(std::to_string(boxLowerRightX[0]));

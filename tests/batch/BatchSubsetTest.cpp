@@ -9,6 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
+#include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/ImageForm4.h"
@@ -67,6 +68,20 @@ std::function<void()> mapBoxOn(double x, double y) {
   };
 }
 
+// A box drawn with the rubber band first, then the map corners typed over
+// the drawn box's, Enter with no move over the band after the release.
+std::function<void()> drawnThenMapBoxOn(double x, double y) {
+  return [mapBox = mapBoxOn(x, y)] {
+    Form10->rubberBandButton->Click();
+    TImage* picture = ImageForm->Image1;
+    picture->mouseMove(1, 1);
+    picture->mouseDown(1, 1);
+    picture->mouseMove(5, 4);
+    picture->mouseUp(5, 4);
+    mapBox();
+  };
+}
+
 // A batch subset of files, the first box entered by enterBox; the form's log.
 std::vector<std::string> runSubsetBatch(Harness& h, const std::vector<std::string>& files,
                                         const std::string& out,
@@ -102,15 +117,18 @@ TEST(BatchSubset, EveryBandCutWithTheFirstBoxAtTheCoarserPixelSize) {
   // The box given in pixels, or by the map corners it covers in the first scene.
   const struct {
     const char* name;
+    const char* base;  // of the entry's file names
     std::function<void()> enterBox;
     bool secondBatch;  // a second batch follows before File | Close
-  } entries[] = {{"pixels", enterPixelBox, true},
-                 {"map corners", mapBoxOn(coarse.x, coarse.y), false}};
+  } entries[] = {{"pixels", "p", enterPixelBox, true},
+                 {"map corners", "m", mapBoxOn(coarse.x, coarse.y), false},
+                 {"map corners after a drawn box", "d", drawnThenMapBoxOn(coarse.x, coarse.y),
+                  false}};
   Harness h;
   MainWindow->informationMessagesOn = false;
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.name);
-    const std::string base = std::string(entry.secondBatch ? "p" : "m");
+    const std::string base = entry.base;
     std::vector<std::string> files;
     for (size_t g = 0; g < groups.size(); ++g)
       for (const Scene& s : {groups[g].first, groups[g].second})
@@ -170,6 +188,36 @@ TEST(BatchSubset, EveryBandCutWithTheFirstBoxAtTheCoarserPixelSize) {
     h.menuItem("Close1")->setEnabled(true);
     ASSERT_TRUE(h.click("Close1"));
     EXPECT_TRUE(Form11->isFirstSubsetPending());
+  }
+}
+
+// A box past the edge of the second scene, smaller once brought to the
+// coarser pixel, is cut at that edge in every band: columns 2-9, rows 3-7.
+TEST(BatchSubset, ABoxPastTheSmallerSceneIsCutAtItsEdge) {
+  const Scene coarse{300000, 5000000, 30, 0}, fine{300030, 4999970, 15, 100};
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  std::vector<std::string> files;
+  for (const Scene& s : {coarse, fine})
+    for (const std::string& f : writeScene(h, "e" + std::to_string(s.seed), s)) files.push_back(f);
+  runSubsetBatch(h, files, h.tempPath("esub.tif"), [] {
+    const int box[] = {2, 3, kColumns, kRows};
+    TEdit* const edits[] = {Form10->ulX, Form10->ulY, Form10->lrX, Form10->lrY};
+    for (int i = 0; i < 4; ++i) edits[i]->setText(std::to_string(box[i]));
+    Form10->updateCoordinateButton1->Click();
+    Form10->EnterButton->Click();
+  });
+  for (int digit = 1; digit <= 6; ++digit) {
+    const std::string path = runFile(h, "esub", digit, 1);
+    const int band = (digit - 1) % 3 + 1;
+    std::vector<uint8_t> expected;
+    for (int r = 3; r < kRows / 2; ++r)
+      for (int c = 2; c < kColumns / 2; ++c)
+        expected.push_back(uint8_t(digit <= 3 ? sampleOf(coarse.seed, band, r, c)
+                                              : sampleOf(fine.seed, band, 2 * r, 2 * c)));
+    const TiffImage tiff = readTiff(path);
+    ASSERT_TRUE(tiff.ok) << path;
+    EXPECT_EQ(tiff.pixels, expected) << path;
   }
 }
 

@@ -227,8 +227,9 @@ std::vector<uint8_t> grayPixels(const TBitmap* picture) {
 
 // The box drawn with the rubber band as a user draws it: press, moves,
 // release (inside the picture, and past its right and bottom edges), then
-// Enter straight away, the pointer never back over the band. The cut is the
-// one the same box typed in gives, and the band's own pixels.
+// Enter straight away, the pointer never back over the band; also with the
+// drawn box's map corners, "Select by Coordinates" chosen after the release.
+// The cut is the one the same box typed in gives, and the band's own pixels.
 TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
   Harness h;
   const int rows = 500, columns = 600;
@@ -237,9 +238,13 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
     const char* name;
     int pressX, pressY, releaseX, releaseY;
     int firstRow, firstColumn, cutRows, cutColumns;
+    bool byMapCorners;
   };
-  const Drag drags[] = {{"inside", 100, 100, 300, 250, 100, 100, 150, 200},
-                        {"past the edges", 450, 380, 700, 560, 380, 450, 120, 150}};
+  const Drag drags[] = {{"inside", 100, 100, 300, 250, 100, 100, 150, 200, false},
+                        {"past the edges", 450, 380, 700, 560, 380, 450, 120, 150, false},
+                        {"inside, by map corners", 100, 100, 300, 250, 100, 100, 150, 200, true},
+                        {"past the edges, by map corners", 450, 380, 700, 560, 380, 450, 120, 150,
+                         true}};
   for (const Drag& d : drags) {
     SCOPED_TRACE(d.name);
     auto startSubset = [&] {
@@ -260,7 +265,14 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
     EXPECT_EQ(Form10->ulY->Text(), std::to_string(d.pressY));
     EXPECT_EQ(Form10->lrX->Text(), std::to_string(std::min(d.releaseX, columns)));
     EXPECT_EQ(Form10->lrY->Text(), std::to_string(d.releaseY));
+    if (d.byMapCorners) Form10->coordinatesRadioButtonClick(nullptr);
     Form10->EnterButtonClick(nullptr);
+    if (d.byMapCorners) {
+      EXPECT_EQ(Form10->ulX->Text(), std::to_string(d.firstColumn));
+      EXPECT_EQ(Form10->ulY->Text(), std::to_string(d.firstRow));
+      EXPECT_EQ(Form10->lrX->Text(), std::to_string(d.firstColumn + d.cutColumns));
+      EXPECT_EQ(Form10->lrY->Text(), std::to_string(d.firstRow + d.cutRows));
+    }
     const TBitmap* cut = picture->Picture()->Bitmap();
     ASSERT_EQ(cut->Height(), d.cutRows);
     ASSERT_EQ(cut->Width(), d.cutColumns);

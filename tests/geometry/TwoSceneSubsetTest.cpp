@@ -7,6 +7,7 @@
 
 #include "BundleFixture.h"
 #include "app/MainWindow.h"
+#include "display/ImageForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
@@ -59,42 +60,61 @@ TEST(TwoSceneSubset, CommonExtentsAreTheIntersection) {
 }
 
 // Scene 1 (15 m) is reduced to 30 m: 40 x 40 becomes 20 x 20. The common
-// box is columns and rows 5 .. 20 of scene 1 and 0 .. 15 of scene 2.
+// box is columns and rows 5 .. 20 of scene 1 and 0 .. 15 of scene 2. Also
+// with a box drawn over the band first (Draw Box) and the common corners
+// typed back after its release: Enter straight after, no move over the band.
 TEST(TwoSceneSubset, SixBandsCutAtTheCommonBox) {
   Harness h;
   TMainWindow* w = h.main();
   std::vector<std::string> inputs;
   for (int k = 1; k <= 6; ++k) inputs.push_back(writeSceneBand(h, k));
-  ASSERT_TRUE(h.open(inputs));
-  ASSERT_TRUE(h.click("SubsetSixBands1"));
-  ASSERT_TRUE(w->sixBandSubsetActive);
-  EXPECT_EQ(w->bandSlot1Rows, 20);
-  EXPECT_EQ(w->bandSlot1Columns, 20);
-  EXPECT_DOUBLE_EQ(w->pixelScaleX, 30.0);
-  EXPECT_FALSE(Form10->pixelsRadioButton1->Enabled());
-  Form10->EnterButtonClick(nullptr);
-  EXPECT_FALSE(w->sixBandSubsetActive);
-  EXPECT_TRUE(Form10->pixelsRadioButton1->Enabled());
-  h.nextSaveDialog(h.tempPath("six.tif"));
-  ASSERT_TRUE(h.click("GeoTiff3"));
-  for (int k = 1; k <= 6; ++k) {
-    const std::string saved = h.tempPath("sixband" + std::to_string(k) + ".tif");
-    SCOPED_TRACE(saved);
-    const LibTiffSamples s = readLibTiffSamples(saved);
-    ASSERT_EQ(s.width, 15);
-    ASSERT_EQ(s.height, 15);
-    int mismatches = 0;
-    for (int r = 0; r < 15; ++r)
-      for (int c = 0; c < 15; ++c)
-        mismatches += s.at(r, c, 0) != (k <= 3 ? band(k, 2 * (r + 5), 2 * (c + 5)) : band(k, r, c));
-    EXPECT_EQ(mismatches, 0);
-    const std::vector<double> t = geoTransformOf(saved);
-    ASSERT_EQ(t.size(), 6u);
-    EXPECT_DOUBLE_EQ(t[0], 300150.0);
-    EXPECT_DOUBLE_EQ(t[3], 4999850.0);
-    EXPECT_DOUBLE_EQ(t[1], 30.0);
+  for (const bool drawnFirst : {false, true}) {
+    SCOPED_TRACE(drawnFirst ? "a box drawn first" : "the common corners");
+    ASSERT_TRUE(h.open(inputs));
+    ASSERT_TRUE(h.click("SubsetSixBands1"));
+    ASSERT_TRUE(w->sixBandSubsetActive);
+    EXPECT_EQ(w->bandSlot1Rows, 20);
+    EXPECT_EQ(w->bandSlot1Columns, 20);
+    EXPECT_DOUBLE_EQ(w->pixelScaleX, 30.0);
+    EXPECT_FALSE(Form10->pixelsRadioButton1->Enabled());
+    if (drawnFirst) {
+      TEdit* const mapEdits[] = {Form10->UL_CORNER_MAPX_Data, Form10->UL_CORNER_MAPY_Data,
+                                 Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data};
+      std::vector<std::string> common;
+      for (TEdit* e : mapEdits) common.push_back(e->Text());
+      ASSERT_TRUE(h.click("On3"));
+      TImage* picture = ImageForm->Image1;
+      picture->mouseMove(2, 3);
+      picture->mouseDown(2, 3);
+      picture->mouseMove(12, 14);
+      picture->mouseUp(12, 14);
+      for (size_t i = 0; i < 4; ++i) mapEdits[i]->setText(common[i]);
+    }
+    Form10->EnterButtonClick(nullptr);
+    EXPECT_FALSE(w->sixBandSubsetActive);
+    EXPECT_TRUE(Form10->pixelsRadioButton1->Enabled());
+    h.nextSaveDialog(h.tempPath("six.tif"));
+    ASSERT_TRUE(h.click("GeoTiff3"));
+    for (int k = 1; k <= 6; ++k) {
+      const std::string saved = h.tempPath("sixband" + std::to_string(k) + ".tif");
+      SCOPED_TRACE(saved);
+      const LibTiffSamples s = readLibTiffSamples(saved);
+      ASSERT_EQ(s.width, 15);
+      ASSERT_EQ(s.height, 15);
+      int mismatches = 0;
+      for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 15; ++c)
+          mismatches +=
+              s.at(r, c, 0) != (k <= 3 ? band(k, 2 * (r + 5), 2 * (c + 5)) : band(k, r, c));
+      EXPECT_EQ(mismatches, 0);
+      const std::vector<double> t = geoTransformOf(saved);
+      ASSERT_EQ(t.size(), 6u);
+      EXPECT_DOUBLE_EQ(t[0], 300150.0);
+      EXPECT_DOUBLE_EQ(t[3], 4999850.0);
+      EXPECT_DOUBLE_EQ(t[1], 30.0);
+    }
+    for (unsigned char** bandArray : {w->bandSlot1Bytes, w->bandSlot4Bytes, w->bandSlot6Bytes})
+      EXPECT_EQ(bandArray, nullptr);
+    ASSERT_TRUE(h.click("Close1"));
   }
-  for (unsigned char** bandArray : {w->bandSlot1Bytes, w->bandSlot4Bytes, w->bandSlot6Bytes})
-    EXPECT_EQ(bandArray, nullptr);
-  ASSERT_TRUE(h.click("Close1"));
 }
