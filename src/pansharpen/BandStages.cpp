@@ -57,8 +57,8 @@ void PAN_SHARPEN::resampleBandLaplacian(const BandStage& stage, int iterations) 
   if (!failed && a) {
     const int R = panRows, C = panColumns;
     runPasses(iterations, [&] {
-      relaxationSweep(
-          a, R, C, 1, OffGrid{2}, fourNeighbourMean,
+      relaxationSweep<1>(
+          a, R, C, OffGrid{2}, fourNeighbourMean,
           [R](int r) { return R % 2 == 0 || r % 2 != 0; },
           [C](int c) { return C % 2 == 0 || c % 2 != 0; }, [] {});
     });

@@ -20,7 +20,10 @@ inline long double thirdRoundedUp() {
   return third;
 }
 
-inline int meanOfThree(int sum) { return static_cast<int>(sum * thirdRoundedUp()); }
+// The same as sum x thirdRoundedUp() truncated (the third is rounded up by
+// far less than the 1/3 that separates a quotient from the next integer, for
+// every int), without an extended-precision multiply a pixel.
+inline int meanOfThree(int sum) { return sum / 3; }
 // Sums of samples are never negative: the quotient is the truncated sum x 0.25 (x 0.5).
 inline int meanOfFour(int sum) { return sum / 4; }
 inline int meanOfTwo(int sum) { return sum / 2; }
@@ -55,25 +58,61 @@ void runPasses(int passes, Pass&& pass) {
   imageops::forEachRow(0, passes, passes, imageops::Pump::afterEachStep, [&](int) { pass(); });
 }
 
+// Cells off the grid of spacing f.
+struct OffGrid {
+  int f;
+  bool operator()(int r, int c) const { return r % f != 0 || c % f != 0; }
+};
+// The same cells without a division a cell: the sweeps spent most of their
+// time in the two remainders.
+template <class Body>
+void forEachSelected(const OffGrid& offGrid, int r, int from, int to, Body body) {
+  if (r % offGrid.f != 0) {
+    for (int c = from; c < to; ++c) body(c);
+    return;
+  }
+  for (int c = from, phase = from % offGrid.f; c < to; ++c) {
+    if (phase != 0) body(c);
+    if (++phase == offGrid.f) phase = 0;
+  }
+}
+struct OffGridIndex {
+  int f;
+  bool operator()(int i) const { return i % f != 0; }
+};
+
+// body(c) for the columns from .. to - 1 of row r that selected(r, c) picks,
+// left to right.
+template <class Selected, class Body>
+void forEachSelected(const Selected& selected, int r, int from, int to, Body body) {
+  for (int c = from; c < to; ++c)
+    if (selected(r, c)) body(c);
+}
+
 // One in-place relaxation sweep over an R x C plane a, row by row, left to
 // right, each cell already updated feeding the next:
 // 1. interior rows and columns margin .. size - 1 - margin: every cell that
-//    selected(r, c) picks takes cell(a, r, c), which touches only cells
-//    within margin rows and columns of (r, c); the rows run as a wavefront on
+//    selected(r, c) picks takes cell(w, margin, c), w the rows r - margin ..
+//    r + margin of a (w[margin] is row r); the cell touches only cells within
+//    margin rows and columns of its own; the rows run as a wavefront on
 //    all cores with the sequential sweep's results; afterRow() now and then
 //    on the calling thread;
 // 2. the first and last cells of every row 1 .. R - 2 that edgeRow(r) picks,
 //    then the first- and last-row cells of every column 1 .. C - 2 that
 //    edgeColumn(c) picks, take the mean of their three neighbours inside.
 // The four corners are never touched.
-template <class Selected, class Cell, class EdgeRow, class EdgeColumn, class AfterRow>
-void relaxationSweep(unsigned char** a, int R, int C, int margin, Selected selected, Cell cell,
+template <int margin, class Selected, class Cell, class EdgeRow, class EdgeColumn, class AfterRow>
+void relaxationSweep(unsigned char** a, int R, int C, Selected selected, Cell cell,
                      EdgeRow edgeRow, EdgeColumn edgeColumn, AfterRow afterRow) {
   platform::wavefrontSweep(
       margin, R - margin, margin, C - margin, margin,
       [&](int r, int from, int to) {
-        for (int c = from; c < to; ++c)
-          if (selected(r, c)) cell(a, r, c);
+        // The cell reads its rows through a local copy of their pointers: a
+        // byte stored through a[r] could otherwise alias a itself, and every
+        // pointer would be read again for every cell.
+        unsigned char* window[2 * margin + 1];
+        for (int k = -margin; k <= margin; ++k) window[k + margin] = a[r + k];
+        forEachSelected(selected, r, from, to, [&](int c) { cell(window, margin, c); });
       },
       afterRow);
   if (C >= 2)
@@ -96,16 +135,6 @@ void relaxationSweep(unsigned char** a, int R, int C, int margin, Selected selec
 inline constexpr auto fourNeighbourMean = [](unsigned char** a, int r, int c) {
   a[r][c] =
       static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
-};
-
-// Cells off the grid of spacing f.
-struct OffGrid {
-  int f;
-  bool operator()(int r, int c) const { return r % f != 0 || c % f != 0; }
-};
-struct OffGridIndex {
-  int f;
-  bool operator()(int i) const { return i % f != 0; }
 };
 
 }  // namespace pansharpen

@@ -114,14 +114,14 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
 
 void PAN_SHARPEN::thinPlatePasses(unsigned char** a, int R, int C, int factor, int passes) {
   runPasses(passes, [&] {
-    relaxationSweep(a, R, C, 2, OffGrid{factor}, thinPlateCell, never, never, nothing);
+    relaxationSweep<2>(a, R, C, OffGrid{factor}, thinPlateCell, never, never, nothing);
   });
 }
 
 void PAN_SHARPEN::laplacianPasses(unsigned char** a, int R, int C, int factor, int passes,
                                   bool pumpPerRow) {
   runPasses(passes, [&] {
-    relaxationSweep(a, R, C, 1, OffGrid{factor}, fourNeighbourMean, OffGridIndex{factor},
+    relaxationSweep<1>(a, R, C, OffGrid{factor}, fourNeighbourMean, OffGridIndex{factor},
                     OffGridIndex{factor}, [&] {
                       if (pumpPerRow) processMessages();
                     });
@@ -130,7 +130,7 @@ void PAN_SHARPEN::laplacianPasses(unsigned char** a, int R, int C, int factor, i
 
 void PAN_SHARPEN::weightedPasses(unsigned char** a, int R, int C, int factor, int passes) {
   runPasses(passes, [&] {
-    relaxationSweep(a, R, C, 2, OffGrid{factor}, weightedCell, OffGridIndex{factor},
+    relaxationSweep<2>(a, R, C, OffGrid{factor}, weightedCell, OffGridIndex{factor},
                     OffGridIndex{factor}, [&] { processMessages(); });
   });
 }

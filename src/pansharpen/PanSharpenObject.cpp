@@ -219,8 +219,8 @@ void PAN_SHARPEN::interpolateIntensityArray(int iterations) {
   const int R = panRows, C = panColumns;
   auto odd = [](int i) { return i % 2 != 0; };
   runPasses(iterations, [&] {
-    relaxationSweep(
-        panArray, R, C, 1, [](int r, int c) { return r % 2 != 0 || c % 2 != 0; },
+    relaxationSweep<1>(
+        panArray, R, C, [](int r, int c) { return r % 2 != 0 || c % 2 != 0; },
         [](unsigned char** a, int r, int c) {
           a[r][c + 1] = a[r][c];
           a[r + 1][c] = a[r][c];
