@@ -10,7 +10,6 @@
 // Counters: picture_digest, a hash of the drawn picture, which speed work
 // leaves alone; cpu_s, the process's CPU time over the command.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchTiffFiles.h"
 #include "OutputHash.h"
+#include "PanSharpenScene.h"
 #include "display/RGBForm.h"
 
 namespace {
@@ -41,44 +40,16 @@ void startProgram() {
   MainWindow->informationMessagesOn = false;
 }
 
-// A band with a level pattern of its own.
-std::string writeBand(const std::string& name, int columns, int rows, int shift, int pixelSize) {
-  const std::string path = bench::folder() + "/" + name;
-  const LibtiffLayout layout{.width = columns, .height = rows, .bits = 8, .rowsPerStrip = 64};
-  TIFF* tiff = openLibtiffFile(path, layout, LibtiffGeoreference{500000, 4500000,
-                                                                 double(pixelSize), 32612});
-  std::vector<uint8_t> line(static_cast<size_t>(columns));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) line[size_t(c)] = uint8_t((r / 3 + c / 5 + shift) % 200 + 20);
-    TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0);
-  }
-  TIFFClose(tiff);
-  return path;
-}
-
 // Blue, green, red and pan of size s.
 const std::vector<std::string>& bandFiles(int s) {
   static std::map<int, std::vector<std::string>> files;
   std::vector<std::string>& set = files[s];
-  if (set.empty()) {
-    const Size& z = kSizes[s];
-    const std::string tag = std::to_string(s);
-    set = {writeBand("blue" + tag + ".tif", z.bandColumns, z.bandRows, 0, 30),
-           writeBand("green" + tag + ".tif", z.bandColumns, z.bandRows, 40, 30),
-           writeBand("red" + tag + ".tif", z.bandColumns, z.bandRows, 80, 30),
-           writeBand("pan" + tag + ".tif", z.panColumns(), z.panRows(), 10, 15)};
-  }
+  if (set.empty())
+    set = bench::writePanSharpenScene(std::to_string(s), kSizes[s].bandColumns, kSizes[s].bandRows);
   return set;
 }
 
 TMenuItem* item(const char* name) { return MainWindow->findMenuItem(name); }
-
-double cpuSeconds() {
-  rusage use{};
-  getrusage(RUSAGE_SELF, &use);
-  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-         1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
-}
 
 void runCommand(benchmark::State& state, const char* command) {
   const int s = int(state.range(0));
@@ -88,11 +59,11 @@ void runCommand(benchmark::State& state, const char* command) {
   for (auto _ : state) {
     state.PauseTiming();
     item("Open1")->Click();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     state.ResumeTiming();
     if (!item(command)->Click()) state.SkipWithError("the command was refused");
     state.PauseTiming();
-    state.counters["cpu_s"] = cpuSeconds() - cpuBefore;
+    state.counters["cpu_s"] = bench::cpuSeconds() - cpuBefore;
     TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
     if (picture->Width() != z.panColumns() || picture->Height() != z.panRows())
       state.SkipWithError("no pan-size picture was drawn");

@@ -6,9 +6,10 @@ void WindowFeedback::log(const std::string& line) { window_.Memo1->Lines->Add(li
 
 void WindowFeedback::setProgressRange(int maximum) {
   TProgressBar* bar = window_.ProgressBar1;
+  // Back to 0 first: the new range then shows it.
+  bar->setPosition(0);
   bar->setMin(0);
   bar->setMax(maximum);
-  bar->setPosition(0);
 }
 
 void WindowFeedback::setProgressShown(bool shown) {

@@ -9,6 +9,7 @@
 #include "platform/SystemHooks.h"
 #include "platform/VectorState.h"
 #include "vcl/Form.h"
+#include "vcl/ProgressBar.h"
 #include "vcl/QtSupport.h"
 #include "vcl/WindowsInteraction.h"
 
@@ -64,16 +65,18 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
   // Memos catch up through events queued here too.
+  // Progress held back by the bars' own throttle goes out with this delivery.
+  TProgressBar::showHeldBackPositions();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // What was painted may leave the wide vector registers dirty, which would
   // slow the command's own arithmetic after it.
   platform::clearUpperVectorState();
-  lastDispatch_ = std::chrono::steady_clock::now();
+  rowPump_.passed();
   rowMessagesHeldBack_ = false;
 }
 
 void TApplication::ProcessRowMessages() {
-  if (std::chrono::steady_clock::now() - lastDispatch_ >= rowPumpInterval)
+  if (rowPump_.due())
     ProcessMessages();
   else
     rowMessagesHeldBack_ = true;
@@ -103,6 +106,7 @@ bool TApplication::runCommand(const std::function<void()>& command) {
   }
   // What the last rows' pumps held back is delivered before the command ends.
   if (rowMessagesHeldBack_) ProcessMessages();
+  TProgressBar::showHeldBackPositions();
   return true;
 }
 

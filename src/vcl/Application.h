@@ -1,11 +1,11 @@
 #pragma once
-#include <chrono>
 #include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "vcl/Types.h"
+#include "vcl/UpdateThrottle.h"
 
 class TForm;
 class TComponent;
@@ -44,7 +44,7 @@ class TApplication {
   // spends its time on its rows, and the windows still repaint some 25
   // times a second.
   void ProcessRowMessages();
-  static constexpr std::chrono::milliseconds rowPumpInterval{40};
+  static constexpr std::chrono::milliseconds rowPumpInterval = UpdateThrottle::interval;
   // Queues a call that the next pass of the message loop (or ProcessMessages) makes.
   void postToEventLoop(const std::function<void()>& call);
   bool terminated() const { return terminated_; }
@@ -72,7 +72,7 @@ class TApplication {
   TUserInteraction* windows_;
   TCursor cursor_ = crDefault;
   bool terminated_ = false;
-  std::chrono::steady_clock::time_point lastDispatch_{};
+  UpdateThrottle rowPump_;
   bool rowMessagesHeldBack_ = false;  // a row pump skipped since the last dispatch
   struct Host;
   Host* host_;
