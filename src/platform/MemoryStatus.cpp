@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -29,7 +30,25 @@ std::map<std::string, uint64_t> readKilobyteFields(const char* path) {
 // 47-bit user address space of x86-64 Linux.
 constexpr uint64_t kUserAddressSpace = uint64_t(1) << 47;
 
+std::optional<MemoryStatus>& overridden() {
+  static std::optional<MemoryStatus> status;
+  return status;
+}
+
 }  // namespace
+
+void overrideMemoryStatus(const MemoryStatus* status) {
+  if (status)
+    overridden() = *status;
+  else
+    overridden().reset();
+}
+
+bool fitsMemoryLeft(uint64_t bytes) {
+  const MemoryStatus status = readMemoryStatus();
+  const uint64_t available = status.availPhys + status.availPageFile;
+  return available == 0 || bytes <= available;
+}
 
 // Physical figures come from MemTotal and MemAvailable, the page-file figures
 // from swap. sysinfo stands in when /proc/meminfo lacks a field (MemAvailable
@@ -38,6 +57,7 @@ constexpr uint64_t kUserAddressSpace = uint64_t(1) << 47;
 // RLIMIT_AS when one is set, otherwise the 128 TiB user space, and what is
 // available is that total less the process's VmSize.
 MemoryStatus readMemoryStatus() {
+  if (overridden()) return *overridden();
   struct sysinfo info {};
   const bool haveSysinfo = sysinfo(&info) == 0;
   const uint64_t unit = haveSysinfo ? info.mem_unit : 0;

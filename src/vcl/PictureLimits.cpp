@@ -8,11 +8,7 @@ bool decodable(uint64_t codedBytes, int64_t fileBytes, uint64_t ratio) {
   return fileBytes >= 0 && codedBytes / ratio <= uint64_t(fileBytes);
 }
 
-bool fitsMemory(uint64_t bytes) {
-  const MemoryStatus status = readMemoryStatus();
-  const uint64_t available = status.availPhys + status.availPageFile;
-  return available == 0 || bytes <= available;
-}
+bool fitsMemory(uint64_t bytes) { return fitsMemoryLeft(bytes); }
 
 int64_t fileSize(std::FILE* file) {
   const long position = std::ftell(file);

@@ -8,6 +8,7 @@
 #include "formats/hdf/AsterBandSelectionForm.h"
 #include "formats/hdf/HdfIoUtilities.h"
 #include "formats/hdf/HdfLog.h"
+#include "platform/MemoryStatus.h"
 #include "session/AllocationManager.h"
 #include "vcl/Application.h"
 
@@ -18,6 +19,37 @@ namespace {
 void logNextBlock(int64_t next) { hdfLog("Next block offset is:  " + std::to_string(next)); }
 
 void logListSize(int size) { hdfLog("The list size is:", 3, size); }
+
+// The largest band of each ASTER L1B telescope, with a margin. The product's
+// definition (LP DAAC, AST_L1B v003) gives VNIR bands of 4,200 rows x 4,980
+// columns (band 3B, the backward view, 4,600 x 4,980), SWIR 2,100 x 2,490
+// and TIR 700 x 830: the registered L1B grid, wider than the L1A one
+// (4,200 x 4,100, 2,100 x 2,048, 700 x 700). Each side here is about 5 %
+// over the largest of its telescope, so a real scene always passes and a
+// declared size that is no ASTER band (40,000 x 30,000) is refused before
+// anything is allocated. A band is measured in samples, what its memory
+// goes by.
+struct AsterBandLimit {
+  int64_t rows, columns;
+  int64_t samples() const { return rows * columns; }
+};
+constexpr AsterBandLimit vnirLimit{4800, 5200}, swirLimit{2200, 2600}, tirLimit{740, 880};
+
+// Groups 0 to 3 are VNIR, 4 to 9 SWIR, 10 to 14 TIR (the band form's
+// table); no real product has another, which gets the largest limit.
+const AsterBandLimit& asterBandLimit(int groupIndex) {
+  if (groupIndex >= 4 && groupIndex <= 9) return swirLimit;
+  if (groupIndex >= 10 && groupIndex <= 14) return tirLimit;
+  return vnirLimit;
+}
+
+// Whether bytes of band arrays, row tables included, fit in the memory the
+// machine has left; the log says when not.
+bool bandFitsMemory(int rows, uint64_t bytes) {
+  if (fitsMemoryLeft(bytes + uint64_t(rows) * 2 * sizeof(void*))) return true;
+  hdfLog("Not enough memory for the band.");
+  return false;
+}
 
 // The walker of one read, deleted however the read ends.
 struct WalkerScope {
@@ -32,6 +64,8 @@ struct WalkerScope {
 }  // namespace
 
 uint16_t** HDF_FILE_CONTROLLER::newBand16() {
+  const uint64_t samples = uint64_t(rows) * uint64_t(columns);
+  if (!bandFitsMemory(rows, samples * (sizeof(uint16_t) + 1))) return nullptr;
   allocationManager = new AllocationManager;
   uint16_t** band = nullptr;
   try {
@@ -67,18 +101,32 @@ bool HDF_FILE_CONTROLLER::checkLength(int width, bool exitForm) {
   return false;
 }
 
-bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName, int64_t& nextBlock) {
+bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName,
+                                          FollowingBlock& following) {
   HDF_IO_UTILITIES& walker = *utilities;
   if (!walker.isHdfFile(fileName)) {
     hdfLog("Error");
     return false;
   }
-  nextBlock = walker.readDdBlock(fileName, 4);
-  logNextBlock(nextBlock);
-  logListSize(walker.rebuildDdList(walker.ddCount));
-  if (nextBlock < 0) return false;
-  // Files of many data sets put later groups in later blocks.
-  walker.appendChainedBlocks(fileName, nextBlock);
+  // Files of many data sets put later groups in later blocks: the list holds
+  // every block's descriptors.
+  int block = 0;
+  const bool whole = walker.walkDdChain(fileName, [&](int64_t next) {
+    if (block == 0) {
+      hdfLog("  ");
+      logNextBlock(next);
+      logListSize(walker.rebuildDdList(walker.ddCount));
+    } else {
+      walker.ddList.insert(walker.ddList.end(), walker.ddArray.begin(), walker.ddArray.end());
+      if (block == 1) following = {true, next, walker.ddCount};
+    }
+    ++block;
+    return true;
+  });
+  if (!whole) {
+    ShowMessage("Not an HDF file.");
+    return false;
+  }
   if (!walker.findGroupMembers(fileName, groupIndex)) return false;
   logListSize(walker.loadMemberList());
   sddReference = walker.findMemberRef(hdfDimensionRecord);
@@ -90,6 +138,10 @@ bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName, int64_t& n
   hdfLog("data_dimension is:", 3, walker.rank);
   hdfLog("ImageLength is:", 3, rows);
   hdfLog("ImageWidth is:", 3, columns);
+  if (int64_t(rows) * columns > asterBandLimit(groupIndex).samples()) {
+    hdfLog("The band is larger than an ASTER L1B band can be.");
+    return false;
+  }
   ntOffset = walker.findDdOffset(hdfNumberType, ntReference);
   hdfLog("nt_offset is:", 3, ntOffset);
   dataWidth = walker.readDataWidth(fileName, ntOffset);
@@ -105,11 +157,11 @@ bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName, int64_t& n
   return true;
 }
 
-void HDF_FILE_CONTROLLER::readFollowingBlock(const std::string& fileName, int64_t nextBlock) {
-  if (nextBlock <= 0) return;
-  HDF_IO_UTILITIES& walker = *utilities;
-  logNextBlock(walker.readDdBlock(fileName, nextBlock));
-  logListSize(walker.rebuildDdList(walker.ddCount));
+void HDF_FILE_CONTROLLER::logFollowingBlock(const FollowingBlock& following) {
+  if (!following.present) return;
+  hdfLog("  ");
+  logNextBlock(following.next);
+  logListSize(following.count);
 }
 
 void HDF_FILE_CONTROLLER::finishRead(const char* product, int* outRows, int* outColumns) {
@@ -129,9 +181,9 @@ uint16_t** HDF_FILE_CONTROLLER::readAsterL1bBand(const std::string& fileName, in
     for (int k = 0; k < 15; ++k)
       if (Form49->bandBox->Text() == TForm49::bandNames[k]) groupIndex = k;
   WalkerScope scope(utilities);
-  int64_t nextBlock = 0;
+  FollowingBlock following;
   bandArray16 = nullptr;
-  if (!findAsterGroup(fileName, nextBlock)) return nullptr;
+  if (!findAsterGroup(fileName, following)) return nullptr;
   HDF_IO_UTILITIES& walker = *utilities;
   bool read = false;
   if (dataWidth == 8 || dataWidth == 16 || dataWidth == 24 || dataWidth == 32) {
@@ -148,7 +200,7 @@ uint16_t** HDF_FILE_CONTROLLER::readAsterL1bBand(const std::string& fileName, in
   }
   if (!read) return releaseBand16();
   finishRead("ASTER", outRows, outColumns);
-  readFollowingBlock(fileName, nextBlock);
+  logFollowingBlock(following);
   return bandArray16;
 }
 
@@ -169,12 +221,14 @@ unsigned char** HDF_FILE_CONTROLLER::readAsterBandByIndex(unsigned char** previo
                                                           int* outRows, int* outColumns) {
   *outRows = *outColumns = 0;
   WalkerScope scope(utilities);
-  int64_t nextBlock = 0;
-  if (!findAsterGroup(fileName, nextBlock)) return nullptr;
+  FollowingBlock following;
+  if (!findAsterGroup(fileName, following)) return nullptr;
   unsigned char** band = nullptr;
   int bandRows = rows, bandColumns = columns;
   if (dataWidth == 8) {
-    if (checkLength(8, true)) {
+    const uint64_t samples = uint64_t(rows) * uint64_t(columns);
+    const uint64_t decimated = uint64_t(rows / 3) * uint64_t(columns / 3);
+    if (checkLength(8, true) && bandFitsMemory(rows, samples + decimated)) {
       AllocationManager manager;
       band = manager.allocateByteRows(previous, rows, columns);
       if (utilities->readBand8(rows, columns, sdOffset, band, fileName)) {
@@ -198,7 +252,7 @@ unsigned char** HDF_FILE_CONTROLLER::readAsterBandByIndex(unsigned char** previo
   finishRead("ASTER", outRows, outColumns);
   *outRows = bandRows;
   *outColumns = bandColumns;
-  readFollowingBlock(fileName, nextBlock);
+  logFollowingBlock(following);
   return band;
 }
 
@@ -222,16 +276,19 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
     hdfLog("Error");
     return nullptr;
   }
-  const int64_t nextBlock = walker.readDdBlock(fileName, 4);
-  logNextBlock(nextBlock);
-  logListSize(walker.rebuildDdList(walker.ddCount));
-  if (nextBlock < 0) return nullptr;
-  bool noDimensions = walker.findFirstDataGroup(fileName);
-  if (noDimensions && nextBlock > 0) {
-    const int64_t following = walker.readDdBlock(fileName, nextBlock);
-    logNextBlock(following);
+  // The first block, and the second when the first holds no dimension record.
+  bool noDimensions = true;
+  int blocks = 0;
+  const bool whole = walker.walkDdChain(fileName, [&](int64_t next) {
+    hdfLog("  ");
+    logNextBlock(next);
     logListSize(walker.rebuildDdList(walker.ddCount));
-    noDimensions = following < 0 || walker.findFirstDataGroup(fileName);
+    noDimensions = walker.findFirstDataGroup(fileName);
+    return noDimensions && ++blocks < 2;
+  });
+  if (!whole) {
+    ShowMessage("Not an HDF file.");
+    return nullptr;
   }
   if (noDimensions) return nullptr;
   logListSize(walker.loadMemberList());

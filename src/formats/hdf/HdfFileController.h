@@ -85,14 +85,24 @@ class HDF_FILE_CONTROLLER {
   int minSigned16(int16_t** band, int bandRows, int bandColumns) const;
 
  private:
+  // The second descriptor block as the walk found it: what an ASTER read
+  // logs of it once the band is read.
+  struct FollowingBlock {
+    bool present = false;
+    int64_t next = 0;
+    int count = 0;
+  };
   // The walk of one ASTER group, looked for in every descriptor block, up to
-  // its SD descriptor; false when the file does not hold it. Returns the
-  // first block's next-block offset in nextBlock.
-  bool findAsterGroup(const std::string& fileName, int64_t& nextBlock);
+  // its SD descriptor; false when the file does not hold it, its descriptor
+  // chain is refused ("Not an HDF file.") or its band is larger than an
+  // ASTER L1B band can be.
+  bool findAsterGroup(const std::string& fileName, FollowingBlock& following);
   // "Data Length=n", the length check and, on a mismatch, its line and
   // (when asked) TForm42; true when the SD holds rows x columns samples.
   bool checkLength(int width, bool exitForm);
-  void readFollowingBlock(const std::string& fileName, int64_t nextBlock);
+  void logFollowingBlock(const FollowingBlock& following);
+  // bandArray16 zeroed, or null (nothing allocated) when the band and the
+  // 8-bit view every caller makes of it do not fit in the memory left.
   uint16_t** newBand16();
   // Frees bandArray16 (when held) and returns null.
   uint16_t** releaseBand16();

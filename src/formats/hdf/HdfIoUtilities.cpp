@@ -1,6 +1,7 @@
 #include "formats/hdf/HdfIoUtilities.h"
 
-#include <set>
+#include <iterator>
+#include <map>
 
 #include "formats/hdf/HdfLibraryElements.h"
 #include "formats/hdf/HdfLog.h"
@@ -12,7 +13,40 @@ constexpr int64_t firstBlock = 4;
 constexpr int64_t ddBytes = 12;
 constexpr int maxRank = 32;  // the format's limit
 
+// Whether [offset, offset + length) lies within a file of size bytes.
+bool liesWithin(int64_t offset, int64_t length, int64_t size) {
+  return offset >= 0 && length >= 0 && offset <= size && length <= size - offset;
+}
+
+HDF_DD decodeDd(const unsigned char* b) {
+  HDF_DD dd;
+  dd.tag = uint16_t(b[0] << 8 | b[1]);
+  dd.reference = uint16_t(b[2] << 8 | b[3]);
+  dd.offset = uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7];
+  dd.length = uint32_t(b[8]) << 24 | uint32_t(b[9]) << 16 | uint32_t(b[10]) << 8 | b[11];
+  return dd;
+}
+
 }  // namespace
+
+// What a walk has read so far: the extents of its blocks (start to end),
+// and their descriptors.
+struct HDF_IO_UTILITIES::ChainBounds {
+  std::map<int64_t, int64_t> taken;
+  int64_t descriptors = 0;
+
+  // Takes [start, end) when it overlaps nothing taken and its descriptors
+  // keep the chain within what a file of size bytes has room for.
+  bool take(int64_t start, int64_t end, int count, int64_t size) {
+    if (descriptors + count > size / ddBytes) return false;
+    const auto after = taken.lower_bound(start);
+    if (after != taken.end() && after->first < end) return false;
+    if (after != taken.begin() && std::prev(after)->second > start) return false;
+    taken.emplace(start, end);
+    descriptors += count;
+    return true;
+  }
+};
 
 bool HDF_IO_UTILITIES::open(const std::string& fileName) {
   inputStream.close();
@@ -26,7 +60,7 @@ bool HDF_IO_UTILITIES::open(const std::string& fileName) {
 }
 
 bool HDF_IO_UTILITIES::within(int64_t offset, int64_t length) const {
-  return offset >= 0 && length >= 0 && offset <= fileSize_ && length <= fileSize_ - offset;
+  return liesWithin(offset, length, fileSize_);
 }
 
 bool HDF_IO_UTILITIES::isHdfFile(const std::string& fileName) {
@@ -47,14 +81,14 @@ bool HDF_IO_UTILITIES::hasSoundStructure(const std::string& fileName) {
   }
   inputStream.close();
   std::vector<HDF_DD> descriptors;
-  std::set<int64_t> seen;
-  for (int64_t block = firstBlock; block != 0;) {
-    if (!seen.insert(block).second) return false;
-    block = readDdBlock(fileName, block);
-    if (block < 0 || !elementsAreSound(fileName)) return false;
+  bool sound = true;
+  const bool whole = walkDdChain(fileName, [&](int64_t) {
+    sound = elementsAreSound(fileName);
     descriptors.insert(descriptors.end(), ddArray.begin(), ddArray.end());
-  }
-  const bool sound = open(fileName) && libraryElementsAreSound(inputStream, descriptors);
+    return sound;
+  });
+  if (!whole || !sound) return false;
+  sound = open(fileName) && libraryElementsAreSound(inputStream, descriptors);
   inputStream.close();
   return sound;
 }
@@ -70,31 +104,40 @@ bool HDF_IO_UTILITIES::elementsAreSound(const std::string& fileName) {
   return true;
 }
 
-int64_t HDF_IO_UTILITIES::readDdBlock(const std::string& fileName, int64_t blockOffset) {
+int64_t HDF_IO_UTILITIES::readBlock(std::istream& in, int64_t size, int64_t offset,
+                                    ChainBounds* chain) {
   ddArray.clear();
   ddCount = 0;
-  int64_t next = -1;
-  if (open(fileName) && within(blockOffset, 6)) {
-    inputStream.seekg(blockOffset);
-    const int count = readBigEndian16();
-    next = readBigEndian32();
-    if (inputStream && within(blockOffset + 6, count * ddBytes)) {
-      ddArray.resize(count);
-      for (HDF_DD& dd : ddArray) readDd(dd);
-      ddCount = count;
-    }
-    if (!inputStream || ddCount != count || (next != 0 && !within(next, 6))) next = -1;
-  }
+  unsigned char head[6];
+  if (!liesWithin(offset, 6, size) || !in.seekg(offset) ||
+      !in.read(reinterpret_cast<char*>(head), 6))
+    return -1;
+  const int count = head[0] << 8 | head[1];
+  const int64_t next =
+      int64_t(uint32_t(head[2]) << 24 | uint32_t(head[3]) << 16 | uint32_t(head[4]) << 8 | head[5]);
+  const int64_t bytes = count * ddBytes;
+  if (!liesWithin(offset + 6, bytes, size) || (next != 0 && !liesWithin(next, 6, size)) ||
+      (chain && !chain->take(offset, offset + 6 + bytes, count, size)))
+    return -1;
+  std::vector<unsigned char> raw(bytes);
+  if (!in.read(reinterpret_cast<char*>(raw.data()), bytes)) return -1;
+  ddArray.resize(count);
+  for (int k = 0; k < count; ++k) ddArray[k] = decodeDd(&raw[k * ddBytes]);
+  ddCount = count;
+  return next;
+}
+
+int64_t HDF_IO_UTILITIES::readDdBlock(const std::string& fileName, int64_t blockOffset) {
+  const int64_t next = open(fileName) ? readBlock(inputStream, fileSize_, blockOffset, nullptr) : -1;
   hdfLog("  ");
   inputStream.close();
   return next;
 }
 
 void HDF_IO_UTILITIES::readDd(HDF_DD& dd) {
-  dd.tag = uint16_t(readBigEndian16());
-  dd.reference = uint16_t(readBigEndian16());
-  dd.offset = readBigEndian32();
-  dd.length = readBigEndian32();
+  unsigned char b[12] = {};
+  inputStream.read(reinterpret_cast<char*>(b), 12);
+  dd = decodeDd(b);
 }
 
 int HDF_IO_UTILITIES::rebuildDdList(int count) {
@@ -102,11 +145,18 @@ int HDF_IO_UTILITIES::rebuildDdList(int count) {
   return int(ddList.size());
 }
 
-void HDF_IO_UTILITIES::appendChainedBlocks(const std::string& fileName, int64_t next) {
-  std::set<int64_t> seen = {firstBlock};
-  while (next > 0 && seen.insert(next).second) {
-    next = readDdBlock(fileName, next);
-    ddList.insert(ddList.end(), ddArray.begin(), ddArray.end());
+bool HDF_IO_UTILITIES::walkDdChain(const std::string& fileName,
+                                   const std::function<bool(int64_t next)>& visit) {
+  // A stream of its own: the visits open the file through inputStream.
+  std::ifstream chainFile(fileName, std::ios::binary);
+  if (!chainFile || !chainFile.seekg(0, std::ios::end)) return false;
+  const int64_t size = chainFile.tellg();
+  ChainBounds chain;
+  for (int64_t block = firstBlock;;) {
+    const int64_t next = readBlock(chainFile, size, block, &chain);
+    if (next < 0) return false;
+    if (!visit(next) || next == 0) return true;
+    block = next;
   }
 }
 

@@ -5,6 +5,8 @@
 // size before it is used; a look-up that fails gives 0 or false.
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -26,22 +28,29 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
 
   // Bytes 0 and 1 are 0x0E 0x03.
   bool isHdfFile(const std::string& fileName);
-  // The whole HDF4 signature, and a descriptor-block chain that lies within
-  // the file, ends at 0 and never comes back to a block already read, whose
-  // elements lie within the file, with dimension records of a rank the
-  // format allows and whole group members; and every element the HDF4
-  // library reads on the way to a data set's samples is one it can read
-  // (HdfLibraryElements.h).
+  // The whole HDF4 signature, and a descriptor-block chain the walk accepts
+  // (walkDdChain), whose elements lie within the file, with dimension
+  // records of a rank the format allows and whole group members; and every
+  // element the HDF4 library reads on the way to a data set's samples is one
+  // it can read (HdfLibraryElements.h).
   bool hasSoundStructure(const std::string& fileName);
   // Reads the block at blockOffset into ddArray; returns its next-block
   // offset, or -1 when the block does not lie within the file.
   int64_t readDdBlock(const std::string& fileName, int64_t blockOffset);
   void readDd(HDF_DD& dd);
   int rebuildDdList(int count);
-  // Appends to ddList the descriptors of the blocks chained from next, up to
-  // the chain's end or the first block that does not lie within the file or
-  // comes back to one already read; ddArray then holds the last block read.
-  void appendChainedBlocks(const std::string& fileName, int64_t next);
+  // The one walk of the descriptor-block chain, every reader's: from the
+  // first block on, each block is read into ddArray and ddCount and handed
+  // to visit with its next-block offset; the walk goes on while visit
+  // returns true and the chain has not ended. False, before the offending
+  // block's descriptors are read or visited, when the chain is refused: a
+  // block that does not lie within the file, overlaps a block read before
+  // it (a chain coming back to a block overlaps it), or would take the
+  // chain past the descriptors the file has room for, 12 bytes each (the
+  // first two imply the third; it is checked as well, so that no change to
+  // them unbinds a walk). So a walk reads each byte of the file at most
+  // once and keeps no more descriptors than the file could hold.
+  bool walkDdChain(const std::string& fileName, const std::function<bool(int64_t next)>& visit);
 
   // The group of the k-th scientific data set longer than 1000000 bytes;
   // false when there are fewer or no group carries its reference.
@@ -87,6 +96,11 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
 
  private:
   int64_t fileSize_ = 0;
+  struct ChainBounds;
+  // The block at offset of in, a file of size bytes, into ddArray and
+  // ddCount; its next-block offset, or -1 when it or the block it names does
+  // not lie within the file or, on a walk (chain given), the chain refuses it.
+  int64_t readBlock(std::istream& in, int64_t size, int64_t offset, ChainBounds* chain);
   bool elementsAreSound(const std::string& fileName);
   bool dimensionRecordIsSound(const std::string& fileName, const HDF_DD& dd);
   bool open(const std::string& fileName);

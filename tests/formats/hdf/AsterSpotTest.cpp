@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
@@ -11,6 +12,7 @@
 #include "formats/hdf/AsterBandSelectionForm.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfFixtures.h"
+#include "platform/MemoryStatus.h"
 #include "session/AllocationManager.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
@@ -58,7 +60,144 @@ void cutSdLength(const std::string& path, int64_t length) {
   writeBytes(path, bytes);
 }
 
+// The elements of an ASTER group whose band (reference 1) declares rows x
+// columns samples of width bits, its samples at the file's end, as the
+// group-th large data set: the bare descriptors of large sets before it
+// name the same samples.
+std::vector<HdfElement> declaredBand(int group, int rows, int columns, int width) {
+  const int64_t length = int64_t(rows) * columns * (width / 8);
+  std::vector<HdfElement> elements;
+  for (int k = 0; k < group; ++k) elements.push_back({702, uint16_t(100 + k), {}, 0, length});
+  elements.push_back({106, 1, numberTypeRecord(width)});
+  elements.push_back({701, 1, dimensionRecord({rows, columns}, 1)});
+  elements.push_back({720, 1, groupRecord({{702, 1}, {106, 1}, {701, 1}})});
+  elements.push_back({702, 1, {}, 0, length});
+  const int64_t samplesAt = int64_t(buildHdf(elements).size());
+  for (HdfElement& e : elements)
+    if (e.tag == 702) e.offset = samplesAt;
+  return elements;
+}
+
+// The file of those elements, made long enough to hold the samples (sparse:
+// zeros the file system does not store).
+std::string writeDeclaredBand(const Harness& h, const std::string& name, int group, int rows,
+                              int columns, int width) {
+  const std::string path = h.tempPath(name);
+  const std::vector<HdfElement> elements = declaredBand(group, rows, columns, width);
+  writeBytes(path, buildHdf(elements));
+  std::filesystem::resize_file(path, elements.back().offset + elements.back().length);
+  return path;
+}
+
+// A fresh session with the file opened alone; the ASTER band form, when
+// shown, is answered with the entry of this group.
+void openAlone(Harness& h, const std::string& path, int group) {
+  h.onModal("Form49", [group](TForm*) {
+    Form49->bandBox->setText(TForm49::bandNames[group]);
+    return mrOk;
+  });
+  if (h.menuItem("Close1")->Enabled()) {
+    ASSERT_TRUE(h.click("Close1"));
+  }
+  h.messages.clear();
+  MainWindow->Memo1->Clear();
+  ASSERT_TRUE(h.open({path}));
+}
+
 }  // namespace
+
+TEST(AsterDisplay, BandsLargerThanTheProductsAreRefusedBeforeAllocation) {
+  Harness h;
+  struct Case {
+    const char* telescope;
+    int group, rows, columns, width;
+    bool shown;
+  };
+  // One row over each telescope's limit, and the TIR limit itself.
+  const Case cases[] = {{"VNIR", 3, 4801, 5200, 8, false},
+                        {"SWIR", 4, 2201, 2600, 8, false},
+                        {"TIR", 10, 741, 880, 16, false},
+                        {"TIR", 10, 740, 880, 16, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.telescope) + " " + std::to_string(c.rows));
+    const std::string path =
+        writeDeclaredBand(h, "AST_L1B_large.hdf", c.group, c.rows, c.columns, c.width);
+    openAlone(h, path, c.group);
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    EXPECT_EQ(messageShown(h, "Failed to open HDF file."), !c.shown);
+    EXPECT_EQ(h.logContains("The band is larger than an ASTER L1B band can be."), !c.shown);
+    // Refused before its length is checked, the step before the allocation.
+    EXPECT_EQ(h.logContains("Data Length=" + std::to_string(c.width)), c.shown);
+    EXPECT_EQ(bandPicture()->Height(), c.shown ? c.rows : 0);
+  }
+}
+
+TEST(HdfDisplay, BandsBeyondTheMemoryLeftAreRefused) {
+  Harness h;
+  const std::string aster = h.tempPath("AST_L1B_memory.hdf");
+  writeSdFile(aster, {{SdDataSet::uint8, 1001, 1000, [](int, int) { return 9; }}});
+  const std::string spot = h.tempPath("V0001_memory.HDF");
+  writeSdFile(spot, {{SdDataSet::uint16, 50, 60, [](int r, int c) { return r + c; }}});
+  // A machine with 4 KB left: neither band fits; with its own memory, each does.
+  MemoryStatus nearlyFull;
+  nearlyFull.availPhys = 4096;
+  const MemoryStatus* const memories[] = {&nearlyFull, nullptr};
+  for (const MemoryStatus* memory : memories) {
+    SCOPED_TRACE(memory ? "4 KB left" : "the machine's memory");
+    for (const std::string& path : {aster, spot}) {
+      openAlone(h, path, 0);
+      overrideMemoryStatus(memory);
+      const bool clicked = h.click("DisplayOneFile");
+      overrideMemoryStatus(nullptr);
+      ASSERT_TRUE(clicked);
+      EXPECT_EQ(messageShown(h, "Failed to open HDF file."), memory != nullptr) << path;
+      EXPECT_EQ(h.logContains("Not enough memory for the band."), memory != nullptr) << path;
+      EXPECT_EQ(bandPicture()->Empty(), memory != nullptr) << path;
+    }
+    // The analyzers' read of an 8-bit band, decimated.
+    HDF_FILE_CONTROLLER controller;
+    int rows = 0, columns = 0;
+    overrideMemoryStatus(memory);
+    unsigned char** band = controller.readAsterBandByIndex(nullptr, aster, &rows, &columns);
+    overrideMemoryStatus(nullptr);
+    EXPECT_EQ(band == nullptr, memory != nullptr);
+    if (band) AllocationManager().freeByteRows(band, rows);
+  }
+}
+
+TEST(AsterDisplay, DescriptorChainOverlappingItselfIsRefused) {
+  Harness h;
+  // A valid group in the first block; after its samples a second block and
+  // a third, each of three empty descriptors, the third `third` bytes after
+  // the second's start: 42 right after it, 12 inside it (the MODIS
+  // reproducer's shape, there with 65,535 descriptors a block).
+  const std::vector<HdfElement> group = declaredBand(0, 1001, 1000, 8);
+  const int64_t second = group.back().offset + group.back().length;
+  for (const int64_t third : {42, 12}) {
+    SCOPED_TRACE(third);
+    std::vector<uint8_t> bytes = buildHdf(group);
+    const auto putBlock = [&bytes](int64_t at, int64_t next) {
+      bytes.resize(std::max<size_t>(bytes.size(), at + 6 + 3 * 12));
+      std::vector<uint8_t> block = bigEndian16({3});
+      const auto nextBytes = bigEndian32({next});
+      block.insert(block.end(), nextBytes.begin(), nextBytes.end());
+      for (int k = 0; k < 3; ++k) block.insert(block.end(), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+      std::copy(block.begin(), block.end(), bytes.begin() + at);
+    };
+    const auto firstNext = bigEndian32({second});
+    std::copy(firstNext.begin(), firstNext.end(), bytes.begin() + 6);
+    putBlock(second, second + third);
+    putBlock(second + third, 0);
+    const std::string path = h.tempPath("AST_L1B_chain.hdf");
+    writeBytes(path, bytes);
+    openAlone(h, path, 0);
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    const bool refused = third == 12;
+    EXPECT_EQ(messageShown(h, "Not an HDF file."), refused);
+    EXPECT_EQ(messageShown(h, "Failed to open HDF file."), refused);
+    EXPECT_EQ(h.logContains("Generating ASTER image."), !refused);
+  }
+}
 
 TEST(AsterDisplay, ChosenSwirBandIsStretchedIntoTheBandWindow) {
   Harness h;

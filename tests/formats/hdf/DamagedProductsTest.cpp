@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
@@ -19,11 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const fs::path reproducers = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers";
+
 // The one file of a reproducer folder, copied into the test's folder under
 // its product name (the readers choose by name).
 std::string copyReproducer(const Harness& h, const std::string& folder) {
-  const fs::path from = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers" / folder;
-  const fs::path file = fs::directory_iterator(from)->path();
+  const fs::path file = fs::directory_iterator(reproducers / folder)->path();
   const std::string to = h.tempPath(file.filename().string());
   fs::copy_file(file, to, fs::copy_options::overwrite_existing);
   return to;
@@ -116,6 +118,9 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
       {"modis-number-type-element-1MB", 1, "Not an HDF file.", nullptr},
       {"modis-corrupt-compressed-data-set-header", 4, "Not an HDF file.", nullptr},
       {"modis-corrupt-chunk-table-vdata", 1, "Not an HDF file.", nullptr},
+      // Its second descriptor block overlaps the third: refused before the
+      // third block's 65,535 descriptors, or any later block's, are read.
+      {"modis-dd-chain-overlapping-blocks", 1, "Not an HDF file.", nullptr},
       // The library fails in the reader's process.
       {"modis-chunk-fill-value-length-0", 1, "Error reading data file.",
        "The HDF reader died by signal 8 "},
@@ -127,7 +132,20 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
        "The HDF reader was stopped at its memory limit"},
       {"modis-dimension-scale-0x3FFFFFFF", 1, "Error reading data file.", nullptr},
   };
-  for (const Case& c : cases) {
+  // Every folder of reproducers is a case here, or (the same-path pair) in
+  // the test below: a new one without a case fails.
+  std::vector<std::string> folders;
+  for (const fs::directory_entry& entry : fs::directory_iterator(reproducers))
+    if (entry.path().filename().string().rfind("modis-same-path-", 0) != 0)
+      folders.push_back(entry.path().filename().string());
+  std::sort(folders.begin(), folders.end());
+  // And every case has its folder.
+  EXPECT_EQ(folders.size(), std::size(cases));
+  for (const std::string& folder : folders) {
+    const Case* found = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case& c) { return folder == c.folder; });
+    ASSERT_NE(found, std::end(cases)) << "no case for the reproducer " << folder;
+    const Case& c = *found;
     chooseBand(h, c.band);
     MainWindow->Memo1->Clear();
     const int rowsBefore = MainWindow->bandSlot1Rows;

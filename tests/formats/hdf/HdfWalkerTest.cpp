@@ -163,6 +163,67 @@ TEST(HdfWalker, MalformedBlocksAreRefused) {
   EXPECT_EQ(walker.ddCount, 0);
 }
 
+namespace {
+
+// A descriptor block as written: where, how many descriptors it claims, and
+// the next-block offset it gives.
+struct BlockAt {
+  int64_t offset;
+  int count;
+  int64_t next;
+};
+
+// A file of size bytes holding these blocks in order, each followed by its
+// empty descriptors (tag 1), a later block written over what it overlaps.
+std::vector<uint8_t> chainFile(size_t size, const std::vector<BlockAt>& blocks) {
+  std::vector<uint8_t> bytes = {0x0E, 0x03, 0x13, 0x01};
+  bytes.resize(size);
+  for (const BlockAt& b : blocks) {
+    std::vector<uint8_t> block = bigEndian16({b.count});
+    const auto next = bigEndian32({b.next});
+    block.insert(block.end(), next.begin(), next.end());
+    for (int k = 0; k < b.count; ++k) block.insert(block.end(), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::copy_n(block.begin(), std::min(block.size(), size - size_t(b.offset)), bytes.begin() + b.offset);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(HdfWalker, DescriptorChainIsBoundedByTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<BlockAt> blocks;
+    bool whole;
+    int visited;  // the blocks handed on before the chain ended or was refused
+  };
+  const Case cases[] = {
+      {"sound", {{4, 2, 40}, {40, 1, 70}, {70, 0, 0}}, true, 3},
+      // The reproducer's shape: the third block starts 12 bytes into the
+      // second, whose descriptors it would read again as its own.
+      {"overlapping", {{4, 2, 40}, {40, 3, 52}, {52, 2, 64}, {64, 1, 0}}, false, 2},
+      {"back into the first", {{4, 2, 40}, {40, 1, 16}}, false, 2},
+      {"back to the first", {{4, 2, 40}, {40, 1, 4}}, false, 2},
+      // The block at 70 claims 3 descriptors and has room for 2.
+      {"past the end", {{4, 2, 40}, {40, 1, 70}, {70, 3, 0}}, false, 2},
+      {"next block past the end", {{4, 2, 40}, {40, 1, 97}}, false, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string path = write("chain", chainFile(100, c.blocks));
+    int visited = 0;
+    const auto count = [&](int64_t) {
+      ++visited;
+      return true;
+    };
+    EXPECT_EQ(HDF_IO_UTILITIES().walkDdChain(path, count), c.whole) << c.name;
+    EXPECT_EQ(visited, c.visited) << c.name;
+    EXPECT_EQ(HDF_IO_UTILITIES().hasSoundStructure(path), c.whole) << c.name;
+  }
+  // A visit that has what it wanted ends the walk: later blocks are not read.
+  const std::string path = write("chain", chainFile(100, cases[1].blocks));
+  EXPECT_TRUE(HDF_IO_UTILITIES().walkDdChain(path, [](int64_t) { return false; }));
+}
+
 TEST(HdfWalker, SpotDimensionsMayLieInTheSecondBlock) {
   RecordingFeedback f;
   const std::vector<uint8_t> samples = bigEndian16({1, 2, 3, 400, 500, 600});
