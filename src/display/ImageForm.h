@@ -189,6 +189,8 @@ class TImageForm : public TForm, public MapCorners {
   // to it; the session's corners move to the cut's first row and column.
   void subsetDisplayedBand();
   void subsetDisplayedBand8();
+  // Whether that clamped box holds at least one pixel of the shown band.
+  bool subsetBoxHasArea();
   // Bands 2 and 3 of a three-band subset cut by the same box into their
   // windows; each source is freed and every pointer to it cleared.
   void subsetImageForm2Band();

@@ -179,6 +179,12 @@ void TImageForm::subsetDisplayedBand() { cutShownBand(*this, false); }
 
 void TImageForm::subsetDisplayedBand8() { cutShownBand(*this, true); }
 
+bool TImageForm::subsetBoxHasArea() {
+  const TBitmap* picture = Image1->Picture()->Bitmap();
+  const Box b = normalisedBox(*this, picture->Height(), picture->Width());
+  return b.rows > 0 && b.columns > 0;
+}
+
 void TImageForm::subsetImageForm2Band() { cutHeldBand(*this, kBand2); }
 
 void TImageForm::subsetImageForm3Band() {

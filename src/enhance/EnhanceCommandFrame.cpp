@@ -127,22 +127,32 @@ bool loadBands(TMainWindow& w, Path path, int count, Bands& bands, bool logPaths
   return loadSlots(w, path, slots, bands, logPaths);
 }
 
-namespace {
-
-// The L1G files of the slots at the metadata's sizes (slot 4 at the pan
-// size): each holds its size, and the band files have one byte size.
-bool l1gFilesSized(TMainWindow& w, const std::vector<int>& slots) {
-  if (!w.l1gMetadataOk) return false;
-  int64_t bandFileSize = -1;
+std::vector<int64_t> l1gFileSizes(TMainWindow& w, const std::vector<int>& slots) {
+  std::vector<int64_t> sizes;
+  if (!w.l1gMetadataOk) return sizes;
   for (int slot : slots) {
     const bool pan = slot == 4;
     if (!l1gReader->hasBandSize(w.fileNameSlots[size_t(slot - 1)],
                                 pan ? w.l1gPanLines : w.l1gBandLines,
                                 pan ? w.l1gPanSamples : w.l1gBandSamples))
-      return false;
-    if (pan) continue;
-    if (bandFileSize >= 0 && l1gReader->lastFileSize != bandFileSize) return false;
-    bandFileSize = l1gReader->lastFileSize;
+      return {};
+    sizes.push_back(l1gReader->lastFileSize);
+  }
+  return sizes;
+}
+
+namespace {
+
+// The L1G files of the slots at the metadata's sizes (slot 4 at the pan
+// size): each holds its size, and the band files have one byte size.
+bool l1gFilesSized(TMainWindow& w, const std::vector<int>& slots) {
+  const std::vector<int64_t> sizes = l1gFileSizes(w, slots);
+  if (sizes.size() != slots.size() || !w.l1gMetadataOk) return false;
+  int64_t bandFileSize = -1;
+  for (size_t k = 0; k < slots.size(); ++k) {
+    if (slots[k] == 4) continue;
+    if (bandFileSize >= 0 && sizes[k] != bandFileSize) return false;
+    bandFileSize = sizes[k];
   }
   return true;
 }

@@ -67,6 +67,11 @@ class L1gSet {
   L1gSet& operator=(const L1gSet&) = delete;
 };
 
+// The byte sizes of the slots' L1G files, measured by the running
+// l1gReader, when the scene's metadata was read and each file holds the
+// metadata's size (slot 4 the pan size); empty otherwise.
+std::vector<int64_t> l1gFileSizes(TMainWindow& w, const std::vector<int>& slots);
+
 // Loads slots 1 to count (slot 4 at the pan size) through the path's loaders,
 // logging each slot's path after its load when logPaths. The TIFF loaders use
 // the running geotiffFileController, the bitmap loaders inputBmpImage (made

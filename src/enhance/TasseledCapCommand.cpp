@@ -2,6 +2,7 @@
 // wetness of Landsat bands 1, 2, 3, 4, 5 and 7, shown as one RGB image and
 // written as float band files when asked.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/ControlSettings.h"
@@ -9,6 +10,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
+#include "formats/l1g/L1gReader.h"
 #include "enhance/DataEntryForm.h"
 #include "enhance/EnhanceCommandFrame.h"
 #include "imageops/GraphicsProcessor.h"
@@ -95,7 +97,7 @@ void transform(TMainWindow& w) {
     if (!w.verifyFileSizes6(f[0], f[1], f[2], f[3], f[4], f[5]) && !w.fileVerificationOff)
       return ShowMessage("All three files must have the same row and column count");
     log(w, f[0]);
-  } else {
+  } else if (path == Path::bitmap) {
     w.photometric = 1;
   }
   // The slot 4 loaders serve the pan band: bands 4, 5 and 7 go through slots 5 to 7.
@@ -103,8 +105,18 @@ void transform(TMainWindow& w) {
     w.fileNameSlots[slot] = w.fileNameSlots[slot - 1];
     w.extensionSlots[slot] = w.extensionSlots[slot - 1];
   }
-  Bands bands{.l1gBandDigitRule = true};
-  const bool loaded = loadSlots(w, path, {1, 2, 3, 5, 6, 7}, bands);
+  const std::vector<int> slots = {1, 2, 3, 5, 6, 7};
+  std::optional<L1gSet> l1gSet;
+  if (path == Path::l1g) {
+    // The RGB jpg save is offered after an L1G set however its run ends.
+    enableMenuItems(w, {"jpg2"});
+    l1gSet.emplace(w, true);
+    if (l1gFileSizes(w, slots).empty() ||
+        !l1gReader->checkBandFileSizes6(f[0], f[1], f[2], f[4], f[5], f[6]))
+      return ShowMessage(unexpectedSizes);
+  }
+  Bands bands;
+  const bool loaded = loadSlots(w, path, slots, bands);
   // Every band is read at slot 1's size: bands of another size are refused.
   if (!loaded || !bands.filled(6, false) || !bands.sameSize(6)) {
     releaseBands(bands);

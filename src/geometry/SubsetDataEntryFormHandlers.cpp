@@ -17,6 +17,9 @@
 namespace {
 
 const char* const invalidNumbers = "All numerical values are not valid";
+const char* const noArea =
+    "The subset box has no area.  Select the upper left corner, then the lower right corner of "
+    "the area of interest.";
 
 // The six windows of a change subset named by the chosen group.
 void captionChangeGroups(TForm10& dialog) {
@@ -157,6 +160,10 @@ void TForm10::EnterButtonClick(TObject*) {
   TMainWindow& w = *MainWindow;
   const bool batchFirstBox =
       Form11->subsetSixBandsMode && Form11->isFirstSubsetPending() && Form11->fileCount > 0;
+  // The cuts that take the box standing in the band window.
+  const bool bandWindowCut = batchFirstBox || w.threeBandSubsetActive || w.oneBandSubsetActive ||
+                             w.fourBandSubsetActive || w.fourBandSubsetLoaded ||
+                             w.fiveBandSubsetActive;
   if (coordinatesRadioButton->Checked()) {
     if (!mapEntriesValid()) {
       ShowMessage(invalidNumbers);
@@ -172,10 +179,19 @@ void TForm10::EnterButtonClick(TObject*) {
     ImageForm->setSubsetLowerRightX(cornerLowerRightX);
     ImageForm->setSubsetLowerRightY(cornerLowerRightY);
     // The corners are converted once, for whichever cut follows.
-    if (batchFirstBox || w.threeBandSubsetActive || w.oneBandSubsetActive ||
-        w.fourBandSubsetActive || w.fourBandSubsetLoaded || w.fiveBandSubsetActive ||
-        w.sixBandSubsetActive)
-      ImageForm->cornersFromMapCoordinates();
+    if (bandWindowCut || w.sixBandSubsetActive) ImageForm->cornersFromMapCoordinates();
+  }
+  // A box without area would replace the band by an empty subset; the band
+  // stays and the box may be given again.
+  if (bandWindowCut && !ImageForm->subsetBoxHasArea()) {
+    ShowMessage(noArea);
+    if (pixelsRadioButton1->Checked()) {
+      rubberBandButton->setEnabled(true);
+      updateCoordinateButton1->setEnabled(true);
+    } else {
+      EnterButton->setEnabled(true);
+    }
+    return;
   }
   // A batch subset's first box: the batch form cuts every group with it.
   if (batchFirstBox) {

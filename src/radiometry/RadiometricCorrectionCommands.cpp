@@ -38,6 +38,7 @@ void showGreyResult(TMainWindow& w, unsigned char** band, int rows, int columns)
     drawer.writeGray8ToImageForm(band, rows, columns);
   }
   w.use8BitDisplayBitmaps = true;
+  w.colorImageShown = false;
   ImageForm->Show();
   ImageForm->BringToFront();
   for (const char* item : {"jpg1", "bmp3", "png2", "GeoTiff1"}) w.findMenuItem(item)->setEnabled(true);

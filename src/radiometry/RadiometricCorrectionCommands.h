@@ -11,7 +11,8 @@ namespace radiometry {
 // box, so that nothing is written under a made-up name.
 std::string askOutputName(TMainWindow& w, TCheckBox* box, const char* filter);
 
-// The grey band in the band window, with the Save Grayscale Image items.
+// The grey band in the band window, marked as the shown result (flips and zoom act
+// on it), with the Save Grayscale Image items.
 void showGreyResult(TMainWindow& w, unsigned char** band, int rows, int columns);
 
 }  // namespace radiometry

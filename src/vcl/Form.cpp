@@ -4,8 +4,10 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +59,20 @@ class FormWindow : public QWidget {
 
 constexpr int defaultClientWidth = 320, defaultClientHeight = 240;
 
+// The first control in tab order (creation order, a container's controls
+// where the container stands) that can take the focus: shown, enabled and
+// of a kind that takes it from the keyboard.
+QWidget* firstInTabOrder(const TWinControl& holder) {
+  for (int i = 0; i < holder.ControlCount(); ++i) {
+    const TControl* c = holder.Controls(i);
+    if (!c->Visible() || !c->Enabled() || !c->widget()) continue;
+    if (c->widget()->focusPolicy() & Qt::TabFocus) return c->widget();
+    if (auto* inner = dynamic_cast<const TWinControl*>(c))
+      if (QWidget* found = firstInTabOrder(*inner)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 struct TForm::Frame {
@@ -66,6 +82,7 @@ struct TForm::Frame {
   QWidget* content = nullptr;
   QMenuBar* menuBar = nullptr;
   QEventLoop* loop = nullptr;
+  QPointer<QWidget> activeControl;  // had the focus when the form was hidden
 
   int menuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
   QScrollBar* bar(bool horizontal) const {
@@ -144,8 +161,10 @@ void TForm::setVisible(bool v) {
     if (was) frame_->window->raise();  // showing a shown window brings it forward
     // A shown form takes the keyboard: Escape reaches the question just asked.
     frame_->window->activateWindow();
+    if (!was) focusActiveControl();
   } else {
     const bool hadKeyboard = frame_->window->isActiveWindow();
+    if (was) frame_->activeControl = frame_->window->focusWidget();
     frame_->window->hide();
     if (frame_->loop) frame_->loop->quit();
     // The keyboard goes back to the main window, as when a dialog is answered.
@@ -154,6 +173,18 @@ void TForm::setVisible(bool v) {
   }
   if (v && !was && OnShow) OnShow(this);
   if (!v && was && OnHide) OnHide(this);
+}
+
+// The control that last had the focus gets it back, or else the first in
+// tab order; an edit's text is selected, so that typing replaces it.
+void TForm::focusActiveControl() {
+  QWidget* window = frame_->window;
+  QWidget* target = frame_->activeControl;
+  if (!target || target == frame_->scroll || !target->isVisibleTo(window) || !target->isEnabled())
+    target = firstInTabOrder(*this);
+  if (!target) return;
+  target->setFocus(Qt::ActiveWindowFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
 }
 
 void TForm::setBounds(int left, int top, int width, int height) {

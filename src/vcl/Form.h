@@ -26,7 +26,9 @@ class TControlScrollBar {
 enum TFormStyle { fsNormal, fsStayOnTop };
 
 // A top-level window, created once at start-up and living for the whole run.
-// Showing it activates it, so that it takes the keyboard. Close() hides it
+// Showing it activates it, so that it takes the keyboard, and gives the focus
+// to its active control: the one that last had it, or else the first in tab
+// order that can take it. Close() hides it
 // (OnCloseQuery and OnClose run first); closing the application's main form
 // ends the program.
 class TForm : public TWinControl {
@@ -98,6 +100,7 @@ class TForm : public TWinControl {
   int wantedWidth_ = 0, wantedHeight_ = 0;  // client size asked for, before the cap
   void applyClientSize();
   void fitToControls();
+  void focusActiveControl();
   void closeBox();
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;

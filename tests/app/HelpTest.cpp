@@ -15,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"
 #include "support/Harness.h"
+#include "support/Keyboard.h"
 
 TEST(Help, EveryLaunchOpensItsAddress) {
   Harness h;
@@ -138,12 +139,6 @@ TEST(Help, AnOwnPageThatCannotBeLaunchedIsReported) {
 }
 
 namespace {
-
-// Where a person's keys go now: the focused control, or the active window.
-QWidget* keyboard() {
-  Application->ProcessMessages();
-  return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-}
 
 bool holdsKeyboard(TForm* form) {
   QWidget* target = keyboard();

@@ -14,6 +14,7 @@
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
+#include "support/BandArray.h"
 #include "support/Harness.h"
 
 namespace {
@@ -236,4 +237,31 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
   RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
   h.main()->showRgbThumbnail();
   EXPECT_EQ(h.messages.back().text, "Problem generating Thumbnail image.  Aborting.");
+}
+
+// The thumbnail window as a person sees it: an 800 x 600 picture sampled
+// every fourth pixel fills 200 x 150 of a 256 x 192 thumbnail, and the
+// window shows those 200 x 150 whole, with no scroll bar over their edges.
+TEST(Thumbnails, WindowShowsTheWholeSampledPicture) {
+  Harness h;
+  const int rows = 600, columns = 800;
+  BandArray<unsigned char> planes[3] = {
+      {rows, columns, [](int r, int c) { return uint8_t((r + 2 * c) % 251); }},
+      {rows, columns, [](int r, int c) { return uint8_t((3 * r + c) % 251); }},
+      {rows, columns, [](int r, int) { return uint8_t(r % 256); }}};
+  h.main()->showBandsThumbnail(planes[0].rowsPointer(), planes[1].rowsPointer(),
+                               planes[2].rowsPointer(), rows, columns);
+  Application->ProcessMessages();
+  TBitmap shot;
+  ASSERT_TRUE(thumbnailForm->grabWindow(&shot));
+  ASSERT_EQ(shot.Width(), 200);
+  ASSERT_EQ(shot.Height(), 150);
+  int mismatches = 0;
+  for (int r = 0; r < 150; ++r)
+    for (int c = 0; c < 200; ++c) {
+      const uint8_t blue = planes[0].at(4 * r, 4 * c), green = planes[1].at(4 * r, 4 * c),
+                    red = planes[2].at(4 * r, 4 * c);
+      mismatches += shot.pixel(c, r) != RGBColor(red, green, blue);
+    }
+  EXPECT_EQ(mismatches, 0);
 }

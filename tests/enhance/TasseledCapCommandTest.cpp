@@ -125,3 +125,46 @@ TEST(TasseledCap, CancelledSaveWritesNothingAndOtherSizesAreRefused) {
   EXPECT_TRUE(messageShown(h, "All three files must have the same row and column count"));
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
 }
+
+// Six L1G band files of a 2 x 2 scene: band files of unequal byte sizes are
+// refused with the L1G size message, and the RGB jpg save is offered after
+// the L1G set whatever slot 1's band digit and however the run ends.
+TEST(TasseledCap, L1gSetsOfferTheRgbJpgSaveAndRefuseUnequalFiles) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(2, 2));
+  const Grid band = {{10, 20}, {30, 40}};
+  struct Case {
+    const char* name;
+    const char* firstBand;  // slot 1's band digits
+    bool lastFileLonger;
+    bool refused;
+  };
+  const Case cases[] = {{"unequal files", "10", true, true},
+                        {"thermal slot 1", "61", false, false},
+                        {"no band digit", "90", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> paths = {grayL1g(h, std::string(1, c.firstBand[0]), band,
+                                              std::string(1, c.firstBand[1]))};
+    for (const char* digit : {"2", "3", "4", "5", "7"}) paths.push_back(grayL1g(h, digit, band));
+    if (c.lastFileLonger) writeBytes(paths.back(), std::vector<uint8_t>(5, 10));
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    h.messages.clear();
+    ASSERT_TRUE(h.open(paths));
+    ASSERT_FALSE(h.menuItem("jpg2")->Enabled());
+    bool asked = false;
+    h.onModal("gapForm", [&asked](TForm*) {
+      asked = true;
+      gapForm->Button2->Click();
+      return mrNone;
+    });
+    ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+    EXPECT_EQ(messageShown(h, "Unexpected row and column sizes.  Check your input files."),
+              c.refused);
+    EXPECT_FALSE(messageShown(h, "All three files must have the same row and column count"));
+    EXPECT_EQ(asked, !c.refused);
+    EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
+    EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
+  }
+}

@@ -12,6 +12,7 @@
 #include "pansharpen/PanSharpenForm.h"
 #include "session/AllocationManager.h"
 #include "support/Harness.h"
+#include "support/Keyboard.h"
 
 namespace {
 
@@ -68,6 +69,24 @@ TEST(Resize, ScaleAndTruncateOneBand) {
   ASSERT_EQ(shownBand()->Width(), 25);
   EXPECT_EQ(grayMismatches(shownBand(), source), 0);
   EXPECT_DOUBLE_EQ(w->pixelScaleX, 30.0) << "truncation keeps the pixel size";
+}
+
+// The dialog as a person meets it: digits typed as it opens replace the
+// rows, and OK truncates to them.
+TEST(Resize, DigitsTypedAsTheDialogOpensAreTheNewRows) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
+  h.onModal("Form23", [](TForm* form) {
+    Application->postToEventLoop([] {
+      typeKeys("25");
+      Form23->Button1->Click();
+    });
+    return form->runModalLoop();
+  });
+  ASSERT_TRUE(h.click("Truncate"));
+  EXPECT_EQ(Form23->rowsInputBox->Text(), "25");
+  ASSERT_EQ(shownBand()->Height(), 25);
+  EXPECT_EQ(shownBand()->Width(), 60);
 }
 
 TEST(Resize, AspectRatioTakesColumnsFromRows) {

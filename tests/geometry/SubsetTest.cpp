@@ -17,6 +17,7 @@
 #include "geometry/SubsetCoordinateReportForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "support/Keyboard.h"
 
 namespace {
 
@@ -107,6 +108,18 @@ TEST(Subset, ThreeBandsByCoordinates) {
     EXPECT_TRUE(h.logContains(saved));
   }
   ASSERT_TRUE(h.click("Close1"));
+}
+
+// The dialog as the subset command shows it takes the keyboard: digits
+// typed straight away replace the upper-left X.
+TEST(Subset, DigitsTypedAsTheDialogOpensGoToTheFirstCorner) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 60, 80)}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  ASSERT_TRUE(Form10->Visible());
+  typeKeys("12");
+  EXPECT_EQ(Form10->ulX->Text(), "12");
+  EXPECT_EQ(Form10->ulY->Text(), "0");
 }
 
 TEST(Subset, DialogRefusalsAndTwoX) {
@@ -253,14 +266,9 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
       ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
     };
     startSubset();
-    Form10->rubberBandButtonClick(nullptr);
+    drawRubberBand(d.pressX, d.pressY, d.releaseX, d.releaseY);
     ASSERT_TRUE(Form10->EnterButton->Enabled());
     TImage* picture = ImageForm->Image1;
-    picture->mouseMove(d.pressX, d.pressY);
-    picture->mouseDown(d.pressX, d.pressY);
-    picture->mouseMove((d.pressX + d.releaseX) / 2, (d.pressY + d.releaseY) / 2);
-    picture->mouseMove(d.releaseX, d.releaseY);
-    picture->mouseUp(d.releaseX, d.releaseY);
     EXPECT_EQ(Form10->ulX->Text(), std::to_string(d.pressX));
     EXPECT_EQ(Form10->ulY->Text(), std::to_string(d.pressY));
     EXPECT_EQ(Form10->lrX->Text(), std::to_string(std::min(d.releaseX, columns)));
@@ -283,5 +291,44 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
     typePixelBox(d.pressX, d.pressY, d.releaseX, d.releaseY);
     Form10->EnterButtonClick(nullptr);
     EXPECT_EQ(grayPixels(picture->Picture()->Bitmap()), drawn);
+  }
+}
+
+// A rubber-band press and release at one point, or along one row, boxes no
+// area: Enter refuses it with a message and the band window keeps its band;
+// the box may then be drawn again and cuts as usual.
+TEST(Subset, RubberBandBoxWithoutAreaIsRefused) {
+  Harness h;
+  const int rows = 60, columns = 80;
+  const std::string source = writeBand(h, 0, rows, columns);
+  struct Drag {
+    const char* name;
+    int pressX, pressY, releaseX, releaseY;
+  };
+  const Drag drags[] = {{"one point", 30, 20, 30, 20}, {"one row", 10, 20, 50, 20}};
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(d.name);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({source}));
+    ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+    drawRubberBand(d.pressX, d.pressY, d.releaseX, d.releaseY);
+    h.messages.clear();
+    Form10->EnterButtonClick(nullptr);
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text,
+              "The subset box has no area.  Select the upper left corner, then the lower right "
+              "corner of the area of interest.");
+    const TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+    ASSERT_EQ(shown->Height(), rows);
+    ASSERT_EQ(shown->Width(), columns);
+    EXPECT_EQ(grayMismatches(shown, [](int r, int c) { return band(0, r, c); }), 0);
+    EXPECT_EQ(h.main()->bandSlot1Rows, rows);
+    EXPECT_TRUE(Form10->rubberBandButton->Enabled());
+
+    drawRubberBand(10, 5, 50, 40);
+    Form10->EnterButtonClick(nullptr);
+    ASSERT_EQ(shown->Height(), 35);
+    ASSERT_EQ(shown->Width(), 40);
+    EXPECT_EQ(grayMismatches(shown, [](int r, int c) { return band(0, r + 5, c + 10); }), 0);
   }
 }

@@ -1,6 +1,7 @@
 // Radiometric corrections of ASTER L1B bands read from an HDF4 file written
 // by the HDF4 library: the band chosen by number, its stretched 8-bit view
-// calibrated, and the file name rule.
+// calibrated, the file name rule, and the thermal grey image as the shown
+// result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/RGBForm.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "support/Harness.h"
 
@@ -72,4 +74,48 @@ TEST(AsterHdfCorrection, OnlyAsterL1bFilesAreRead) {
   ASSERT_FALSE(h.messages.empty());
   EXPECT_EQ(h.messages.back().text, "Apparently not an ASTER L1B HDF format file");
   EXPECT_FALSE(shown);
+}
+
+namespace {
+
+// The picture's bytes, row by row.
+std::vector<std::vector<uint8_t>> pictureRows(TForm* window) {
+  TBitmap* picture = dynamic_cast<TImage*>(window->FindComponent("Image1"))->Picture()->Bitmap();
+  const size_t bytes = size_t(picture->Width()) * (picture->PixelFormat() == pf8bit ? 1 : 3);
+  std::vector<std::vector<uint8_t>> rows;
+  for (int r = 0; r < picture->Height(); ++r)
+    rows.emplace_back(picture->ScanLine(r), picture->ScanLine(r) + bytes);
+  return rows;
+}
+
+}  // namespace
+
+// ASTER TIR band 10 (the eleventh large set), rows of rising levels: the
+// grey rendering is the shown result, so Flip Image N-S turns it and leaves
+// the temperature classes in the colour window as they are.
+TEST(AsterHdfCorrection, ThermalGreyImageIsTheOneFlipsTurn) {
+  Harness h;
+  MainWindow->informationMessagesOn = false;
+  std::vector<SdDataSet> sets;
+  for (int band = 1; band <= 10; ++band)
+    sets.push_back({SdDataSet::uint8, 1001, 1000, [](int, int) { return 1; }});
+  sets.push_back({SdDataSet::uint16, 1001, 500, [](int r, int) { return 1000 + 3 * r; }});
+  const std::string path = h.tempPath("AST_L1B_00305.hdf");
+  writeSdFile(path, sets);
+  ASSERT_TRUE(h.open({path}));
+  ASSERT_TRUE(MainWindow->colorImageShown);
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->comparisonRadiusTrackBar->setPosition(10);
+    gapForm->colorImageCheckBox->setChecked(true);
+    gapForm->RenderImageCheckBox->setChecked(true);
+    return mrOk;
+  });
+  ASSERT_TRUE(h.click("ASTERL1BTIR1"));
+  const auto grey = pictureRows(ImageForm), colour = pictureRows(RGBForm);
+  ASSERT_EQ(grey.size(), 1001u);
+  ASSERT_NE(grey.front(), grey.back());
+  ASSERT_EQ(colour.size(), 1001u);
+  ASSERT_TRUE(h.click("FlipImageNS1"));
+  EXPECT_EQ(pictureRows(ImageForm), std::vector(grey.rbegin(), grey.rend()));
+  EXPECT_EQ(pictureRows(RGBForm), colour);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingInteraction.h"
+#include "support/Keyboard.h"
 
 namespace {
 
@@ -115,6 +116,40 @@ TEST_F(Forms, RealWindowModalRunEndsWithTheButtonsResult) {
   EXPECT_FALSE(dialog.Visible());
   Application->postToEventLoop([&] { dialog.Close(); });
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+// Typing into a form just shown goes to its first control in tab order that
+// can take the focus: past labels and group boxes, skipping hidden and
+// disabled controls; the edit's text is selected, so typing replaces it.
+// Shown again, the form gives the focus back to the control that had it.
+TEST_F(Forms, AShownFormGivesTheKeyboardToItsActiveControl) {
+  TForm form(nullptr, "EntryForm");
+  new TLabel(&form, "Label1");
+  auto* group = new TGroupBox(&form, "GroupBox1");
+  auto* hidden = new TEdit(group, "hiddenEdit");
+  hidden->Hide();
+  auto* disabled = new TEdit(group, "disabledEdit");
+  disabled->setEnabled(false);
+  auto* rows = new TEdit(group, "rowsEdit");
+  rows->setText("200");
+  auto* columns = new TEdit(&form, "columnsEdit");
+  columns->setText("300");
+  form.Show();
+  typeKeys("480");
+  EXPECT_EQ(rows->Text(), "480");
+  EXPECT_EQ(hidden->Text(), "");
+  EXPECT_EQ(disabled->Text(), "");
+
+  // Hidden while another window takes the keyboard, then shown again.
+  columns->SetFocus();
+  form.Hide();
+  TForm other(nullptr, "OtherForm");
+  other.Show();
+  QApplication::processEvents();
+  form.Show();
+  typeKeys("75");
+  EXPECT_EQ(columns->Text(), "75");
+  EXPECT_EQ(rows->Text(), "480");
 }
 
 }  // namespace
