@@ -236,6 +236,13 @@ std::vector<uint8_t> grayPixels(const TBitmap* picture) {
   return values;
 }
 
+// The session closed, source opened afresh and the one-band subset begun.
+void startOneBandSubset(Harness& h, const std::string& source) {
+  if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+  ASSERT_TRUE(h.open({source}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+}
+
 }  // namespace
 
 // The box drawn with the rubber band as a user draws it: press, moves,
@@ -260,12 +267,7 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
                          true}};
   for (const Drag& d : drags) {
     SCOPED_TRACE(d.name);
-    auto startSubset = [&] {
-      if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
-      ASSERT_TRUE(h.open({source}));
-      ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
-    };
-    startSubset();
+    startOneBandSubset(h, source);
     drawRubberBand(d.pressX, d.pressY, d.releaseX, d.releaseY);
     ASSERT_TRUE(Form10->EnterButton->Enabled());
     TImage* picture = ImageForm->Image1;
@@ -287,7 +289,7 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
     EXPECT_EQ(grayMismatches(cut, [&](int r, int c) { return band(0, r + d.firstRow, c + d.firstColumn); }), 0);
     const std::vector<uint8_t> drawn = grayPixels(cut);
 
-    startSubset();
+    startOneBandSubset(h, source);
     typePixelBox(d.pressX, d.pressY, d.releaseX, d.releaseY);
     Form10->EnterButtonClick(nullptr);
     EXPECT_EQ(grayPixels(picture->Picture()->Bitmap()), drawn);
@@ -308,9 +310,7 @@ TEST(Subset, RubberBandBoxWithoutAreaIsRefused) {
   const Drag drags[] = {{"one point", 30, 20, 30, 20}, {"one row", 10, 20, 50, 20}};
   for (const Drag& d : drags) {
     SCOPED_TRACE(d.name);
-    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
-    ASSERT_TRUE(h.open({source}));
-    ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+    startOneBandSubset(h, source);
     drawRubberBand(d.pressX, d.pressY, d.releaseX, d.releaseY);
     h.messages.clear();
     Form10->EnterButtonClick(nullptr);
