@@ -59,6 +59,8 @@ bool buildThumbnail(int sourceWidth, int sourceHeight, CREATE_BMP_IMAGE& drawer,
   // The window shows the sampled picture whole, without the unfilled edge.
   thumbnailForm->setClientWidth(g.sampledColumns);
   thumbnailForm->setClientHeight(g.sampledRows);
+  thumbnailForm->sampledColumns = g.sampledColumns;
+  thumbnailForm->sampledRows = g.sampledRows;
   for (int y = 0, ty = 0; y < sourceHeight && ty < g.height; y += g.rowStep, ++ty) {
     uint8_t* line = thumbnail->ScanLine(ty);
     for (int x = 0, tx = 0; x < sourceWidth && tx < g.width; x += g.columnStep, ++tx)
