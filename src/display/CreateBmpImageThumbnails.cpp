@@ -19,6 +19,7 @@ const char* const thumbnailProblem = "Problem generating Thumbnail image.  Abort
 struct ThumbnailGeometry {
   int width = 0, height = 0;     // of the thumbnail
   int rowStep = 1, columnStep = 1;
+  int sampledRows = 0, sampledColumns = 0;  // the filled part, from the top-left corner
 };
 
 // Width at most 256; the height follows the aspect ratio and is held to 256 too.
@@ -31,6 +32,8 @@ ThumbnailGeometry geometryFor(int sourceWidth, int sourceHeight) {
                                                          double(sourceWidth))));
   g.rowStep = int(std::ceil(double(sourceHeight) / double(g.height)));
   g.columnStep = int(std::ceil(double(sourceWidth) / double(g.width)));
+  g.sampledRows = (sourceHeight + g.rowStep - 1) / g.rowStep;
+  g.sampledColumns = (sourceWidth + g.columnStep - 1) / g.columnStep;
   return g;
 }
 
@@ -53,8 +56,11 @@ bool buildThumbnail(int sourceWidth, int sourceHeight, CREATE_BMP_IMAGE& drawer,
   if (thumbnail->allocationFailed()) return false;
   for (int y = 0; y < g.height; ++y)
     std::memset(thumbnail->ScanLine(y), 0, size_t(g.width) * 3);
-  thumbnailForm->setClientWidth(sourceWidth / g.columnStep);
-  thumbnailForm->setClientHeight(sourceHeight / g.rowStep);
+  // The window shows the sampled picture whole, without the unfilled edge.
+  thumbnailForm->setClientWidth(g.sampledColumns);
+  thumbnailForm->setClientHeight(g.sampledRows);
+  thumbnailForm->sampledColumns = g.sampledColumns;
+  thumbnailForm->sampledRows = g.sampledRows;
   for (int y = 0, ty = 0; y < sourceHeight && ty < g.height; y += g.rowStep, ++ty) {
     uint8_t* line = thumbnail->ScanLine(ty);
     for (int x = 0, tx = 0; x < sourceWidth && tx < g.width; x += g.columnStep, ++tx)

@@ -15,6 +15,7 @@ TRGBForm* RGBForm = nullptr;
 namespace {
 
 constexpr int kBarWidth = 25, kBarHeight = 209;
+constexpr int kBarLeft = 8, kBarTop = 32;
 
 // Red at the top through orange, yellow and green to blue and violet.
 const TColor kBarColours[8] = {0x000000FF, 0x000080FF, 0x0000FFFF, 0x0000FF80,
@@ -64,21 +65,49 @@ TRGBForm::TRGBForm(TComponent* owner) : TForm(owner, "RGBForm") {
   OutlineAllRegions1->OnClick = [this](TObject* s) { OutlineAllRegions1Click(s); };
 
   colorBar = new TImage(this, "colorBar");
-  colorBar->setBounds(8, 8, kBarWidth, kBarHeight);
+  colorBar->setBounds(kBarLeft, kBarTop, kBarWidth, kBarHeight);
   drawColourBar(colorBar);
   colorBar->setVisible(false);
   for (int i = 0; i < 10; ++i) {
     const std::string number = std::to_string(i + 1);
     legendLabels[i] = new TLabel(this, "Label" + number);
     legendLabels[i]->setCaption(i == 8 ? "Temperate (Degrees Kelvin)" : "Label" + number);
-    legendLabels[i]->setBounds(40, 200 - 24 * (i % 9), 160, 16);
     legendLabels[i]->Font()->Color = clWhite;
     legendLabels[i]->Font()->Bold = true;
     legendLabels[i]->fontChanged();
     legendLabels[i]->setColor(clBlack);
     legendLabels[i]->setVisible(false);
   }
+  // The title above the bar.
+  legendLabels[8]->setBounds(kBarLeft, kBarTop - 24, 200, 16);
+  placeLegendLevels(9);
   setFormStyle(fsStayOnTop);
+}
+
+// The warmest level beside the red band at the top, Label1 beside the violet
+// band at the bottom, the others evenly between: with nine levels Label10 is
+// the warmest, with eight Label8 is, each level then beside its own band.
+void TRGBForm::placeLegendLevels(int levels) {
+  TLabel* shown[9];
+  int count = 0;
+  if (levels == 9) shown[count++] = legendLabels[9];
+  for (int label = 8; label >= 1; --label) shown[count++] = legendLabels[label - 1];
+  const int bandHeight = kBarHeight / 8;
+  const int topCentre = kBarTop + bandHeight / 2;
+  const int bottomCentre = kBarTop + kBarHeight - bandHeight / 2;
+  for (int i = 0; i < count; ++i) {
+    TLabel* label = shown[i];
+    label->setBounds(kBarLeft + kBarWidth + 8, 0, 160, 16);
+    const int centre = topCentre + i * (bottomCentre - topCentre) / (count - 1);
+    label->setTop(centre - label->Height() / 2);
+  }
+}
+
+void TRGBForm::showTemperatureLegend(int levels) {
+  placeLegendLevels(levels);
+  colorBar->Show();
+  for (int label = 1; label <= 8; ++label) legendLabels[label - 1]->Show();
+  if (levels == 9) legendLabels[9]->Show();
 }
 
 void TRGBForm::drawBoxEdges() {

@@ -51,12 +51,17 @@ class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
   void OutlineAllRegions1Click(TObject* Sender);
 
   // The temperature legend shown over a surface-temperature composite: eight
-  // colour bands from red at the top to violet at the bottom, Label8 beside
-  // the top one and Label1 beside the bottom one.
+  // colour bands from red at the top to violet at the bottom, the warmest
+  // level (Label10, or Label8 when eight levels are shown) beside the top one
+  // and Label1 beside the bottom one; Label9 is the title above the bar.
   TImage* colorBar;
   TLabel* legendLabels[10];  // Label1 .. Label10
+  // Shows the bar and its value labels, Label1 .. Label8 and, with nine
+  // levels, Label10, placed from the warmest at the top.
+  void showTemperatureLegend(int levels);
 
  private:
+  void placeLegendLevels(int levels);
   // The box's four edges in the pen's mode.
   void drawBoxEdges();
 };

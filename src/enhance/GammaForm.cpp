@@ -79,6 +79,7 @@ void TgammaForm::setPreviewPlanes(unsigned char** blueRows, unsigned char** gree
 }
 
 void TgammaForm::setGrayscaleLayout() {
+  grayscaleLayout_ = true;
   Label2->setCaption("Grayscale Gamma Value");
   for (TControl* c : std::initializer_list<TControl*>{
            Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
@@ -99,7 +100,9 @@ void TgammaForm::redChannelTrackBarChange(TObject*) { barChanged(red); }
 
 // A locked change moves the other two bars by the same step (each held to
 // 10..800). Only the blue bar's change recomputes a locked preview: the
-// others move the blue bar, whose change then does it.
+// others move the blue bar, whose change then does it. In the grayscale
+// layout the blue bar is the one gamma, so it recomputes all three planes
+// with its own gamma, as OK will correct the band, whatever the hidden lock.
 void TgammaForm::barChanged(Channel channel) {
   values_[channel]->setCaption(FloatToStr(bars_[channel]->Position() * 0.01L));
   const bool locked = lockChannels->Checked();
@@ -113,7 +116,7 @@ void TgammaForm::barChanged(Channel channel) {
     for (int k = 0; k < 3; ++k) lastPosition_[k] = bars_[k]->Position();
   }
   if (!previewProcessor) return;
-  if (locked) {
+  if (locked || grayscaleLayout_) {
     if (channel != blue) return;
     for (Channel k : {blue, green, red}) recompute(k);
   } else {
@@ -123,8 +126,9 @@ void TgammaForm::barChanged(Channel channel) {
 }
 
 void TgammaForm::recompute(Channel channel) {
+  const TTrackBar* bar = grayscaleLayout_ ? bars_[blue] : bars_[channel];
   previewProcessor->gammaCorrect8(preview_[channel], source_[channel], previewRows, previewColumns,
-                                  float(bars_[channel]->Position() * 0.01L), 0);
+                                  float(bar->Position() * 0.01L), 0);
 }
 
 void TgammaForm::drawPreview() {
@@ -143,6 +147,7 @@ void TgammaForm::releasePreview() {
 }
 
 void TgammaForm::Button1Click(TObject*) {
+  grayscaleLayout_ = false;
   Label2->setCaption("Blue Gamma Value");
   for (TControl* c : std::initializer_list<TControl*>{
            Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})

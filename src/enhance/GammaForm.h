@@ -50,6 +50,7 @@ class TgammaForm : public TForm {
   unsigned char** preview_[3] = {};
   unsigned char** source_[3] = {};
   int previewColumns = 0, previewRows = 0;
+  bool grayscaleLayout_ = false;  // from setGrayscaleLayout until OK
   std::unique_ptr<graphicsProcessor> previewProcessor;
   std::unique_ptr<CREATE_BMP_IMAGE> previewDrawer;
 

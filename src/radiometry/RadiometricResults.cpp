@@ -69,9 +69,7 @@ unsigned char** greyFromResult(GreyRule rule, float** result, unsigned char** gr
 
 void drawTemperatureClasses(float** result, int rows, int columns, int classes) {
   const bool nine = classes == 9;
-  RGBForm->colorBar->Show();
-  for (int label = 1; label <= 8; ++label) RGBForm->legendLabels[label - 1]->Show();
-  if (nine) RGBForm->legendLabels[9]->Show();
+  RGBForm->showTemperatureLegend(classes);
 
   graphicsProcessor extremes;
   const float high = extremes.maxValueFloat(result, rows, columns);

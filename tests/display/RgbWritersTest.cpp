@@ -208,6 +208,9 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
       {200, 150, 200, 150, 200, 150},
       {1000, 200, 256, 200, 250, 200},
       {100, 1000, 100, 256, 100, 250},  // the height held to 256
+      // The window takes every sampled row and column, the last one too.
+      {4000, 3000, 256, 192, 250, 188},
+      {1001, 751, 256, 193, 251, 188},
   };
   auto* manager = new AllocationManager;
   for (const Case& test : cases) {
@@ -241,27 +244,33 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
 
 // The thumbnail window as a person sees it: an 800 x 600 picture sampled
 // every fourth pixel fills 200 x 150 of a 256 x 192 thumbnail, and the
-// window shows those 200 x 150 whole, with no scroll bar over their edges.
+// window shows those 200 x 150 whole, with no scroll bar over their edges;
+// a 1001 x 751 one shows its last sampled row and column (1000 and 748).
 TEST(Thumbnails, WindowShowsTheWholeSampledPicture) {
   Harness h;
-  const int rows = 600, columns = 800;
-  BandArray<unsigned char> planes[3] = {
-      {rows, columns, [](int r, int c) { return uint8_t((r + 2 * c) % 251); }},
-      {rows, columns, [](int r, int c) { return uint8_t((3 * r + c) % 251); }},
-      {rows, columns, [](int r, int) { return uint8_t(r % 256); }}};
-  h.main()->showBandsThumbnail(planes[0].rowsPointer(), planes[1].rowsPointer(),
-                               planes[2].rowsPointer(), rows, columns);
-  Application->ProcessMessages();
-  TBitmap shot;
-  ASSERT_TRUE(thumbnailForm->grabWindow(&shot));
-  ASSERT_EQ(shot.Width(), 200);
-  ASSERT_EQ(shot.Height(), 150);
-  int mismatches = 0;
-  for (int r = 0; r < 150; ++r)
-    for (int c = 0; c < 200; ++c) {
-      const uint8_t blue = planes[0].at(4 * r, 4 * c), green = planes[1].at(4 * r, 4 * c),
-                    red = planes[2].at(4 * r, 4 * c);
-      mismatches += shot.pixel(c, r) != RGBColor(red, green, blue);
-    }
-  EXPECT_EQ(mismatches, 0);
+  const struct {
+    int columns, rows, shownColumns, shownRows;
+  } cases[] = {{800, 600, 200, 150}, {1001, 751, 251, 188}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.columns << " x " << test.rows);
+    BandArray<unsigned char> planes[3] = {
+        {test.rows, test.columns, [](int r, int c) { return uint8_t((r + 2 * c) % 251); }},
+        {test.rows, test.columns, [](int r, int c) { return uint8_t((3 * r + c) % 251); }},
+        {test.rows, test.columns, [](int r, int) { return uint8_t(r % 256); }}};
+    h.main()->showBandsThumbnail(planes[0].rowsPointer(), planes[1].rowsPointer(),
+                                 planes[2].rowsPointer(), test.rows, test.columns);
+    Application->ProcessMessages();
+    TBitmap shot;
+    ASSERT_TRUE(thumbnailForm->grabWindow(&shot));
+    ASSERT_EQ(shot.Width(), test.shownColumns);
+    ASSERT_EQ(shot.Height(), test.shownRows);
+    int mismatches = 0;
+    for (int r = 0; r < test.shownRows; ++r)
+      for (int c = 0; c < test.shownColumns; ++c) {
+        const uint8_t blue = planes[0].at(4 * r, 4 * c), green = planes[1].at(4 * r, 4 * c),
+                      red = planes[2].at(4 * r, 4 * c);
+        mismatches += shot.pixel(c, r) != RGBColor(red, green, blue);
+      }
+    EXPECT_EQ(mismatches, 0);
+  }
 }

@@ -1,6 +1,8 @@
-// Gamma correction from the menu: the grey band at two gammas, a colour
-// picture per channel, and the locked bars of the dialog.
+// Gamma correction from the menu: the grey band at two gammas and its
+// preview, a colour picture per channel, and the locked bars of the dialog.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "app/MainWindow.h"
 #include "display/ThumbnailForm.h"
@@ -61,4 +63,42 @@ TEST(GammaCommands, ColourChannelsEachTheirGammaAndLockedShiftClamps) {
   EXPECT_EQ(gammaForm->redChannelTrackBar->Position(), 800);
   EXPECT_EQ(gammaForm->blueChannelTrackBar->Position(), 750);
   EXPECT_EQ(gammaForm->Label4->Caption(), "8");
+}
+
+// The grey preview is the band OK makes, in all three bytes of every pixel,
+// whatever the hidden lock and the hidden bars a colour run left behind.
+TEST(GammaCommands, GrayPreviewIsTheBandOkMakes) {
+  Harness h;
+  const Grid band = {{0, 40, 128, 200, 254, 255}, {17, 90, 131, 160, 230, 3}};
+  const std::string path = grayTiff(h, "g.tif", band);
+  const auto corrected = [](unsigned v, float gamma) {
+    return unsigned(std::trunc(255.0 * std::pow(v / 255.0, double(1.0f / gamma))));
+  };
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "lock ticked" : "lock clear");
+    gammaForm->lockChannels->setChecked(locked);
+    gammaForm->blueChannelTrackBar->setPosition(100);
+    gammaForm->greenChannelTrackBar->setPosition(400);
+    gammaForm->redChannelTrackBar->setPosition(30);
+    ASSERT_TRUE(h.open({path}));
+    std::vector<Grid> preview(3, Grid(band.size()));
+    h.onModal("gammaForm", [&](TForm*) {
+      gammaForm->blueChannelTrackBarEnter(nullptr);
+      gammaForm->blueChannelTrackBar->setPosition(250);
+      const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
+      for (size_t r = 0; r < band.size(); ++r)
+        for (size_t c = 0; c < band[r].size(); ++c)
+          for (int k = 0; k < 3; ++k)
+            preview[size_t(k)][r].push_back(thumbnail->ScanLine(int(r))[3 * c + size_t(k)]);
+      gammaForm->Button1->Click();
+      return mrNone;
+    });
+    ASSERT_TRUE(h.click("GrayscaleImage2"));
+    Grid expected = band;
+    for (auto& row : expected)
+      for (unsigned& v : row) v = corrected(v, 2.5f);
+    EXPECT_EQ(shownGray(), expected);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(preview[size_t(k)], expected) << "byte " << k;
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }

@@ -14,6 +14,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "formats/hdf/HdfFixtures.h"
+#include "radiometry/RadiometryTestSteps.h"
 #include "support/Harness.h"
 
 namespace {
@@ -88,13 +89,9 @@ std::vector<std::vector<uint8_t>> pictureRows(TForm* window) {
   return rows;
 }
 
-}  // namespace
-
-// ASTER TIR band 10 (the eleventh large set), rows of rising levels: the
-// grey rendering is the shown result, so Flip Image N-S turns it and leaves
-// the temperature classes in the colour window as they are.
-TEST(AsterHdfCorrection, ThermalGreyImageIsTheOneFlipsTurn) {
-  Harness h;
+// ASTER TIR band 10 (the eleventh large set), rows of rising levels, run
+// with Render Color and Render Image ticked.
+void runThermalBand(Harness& h) {
   MainWindow->informationMessagesOn = false;
   std::vector<SdDataSet> sets;
   for (int band = 1; band <= 10; ++band)
@@ -111,6 +108,15 @@ TEST(AsterHdfCorrection, ThermalGreyImageIsTheOneFlipsTurn) {
     return mrOk;
   });
   ASSERT_TRUE(h.click("ASTERL1BTIR1"));
+}
+
+}  // namespace
+
+// The grey rendering is the shown result, so Flip Image N-S turns it and
+// leaves the temperature classes in the colour window as they are.
+TEST(AsterHdfCorrection, ThermalGreyImageIsTheOneFlipsTurn) {
+  Harness h;
+  ASSERT_NO_FATAL_FAILURE(runThermalBand(h));
   const auto grey = pictureRows(ImageForm), colour = pictureRows(RGBForm);
   ASSERT_EQ(grey.size(), 1001u);
   ASSERT_NE(grey.front(), grey.back());
@@ -118,4 +124,14 @@ TEST(AsterHdfCorrection, ThermalGreyImageIsTheOneFlipsTurn) {
   ASSERT_TRUE(h.click("FlipImageNS1"));
   EXPECT_EQ(pictureRows(ImageForm), std::vector(grey.rbegin(), grey.rend()));
   EXPECT_EQ(pictureRows(RGBForm), colour);
+}
+
+// The legend beside the temperature classes: Label10, the warmest level, at
+// the top beside the red band, down to Label1 beside the violet one.
+TEST(AsterHdfCorrection, TemperatureLegendReadsDownFromTheWarmest) {
+  Harness h;
+  ASSERT_NO_FATAL_FAILURE(runThermalBand(h));
+  EXPECT_TRUE(RGBForm->colorBar->Visible());
+  EXPECT_TRUE(RGBForm->legendLabels[8]->Visible());
+  expectLegendReadsDownward(9);
 }

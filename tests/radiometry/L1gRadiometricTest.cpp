@@ -165,6 +165,7 @@ TEST(L1gRadiometric, TemperatureInEightClasses) {
                 std::trunc(low + label * step), 1)
         << label;
   EXPECT_EQ(RGBForm->legendLabels[9]->Caption(), "kept");
+  expectLegendReadsDownward(8);
 
   const TBitmap* colour = RGBForm->Image1->Picture()->Bitmap();
   ASSERT_EQ(colour->Width(), 6);

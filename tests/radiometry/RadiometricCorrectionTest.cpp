@@ -204,6 +204,7 @@ TEST(RadiometricCorrection, Landsat8TemperatureClassesAndLegend) {
   EXPECT_EQ(RGBForm->legendLabels[0]->Caption(), "285");
   EXPECT_EQ(RGBForm->legendLabels[7]->Caption(), "320");
   EXPECT_EQ(RGBForm->legendLabels[9]->Caption(), "325");
+  expectLegendReadsDownward(9);
   const TBitmap* colour = RGBForm->Image1->Picture()->Bitmap();
   ASSERT_EQ(colour->Width(), int(levels.size()));
   const unsigned char* line = colour->ScanLine(0);
