@@ -43,6 +43,13 @@ const AsterBandLimit& asterBandLimit(int groupIndex) {
   return vnirLimit;
 }
 
+// The most descriptor blocks the SPOT Vegetation search reads. Products
+// written with the smallest blocks the HDF4 library makes (4 descriptors)
+// and many attributes hold their data group within a few dozen blocks; the
+// bound keeps the search's log lines few on a damaged chain of a million
+// empty blocks.
+constexpr int spotSearchBlocks = 1024;
+
 // Whether bytes of band arrays, row tables included, fit in the memory the
 // machine has left; the log says when not.
 bool bandFitsMemory(int rows, uint64_t bytes) {
@@ -276,7 +283,8 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
     hdfLog("Error");
     return nullptr;
   }
-  // The first block, and the second when the first holds no dimension record.
+  // Block after block until one holds a dimension record, each logged as
+  // it is searched.
   bool noDimensions = true;
   int blocks = 0;
   const bool whole = walker.walkDdChain(fileName, [&](int64_t next) {
@@ -284,7 +292,7 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
     logNextBlock(next);
     logListSize(walker.rebuildDdList(walker.ddCount));
     noDimensions = walker.findFirstDataGroup(fileName);
-    return noDimensions && ++blocks < 2;
+    return noDimensions && ++blocks < spotSearchBlocks;
   });
   if (!whole) {
     ShowMessage("Not an HDF file.");
