@@ -1,7 +1,5 @@
 #include "support/FilesAndCommands.h"
 
-#include <lzma.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,24 +15,6 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<uint8_t> readXzBytes(const std::string& path) {
-  const std::vector<uint8_t> packed = readBytes(path);
-  lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&stream, UINT64_MAX, 0) != LZMA_OK) return {};
-  std::vector<uint8_t> bytes, chunk(size_t(1) << 20);
-  stream.next_in = packed.data();
-  stream.avail_in = packed.size();
-  lzma_ret result = LZMA_OK;
-  while (result == LZMA_OK) {
-    stream.next_out = chunk.data();
-    stream.avail_out = chunk.size();
-    result = lzma_code(&stream, LZMA_FINISH);
-    bytes.insert(bytes.end(), chunk.begin(), chunk.end() - std::ptrdiff_t(stream.avail_out));
-  }
-  lzma_end(&stream);
-  return result == LZMA_STREAM_END ? bytes : std::vector<uint8_t>();
 }
 
 std::string runCommand(const std::string& command) {

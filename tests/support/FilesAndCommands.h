@@ -8,7 +8,5 @@
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The whole file; empty when it cannot be read.
 std::vector<uint8_t> readBytes(const std::string& path);
-// The whole of an xz-compressed file unpacked; empty when it is not one.
-std::vector<uint8_t> readXzBytes(const std::string& path);
 // Runs a shell command and returns its standard output.
 std::string runCommand(const std::string& command);

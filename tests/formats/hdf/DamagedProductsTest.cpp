@@ -14,6 +14,7 @@
 #include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "formats/hdf/HdfReaderClient.h"
+#include "formats/hdf/HdfReproducers.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <type_traits>
 
@@ -29,22 +28,6 @@ std::vector<uint8_t> samples(const SdDataSet& set) {
 }
 
 }  // namespace
-
-std::string copyReproducer(const std::string& folder, const std::string& toFolder) {
-  namespace fs = std::filesystem;
-  const fs::path reproducers = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers";
-  const fs::path file = fs::directory_iterator(reproducers / folder)->path();
-  if (file.extension() != ".xz") {
-    const fs::path to = fs::path(toFolder) / file.filename();
-    fs::copy_file(file, to, fs::copy_options::overwrite_existing);
-    return to.string();
-  }
-  const std::vector<uint8_t> bytes = readXzBytes(file.string());
-  if (bytes.empty()) throw std::runtime_error("not an xz file: " + file.string());
-  const fs::path to = fs::path(toFolder) / file.stem();
-  writeBytes(to.string(), bytes);
-  return to.string();
-}
 
 void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets, int deflateLevel) {
   SdStorage storage;

@@ -26,11 +26,6 @@ struct SdStorage {
   bool scales = false;
   bool linkedBlocks = false;
 };
-// The one file of a reproducer folder (below tests/formats/hdf/reproducers)
-// copied into toFolder under its product name, which the readers choose by,
-// and unpacked when it is kept xz-compressed; its new path.
-std::string copyReproducer(const std::string& folder, const std::string& toFolder);
-
 // One SD-interface file holding the sets in order.
 void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
                  const SdStorage& storage);
