@@ -43,12 +43,16 @@ const AsterBandLimit& asterBandLimit(int groupIndex) {
   return vnirLimit;
 }
 
-// The most descriptor blocks the SPOT Vegetation search reads. Products
-// written with the smallest blocks the HDF4 library makes (4 descriptors)
-// and many attributes hold their data group within a few dozen blocks; the
-// bound keeps the search's log lines few on a damaged chain of a million
-// empty blocks.
+// How far the SPOT Vegetation search reads, which logs every block and
+// every data set it reads: up to 1,024 blocks, and past the second block
+// only while those read hold fewer than 65,535 descriptors, so never more
+// descriptors than two full blocks. Products written with the smallest
+// blocks the HDF4 library makes (4 descriptors) and many attributes hold
+// their data group within a few dozen blocks of a few hundred descriptors;
+// a damaged chain of a million empty blocks, or of blocks full of data
+// sets, is not logged line by line.
 constexpr int spotSearchBlocks = 1024;
+constexpr int64_t spotSearchDescriptors = 65535;
 
 // Whether bytes of band arrays, row tables included, fit in the memory the
 // machine has left; the log says when not.
@@ -287,12 +291,15 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
   // it is searched.
   bool noDimensions = true;
   int blocks = 0;
+  int64_t descriptors = 0;
   const bool whole = walker.walkDdChain(fileName, [&](int64_t next) {
     hdfLog("  ");
     logNextBlock(next);
     logListSize(walker.rebuildDdList(walker.ddCount));
     noDimensions = walker.findFirstDataGroup(fileName);
-    return noDimensions && ++blocks < spotSearchBlocks;
+    descriptors += walker.ddCount;
+    return noDimensions && ++blocks < spotSearchBlocks &&
+           (blocks < 2 || descriptors < spotSearchDescriptors);
   });
   if (!whole) {
     ShowMessage("Not an HDF file.");

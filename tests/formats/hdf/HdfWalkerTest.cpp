@@ -258,15 +258,17 @@ TEST(HdfWalker, SpotDimensionsMayLieInTheSecondBlock) {
   AllocationManager().freeUInt16Rows(band, rows);
 }
 
-TEST(HdfWalker, SpotSearchReadsUpTo1024Blocks) {
+TEST(HdfWalker, SpotSearchIsBoundedInBlocksAndDescriptors) {
   RecordingFeedback f;
-  // The data set in the block after `empty` empty blocks.
-  const auto spotFile = [](int empty) {
+  // The data set in the block after `empty` blocks of `each` empty descriptors.
+  const auto spotFile = [](int empty, int each) {
     std::vector<uint8_t> bytes = {0x0E, 0x03, 0x13, 0x01};
     for (int k = 0; k < empty; ++k) {
-      const auto next = bigEndian32({int64_t(bytes.size()) + 6});
-      bytes.insert(bytes.end(), {0, 0});
+      const auto head = bigEndian16({each});
+      const auto next = bigEndian32({int64_t(bytes.size()) + 6 + 12 * int64_t(each)});
+      bytes.insert(bytes.end(), head.begin(), head.end());
       bytes.insert(bytes.end(), next.begin(), next.end());
+      for (int d = 0; d < each; ++d) bytes.insert(bytes.end(), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     }
     std::vector<HdfElement> elements = {{701, 2, dimensionRecord({2, 3}, 2)},
                                         {702, 2, bigEndian16({1, 2, 3, 400, 500, 600})}};
@@ -279,16 +281,26 @@ TEST(HdfWalker, SpotSearchReadsUpTo1024Blocks) {
     bytes.insert(bytes.end(), block.begin() + 4, block.end());
     return bytes;
   };
-  for (const int empty : {1023, 1024}) {
+  struct Case {
+    int empty, each;
+    bool found;
+    int blocksRead;
+  };
+  // Up to 1,024 blocks; past the second only while fewer than 65,535
+  // descriptors were read.
+  const Case cases[] = {{1023, 0, true, 1024},   {1024, 0, false, 1024}, {1, 65535, true, 2},
+                        {2, 30000, true, 3},     {3, 30000, false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.empty) + " blocks of " + std::to_string(c.each));
     f.lines.clear();
     HDF_FILE_CONTROLLER controller;
     int rows = 0, columns = 0;
-    uint16_t** band = controller.readSpotVegetationBand(write("spot_far", spotFile(empty)), &rows, &columns);
-    EXPECT_EQ(band != nullptr, empty < 1024) << empty;
+    uint16_t** band =
+        controller.readSpotVegetationBand(write("spot_far", spotFile(c.empty, c.each)), &rows, &columns);
+    EXPECT_EQ(band != nullptr, c.found);
     EXPECT_EQ(std::count_if(f.lines.begin(), f.lines.end(),
                             [](const std::string& line) { return line.rfind("Next block offset is:  ", 0) == 0; }),
-              1024)
-        << empty;
+              c.blocksRead);
     if (band) {
       EXPECT_EQ(band[1][2], 600);
       AllocationManager().freeUInt16Rows(band, rows);
