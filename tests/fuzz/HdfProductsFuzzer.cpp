@@ -35,9 +35,10 @@ ChildEnding readInProcess(const ModisSetRequest& request, const HdfReaderLimits&
 }
 
 void readProducts(const uint8_t* data, size_t size) {
-  // A path of its own for each input: the HDF4 library keeps a file that a
-  // failed read left open under its path, and would take the next input
-  // written there for it. The program's reader starts afresh for each band.
+  // A path of its own for each input: at one path an input met what the
+  // HDF4 library had kept from earlier inputs there, and the library crashed
+  // on a file it reads cleanly alone. The program's reader starts afresh for
+  // each band.
   static int inputs = 0;
   const std::string path = writeFuzzInput("input" + std::to_string(inputs++) + ".hdf", data, size);
   struct Removed {
