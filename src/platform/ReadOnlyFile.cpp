@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -29,12 +30,23 @@ bool ReadOnlyFile::open(const std::string& path) {
 }
 
 void ReadOnlyFile::close() {
+  if (map_) ::munmap(map_, size_t(size_));
+  map_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   path_.clear();
   size_ = 0;
   window_.reset();
   windowStart_ = windowBytes_ = 0;
+}
+
+std::span<const unsigned char> ReadOnlyFile::mapped() {
+  if (!map_ && fd_ >= 0 && size_ > 0 && uint64_t(size_) <= SIZE_MAX) {
+    void* view = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (view != MAP_FAILED) map_ = view;
+  }
+  if (!map_) return {};
+  return {static_cast<const unsigned char*>(map_), size_t(size_)};
 }
 
 int64_t ReadOnlyFile::readDirect(int64_t offset, unsigned char* into, int64_t count) {

@@ -35,7 +35,16 @@ ChildEnding readInProcess(const ModisSetRequest& request, const HdfReaderLimits&
 }
 
 void readProducts(const uint8_t* data, size_t size) {
-  const std::string path = writeFuzzInput("input.hdf", data, size);
+  // A path of its own for each input: at one path an input met what the
+  // HDF4 library had kept from earlier inputs there, and the library crashed
+  // on a file it reads cleanly alone. The program's reader starts afresh for
+  // each band.
+  static int inputs = 0;
+  const std::string path = writeFuzzInput("input" + std::to_string(inputs++) + ".hdf", data, size);
+  struct Removed {
+    const std::string& path;
+    ~Removed() { std::remove(path.c_str()); }
+  } removed{path};
   const unsigned char choice = size > 0 ? data[size - 1] : 0;
   const unsigned char more = size > 1 ? data[size - 2] : 0;
   // Up to 3 MB: room for a few ASTER-sized data sets.

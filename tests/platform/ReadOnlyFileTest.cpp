@@ -38,7 +38,17 @@ TEST(ReadOnlyFile, ReadsAtOffsetsWithinTheFile) {
   EXPECT_EQ(rows[2][29], 99);
   EXPECT_EQ(rows[3][0], 0xEE);
 
+  // The mapped view is the whole file, made once.
+  const std::span<const unsigned char> view = file.mapped();
+  ASSERT_EQ(view.size(), 100u);
+  EXPECT_EQ(view[42], 42);
+  EXPECT_EQ(file.mapped().data(), view.data());
+
   file.close();
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(file.readAt(0, out, 8), 0);
+  EXPECT_TRUE(file.mapped().empty());
+  std::ofstream(folder / "empty.bin");
+  ASSERT_TRUE(file.open(folder / "empty.bin"));
+  EXPECT_TRUE(file.mapped().empty());
 }

@@ -43,6 +43,17 @@ const AsterBandLimit& asterBandLimit(int groupIndex) {
   return vnirLimit;
 }
 
+// How far the SPOT Vegetation search reads, which logs every block and
+// every data set it reads: up to 1,024 blocks, and past the second block
+// only while those read hold fewer than 65,535 descriptors, so never more
+// descriptors than two full blocks. Products written with the smallest
+// blocks the HDF4 library makes (4 descriptors) and many attributes hold
+// their data group within a few dozen blocks of a few hundred descriptors;
+// a damaged chain of a million empty blocks, or of blocks full of data
+// sets, is not logged line by line.
+constexpr int spotSearchBlocks = 1024;
+constexpr int64_t spotSearchDescriptors = 65535;
+
 // Whether bytes of band arrays, row tables included, fit in the memory the
 // machine has left; the log says when not.
 bool bandFitsMemory(int rows, uint64_t bytes) {
@@ -276,15 +287,19 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
     hdfLog("Error");
     return nullptr;
   }
-  // The first block, and the second when the first holds no dimension record.
+  // Block after block until one holds a dimension record, each logged as
+  // it is searched.
   bool noDimensions = true;
   int blocks = 0;
+  int64_t descriptors = 0;
   const bool whole = walker.walkDdChain(fileName, [&](int64_t next) {
     hdfLog("  ");
     logNextBlock(next);
     logListSize(walker.rebuildDdList(walker.ddCount));
     noDimensions = walker.findFirstDataGroup(fileName);
-    return noDimensions && ++blocks < 2;
+    descriptors += walker.ddCount;
+    return noDimensions && ++blocks < spotSearchBlocks &&
+           (blocks < 2 || descriptors < spotSearchDescriptors);
   });
   if (!whole) {
     ShowMessage("Not an HDF file.");

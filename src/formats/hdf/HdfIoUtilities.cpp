@@ -1,7 +1,8 @@
 #include "formats/hdf/HdfIoUtilities.h"
 
-#include <iterator>
-#include <map>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "formats/hdf/HdfLibraryElements.h"
 #include "formats/hdf/HdfLog.h"
@@ -29,24 +30,62 @@ HDF_DD decodeDd(const unsigned char* b) {
 
 }  // namespace
 
-// What a walk has read so far: the extents of its blocks (start to end),
-// and their descriptors.
+// What a walk has read so far: the bytes its blocks took, a bit a byte in
+// pages made as the blocks reach them, and their descriptors. Blocks do not
+// overlap, so marking them looks at each byte of the file at most twice.
 struct HDF_IO_UTILITIES::ChainBounds {
-  std::map<int64_t, int64_t> taken;
+  static constexpr int pageShift = 18;  // 256 KB of the file a page
+  std::vector<std::unique_ptr<uint64_t[]>> pages;
   int64_t descriptors = 0;
 
-  // Takes [start, end) when it overlaps nothing taken and its descriptors
-  // keep the chain within what a file of size bytes has room for.
+  explicit ChainBounds(int64_t size) : pages(size_t(size >> pageShift) + 1) {}
+
+  bool taken(int64_t at) const {
+    const auto& page = pages[size_t(at >> pageShift)];
+    const int64_t bit = at & ((int64_t(1) << pageShift) - 1);
+    return page && (page[bit >> 6] >> (bit & 63) & 1);
+  }
+  void mark(int64_t at) {
+    auto& page = pages[size_t(at >> pageShift)];
+    if (!page) page.reset(new uint64_t[size_t(1) << (pageShift - 6)]());
+    const int64_t bit = at & ((int64_t(1) << pageShift) - 1);
+    page[bit >> 6] |= uint64_t(1) << (bit & 63);
+  }
+
+  // Takes [start, end) of a file of size bytes when it overlaps nothing
+  // taken and its descriptors keep the chain within what the file has room
+  // for.
   bool take(int64_t start, int64_t end, int count, int64_t size) {
     if (descriptors + count > size / ddBytes) return false;
-    const auto after = taken.lower_bound(start);
-    if (after != taken.end() && after->first < end) return false;
-    if (after != taken.begin() && std::prev(after)->second > start) return false;
-    taken.emplace(start, end);
+    for (int64_t at = start; at < end; ++at)
+      if (taken(at)) return false;
+    for (int64_t at = start; at < end; ++at) mark(at);
     descriptors += count;
     return true;
   }
 };
+
+bool HDF_IO_UTILITIES::view(const std::string& fileName) {
+  if (!file_.isOpen() || file_.path() != fileName) {
+    bytes_ = {};
+    fileSize_ = 0;
+    if (!file_.open(fileName)) return false;
+    bytes_ = file_.mapped();
+    if (int64_t(bytes_.size()) != file_.size()) {
+      file_.close();
+      bytes_ = {};
+      return false;
+    }
+  }
+  fileSize_ = file_.size();
+  return true;
+}
+
+uint32_t HDF_IO_UTILITIES::bigEndianAt(int64_t offset, int bytes) const {
+  uint32_t value = 0;
+  for (int k = 0; k < bytes; ++k) value = value << 8 | bytes_[size_t(offset + k)];
+  return value;
+}
 
 bool HDF_IO_UTILITIES::open(const std::string& fileName) {
   inputStream.close();
@@ -64,73 +103,53 @@ bool HDF_IO_UTILITIES::within(int64_t offset, int64_t length) const {
 }
 
 bool HDF_IO_UTILITIES::isHdfFile(const std::string& fileName) {
-  unsigned char signature[2] = {};
-  const bool hdf = open(fileName) &&
-                   inputStream.read(reinterpret_cast<char*>(signature), 2) &&
-                   signature[0] == 0x0E && signature[1] == 0x03;
-  inputStream.close();
-  return hdf;
+  return view(fileName) && within(0, 2) && bytes_[0] == 0x0E && bytes_[1] == 0x03;
 }
 
 bool HDF_IO_UTILITIES::hasSoundStructure(const std::string& fileName) {
-  unsigned char signature[4] = {};
-  if (!open(fileName) || !inputStream.read(reinterpret_cast<char*>(signature), 4) ||
-      signature[0] != 0x0E || signature[1] != 0x03 || signature[2] != 0x13 || signature[3] != 0x01) {
-    inputStream.close();
+  static constexpr unsigned char signature[] = {0x0E, 0x03, 0x13, 0x01};
+  if (!view(fileName) || !within(0, 4) || !std::equal(signature, signature + 4, bytes_.begin()))
     return false;
-  }
-  inputStream.close();
   std::vector<HDF_DD> descriptors;
   bool sound = true;
   const bool whole = walkDdChain(fileName, [&](int64_t) {
-    sound = elementsAreSound(fileName);
+    sound = elementsAreSound();
     descriptors.insert(descriptors.end(), ddArray.begin(), ddArray.end());
     return sound;
   });
-  if (!whole || !sound) return false;
-  sound = open(fileName) && libraryElementsAreSound(inputStream, descriptors);
-  inputStream.close();
-  return sound;
+  return whole && sound && libraryElementsAreSound(bytes_, descriptors);
 }
 
-bool HDF_IO_UTILITIES::elementsAreSound(const std::string& fileName) {
+bool HDF_IO_UTILITIES::elementsAreSound() const {
   for (const HDF_DD& dd : ddArray) {
     // Empty descriptors, and elements stored elsewhere, carry no bytes here.
     if (dd.tag == 1 || dd.offset == 0xFFFFFFFFu) continue;
     if (!within(dd.offset, dd.length)) return false;
-    if (dd.tag == hdfDimensionRecord && !dimensionRecordIsSound(fileName, dd)) return false;
+    if (dd.tag == hdfDimensionRecord && !dimensionRecordIsSound(dd)) return false;
     if (dd.tag == hdfDataGroup && dd.length % 4 != 0) return false;
   }
   return true;
 }
 
-int64_t HDF_IO_UTILITIES::readBlock(std::istream& in, int64_t size, int64_t offset,
-                                    ChainBounds* chain) {
+int64_t HDF_IO_UTILITIES::readBlock(int64_t offset, ChainBounds* chain) {
   ddArray.clear();
   ddCount = 0;
-  unsigned char head[6];
-  if (!liesWithin(offset, 6, size) || !in.seekg(offset) ||
-      !in.read(reinterpret_cast<char*>(head), 6))
-    return -1;
-  const int count = head[0] << 8 | head[1];
-  const int64_t next =
-      int64_t(uint32_t(head[2]) << 24 | uint32_t(head[3]) << 16 | uint32_t(head[4]) << 8 | head[5]);
+  if (!within(offset, 6)) return -1;
+  const int count = int(bigEndianAt(offset, 2));
+  const int64_t next = bigEndianAt(offset + 2, 4);
   const int64_t bytes = count * ddBytes;
-  if (!liesWithin(offset + 6, bytes, size) || (next != 0 && !liesWithin(next, 6, size)) ||
-      (chain && !chain->take(offset, offset + 6 + bytes, count, size)))
+  if (!within(offset + 6, bytes) || (next != 0 && !within(next, 6)) ||
+      (chain && !chain->take(offset, offset + 6 + bytes, count, fileSize_)))
     return -1;
-  std::vector<unsigned char> raw(bytes);
-  if (!in.read(reinterpret_cast<char*>(raw.data()), bytes)) return -1;
   ddArray.resize(count);
-  for (int k = 0; k < count; ++k) ddArray[k] = decodeDd(&raw[k * ddBytes]);
+  for (int k = 0; k < count; ++k) ddArray[k] = decodeDd(&bytes_[size_t(offset + 6 + k * ddBytes)]);
   ddCount = count;
   return next;
 }
 
 int64_t HDF_IO_UTILITIES::readDdBlock(const std::string& fileName, int64_t blockOffset) {
-  const int64_t next = open(fileName) ? readBlock(inputStream, fileSize_, blockOffset, nullptr) : -1;
+  const int64_t next = view(fileName) ? readBlock(blockOffset, nullptr) : -1;
   hdfLog("  ");
-  inputStream.close();
   return next;
 }
 
@@ -147,13 +166,10 @@ int HDF_IO_UTILITIES::rebuildDdList(int count) {
 
 bool HDF_IO_UTILITIES::walkDdChain(const std::string& fileName,
                                    const std::function<bool(int64_t next)>& visit) {
-  // A stream of its own: the visits open the file through inputStream.
-  std::ifstream chainFile(fileName, std::ios::binary);
-  if (!chainFile || !chainFile.seekg(0, std::ios::end)) return false;
-  const int64_t size = chainFile.tellg();
-  ChainBounds chain;
+  if (!view(fileName)) return false;
+  ChainBounds chain(fileSize_);
   for (int64_t block = firstBlock;;) {
-    const int64_t next = readBlock(chainFile, size, block, &chain);
+    const int64_t next = readBlock(block, &chain);
     if (next < 0) return false;
     if (!visit(next) || next == 0) return true;
     block = next;
@@ -162,10 +178,9 @@ bool HDF_IO_UTILITIES::walkDdChain(const std::string& fileName,
 
 bool HDF_IO_UTILITIES::readGroupHead(const std::string& fileName, unsigned char* buffer,
                                      int64_t offset) {
-  const bool read = open(fileName) && within(offset, 12) && inputStream.seekg(offset) &&
-                    inputStream.read(reinterpret_cast<char*>(buffer), 12);
-  inputStream.close();
-  return read;
+  if (!view(fileName) || !within(offset, 12)) return false;
+  std::memcpy(buffer, &bytes_[size_t(offset)], 12);
+  return true;
 }
 
 bool HDF_IO_UTILITIES::findGroupMembers(const std::string& fileName, int groupIndex) {
@@ -229,14 +244,15 @@ bool HDF_IO_UTILITIES::findFirstDataGroup(const std::string& fileName) {
   return false;
 }
 
-bool HDF_IO_UTILITIES::dimensionRecordIsSound(const std::string& fileName, const HDF_DD& dd) {
-  bool sound = open(fileName) && within(dd.offset, 2) && inputStream.seekg(dd.offset);
-  const int recordRank = sound ? readBigEndian16() : 0;
-  sound = sound && recordRank >= 1 && recordRank <= maxRank && int64_t(dd.length) >= 2 + 4 * recordRank;
-  for (int k = 0; sound && k < recordRank; ++k) sound = readBigEndian32() <= 0x7FFFFFFFu;
-  sound = sound && bool(inputStream);
-  inputStream.close();
-  return sound;
+bool HDF_IO_UTILITIES::dimensionRecordIsSound(const HDF_DD& dd) const {
+  if (!within(dd.offset, 2)) return false;
+  const int recordRank = int(bigEndianAt(dd.offset, 2));
+  if (recordRank < 1 || recordRank > maxRank || int64_t(dd.length) < 2 + 4 * recordRank ||
+      !within(dd.offset + 2, 4 * recordRank))
+    return false;
+  for (int k = 0; k < recordRank; ++k)
+    if (bigEndianAt(dd.offset + 2 + 4 * k, 4) > 0x7FFFFFFFu) return false;
+  return true;
 }
 
 int HDF_IO_UTILITIES::loadMemberList() {
@@ -266,20 +282,18 @@ int64_t HDF_IO_UTILITIES::findDdLength(uint16_t tag, int reference) const {
 bool HDF_IO_UTILITIES::readImageSize(const std::string& fileName, int64_t offset, int& rows,
                                      int& columns) {
   bool read = false;
-  if (open(fileName) && within(offset, 10)) {
-    inputStream.seekg(offset);
-    rank = readBigEndian16();
-    const uint32_t first = readBigEndian32();
-    const uint32_t second = readBigEndian32();
+  if (view(fileName) && within(offset, 10)) {
+    rank = int(bigEndianAt(offset, 2));
+    const uint32_t first = bigEndianAt(offset + 2, 4);
+    const uint32_t second = bigEndianAt(offset + 6, 4);
     // Sizes are signed 32-bit in the format; a negative or zero one is no image.
-    read = inputStream && rank == 2 && first - 1 < 0x7FFFFFFFu && second - 1 < 0x7FFFFFFFu;
+    read = rank == 2 && first - 1 < 0x7FFFFFFFu && second - 1 < 0x7FFFFFFFu;
     if (read) {
       rows = int(first);
       columns = int(second);
     }
   }
   if (!read) hdfLog("Image Size Error");
-  inputStream.close();
   return read;
 }
 
@@ -292,12 +306,7 @@ bool HDF_IO_UTILITIES::readImageSizeAndWidth(const std::string& fileName, int64_
 
 int HDF_IO_UTILITIES::readDataWidth(const std::string& fileName, int64_t offset) {
   dataWidth = 0;
-  if (open(fileName) && within(offset + 2, 1)) {
-    inputStream.seekg(offset + 2);
-    dataWidth = inputStream.get();
-    if (!inputStream) dataWidth = 0;
-  }
-  inputStream.close();
+  if (view(fileName) && within(offset + 2, 1)) dataWidth = bytes_[size_t(offset + 2)];
   if (dataWidth != 8 && dataWidth != 16)
     hdfLog("data_width Error.  Probably not an ASTER L1B file.");
   return dataWidth;

@@ -2,15 +2,18 @@
 // A small walker over the HDF4 file structure: signature, descriptor blocks,
 // the members of one scientific data set, and its samples read raw. Every
 // offset, length and count taken from the file is checked against the file
-// size before it is used; a look-up that fails gives 0 or false.
+// size before it is used; a look-up that fails gives 0 or false. The
+// structure is read through one mapped view of the file, made by the first
+// operation on it and kept for the walker's life (the reading of one band).
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <istream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "formats/hdf/HdfDd.h"
+#include "platform/ReadOnlyFile.h"
 #include "raster/tiff/IoUtilities.h"
 
 class HDF_IO_UTILITIES : public IO_UTILITIES {
@@ -96,13 +99,19 @@ class HDF_IO_UTILITIES : public IO_UTILITIES {
 
  private:
   int64_t fileSize_ = 0;
+  ReadOnlyFile file_;
+  std::span<const unsigned char> bytes_;  // the whole of file_
   struct ChainBounds;
-  // The block at offset of in, a file of size bytes, into ddArray and
-  // ddCount; its next-block offset, or -1 when it or the block it names does
-  // not lie within the file or, on a walk (chain given), the chain refuses it.
-  int64_t readBlock(std::istream& in, int64_t size, int64_t offset, ChainBounds* chain);
-  bool elementsAreSound(const std::string& fileName);
-  bool dimensionRecordIsSound(const std::string& fileName, const HDF_DD& dd);
+  // The block at offset into ddArray and ddCount; its next-block offset, or
+  // -1 when it or the block it names does not lie within the file or, on a
+  // walk (chain given), the chain refuses it.
+  int64_t readBlock(int64_t offset, ChainBounds* chain);
+  bool elementsAreSound() const;
+  bool dimensionRecordIsSound(const HDF_DD& dd) const;
+  // The structure's view of the file, made when the walker has none of it.
+  bool view(const std::string& fileName);
+  uint32_t bigEndianAt(int64_t offset, int bytes) const;
+  // The band reads' stream.
   bool open(const std::string& fileName);
   // Whether [offset, offset + length) lies within the file opened last.
   bool within(int64_t offset, int64_t length) const;

@@ -9,6 +9,8 @@
 
 namespace {
 
+using Bytes = std::span<const uint8_t>;
+
 constexpr uint16_t specialBit = 0x4000;
 
 enum Tag : uint16_t {
@@ -49,6 +51,10 @@ constexpr int maxRank = 32;
 constexpr int64_t headerBytes = 65536;
 constexpr int64_t compressionHeaderBytes = 64;
 constexpr int64_t int32Max = 0x7FFFFFFF;
+// The bytes the check may look at in all: a sound file's elements lie apart
+// and each is looked at once, a dimension record or number type a few times.
+constexpr int64_t examinedPerFileByte = 4;
+constexpr int64_t examinedBeyondFile = int64_t(1) << 20;
 
 // Bytes of a number type the library converts; 0 for any other.
 int numberTypeSize(uint32_t type) {
@@ -65,7 +71,7 @@ int numberTypeSize(uint32_t type) {
 // and marks the reading failed.
 class Fields {
  public:
-  explicit Fields(const std::vector<uint8_t>& bytes, size_t at = 0) : bytes_(bytes), at_(at) {}
+  explicit Fields(Bytes bytes, size_t at = 0) : bytes_(bytes), at_(at) {}
   bool has(int64_t n) const { return n >= 0 && at_ <= bytes_.size() && uint64_t(n) <= bytes_.size() - at_; }
   bool skip(int64_t n) {
     if (!has(n)) return ok_ = false;
@@ -99,7 +105,7 @@ class Fields {
     for (int k = 0; k < n; ++k) v = v << 8 | bytes_[at_++];
     return v;
   }
-  const std::vector<uint8_t>& bytes_;
+  Bytes bytes_;
   size_t at_;
   bool ok_ = true;
 };
@@ -119,7 +125,7 @@ struct VdataHeader {
 
 // Version and 'more' are written twice: in sequence and again 5 bytes
 // before the end, where the library reads them first.
-bool tailMatches(const std::vector<uint8_t>& bytes, uint32_t version, uint32_t more) {
+bool tailMatches(Bytes bytes, uint32_t version, uint32_t more) {
   if (bytes.size() < 5) return false;
   Fields tail(bytes, bytes.size() - 5);
   return tail.u16() == version && tail.u16() == more;
@@ -135,7 +141,7 @@ bool attributesFit(Fields& f, uint32_t version, int entryBytes) {
   return f.ok() && count >= 0 && f.skip(int64_t(count) * entryBytes);
 }
 
-VdataHeader readVdataHeader(const std::vector<uint8_t>& bytes) {
+VdataHeader readVdataHeader(Bytes bytes) {
   VdataHeader header;
   Fields f(bytes);
   f.u16();  // interlace
@@ -169,7 +175,7 @@ VdataHeader readVdataHeader(const std::vector<uint8_t>& bytes) {
   return header;
 }
 
-bool vgroupHeaderIsSound(const std::vector<uint8_t>& bytes) {
+bool vgroupHeaderIsSound(Bytes bytes) {
   if (bytes.size() < 5) return false;
   Fields tail(bytes, bytes.size() - 5);
   const uint32_t version = tail.u16();
@@ -193,53 +199,98 @@ bool codingIsSound(Fields& f) {
   }
 }
 
+// The file's elements by tag and reference, each looked at once: the
+// answers for groups, the strings of label-like members, link tables and
+// chunk tables are kept for every other descriptor or member naming the
+// same bytes.
 class Elements {
  public:
-  Elements(std::istream& file, const std::vector<HDF_DD>& descriptors) : file_(file) {
+  Elements(Bytes file, const std::vector<HDF_DD>& descriptors)
+      : file_(file), budget_(examinedPerFileByte * int64_t(file.size()) + examinedBeyondFile) {
+    byTag_.reserve(descriptors.size());
     for (const HDF_DD& dd : descriptors) {
       if (dd.tag == emptyTag || dd.tag == 0) continue;
       // The library finds an element by its tag without the special bit.
-      if (!byTag_.emplace(std::make_pair(uint16_t(dd.tag & ~specialBit), dd.reference), &dd).second)
-        unique_ = false;
+      byTag_.push_back({key(uint16_t(dd.tag & ~specialBit), dd.reference), &dd});
     }
+    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    std::sort(byTag_.begin(), byTag_.end(), byKey);
+    unique_ = std::adjacent_find(byTag_.begin(), byTag_.end(), [](const Entry& a, const Entry& b) {
+                return a.key == b.key;
+              }) == byTag_.end();
   }
   bool unique() const { return unique_; }
+  // Whether the check has looked at all the bytes it may.
+  bool exhausted() const { return examined_ > budget_; }
 
   // The element of this tag and reference that holds data, or null.
   const HDF_DD* find(uint16_t tag, uint16_t reference) const {
-    const auto it = byTag_.find({tag, reference});
-    return it == byTag_.end() || it->second->offset == noData ? nullptr : it->second;
+    const uint32_t wanted = key(tag, reference);
+    const auto it = std::lower_bound(byTag_.begin(), byTag_.end(), wanted,
+                                     [](const Entry& e, uint32_t k) { return e.key < k; });
+    return it == byTag_.end() || it->key != wanted || it->dd->offset == noData ? nullptr : it->dd;
   }
 
-  std::vector<uint8_t> read(const HDF_DD& dd, int64_t most) const {
-    std::vector<uint8_t> bytes(size_t(std::min<int64_t>(dd.length, most)));
-    file_.clear();
-    file_.seekg(int64_t(dd.offset));
-    file_.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file_) bytes.clear();
-    return bytes;
+  // Up to most bytes of the element; none when it does not lie within the
+  // file or the check is exhausted.
+  Bytes read(const HDF_DD& dd, int64_t most) const {
+    const int64_t length = std::min<int64_t>(dd.length, most);
+    if (dd.offset > file_.size() || length > int64_t(file_.size() - dd.offset)) return {};
+    examined_ += length;
+    if (exhausted()) return {};
+    return file_.subspan(dd.offset, size_t(length));
   }
 
   bool specialIsSound(const HDF_DD& dd) const;
   bool groupIsSound(const HDF_DD& dd) const;
 
  private:
+  struct Entry {
+    uint32_t key;
+    const HDF_DD* dd;
+  };
+  using Extent = std::pair<uint32_t, uint32_t>;  // offset and length
+  static uint32_t key(uint16_t tag, uint16_t reference) { return uint32_t(tag) << 16 | reference; }
+  bool membersAreSound(const HDF_DD& dd) const;
+  int64_t strings(const HDF_DD& dd) const;
   bool linkTablesAreSound(uint16_t reference, int64_t blocks) const;
+  bool linkChainIsSound(uint16_t reference, int64_t blocks) const;
   bool chunkedIsSound(Fields& f) const;
   bool chunkTableIsSound(uint16_t reference, uint32_t rank) const;
+  bool chunkTableFieldsAreSound(uint16_t reference, uint32_t rank) const;
 
-  std::istream& file_;
-  std::map<std::pair<uint16_t, uint16_t>, const HDF_DD*> byTag_;
+  Bytes file_;
+  std::vector<Entry> byTag_;
   bool unique_ = true;
+  const int64_t budget_;
+  mutable int64_t examined_ = 0;
+  mutable std::map<Extent, bool> groups_;
+  mutable std::map<Extent, int64_t> strings_;
+  mutable std::map<std::pair<uint16_t, int64_t>, bool> linkTables_;
+  mutable std::map<std::pair<uint16_t, uint32_t>, bool> chunkTables_;
 };
 
+// The answer kept under key in answers, worked out by check the first time.
+template <class Key, class Answer, class Check>
+Answer remembered(std::map<Key, Answer>& answers, const Key& key, Check check) {
+  const auto found = answers.find(key);
+  if (found != answers.end()) return found->second;
+  const Answer answer = check();
+  answers.emplace(key, answer);
+  return answer;
+}
+
 bool Elements::linkTablesAreSound(uint16_t reference, int64_t blocks) const {
+  return remembered(linkTables_, {reference, blocks},
+                    [&] { return linkChainIsSound(reference, blocks); });
+}
+
+bool Elements::linkChainIsSound(uint16_t reference, int64_t blocks) const {
   std::set<uint16_t> seen;
   while (reference != 0) {
     const HDF_DD* table = find(linkedBlock, reference);
     if (!table || !seen.insert(reference).second) return false;
-    const std::vector<uint8_t> bytes = read(*table, 2 + 2 * blocks);
-    Fields f(bytes);
+    Fields f(read(*table, 2 + 2 * blocks));
     reference = uint16_t(f.u16());
     for (int64_t k = 0; k < blocks; ++k) {
       const uint16_t block = uint16_t(f.u16());
@@ -251,6 +302,11 @@ bool Elements::linkTablesAreSound(uint16_t reference, int64_t blocks) const {
 }
 
 bool Elements::chunkTableIsSound(uint16_t reference, uint32_t rank) const {
+  return remembered(chunkTables_, {reference, rank},
+                    [&] { return chunkTableFieldsAreSound(reference, rank); });
+}
+
+bool Elements::chunkTableFieldsAreSound(uint16_t reference, uint32_t rank) const {
   const HDF_DD* table = find(vdataHeader, reference);
   if (!table) return false;
   const VdataHeader header = readVdataHeader(read(*table, headerBytes));
@@ -311,9 +367,7 @@ bool Elements::chunkedIsSound(Fields& f) const {
 
 bool Elements::specialIsSound(const HDF_DD& dd) const {
   const uint16_t tag = dd.tag & ~specialBit;
-  const std::vector<uint8_t> bytes =
-      read(dd, 6 + chunkHeaderBytes + 6 + compressionHeaderBytes);
-  Fields f(bytes);
+  Fields f(read(dd, 6 + chunkHeaderBytes + 6 + compressionHeaderBytes));
   switch (f.u16()) {
     case linkedSpecial: {
       if (tag != scientificData && tag != vdataStorage && tag != compressedData) return false;
@@ -337,20 +391,29 @@ bool Elements::specialIsSound(const HDF_DD& dd) const {
 }
 
 bool Elements::groupIsSound(const HDF_DD& dd) const {
+  return remembered(groups_, Extent{dd.offset, dd.length}, [&] { return membersAreSound(dd); });
+}
+
+int64_t Elements::strings(const HDF_DD& dd) const {
+  return remembered(strings_, Extent{dd.offset, dd.length}, [&] {
+    const Bytes bytes = read(dd, headerBytes);
+    return int64_t(std::count(bytes.begin(), bytes.end(), 0));
+  });
+}
+
+bool Elements::membersAreSound(const HDF_DD& dd) const {
   if (dd.length > headerBytes) return false;
-  const std::vector<uint8_t> members = read(dd, headerBytes);
-  Fields f(members);
+  Fields f(read(dd, headerBytes));
   int rank = -1;  // of the last dimension record, as the library keeps it
   int sampleSize = 0;
-  while (f.has(4)) {
+  while (f.has(4) && !exhausted()) {
     const uint16_t tag = uint16_t(f.u16()), reference = uint16_t(f.u16());
     const HDF_DD* member = find(tag, reference);
     if (!member) continue;  // the library fails on it cleanly
     const int64_t length = member->length;
     switch (tag) {
       case dimensionRecord: {
-        const std::vector<uint8_t> record = read(*member, 2 + 8 * maxRank + 4);
-        Fields r(record);
+        Fields r(read(*member, 2 + 8 * maxRank + 4));
         rank = r.i16();
         if (rank < 1 || rank > maxRank || !r.skip(4 * int64_t(rank))) return false;
         // The number types of the data and of each dimension's scale.
@@ -359,7 +422,7 @@ bool Elements::groupIsSound(const HDF_DD& dd) const {
           if (!r.ok() || ntTag != numberType) return false;
           if (k > 0) continue;
           const HDF_DD* nt = find(numberType, ntReference);
-          const std::vector<uint8_t> type = nt ? read(*nt, 4) : std::vector<uint8_t>();
+          const Bytes type = nt ? read(*nt, 4) : Bytes();
           sampleSize = type.size() == 4 ? numberTypeSize(type[1]) : 0;
         }
         break;
@@ -368,9 +431,7 @@ bool Elements::groupIsSound(const HDF_DD& dd) const {
       case units:
       case formats: {
         // One string for the data and one for each dimension.
-        if (rank < 0) break;
-        const std::vector<uint8_t> strings = read(*member, headerBytes);
-        if (std::count(strings.begin(), strings.end(), 0) < rank + 1) return false;
+        if (rank >= 0 && strings(*member) < rank + 1) return false;
         break;
       }
       case maxMin:
@@ -394,7 +455,8 @@ bool Elements::groupIsSound(const HDF_DD& dd) const {
 
 }  // namespace
 
-bool libraryElementsAreSound(std::istream& file, const std::vector<HDF_DD>& descriptors) {
+bool libraryElementsAreSound(std::span<const unsigned char> file,
+                             const std::vector<HDF_DD>& descriptors) {
   const Elements elements(file, descriptors);
   if (!elements.unique()) return false;
   for (const HDF_DD& dd : descriptors) {
@@ -406,7 +468,7 @@ bool libraryElementsAreSound(std::istream& file, const std::vector<HDF_DD>& desc
     bool sound = true;
     switch (dd.tag) {
       case numberType: {
-        const std::vector<uint8_t> type = elements.read(dd, 4);
+        const Bytes type = elements.read(dd, 4);
         sound = dd.length == 4 && type.size() == 4 && numberTypeSize(type[1]) > 0;
         break;
       }
@@ -426,7 +488,7 @@ bool libraryElementsAreSound(std::istream& file, const std::vector<HDF_DD>& desc
       default:
         break;
     }
-    if (!sound) return false;
+    if (!sound || elements.exhausted()) return false;
   }
   return true;
 }

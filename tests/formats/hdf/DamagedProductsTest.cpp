@@ -1,7 +1,7 @@
-// MODIS files that once broke the HDF4 library underneath the program,
+// HDF files that once broke the program or the HDF4 library underneath it,
 // opened and displayed as a person would: each damaged one is refused with
 // a message and the program goes on; a file put where another was read is
-// read for what it holds.
+// read for what it holds; sound SPOT Vegetation files are shown.
 #include <gtest/gtest.h>
 #include <hdf/mfhdf.h>
 
@@ -14,6 +14,7 @@
 #include "formats/hdf/Modis09BandForm.h"
 #include "formats/hdf/HdfFixtures.h"
 #include "formats/hdf/HdfReaderClient.h"
+#include "formats/hdf/HdfReproducers.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +23,9 @@ namespace {
 
 const fs::path reproducers = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers";
 
-// The one file of a reproducer folder, copied into the test's folder under
-// its product name (the readers choose by name).
+// A reproducer in the test's folder.
 std::string copyReproducer(const Harness& h, const std::string& folder) {
-  const fs::path file = fs::directory_iterator(reproducers / folder)->path();
-  const std::string to = h.tempPath(file.filename().string());
-  fs::copy_file(file, to, fs::copy_options::overwrite_existing);
-  return to;
+  return ::copyReproducer(folder, h.tempPath(""));
 }
 
 bool messageShown(const Harness& h, const std::string& text) {
@@ -77,22 +74,48 @@ std::vector<uint8_t> expectedView(const std::string& path, int index, int size) 
   return view;
 }
 
-int viewMismatches(const std::vector<uint8_t>& expected, int size) {
+// The 8-bit view of the SPOT Vegetation band (the file's first data set,
+// 16-bit unsigned) as the library reads it: zero stays 0, other values
+// stretched from the smallest non-zero one to the largest.
+std::vector<uint8_t> expectedSpotView(const std::string& path, int rows, int columns) {
+  std::vector<uint16_t> values(size_t(rows) * columns);
+  const int32 file = SDstart(path.c_str(), DFACC_READ);
+  const int32 set = SDselect(file, 0);
+  int32 start[2] = {0, 0}, edges[2] = {rows, columns};
+  const bool read = SDreaddata(set, start, nullptr, edges, values.data()) != FAIL;
+  SDendaccess(set);
+  SDend(file);
+  if (!read) return {};
+  uint16_t low = 65535, high = 0;
+  for (uint16_t v : values) {
+    high = std::max(high, v);
+    if (v != 0) low = std::min(low, v);
+  }
+  std::vector<uint8_t> view(values.size(), 0);
+  for (size_t k = 0; k < values.size(); ++k)
+    if (values[k] != 0 && high > low)
+      view[k] = uint8_t(float(values[k] - low) / float(high - low) * 255.0f);
+  return view;
+}
+
+int viewMismatches(const std::vector<uint8_t>& expected, int rows, int columns) {
   TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
-  if (expected.empty() || picture->Width() != size || picture->Height() != size) return -1;
+  if (expected.empty() || picture->Width() != columns || picture->Height() != rows) return -1;
   int mismatches = 0;
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c)
-      mismatches += picture->ScanLine(r)[c] != expected[size_t(r) * size + c];
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      mismatches += picture->ScanLine(r)[c] != expected[size_t(r) * columns + c];
   return mismatches;
 }
 
-// The log since it was last cleared holds a line starting with this.
-bool logHasLineStarting(const std::string& start) {
-  for (const std::string& line : MainWindow->Memo1->Lines->lines())
-    if (line.rfind(start, 0) == 0) return true;
-  return false;
+int logLinesStarting(const std::string& start) {
+  int count = 0;
+  for (const std::string& line : MainWindow->Memo1->Lines->lines()) count += line.rfind(start, 0) == 0;
+  return count;
 }
+
+// The log since it was last cleared holds a line starting with this.
+bool logHasLineStarting(const std::string& start) { return logLinesStarting(start) > 0; }
 
 // A valid product shown right, whatever was read before it.
 void expectValidFileShown(Harness& h) {
@@ -100,7 +123,7 @@ void expectValidFileShown(Harness& h) {
   const std::string path = copyReproducer(h, "modis-same-path-1-chunked-shown");
   ASSERT_TRUE(displayed(h, path));
   EXPECT_FALSE(refused(h));
-  EXPECT_EQ(viewMismatches(expectedView(path, 1, 2400), 2400), 0);
+  EXPECT_EQ(viewMismatches(expectedView(path, 1, 2400), 2400, 2400), 0);
 }
 
 }  // namespace
@@ -110,7 +133,7 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
   struct Case {
     const char* folder;
     int band;              // the one whose reading once broke
-    const char* refusal;   // the first message
+    const char* refusal;   // the first message; none for a file shown
     const char* why;       // the start of the log line that says why, when there is one
   };
   const Case cases[] = {
@@ -121,6 +144,11 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
       // Its second descriptor block overlaps the third: refused before the
       // third block's 65,535 descriptors, or any later block's, are read.
       {"modis-dd-chain-overlapping-blocks", 1, "Not an HDF file.", nullptr},
+      // A million dimension records, more than a tag has references.
+      {"modis-1M-dimension-records-file-open-each", 1, "Not an HDF file.", nullptr},
+      // Many descriptors of one group whose members all name one label:
+      // sound, and shown once each element has been checked once.
+      {"modis-group-label-members-quadratic", 1, nullptr, nullptr},
       // The library fails in the reader's process.
       {"modis-chunk-fill-value-length-0", 1, "Error reading data file.",
        "The HDF reader died by signal 8 "},
@@ -132,12 +160,14 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
        "The HDF reader was stopped at its memory limit"},
       {"modis-dimension-scale-0x3FFFFFFF", 1, "Error reading data file.", nullptr},
   };
-  // Every folder of reproducers is a case here, or (the same-path pair) in
-  // the test below: a new one without a case fails.
+  // Every folder of reproducers is a case here, or (the same-path pair and
+  // the sound SPOT files) in the tests below: a new one without a case fails.
   std::vector<std::string> folders;
-  for (const fs::directory_entry& entry : fs::directory_iterator(reproducers))
-    if (entry.path().filename().string().rfind("modis-same-path-", 0) != 0)
-      folders.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(reproducers)) {
+    const std::string folder = entry.path().filename().string();
+    if (folder.rfind("modis-same-path-", 0) != 0 && folder.rfind("spot-", 0) != 0)
+      folders.push_back(folder);
+  }
   std::sort(folders.begin(), folders.end());
   // And every case has its folder.
   EXPECT_EQ(folders.size(), std::size(cases));
@@ -149,7 +179,13 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
     chooseBand(h, c.band);
     MainWindow->Memo1->Clear();
     const int rowsBefore = MainWindow->bandSlot1Rows;
-    ASSERT_TRUE(displayed(h, copyReproducer(h, c.folder))) << c.folder;
+    const std::string path = copyReproducer(h, c.folder);
+    ASSERT_TRUE(displayed(h, path)) << c.folder;
+    if (!c.refusal) {
+      EXPECT_FALSE(refused(h)) << c.folder;
+      EXPECT_EQ(viewMismatches(expectedView(path, c.band, 2400), 2400, 2400), 0) << c.folder;
+      continue;
+    }
     EXPECT_TRUE(messageShown(h, c.refusal)) << c.folder;
     EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.folder;
     EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.folder;
@@ -208,7 +244,7 @@ TEST(DamagedModis, TheReaderIsStoppedAtEachOfItsLimits) {
   chooseBand(h, 1);
   ASSERT_TRUE(displayed(h, product));
   EXPECT_FALSE(refused(h));
-  EXPECT_EQ(viewMismatches(expectedView(product, 1, 4800), 4800), 0);
+  EXPECT_EQ(viewMismatches(expectedView(product, 1, 4800), 4800, 4800), 0);
 }
 
 TEST(DamagedModis, AnotherFileAtTheSamePathIsReadForWhatItHolds) {
@@ -220,6 +256,27 @@ TEST(DamagedModis, AnotherFileAtTheSamePathIsReadForWhatItHolds) {
     const std::string path = copyReproducer(h, folder);
     ASSERT_TRUE(displayed(h, path)) << folder;
     EXPECT_FALSE(refused(h)) << folder;
-    EXPECT_EQ(viewMismatches(expectedView(path, 1, 2400), 2400), 0) << folder;
+    EXPECT_EQ(viewMismatches(expectedView(path, 1, 2400), 2400, 2400), 0) << folder;
+  }
+}
+
+TEST(SoundSpot, DataGroupPastTheSecondDescriptorBlockIsShown) {
+  Harness h;
+  // Written by the HDF4 library with 16-descriptor blocks and twelve
+  // attributes, and with 4-descriptor blocks: both hold their dimension
+  // record in the third block.
+  for (const char* folder : {"spot-sound-dimension-record-in-third-block/blocks16-attrs12",
+                             "spot-sound-dimension-record-in-third-block/blocks4-attrs0"}) {
+    MainWindow->Memo1->Clear();
+    const std::string path = copyReproducer(h, folder);
+    ASSERT_TRUE(displayed(h, path)) << folder;
+    EXPECT_FALSE(refused(h)) << folder;
+    EXPECT_TRUE(h.logContains("Generating SPOT image.")) << folder;
+    // Each block searched is logged: two without a dimension record, then
+    // the one with it.
+    EXPECT_EQ(logLinesStarting("Next block offset is:  "), 3) << folder;
+    EXPECT_EQ(logLinesStarting("There are  0  Scientific Data Groups"), 2) << folder;
+    EXPECT_EQ(logLinesStarting("There are  1  Scientific Data Groups"), 1) << folder;
+    EXPECT_EQ(viewMismatches(expectedSpotView(path, 20, 30), 20, 30), 0) << folder;
   }
 }

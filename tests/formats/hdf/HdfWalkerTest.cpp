@@ -258,6 +258,56 @@ TEST(HdfWalker, SpotDimensionsMayLieInTheSecondBlock) {
   AllocationManager().freeUInt16Rows(band, rows);
 }
 
+TEST(HdfWalker, SpotSearchIsBoundedInBlocksAndDescriptors) {
+  RecordingFeedback f;
+  // The data set in the block after `empty` blocks of `each` empty descriptors.
+  const auto spotFile = [](int empty, int each) {
+    std::vector<uint8_t> bytes = {0x0E, 0x03, 0x13, 0x01};
+    for (int k = 0; k < empty; ++k) {
+      const auto head = bigEndian16({each});
+      const auto next = bigEndian32({int64_t(bytes.size()) + 6 + 12 * int64_t(each)});
+      bytes.insert(bytes.end(), head.begin(), head.end());
+      bytes.insert(bytes.end(), next.begin(), next.end());
+      for (int d = 0; d < each; ++d) bytes.insert(bytes.end(), {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    std::vector<HdfElement> elements = {{701, 2, dimensionRecord({2, 3}, 2)},
+                                        {702, 2, bigEndian16({1, 2, 3, 400, 500, 600})}};
+    int64_t at = int64_t(bytes.size()) + 6 + 12 * int64_t(elements.size());
+    for (HdfElement& e : elements) {
+      e.offset = at;
+      at += int64_t(e.data.size());
+    }
+    const std::vector<uint8_t> block = buildHdf(elements);
+    bytes.insert(bytes.end(), block.begin() + 4, block.end());
+    return bytes;
+  };
+  struct Case {
+    int empty, each;
+    bool found;
+    int blocksRead;
+  };
+  // Up to 1,024 blocks; past the second only while fewer than 65,535
+  // descriptors were read.
+  const Case cases[] = {{1023, 0, true, 1024},   {1024, 0, false, 1024}, {1, 65535, true, 2},
+                        {2, 30000, true, 3},     {3, 30000, false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.empty) + " blocks of " + std::to_string(c.each));
+    f.lines.clear();
+    HDF_FILE_CONTROLLER controller;
+    int rows = 0, columns = 0;
+    uint16_t** band =
+        controller.readSpotVegetationBand(write("spot_far", spotFile(c.empty, c.each)), &rows, &columns);
+    EXPECT_EQ(band != nullptr, c.found);
+    EXPECT_EQ(std::count_if(f.lines.begin(), f.lines.end(),
+                            [](const std::string& line) { return line.rfind("Next block offset is:  ", 0) == 0; }),
+              c.blocksRead);
+    if (band) {
+      EXPECT_EQ(band[1][2], 600);
+      AllocationManager().freeUInt16Rows(band, rows);
+    }
+  }
+}
+
 TEST(HdfWalker, LibraryWrittenFilesOfEveryStoragePassTheStructureCheck) {
   const SdStorage storages[] = {{SdStorage::plain},
                                 {SdStorage::deflate, 9},
@@ -385,5 +435,39 @@ TEST(HdfWalker, ElementsTheLibraryWouldMisreadAreRefused) {
                   m.element,
                   {720, 1, groupRecord({{701, 1}, {m.element.tag, 1}})}});
     EXPECT_EQ(HDF_IO_UTILITIES().hasSoundStructure(write("member", bytes)), m.sound) << m.what;
+  }
+}
+
+TEST(HdfWalker, ElementsLaidOverOneAnotherAreLookedAtOnceOrRefused) {
+  // A group of rank 2 whose label members name `labels` label elements of
+  // 60,000 zero bytes each, either all the same bytes or each one byte on
+  // from the last: the check looks at each distinct element once, and
+  // refuses a file whose elements would have it look at several times its
+  // bytes.
+  struct Case {
+    const char* what;
+    int labels;
+    bool shifted, sound;
+  };
+  const Case cases[] = {{"a hundred naming the same bytes", 100, false, true},
+                        {"ten laid over one another", 10, true, true},
+                        {"a hundred laid over one another", 100, true, false}};
+  constexpr int64_t labelBytes = 60000;
+  std::vector<uint8_t> record = dimensionRecord({2, 3}, 1);
+  for (int k = 0; k < 2; ++k) record.insert(record.end(), {0, 106, 0, 1});
+  for (const Case& c : cases) {
+    std::vector<HdfElement> elements = {{1, 0, std::vector<uint8_t>(labelBytes + c.labels, 0)},
+                                        {106, 1, numberTypeRecord(16)},
+                                        {701, 1, record}};
+    std::vector<uint8_t> group = groupRecord({{701, 1}});
+    const int64_t zerosAt = 4 + 6 + 12 * (int64_t(elements.size()) + 1 + c.labels);
+    for (int k = 1; k <= c.labels; ++k) {
+      elements.push_back({704, uint16_t(k), {}, zerosAt + (c.shifted ? k : 0), labelBytes});
+      const auto member = groupRecord({{704, k}});
+      group.insert(group.end(), member.begin(), member.end());
+    }
+    elements.insert(elements.begin() + 3, {720, 1, group});
+    const std::string path = write("labels", buildHdf(elements));
+    EXPECT_EQ(HDF_IO_UTILITIES().hasSoundStructure(path), c.sound) << c.what;
   }
 }
