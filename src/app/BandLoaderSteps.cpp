@@ -12,12 +12,23 @@
 #include "display/Resample.h"
 #include "display/ResampleInputBox.h"
 #include "platform/TextConversions.h"
+#include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
+
+namespace {
+
+// The factor of the "Resample Factor" dialog as it stands (at least 1);
+// text that is not a number raises the conversion error.
+int chosenResampleFactor() {
+  return std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
+}
+
+}  // namespace
 
 unsigned char** reduceBand(TMainWindow& w, unsigned char** band, int& rows, int& columns,
                            bool askFactor) {
   if (askFactor) ResampleInputBox->ShowModal();
-  const int factor = std::max(1, StrToInt(ResampleInputBox->resampleComboBox->Text()));
+  const int factor = chosenResampleFactor();
   if (askFactor) w.resampleFactor = factor;
   resampler = new RESAMPLE;
   unsigned char** reduced = resampler->resampleBand(band, rows, columns, factor);
@@ -27,6 +38,26 @@ unsigned char** reduceBand(TMainWindow& w, unsigned char** band, int& rows, int&
   rows /= factor;
   columns /= factor;
   return reduced;
+}
+
+uint16_t** reduceWordsAlike(uint16_t** words, int fileRows, int fileColumns, int rows,
+                            int columns) {
+  if (!words || (rows == fileRows && columns == fileColumns)) return words;
+  resampler = new RESAMPLE;
+  uint16_t** reduced =
+      resampler->resampleBand(words, fileRows, fileColumns, chosenResampleFactor());
+  delete resampler;
+  resampler = nullptr;
+  geotiffFileController->releaseBandArray16(words, fileRows);
+  return reduced;
+}
+
+void releaseControllerBands(bool owned) {
+  if (!geotiffFileController) return;
+  geotiffFileController->releaseHeldBands();
+  if (!owned) return;
+  delete geotiffFileController;
+  geotiffFileController = nullptr;
 }
 
 namespace loader_windows {

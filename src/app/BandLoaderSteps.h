@@ -1,5 +1,7 @@
 #pragma once
 // What the band loaders of the different file types share.
+#include <cstdint>
+
 class TForm;
 class TMainWindow;
 
@@ -15,6 +17,29 @@ enum class Chain { none, withDialog, withoutDialog };
 // and columns are divided by the factor.
 unsigned char** reduceBand(TMainWindow& window, unsigned char** band, int& rows, int& columns,
                            bool askFactor);
+
+// A slot's 16-bit band (read at the file's fileRows x fileColumns) reduced
+// as its loader reduced the 8-bit band to rows x columns, the full band
+// released through the controller; the band itself when the sizes agree.
+uint16_t** reduceWordsAlike(uint16_t** words, int fileRows, int fileColumns, int rows,
+                            int columns);
+
+// Every band the running command's controller still holds released, and
+// the controller deleted when owned is set.
+void releaseControllerBands(bool owned);
+
+// Runs the loads; when they end the command with an exception (a
+// resampling factor that is not a number), what the controller read goes
+// (the controller too when owned) and the exception goes on.
+template <class Loads>
+auto releasingBandsOnFailure(bool owned, Loads&& loads) -> decltype(loads()) {
+  try {
+    return loads();
+  } catch (...) {
+    releaseControllerBands(owned);
+    throw;
+  }
+}
 
 struct BandSize {
   int rows = 0, columns = 0;

@@ -275,8 +275,10 @@ void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
       log(w.fileNameSlots[bandSlots[b].slotIndex]);
     }
   }
-  w.currentColumns = geotiffFileController->getColumns();
-  w.currentRows = geotiffFileController->getRows();
+  // The bands' size as the loaders left it (reduced when "Resample Grayscale
+  // Image" is ticked), not the file's.
+  w.currentColumns = w.bandSlot1Columns;
+  w.currentRows = w.bandSlot1Rows;
   takeControllerArrays(w, *geotiffFileController, N);
 
   const bool sixteen = sixteenBitArrays(w, driver);
@@ -296,6 +298,12 @@ void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
   for (Words band : words) sized = sized && band;
   if (!sized) {
     ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    // Bands that cannot be classified together are not kept.
+    for (int b = 0; b < N; ++b) {
+      const SlotArrays& slot = bandSlots[b];
+      if (slot.bytes) releaseRows(w.*slot.bytes, w.*slot.rows);
+      releaseRows(w.*slot.words, w.*slot.rows);
+    }
     return;
   }
   if (classifyIntoSlots(w, driver, bytes, words, settings)) showClassImage(w);

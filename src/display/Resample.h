@@ -1,6 +1,8 @@
 #pragma once
-// Reduction of an 8-bit band for display: every factor-th row and column,
-// no averaging. Made with new for one call and deleted after.
+// Reduction of a band for display: every factor-th row and column, no
+// averaging. Made with new for one call and deleted after.
+#include <cstdint>
+
 class AllocationManager;
 
 class RESAMPLE {
@@ -10,6 +12,8 @@ class RESAMPLE {
   // A new (rows / factor) x (columns / factor) band holding source
   // (factor i, factor j) at (i, j); the source is left to the caller.
   unsigned char** resampleBand(unsigned char** band, int rows, int columns, int factor);
+  // The same for 16-bit samples (an elevation model beside its 8-bit band).
+  uint16_t** resampleBand(uint16_t** band, int rows, int columns, int factor);
 };
 
 // The object of the running load, null otherwise.

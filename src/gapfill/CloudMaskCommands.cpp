@@ -157,7 +157,7 @@ void maskThreeBands(W& w, Path path) {
   int thermalRows = 0, thermalColumns = 0;
   if (path == Path::geoTiff) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
-    loaded = loadGeoTiffBands(w, b);
+    loaded = releasingBandsOnFailure(true, [&] { return loadGeoTiffBands(w, b); });
   } else if (path == Path::bitmap) {
     loaded = loadBitmapBands(w, b);
   } else {

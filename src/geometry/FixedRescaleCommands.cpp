@@ -122,8 +122,9 @@ void TMainWindow::doubleBandSize() {
     Memo1->Lines->Add(fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (loadGeoTiffSlot1() && geotiffFileController->band1Array != nullptr) {
-      const int rows = geotiffFileController->getRows(), columns = bandSlot1Columns;
-      bandSlot1Rows = rows;
+      // The band as its loader left it (reduced when "Resample Grayscale
+      // Image" is ticked), not the file's size.
+      const int rows = bandSlot1Rows, columns = bandSlot1Columns;
       Memo1->Lines->Add(fileNameSlots[0]);
       imageProcessingCheck->setChecked(true);
       unsigned char** band = geotiffFileController->band1Array;

@@ -2,6 +2,7 @@
 // the bands are loaded, band 1 shown in the band window and the others
 // handed to it, and the subset dialog waits for the box. Its Enter cuts
 // them.
+#include "app/BandLoaderSteps.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
@@ -53,6 +54,17 @@ uint16_t** takeWords(TMainWindow& w, uint16_t**& words, int rows) {
   if (kept == nullptr && words != nullptr) geotiffFileController->releaseBandArray16(words, rows);
   words = nullptr;
   return kept;
+}
+
+// A slot read by its loader, its 16-bit band reduced as the loader reduced
+// the 8-bit one ("Resample Grayscale Image"), so that one box cuts both.
+bool loadSlotAlike(TMainWindow& w, bool (TMainWindow::*load)(),
+                   uint16_t** GEOTIFF_FILE_CONTROLLER::*words, int Session::*rows,
+                   int Session::*columns) {
+  if (!(w.*load)()) return false;
+  GEOTIFF_FILE_CONTROLLER& c = *geotiffFileController;
+  c.*words = reduceWordsAlike(c.*words, c.getRows(), c.getColumns(), w.*rows, w.*columns);
+  return true;
 }
 
 // The drawer and the reader an L1G path loads with, for that path only.
@@ -225,22 +237,30 @@ void subsetOneBand(TMainWindow& w) {
     c.setUse8BitDisplayBitmaps(w.use8BitDisplayBitmaps);
     w.grayscaleCheck->setChecked(true);
     bool loaded = true;
+    int rows = 0, columns = 0;
     // 16-bit output needs the 16-bit band, which only the slot loader reads.
     if (w.use8BitDisplayBitmaps && w.dataBitDepth <= 8) {
       c.openTiffFile(w.lastFileName.c_str(), 0);
+      rows = c.getRows();
+      columns = c.getColumns();
     } else {
-      loaded = w.loadGeoTiffSlot1();
-      c.releaseBandArray8(c.band1Array, c.getRows());
+      loaded = loadSlotAlike(w, &TMainWindow::loadGeoTiffSlot1,
+                             &GEOTIFF_FILE_CONTROLLER::band1Array16, &Session::bandSlot1Rows,
+                             &Session::bandSlot1Columns);
+      // The band as the loader left it, reduced when resampling is ticked.
+      rows = w.bandSlot1Rows;
+      columns = w.bandSlot1Columns;
+      c.releaseBandArray8(c.band1Array, rows);
       c.band1Array = nullptr;
-      w.bandSlot1Words = takeWords(w, c.band1Array16, c.getRows());
+      w.bandSlot1Words = takeWords(w, c.band1Array16, rows);
       ImageForm->setBand16Array(w.bandSlot1Words);
     }
     w.grayscaleCheck->setChecked(false);
     // A band that could not be read is not offered for a subset.
-    if (!loaded || c.getRows() <= 0 || c.getColumns() <= 0) {
+    if (!loaded || rows <= 0 || columns <= 0) {
       w.oneBandSubsetActive = false;
     } else {
-      awaitBox(w, c.getRows(), c.getColumns());
+      awaitBox(w, rows, columns);
       enableMenuItems(w, {"Close1", "GeoTiff1", "jpg1", "bmp3"});
     }
     w.fileCounter = 0;
@@ -280,7 +300,9 @@ void subsetThreeBands(TMainWindow& w) {
   w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
   w.use8BitDisplayBitmaps = false;
   w.grayscaleCheck->setChecked(true);
-  bool loaded = w.loadGeoTiffSlot1();
+  bool loaded = loadSlotAlike(w, &TMainWindow::loadGeoTiffSlot1,
+                              &GEOTIFF_FILE_CONTROLLER::band1Array16, &Session::bandSlot1Rows,
+                              &Session::bandSlot1Columns);
   c.releaseBandArray8(c.band1Array, w.bandSlot1Rows);
   c.band1Array = nullptr;
   w.grayscaleCheck->setChecked(false);
@@ -290,7 +312,13 @@ void subsetThreeBands(TMainWindow& w) {
     ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.threeBandSubsetActive = false;
-  } else if (loaded && w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3()) {
+  } else if (loaded &&
+             loadSlotAlike(w, &TMainWindow::loadGeoTiffSlot2,
+                           &GEOTIFF_FILE_CONTROLLER::band2Array16, &Session::bandSlot2Rows,
+                           &Session::bandSlot2Columns) &&
+             loadSlotAlike(w, &TMainWindow::loadGeoTiffSlot3,
+                           &GEOTIFF_FILE_CONTROLLER::band3Array16, &Session::bandSlot3Rows,
+                           &Session::bandSlot3Columns)) {
     w.bandSlot2Bytes = c.band2Array;
     w.bandSlot3Bytes = c.band3Array;
     c.band2Array = c.band3Array = nullptr;

@@ -4,6 +4,7 @@
 // bands to the hyperspherical transform.
 #include <utility>
 
+#include "app/BandLoaderSteps.h"
 #include "app/ControlSettings.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
@@ -254,8 +255,7 @@ void sharpen(TMainWindow& w, Path path, const FiveFileRun& run, L1gRun* l1g = nu
   if (PanSharpenForm->panImageCheckBox->Checked()) w.showRgbThumbnail();
 }
 
-void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
-  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+void readAndSharpenGeoTiffs(TMainWindow& w, const FiveFileRun& run) {
   if (!w.verifyLandsatFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2],
                                  w.fileNameSlots[4])) {
     w.fileCounter = 0;
@@ -269,6 +269,11 @@ void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
     if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
     sharpen(w, Path::geotiff, run);
   }
+}
+
+void geoTiffPath(TMainWindow& w, const FiveFileRun& run) {
+  geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
+  releasingBandsOnFailure(true, [&] { readAndSharpenGeoTiffs(w, run); });
   delete geotiffFileController;
   geotiffFileController = nullptr;
 }

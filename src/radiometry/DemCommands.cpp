@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "app/BandLoaderSteps.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
@@ -210,12 +211,22 @@ bool TMainWindow::loadDemElevation(int analysisType) {
       const bool ownController = !isGeoTiff(extensionSlots[0]);
       if (ownController) geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
       GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
-      const bool read = analysisType == 1 ? loadGeoTiffSlot1() : loadGeoTiffSlot2();
-      uint16_t** words = analysisType == 1 ? controller.band1Array16 : controller.band2Array16;
-      unsigned char** bytes = analysisType == 1 ? controller.band1Array : controller.band2Array;
+      using C = GEOTIFF_FILE_CONTROLLER;
+      uint16_t** C::*const wordsSlot = analysisType == 1 ? &C::band1Array16 : &C::band2Array16;
+      unsigned char** C::*const bytesSlot = analysisType == 1 ? &C::band1Array : &C::band2Array;
+      // The display's controller is its own; a correction's comes from the
+      // colour image's command unless the load made it.
+      const bool read = releasingBandsOnFailure(ownController || analysisType == 1, [&] {
+        return analysisType == 1 ? loadGeoTiffSlot1() : loadGeoTiffSlot2();
+      });
+      uint16_t** words = controller.*wordsSlot;
+      unsigned char** bytes = controller.*bytesSlot;
       if (read && words && bytes) {
-        currentColumns = controller.getColumns();
-        currentRows = controller.getRows();
+        // The loader leaves the 8-bit band's size, reduced when "Resample
+        // Grayscale Image" is ticked: the elevations are reduced alike, so
+        // that the readout gives the elevation of the pixel shown.
+        words = controller.*wordsSlot = reduceWordsAlike(
+            words, controller.getRows(), controller.getColumns(), currentRows, currentColumns);
         ImageForm->setImageRows(currentRows);
         ImageForm->setImageColumns(currentColumns);
         if (analysisType == 1) {

@@ -24,6 +24,7 @@
 #include "pansharpen/PanSharpenForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
+#include "support/ResampleFactor.h"
 
 namespace {
 
@@ -94,14 +95,6 @@ std::string writeBand(Harness& h, const std::string& name, const GrayTiff& spec)
   const std::string path = h.tempPath(name);
   writeGrayTiff(path, spec);
   return path;
-}
-
-void answerResampleFactor(Harness& h, int itemIndex) {
-  h.onModal("ResampleInputBox", [itemIndex](TForm*) {
-    ResampleInputBox->resampleComboBox->pickItem(itemIndex);
-    ResampleInputBox->Button1->Click();
-    return mrNone;
-  });
 }
 
 }  // namespace

@@ -11,33 +11,37 @@
 
 namespace {
 
-constexpr int side = 8;
-
-TiffLayout layoutOf(const std::string& kind) {
+TiffLayout layoutOf(const std::string& kind, const ReachPicture& picture) {
   struct Named {
     const char* kind;
     TiffLayout layout;
   };
   // width, height, bits, samples, photometric, planar, tile
-  static const Named layouts[] = {
-      {"gray8", {side, side, 8, 1, 1, 1, 0}},      {"gray16", {side, side, 16, 1, 1, 1, 0}},
-      {"float32", {side, side, 32, 1, 1, 1, 0}},   {"gray8x2", {2 * side, 2 * side, 8, 1, 1, 1, 0}},
-      {"gray16x2", {2 * side, 2 * side, 16, 1, 1, 1, 0}},
-      {"rgb", {side, side, 8, 3, 2, 1, 0}},        {"rgbTiled", {16, 16, 8, 3, 2, 1, 16}},
-      {"planar4", {side, side, 8, 4, 2, 2, 0}},    {"planar6", {side, side, 8, 6, 1, 2, 0}},
-      {"planar8", {side, side, 8, 8, 1, 2, 0}},    {"chunky4", {side, side, 8, 4, 2, 1, 0}},
-      {"chunky4x16", {side, side, 16, 4, 2, 1, 0}}, {"chunky4Tiled", {16, 16, 8, 4, 2, 1, 16}},
-      {"chunky5x16", {side, side, 16, 5, 2, 1, 0}}, {"chunky8", {side, side, 8, 8, 1, 1, 0}},
+  const int w = picture.width, h = picture.height;
+  const Named layouts[] = {
+      {"gray8", {w, h, 8, 1, 1, 1, 0}},      {"gray16", {w, h, 16, 1, 1, 1, 0}},
+      {"float32", {w, h, 32, 1, 1, 1, 0}},   {"gray8x2", {2 * w, 2 * h, 8, 1, 1, 1, 0}},
+      {"gray16x2", {2 * w, 2 * h, 16, 1, 1, 1, 0}},
+      {"rgb", {w, h, 8, 3, 2, 1, 0}},        {"rgbTiled", {2 * w, 2 * h, 8, 3, 2, 1, 16}},
+      {"planar4", {w, h, 8, 4, 2, 2, 0}},    {"planar6", {w, h, 8, 6, 1, 2, 0}},
+      {"planar8", {w, h, 8, 8, 1, 2, 0}},    {"chunky4", {w, h, 8, 4, 2, 1, 0}},
+      {"chunky4x16", {w, h, 16, 4, 2, 1, 0}}, {"chunky4Tiled", {2 * w, 2 * h, 8, 4, 2, 1, 16}},
+      {"chunky5x16", {w, h, 16, 5, 2, 1, 0}}, {"gray5x16", {w, h, 16, 5, 1, 1, 0}},
+      {"chunky8", {w, h, 8, 8, 1, 1, 0}},
   };
-  for (const Named& n : layouts)
-    if (kind == n.kind) return n.layout;
+  for (Named n : layouts)
+    if (kind == n.kind) {
+      n.layout.rowStep = picture.rowStep;
+      return n.layout;
+    }
   throw std::invalid_argument("no file kind " + kind);
 }
 
 // The band digits of a Landsat 7 scene in file order.
 const char* const l1gBands[] = {"10", "20", "30", "40", "50", "61", "62", "70", "80"};
 
-std::string writeOne(Harness& h, const std::string& kind, int index) {
+std::string writeOne(Harness& h, const std::string& kind, int index, const ReachPicture& picture) {
+  const int width = picture.width, height = picture.height;
   const std::string stem = h.tempPath(kind + std::to_string(index));
   if (kind == "text") {
     writeText(stem + ".txt", "splib06a\nWavelength  Reflectance\n0.45 0.10\n0.55 0.20\n0.65 0.30\n");
@@ -46,14 +50,14 @@ std::string writeOne(Harness& h, const std::string& kind, int index) {
   if (kind == "hdf") {
     std::vector<SdDataSet> sets;
     for (int k = 0; k < 3; ++k)
-      sets.push_back({SdDataSet::uint16, side, side, [k](int r, int c) { return 100 * k + r + c; }});
+      sets.push_back({SdDataSet::uint16, height, width, [k](int r, int c) { return 100 * k + r + c; }});
     writeSdFile(stem + ".hdf", sets);
     return stem + ".hdf";
   }
   if (kind == "l1g") {
-    writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(side, side));
+    writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(height, width));
     const std::string band = l1gBandFileName(h.tempDir(), l1gBands[index % 9]);
-    const int size = index % 9 == 8 ? 4 * side * side : side * side;
+    const int size = index % 9 == 8 ? 4 * width * height : width * height;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(20 + i % 50);
     writeBytes(band, bytes);
@@ -61,16 +65,17 @@ std::string writeOne(Harness& h, const std::string& kind, int index) {
   }
   const SampleFn colours = [](int r, int c, int k) { return unsigned(10 * r + 20 * c + 60 * k); };
   if (kind == "bmp") {
-    writeBmp24(stem + ".bmp", side, side, colours);
+    writeBmp24(stem + ".bmp", width, height, colours);
     return stem + ".bmp";
   }
   if (kind == "jpg") {
-    writeJpeg(stem + ".jpg", side, side, 3, colours);
+    writeJpeg(stem + ".jpg", width, height, 3, colours);
     return stem + ".jpg";
   }
   if (kind == "png") {
     PngSpec spec;
-    spec.width = spec.height = side;
+    spec.width = width;
+    spec.height = height;
     spec.colorType = PNG_COLOR_TYPE_RGB;
     writePng(stem + ".png", spec, colours);
     return stem + ".png";
@@ -81,13 +86,13 @@ std::string writeOne(Harness& h, const std::string& kind, int index) {
     writeDtedCell(path, '1', 1201, [](int i, int k) { return i + k; });
     return path;
   }
-  writeTiff(stem + ".tif", layoutOf(kind));
+  writeTiff(stem + ".tif", layoutOf(kind, picture));
   return stem + ".tif";
 }
 
 }  // namespace
 
-std::vector<std::string> reachFiles(Harness& h, const std::string& spec) {
+std::vector<std::string> reachFiles(Harness& h, const std::string& spec, const ReachPicture& picture) {
   std::vector<std::string> files;
   if (spec.empty() || spec == "none") return files;
   size_t start = 0;
@@ -97,7 +102,7 @@ std::vector<std::string> reachFiles(Harness& h, const std::string& spec) {
     const size_t star = part.find('*');
     const std::string kind = part.substr(0, star);
     const int count = star == std::string::npos ? 1 : std::stoi(part.substr(star + 1));
-    for (int i = 0; i < count; ++i) files.push_back(writeOne(h, kind, int(files.size())));
+    for (int i = 0; i < count; ++i) files.push_back(writeOne(h, kind, int(files.size()), picture));
     start = end + 1;
   }
   return files;

@@ -7,9 +7,18 @@
 
 class Harness;
 
-// Kinds: gray8, gray16, float32 (one-band TIFFs of 8 x 8), gray8x2 (16 x 16,
-// a pan band), rgb, rgbTiled, planar4/6/8, chunky4, chunky4x16, chunky4Tiled,
-// chunky5x16, chunky8 (multi-band TIFFs), text (a spectral library), hdf,
-// l1g (Landsat 7 band files with their metadata file), bmp, jpg, png and
-// n34w120 (a DTED cell named by its origin).
-std::vector<std::string> reachFiles(Harness& h, const std::string& spec);
+// The size of the files, and the step of the TIFF samples from row to row
+// (0: every row alike).
+struct ReachPicture {
+  int width = 8, height = 8;
+  int rowStep = 0;
+};
+
+// Kinds: gray8, gray16, float32 (one-band TIFFs of width x height), gray8x2
+// (twice that a side, a pan band), rgb, rgbTiled (twice a side),
+// planar4/6/8, chunky4, chunky4x16, chunky4Tiled (twice a side), chunky5x16,
+// gray5x16 (a five-sample gray bundle), chunky8 (multi-band TIFFs), text (a
+// spectral library), hdf, l1g (Landsat 7 band files with their metadata
+// file), bmp, jpg, png and n34w120 (a DTED cell named by its origin).
+std::vector<std::string> reachFiles(Harness& h, const std::string& spec,
+                                    const ReachPicture& picture = {});

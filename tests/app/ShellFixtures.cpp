@@ -38,10 +38,11 @@ void writeTiff(const std::string& path, const TiffLayout& l) {
   } else {
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, l.height);
     std::vector<uint8_t> row(size_t(l.width) * perPixel * bytes);
-    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7);
     for (int plane = 0; plane < planes; ++plane)
-      for (int y = 0; y < l.height; ++y)
+      for (int y = 0; y < l.height; ++y) {
+        for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * l.rowStep);
         TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(plane));
+      }
   }
   TIFFClose(tiff);
 }

@@ -11,9 +11,11 @@ struct TiffLayout {
   int photometric = 1;  // 1 gray, 2 RGB
   int planar = 1;       // 1 chunky, 2 planar
   int tileSize = 0;     // 0 for strips
+  int rowStep = 0;      // added to the samples of each row over the row before
 };
 
-// A little-endian uncompressed TIFF of that layout, pixels set to a ramp.
+// A little-endian uncompressed TIFF of that layout, pixels set to a ramp
+// (strips: along each row, stepped by rowStep from row to row).
 void writeTiff(const std::string& path, const TiffLayout& layout = {});
 // A little-endian 8-bit gray TIFF whose single strip is a hole in a sparse
 // file of the full size: a header and directory written by hand.

@@ -11,6 +11,7 @@
 #include "classify/ClassifyFixtures.h"
 #include "display/RGBForm.h"
 #include "support/FilesAndCommands.h"
+#include "support/ResampleFactor.h"
 
 namespace {
 
@@ -101,6 +102,50 @@ TEST(ClassifierCommands, SixteenBitClassMeansAreScaledOverTheImage) {
   EXPECT_TRUE(h.logContains("Cluster 1 max value is:  700"));
   EXPECT_EQ(h.main()->dataBitDepth, 12);
   EXPECT_EQ(h.main()->bandSlot1Words, nullptr);
+}
+
+// "Resample Grayscale Image" ticked, factor 2: three bands of 41 x 31 are
+// classified at the 20 x 15 their loaders left, as bands of every second
+// sample are; six bands, whose last one the slot-7 loader keeps whole, are
+// refused and not kept.
+TEST(ClassifierCommands, ResampledBandsAreClassifiedAtTheirLoadedSize) {
+  Harness h;
+  FixedClusterSeed seed;
+  TMainWindow* w = h.main();
+  w->informationMessagesOn = false;
+  auto sample = [](int b, int r, int c) { return unsigned(r * 7 + c * 5 + 40 * b) % 256; };
+  answerClassification(h, "Cluster Mean", "Euclidian Distance", "4", "1");
+  ASSERT_TRUE(h.open(writeBandFiles(h, 3, 15, 20, 8, [&](int b, int r, int c) {
+    return sample(b, 2 * r, 2 * c);
+  }, "half")));
+  ASSERT_TRUE(h.click("ThreeBandDN2"));
+  ASSERT_EQ(rgbPicture()->Height(), 15);
+  std::vector<Bgr> expected;
+  for (int r = 0; r < 15; ++r)
+    for (int c = 0; c < 20; ++c) expected.push_back(pixelOf(rgbPicture(), r, c));
+  ASSERT_TRUE(h.click("Close1"));
+
+  answerResampleFactor(h, 0);  // "2"
+  for (int bands : {3, 6}) {
+    ASSERT_TRUE(h.open(writeBandFiles(h, bands, 31, 41, 8, sample, "wide")));
+    w->resamplingCheckBox->setChecked(true);
+    h.messages.clear();
+    ASSERT_TRUE(h.click(bands == 3 ? "ThreeBandDN2" : "SixBandDN2"));
+    if (bands == 3) {
+      ASSERT_EQ(rgbPicture()->Height(), 15);
+      ASSERT_EQ(rgbPicture()->Width(), 20);
+      int differ = 0;
+      for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 20; ++c) differ += pixelOf(rgbPicture(), r, c) != expected[size_t(r * 20 + c)];
+      EXPECT_EQ(differ, 0);
+    } else {
+      ASSERT_FALSE(h.messages.empty());
+      EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
+      for (unsigned char** band : {w->bandSlot5Bytes, w->bandSlot6Bytes, w->bandSlot7Bytes})
+        EXPECT_EQ(band, nullptr);
+    }
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "session/AllocationManager.h"
 #include "support/Harness.h"
 #include "support/Keyboard.h"
+#include "support/ResampleFactor.h"
 
 namespace {
 
@@ -179,6 +180,33 @@ TEST(Resize, DoublingHalvesThePixelAndKeepsTheGrid) {
   EXPECT_DOUBLE_EQ(w->pixelScaleX, 15.0);
   EXPECT_EQ(w->bandSlot1Rows, 24);
   EXPECT_EQ(w->bandSlot2Columns, 32);
+}
+
+// With "Resample Grayscale Image" ticked (factor 2) the band is doubled as
+// its loader left it: 41 x 31 gives 20 x 15, doubled to 40 x 30, the
+// picture of doubling a 20 x 15 band of every second sample.
+TEST(Resize, DoublingTakesTheBandAsItsLoaderLeftIt) {
+  Harness h;
+  TMainWindow* w = h.main();
+  ASSERT_TRUE(h.open({writeGrayBand(h.tempPath("half.tif"), 15, 20, 8,
+                                    [](int r, int c) { return source(2 * r, 2 * c); })}));
+  ASSERT_TRUE(h.click("ScaleLandsatThermalImage"));
+  ASSERT_EQ(shownBand()->Height(), 30);
+  std::vector<std::vector<uint8_t>> expected;
+  for (int r = 0; r < 30; ++r)
+    expected.emplace_back(shownBand()->ScanLine(r), shownBand()->ScanLine(r) + 3 * 40);
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(h.open({writeGrayBand(h.tempPath("wide.tif"), 31, 41, 8, source)}));
+  w->resamplingCheckBox->setChecked(true);
+  answerResampleFactor(h, 0);  // "2"
+  ASSERT_TRUE(h.click("ScaleLandsatThermalImage"));
+  ASSERT_EQ(shownBand()->Height(), 30);
+  ASSERT_EQ(shownBand()->Width(), 40);
+  EXPECT_EQ(grayMismatches(shownBand(), [&](int r, int c) { return expected[size_t(r)][size_t(3 * c)]; }),
+            0);
+  EXPECT_EQ(w->bandSlot1Rows, 30);
+  EXPECT_EQ(w->bandSlot1Columns, 40);
 }
 
 // The offsets are typed into the options dialog the command shows; the

@@ -18,6 +18,7 @@
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/Keyboard.h"
+#include "support/ResampleFactor.h"
 
 namespace {
 
@@ -163,6 +164,40 @@ TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
     EXPECT_EQ(ours.width, 20);
   }
   ASSERT_TRUE(h.click("Close1"));
+}
+
+// "Resample Grayscale Image" ticked, factor 2: the box drawn on the reduced
+// band cuts the 16-bit samples of that band (every second row and column),
+// for one band and for three.
+TEST(Subset, ResampledSixteenBitBandsAreCutFromTheShownGrid) {
+  Harness h;
+  TMainWindow* w = h.main();
+  answerResampleFactor(h, 0);  // "2"
+  for (int bands : {1, 3}) {
+    SCOPED_TRACE(bands);
+    std::vector<std::string> files;
+    for (int k = 0; k < bands; ++k) files.push_back(writeBand(h, k, 31, 41, 16));
+    ASSERT_TRUE(h.open(files));
+    w->resamplingCheckBox->setChecked(true);
+    ASSERT_TRUE(h.click(bands == 1 ? "N16Bitto16BitBandFile" : "SubsetThreeBands2"));
+    EXPECT_EQ(w->bandSlot1Rows, 15);
+    EXPECT_EQ(w->bandSlot1Columns, 20);
+    typePixelBox(3, 2, 13, 10);
+    Form10->EnterButtonClick(nullptr);
+    h.nextSaveDialog(h.tempPath("sub.tif"));
+    ASSERT_TRUE(h.click(bands == 1 ? "GeoTiff1" : "GeoTiff3"));
+    for (int k = 0; k < bands; ++k) {
+      const LibTiffSamples saved = readLibTiffSamples(
+          h.tempPath(bands == 1 ? "sub.tif" : "subband" + std::to_string(k + 1) + ".tif"));
+      ASSERT_EQ(saved.width, 10);
+      ASSERT_EQ(saved.height, 8);
+      std::vector<uint32_t> expected;
+      for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 10; ++c) expected.push_back(band(k, 2 * (r + 2), 2 * (c + 3)) * 13);
+      EXPECT_EQ(saved.v, expected) << k;
+    }
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 // BMP bands: one band and three bands by pixels, the map corners not offered;

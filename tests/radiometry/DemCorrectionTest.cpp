@@ -3,20 +3,27 @@
 // GeoTIFF in slot 1 and a signed 16-bit DEM in slot 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
+#include "display/ResampleInputBox.h"
 #include "imageops/GraphicsProcessor.h"
 #include "radiometry/DemMethodForm.h"
 #include "radiometry/ShadowAdjustForm.h"
+#include "raster/tiff/GeotiffFileController.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
+#include "support/ResampleFactor.h"
 
 namespace {
 
@@ -131,4 +138,150 @@ TEST(DemCommands, DisplayI16ElevationImage) {
   EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), 4);
   EXPECT_TRUE(MainWindow->findMenuItem("GeoTiff1")->Enabled());
   EXPECT_TRUE(h.logContains(MainWindow->fileNameSlots[0]));
+}
+
+// "Resample Grayscale Image" ticked, factor 2, on a model of odd size: the
+// commands show, read out and correct against the model reduced as its
+// 8-bit band is (every second row and column), and the pictures equal
+// those the same commands make, box unticked, from a model the test
+// reduced itself.
+namespace {
+
+constexpr int wideColumns = 41, wideRows = 31;
+
+// Heights varied enough that slopes and reference heights differ by cell.
+int height(int r, int c) { return 5 * r * r + 90 * c - 2 * c * c - 40; }
+
+// The model whose cell (r, c) is height(step r, step c).
+std::string modelFile(Harness& h, const std::string& name, int rows, int columns, int step) {
+  const std::string path = h.tempPath(name);
+  writeLibtiffFile(path, {.width = columns, .height = rows, .bits = 16}, std::nullopt,
+                   [step](int r, int c, int) { return unsigned(signedWord(height(step * r, step * c))); });
+  return path;
+}
+
+std::string wideColourFile(Harness& h) {
+  const std::string path = h.tempPath("wide-colour.tif");
+  writeLibtiffFile(path, {.width = wideColumns, .height = wideRows, .samples = 3}, std::nullopt,
+                   [](int r, int c, int s) { return unsigned(40 + 3 * r + 2 * c + 50 * s) % 256; });
+  return path;
+}
+
+using Pixels = std::vector<std::vector<uint8_t>>;
+
+Pixels pixelsOf(TForm* window) {
+  const TBitmap* picture = dynamic_cast<TImage*>(window->FindComponent("Image1"))->Picture()->Bitmap();
+  Pixels rows;
+  for (int r = 0; r < picture->Height(); ++r)
+    rows.emplace_back(picture->ScanLine(r), picture->ScanLine(r) + 3 * picture->Width());
+  return rows;
+}
+
+// Pixels that differ; a size that differs counts every pixel.
+int mismatches(const Pixels& shown, const Pixels& expected) {
+  if (shown.size() != expected.size() || (!shown.empty() && shown[0].size() != expected[0].size()))
+    return std::numeric_limits<int>::max();
+  int differ = 0;
+  for (size_t r = 0; r < shown.size(); ++r)
+    for (size_t i = 0; i < shown[r].size(); i += 3)
+      differ += !std::equal(shown[r].begin() + long(i), shown[r].begin() + long(i) + 3,
+                            expected[r].begin() + long(i));
+  return differ;
+}
+
+}  // namespace
+
+TEST(DemCommandsResampled, DisplayShowsAndReadsOutTheReducedModel) {
+  Harness h;
+  TMainWindow* w = h.main();
+  w->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({modelFile(h, "dem.tif", wideRows, wideColumns, 1)}));
+  ASSERT_TRUE(h.click("DisplayGeoTiffI16ElevationImage"));
+  const Pixels full = pixelsOf(ImageForm);
+  ASSERT_EQ(full.size(), size_t(wideRows));
+
+  ASSERT_TRUE(h.click("Close1"));
+  ASSERT_TRUE(h.open({modelFile(h, "dem.tif", wideRows, wideColumns, 1)}));
+  w->resamplingCheckBox->setChecked(true);
+  answerResampleFactor(h, 0);  // "2"
+  ASSERT_TRUE(h.click("DisplayGeoTiffI16ElevationImage"));
+  Pixels reduced(15, std::vector<uint8_t>(3 * 20));
+  for (int r = 0; r < 15; ++r)
+    for (int c = 0; c < 20; ++c)
+      std::copy_n(full[size_t(2 * r)].begin() + 6 * c, 3, reduced[size_t(r)].begin() + 3 * c);
+  EXPECT_EQ(mismatches(pixelsOf(ImageForm), reduced), 0);
+  EXPECT_EQ(w->bandSlot1Rows, 15);
+  EXPECT_EQ(w->bandSlot1Columns, 20);
+  for (auto [x, y] : {std::pair{0, 0}, {7, 5}, {18, 13}}) {
+    ImageForm->Image1->mouseMove(x, y);
+    EXPECT_EQ(w->elevationTextBox->Caption(), std::to_string(height(2 * y, 2 * x))) << x << ", " << y;
+  }
+}
+
+TEST(DemCommandsResampled, CorrectionsUseTheReducedModel) {
+  struct Correction {
+    const char* item;
+    const char* parameters;
+  };
+  Harness h;
+  TMainWindow* w = h.main();
+  w->informationMessagesOn = false;
+  for (const Correction& c : {Correction{"HormannDEMMethod", "Form46"}, {"ShadowReduction", "Form47"}}) {
+    SCOPED_TRACE(c.item);
+    h.onModal(c.parameters, [](TForm*) { return mrOk; });
+    ASSERT_TRUE(h.open({wideColourFile(h), modelFile(h, "half-dem.tif", 15, 20, 2)}));
+    ASSERT_TRUE(h.click(c.item));
+    const Pixels expected = pixelsOf(RGBForm);
+    ASSERT_TRUE(h.click("Close1"));
+
+    ASSERT_TRUE(h.open({wideColourFile(h), modelFile(h, "dem.tif", wideRows, wideColumns, 1)}));
+    w->resamplingCheckBox->setChecked(true);
+    ResampleInputBox->resampleComboBox->pickItem(0);  // picked for an earlier load: "2"
+    ASSERT_TRUE(h.click(c.item));
+    EXPECT_EQ(mismatches(pixelsOf(RGBForm), expected), 0);
+    EXPECT_EQ(w->bandSlot2Rows, 15);
+    EXPECT_EQ(w->bandSlot2Columns, 20);
+    EXPECT_EQ(static_cast<int16_t>(w->bandSlot1Words[14][19]), height(28, 38));
+    ASSERT_TRUE(h.click("Close1"));
+  }
+}
+
+// No factor chosen yet, or the dialog closed without one: the load ends
+// with its message, and what it read is freed (the leak check at the end
+// of the test's process sees the rest).
+TEST(DemCommandsResampled, WithoutAFactorTheLoadEndsAndKeepsNothing) {
+  struct Case {
+    const char* item;
+    bool colourAsBmp;
+    const char* message;
+  };
+  Harness h;
+  TMainWindow* w = h.main();
+  w->informationMessagesOn = false;
+  h.onModal("Form46", [](TForm*) { return mrOk; });
+  h.onModal("Form47", [](TForm*) { return mrOk; });
+  const char* const problem =
+      "There was a problem processing the file.  Check to see that this is a valid file.";
+  for (const Case& c : {Case{"HormannDEMMethod", false, problem}, {"ShadowReduction", true, problem},
+                        {"DisplayGeoTiffI16ElevationImage", false, nullptr}}) {
+    SCOPED_TRACE(c.item);
+    std::vector<std::string> files = {modelFile(h, "dem.tif", wideRows, wideColumns, 1)};
+    if (std::string(c.item) != "DisplayGeoTiffI16ElevationImage") {
+      std::string colour = wideColourFile(h);
+      if (c.colourAsBmp) {
+        colour = h.tempPath("colour.bmp");
+        writeBmp24(colour, wideColumns, wideRows, [](int r, int c2, int s) { return unsigned(r + c2 + s); });
+      }
+      files.insert(files.begin(), colour);
+    }
+    ASSERT_TRUE(h.open(files));
+    w->resamplingCheckBox->setChecked(true);
+    const size_t before = h.messages.size();
+    ASSERT_TRUE(h.click(c.item));
+    ASSERT_GT(h.messages.size(), before);
+    if (c.message) EXPECT_EQ(h.messages.back().text, c.message);
+    EXPECT_EQ(geotiffFileController, nullptr);
+    EXPECT_EQ(w->bandSlot1Words, nullptr);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }

@@ -161,6 +161,9 @@ class GEOTIFF_FILE_CONTROLLER {
   void releaseBandArray8(unsigned char** band, int bandRows);
   void releaseBandArray16(uint16_t** band, int bandRows);
   void releaseBandArrayFloat(float** band, int bandRows);
+  // Every band array the controller still points at, for a command that
+  // ends early on a failure; the pointers are cleared.
+  void releaseHeldBands();
 
   // ---- Band-file size checks (the files of one scene, in slot order) -----------
   // Three files pass when no two differ by 10 bytes or more; a difference only

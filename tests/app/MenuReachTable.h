@@ -1,0 +1,38 @@
+#pragma once
+// Every command item of the main menu with the files that enable it and the
+// steps a user takes before clicking it, and the walk to that click: the
+// menu reach table that the menu tests share.
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Harness;
+
+struct Reach {
+  const char* item;
+  const char* files;   // what File | Open selects, in one open (MenuReachFixtures.h)
+  const char* before;  // commands or main-window check boxes clicked first ("A,B"), or ""
+  const char* first;   // the beginning of the command's first step the user sees
+  const char* disabledBecause = nullptr;  // why no file selection enables it
+};
+
+// The first step of a command that only sets a switch.
+inline constexpr std::string_view switchOnly = "(a switch: nothing shown)";
+
+// One row per command item, in menu order.
+std::span<const Reach> menuReaches();
+
+// The headers of the menu bar, and the one an item is under ("" for none).
+extern const std::vector<std::string> menuHeaders;
+std::string headerOf(const std::string& item);
+
+// The item and every menu above it enabled and visible.
+bool reachable(const Harness& h, const std::string& name);
+
+// A row as a user reaches it after the row before: File | Close, File |
+// Open with each selection of opens in turn (afterOpen after each), then
+// the commands before. Fails the test (fatally) when a step is refused.
+void reachRow(Harness& h, const Reach& r, const std::vector<std::vector<std::string>>& opens,
+              const std::function<void()>& afterOpen = {});
