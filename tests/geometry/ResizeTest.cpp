@@ -43,12 +43,14 @@ int nearest(int i, int size, int newSize) {
 
 }  // namespace
 
+// Nothing was shown before: the one-band commands show their result.
 TEST(Resize, ScaleAndTruncateOneBand) {
   Harness h;
   TMainWindow* w = h.main();
   ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
   answerSize(h, "20", "45");
   ASSERT_TRUE(h.click("Scale2"));
+  EXPECT_TRUE(ImageForm->Visible());
   EXPECT_TRUE(h.logContains("newRows is: 20"));
   EXPECT_TRUE(h.logContains("newColumns is: 45"));
   ASSERT_EQ(shownBand()->Height(), 20);
@@ -64,7 +66,9 @@ TEST(Resize, ScaleAndTruncateOneBand) {
 
   ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
   answerSize(h, "15", "25");
+  ASSERT_FALSE(ImageForm->Visible());
   ASSERT_TRUE(h.click("Truncate"));
+  EXPECT_TRUE(ImageForm->Visible());
   ASSERT_EQ(shownBand()->Height(), 15);
   ASSERT_EQ(shownBand()->Width(), 25);
   EXPECT_EQ(grayMismatches(shownBand(), source), 0);
