@@ -197,6 +197,7 @@ TEST(FourierCommand, SizeLimits) {
                                        [](const RecordedMessage& m) { return m.text == tooLarge; });
       EXPECT_EQ(refused, limit == 100);
       EXPECT_EQ(bandPicture()->Width(), refused ? 0 : 10);
+      EXPECT_EQ(ImageForm->Visible(), !refused);
       EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
       EXPECT_TRUE(endsWithElapsedTime(h));
       ASSERT_TRUE(h.click("Close1"));
