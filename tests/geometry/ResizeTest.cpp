@@ -76,21 +76,19 @@ TEST(Resize, ScaleAndTruncateOneBand) {
 }
 
 // The dialog as a person meets it: digits typed as it opens replace the
-// rows, and OK truncates to them.
+// rows, and OK (clicked) truncates to them; so again when it is shown again.
 TEST(Resize, DigitsTypedAsTheDialogOpensAreTheNewRows) {
   Harness h;
-  ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
-  h.onModal("Form23", [](TForm* form) {
-    Application->postToEventLoop([] {
-      typeKeys("25");
-      Form23->Button1->Click();
-    });
-    return form->runModalLoop();
-  });
-  ASSERT_TRUE(h.click("Truncate"));
-  EXPECT_EQ(Form23->rowsInputBox->Text(), "25");
-  ASSERT_EQ(shownBand()->Height(), 25);
-  EXPECT_EQ(shownBand()->Width(), 60);
+  for (const char* rows : {"25", "15"}) {
+    SCOPED_TRACE(rows);
+    ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
+    h.onModal("Form23", [rows](TForm* form) { return typeAndClick(form, rows, Form23->Button1); });
+    ASSERT_TRUE(h.click("Truncate"));
+    EXPECT_EQ(Form23->rowsInputBox->Text(), rows);
+    ASSERT_EQ(shownBand()->Height(), std::stoi(rows));
+    EXPECT_EQ(shownBand()->Width(), 60);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 TEST(Resize, AspectRatioTakesColumnsFromRows) {
