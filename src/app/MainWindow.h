@@ -336,9 +336,10 @@ class TMainWindow : public TForm, public Session {
   // Slot 1's band by mode: 1 coefficient image, 2 magnitude filter, 3 Gaussian
   // low pass, 4 fixed and 5 variable kernel deconvolution, 6 real FFT test.
   void fourierAnalysis(int mode, TObject* Sender);
-  // The PSF filters of modes 3 to 5 on the band the Fourier command holds.
-  void filterWithFixedPsf(bool deconvolve);
-  void filterWithVariablePsf(bool deconvolve);
+  // The PSF filters of modes 3 to 5 on the band the Fourier command holds;
+  // true when they showed a result, false when they refused.
+  bool filterWithFixedPsf(bool deconvolve);
+  bool filterWithVariablePsf(bool deconvolve);
   // ---- Sensor products: SRTM index save and spectrum to criteria (src/writers, src/formats/spectral_library)
   void SRTMDTED1File1Click(TObject* Sender);
   // Modes 1 to 7 and 15 read a USGS, 8 to 14 and 16 an ASTER spectral library.

@@ -48,6 +48,8 @@ const std::vector<ControlSetting> tasseledCapSetUp = {
     {.control = "ScaleFactorLabel", .visible = false},
     {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
     {.control = "RenderImageCheckBox", .visible = false},
+    // An ASTER command leaves its gain group shown.
+    {.control = "ASTERGroupBox", .visible = false},
 };
 
 const std::vector<ControlSetting> tasseledCapRestore = {

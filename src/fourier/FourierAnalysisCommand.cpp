@@ -81,8 +81,8 @@ void freeSlot1Bytes(TMainWindow& w) {
 // The 16-bit band of a 16-bit TIFF; Close does not free it while the run holds it.
 void freeSlot1Words(TMainWindow& w) { releaseRows(w.bandSlot1Words, w.bandSlot1Rows); }
 
-void showResult(const InputPath& path, TMainWindow& w, unsigned char** band) {
-  withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
+bool showResult(const InputPath& path, TMainWindow& w, unsigned char** band) {
+  return withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     if (path.grayPaletteDisplay) {
       w.use8BitDisplayBitmaps = true;
       return drawer.writeGray8ToImageForm(band, w.bandSlot1Rows, w.bandSlot1Columns);
@@ -118,18 +118,19 @@ bool makeCoefficientImage(const InputPath& path, TMainWindow& w, bool keepSpectr
   return true;
 }
 
-void forwardTransformImage(const InputPath& path, TMainWindow& w) {
-  if (!makeCoefficientImage(path, w, false)) return;
-  showResult(path, w, w.bandSlot1Bytes);
+bool forwardTransformImage(const InputPath& path, TMainWindow& w) {
+  if (!makeCoefficientImage(path, w, false)) return false;
+  const bool shown = showResult(path, w, w.bandSlot1Bytes);
   freeSlot1Bytes(w);
+  return shown;
 }
 
 constexpr TColor pureRed = 0x000000FF;
 
 // Waits in the band window, shown modally, while the person marks in pure
 // red the frequencies to remove; then transforms back without them.
-void magnitudeFilter(const InputPath& path, TMainWindow& w) {
-  if (!makeCoefficientImage(path, w, true)) return;
+bool magnitudeFilter(const InputPath& path, TMainWindow& w) {
+  if (!makeCoefficientImage(path, w, true)) return false;
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     return drawer.writeGray24ToImageForm(w.bandSlot1Bytes, rows, columns);
@@ -175,37 +176,35 @@ void magnitudeFilter(const InputPath& path, TMainWindow& w) {
   picture->setSize(0, 0);
   swapQuadrants(zeroArray, rows, columns);
   w.bandSlot1Bytes = fftProcessor->maskAndInverse(zeroArray, rows, columns);
-  showResult(path, w, w.bandSlot1Bytes);
+  const bool shown = showResult(path, w, w.bandSlot1Bytes);
   releaseRows(w.bandSlot1Bytes, rows);
+  return shown;
 }
 
-void runMode(const InputPath& path, TMainWindow& w, int mode) {
+// The mode run on the held band; true when it showed a result.
+bool runMode(const InputPath& path, TMainWindow& w, int mode) {
   switch (mode) {
     case 1:
-      forwardTransformImage(path, w);
-      break;
+      return forwardTransformImage(path, w);
     case 2:
-      magnitudeFilter(path, w);
-      break;
+      return magnitudeFilter(path, w);
     case 3:
-      w.filterWithFixedPsf(false);
-      break;
+      return w.filterWithFixedPsf(false);
     case 4:
-      w.filterWithFixedPsf(true);
-      break;
+      return w.filterWithFixedPsf(true);
     case 5:
-      w.filterWithVariablePsf(true);
-      break;
+      return w.filterWithVariablePsf(true);
     case 6:
       if (path.testMode) {
         log(" ");
         fftProcessor->testRealTransform(16, 16);
         for (const char* line : {"RealFFT Decoded", "  ", "ImaginaryFFT Decoded", "  "}) log(line);
-        break;
+        return false;
       }
       [[fallthrough]];
     default:
       ShowMessage("Illegal case number");
+      return false;
   }
 }
 
@@ -225,14 +224,16 @@ void deleteL1gReaders() {
   l1gReader = nullptr;
 }
 
-void blockEnding(const InputPath& path, TMainWindow& w) {
+// The band window is shown only with a result: a refused run leaves no
+// empty window.
+void blockEnding(const InputPath& path, TMainWindow& w, bool shown) {
   delete fftProcessor;
   fftProcessor = nullptr;
   // What the mode did not consume (the test, an unknown mode) is not kept.
   freeSlot1Bytes(w);
   freeSlot1Words(w);
   if (path.showWindowAndSaves) {
-    ImageForm->Show();
+    if (shown) ImageForm->Show();
     enableMenuItems(w, {"jpg1", "png2", "bmp3", "GeoTiff1", "Close1"});
   }
   if (path.resetFileCounter) w.fileCounter = 0;
@@ -242,12 +243,14 @@ void blockEnding(const InputPath& path, TMainWindow& w) {
   deleteL1gReaders();
 }
 
-// Even size, the processor, the mode, the block ending.
-void runOnHeldBand(const InputPath& path, TMainWindow& w, int mode) {
+// Even size, the processor, the mode, the block ending; true when the mode
+// showed a result.
+bool runOnHeldBand(const InputPath& path, TMainWindow& w, int mode) {
   makeEvenSize(w);
   fftProcessor = new FFTProcessor;
-  runMode(path, w, mode);
-  blockEnding(path, w);
+  const bool shown = runMode(path, w, mode);
+  blockEnding(path, w, shown);
+  return shown;
 }
 
 void runTiff(TMainWindow& w, int mode) {
@@ -362,10 +365,10 @@ bool readPngBand(TMainWindow& w, PngRowReader& png) {
   return true;
 }
 
-void pngEnding(TMainWindow& w) {
+void pngEnding(TMainWindow& w, bool shown) {
   w.ProgressBar1->Hide();
   log("Done reading .png file.");
-  ImageForm->Show();
+  if (shown) ImageForm->Show();
   enableMenuItems(w, {"jpg1", "png2", "bmp3", "GeoTiff1"});
   enableMenuItems(w, {"DisplayOneFile"}, false);
   w.fileCounter = 0;
@@ -398,12 +401,13 @@ void runPng(TMainWindow& w, int mode) {
   });
   if (!sized) return;
   showPngReadingProgress(w, png.height());
+  bool shown = false;
   if (!png.readable()) {
     ShowMessage("Incompatible PNG file type.");
   } else if (readPngBand(w, png)) {
-    runOnHeldBand(pathFor(Input::png), w, mode);
+    shown = runOnHeldBand(pathFor(Input::png), w, mode);
   }
-  pngEnding(w);
+  pngEnding(w, shown);
 }
 
 void commonEnding(TMainWindow& w, int64_t start) {

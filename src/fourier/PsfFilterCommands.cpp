@@ -73,8 +73,9 @@ void showFormModal(bool kernelSize, bool deconvolve) {
   Form40->GroupBox1->Hide();
 }
 
-// F at the size before trimming, a zero last row or column added back.
-void restoreSizeAndShow(TMainWindow& w, unsigned char** filtered) {
+// F at the size before trimming, a zero last row or column added back;
+// false when it could not be drawn.
+bool restoreSizeAndShow(TMainWindow& w, unsigned char** filtered) {
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   const int shownRows = rows + (w.fourierRowTrimmed ? 1 : 0);
   const int shownColumns = columns + (w.fourierColumnTrimmed ? 1 : 0);
@@ -90,18 +91,19 @@ void restoreSizeAndShow(TMainWindow& w, unsigned char** filtered) {
   w.fourierRowTrimmed = w.fourierColumnTrimmed = false;
   w.bandSlot1Rows = shownRows;
   w.bandSlot1Columns = shownColumns;
-  withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
+  const bool drawn = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     return drawer.writeGray24ToImageForm(shown, shownRows, shownColumns);
   });
   releaseRows(shown, shownRows);
+  return drawn;
 }
 
 }  // namespace
 
-void TMainWindow::filterWithFixedPsf(bool deconvolve) {
-  if (tooLarge(*this)) return;
+bool TMainWindow::filterWithFixedPsf(bool deconvolve) {
+  if (tooLarge(*this)) return false;
   showFormModal(false, deconvolve);
-  if (refuseUnfit(*this, 5, standardDeviation())) return;
+  if (refuseUnfit(*this, 5, standardDeviation())) return false;
   PsfKernel kernel = kernelFromForm(5);
   Memo1->Lines->Add("  ");
   const int rows = bandSlot1Rows, columns = bandSlot1Columns;
@@ -112,16 +114,16 @@ void TMainWindow::filterWithFixedPsf(bool deconvolve) {
       dataBitDepth == 8
           ? fftProcessor->filterWithFixedPsf8(bytes, kernel.rows(), rows, columns, deconvolve)
           : fftProcessor->filterWithFixedPsf16(words, kernel.rows(), rows, columns, deconvolve);
-  restoreSizeAndShow(*this, filtered);
+  return restoreSizeAndShow(*this, filtered);
 }
 
 // The form is asked first so that a kernel that cannot be placed is refused
 // before the band-size PSF image is allocated.
-void TMainWindow::filterWithVariablePsf(bool deconvolve) {
-  if (tooLarge(*this)) return;
+bool TMainWindow::filterWithVariablePsf(bool deconvolve) {
+  if (tooLarge(*this)) return false;
   showFormModal(true, deconvolve);
   const int n = StrToInt(Form40->kernelSizeComboBox->Text());
-  if (refuseUnfit(*this, n, standardDeviation())) return;
+  if (refuseUnfit(*this, n, standardDeviation())) return false;
   const int rows = bandSlot1Rows, columns = bandSlot1Columns;
 
   auto* manager = new AllocationManager;
@@ -155,5 +157,5 @@ void TMainWindow::filterWithVariablePsf(bool deconvolve) {
       dataBitDepth == 8
           ? fftProcessor->filterWithVariablePsf8(bytes, psf, rows, columns, deconvolve)
           : fftProcessor->filterWithVariablePsf16(words, psf, rows, columns, deconvolve);
-  if (filtered) restoreSizeAndShow(*this, filtered);
+  return filtered && restoreSizeAndShow(*this, filtered);
 }

@@ -2,6 +2,7 @@
 // truncated to their top-left part, at the size the resize dialog gives.
 #include <array>
 
+#include "app/BandLoaderSteps.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using namespace loader_windows;
 using Controller = GEOTIFF_FILE_CONTROLLER;
 using Draw = bool (CREATE_BMP_IMAGE::*)(unsigned char**, int, int);
 
@@ -33,16 +35,17 @@ struct ResizeSlot {
   int Session::*rows;
   int Session::*columns;
   Draw draw;
+  TForm* (*window)();
 };
 const std::array<ResizeSlot, 4> resizeSlots{{
     {&Controller::band1Array, &Session::bandSlot1Bytes, &Session::bandSlot1Rows,
-     &Session::bandSlot1Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm},
+     &Session::bandSlot1Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm, window1},
     {&Controller::band2Array, &Session::bandSlot2Bytes, &Session::bandSlot2Rows,
-     &Session::bandSlot2Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm2},
+     &Session::bandSlot2Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm2, window2},
     {&Controller::band3Array, &Session::bandSlot3Bytes, &Session::bandSlot3Rows,
-     &Session::bandSlot3Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm3},
+     &Session::bandSlot3Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm3, window3},
     {&Controller::band4Array, &Session::bandSlot4Bytes, &Session::bandSlot4Rows,
-     &Session::bandSlot4Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm5},
+     &Session::bandSlot4Columns, &CREATE_BMP_IMAGE::writeGray24ToImageForm5, window5},
 }};
 
 struct ResizeCommand {
@@ -105,7 +108,11 @@ void resizeBands(TMainWindow& w, const ResizeCommand& command,
         command.truncate ? processor.truncate8(bands[size_t(k)], rows, columns, newRows, newColumns)
                          : processor.scaleNearest8(bands[size_t(k)], rows, columns, newRows,
                                                    newColumns);
-    (drawer.*s.draw)(result, newRows, newColumns);
+    // The result is shown also where the loader drew nothing (one band).
+    if ((drawer.*s.draw)(result, newRows, newColumns)) {
+      s.window()->Show();
+      s.window()->BringToFront();
+    }
     AllocationManager().freeByteRows(result, newRows);
     // The drawn band is released: no slot keeps pointing at it.
     w.*s.bytes = nullptr;
@@ -206,10 +213,7 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
     c.band1Array16 = nullptr;
     w.ownsSlot1Words = true;
   }
-  if (n == 4) {
-    ImageForm4->Hide();
-    ImageForm5->Show();
-  }
+  if (n == 4) ImageForm4->Hide();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "geometry/SubsetCoordinateReportForm.h"
 
+#include "geometry/SubsetDataEntryForm.h"
+
 TForm20* Form20 = nullptr;
 
 TForm20::TForm20(TComponent* owner) : TForm(owner, "Form20") {
@@ -9,4 +11,9 @@ TForm20::TForm20(TComponent* owner) : TForm(owner, "Form20") {
   Memo1->setBounds(0, 0, ClientWidth(), ClientHeight());
   Memo1->setReadOnly(true);
   Memo1->setScrollBars(ssVertical);
+}
+
+void TForm20::setVisible(bool v) {
+  if (v && !Visible() && Form10) placeBeside(*Form10);
+  TForm::setVisible(v);
 }

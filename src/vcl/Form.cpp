@@ -1,14 +1,18 @@
 #include "vcl/Form.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -59,16 +63,34 @@ class FormWindow : public QWidget {
 
 constexpr int defaultClientWidth = 320, defaultClientHeight = 240;
 
+// The line of text that typing goes into: an edit's, or an editable combo box's.
+QLineEdit* typedLine(QWidget* widget) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
+  if (auto* box = qobject_cast<QComboBox*>(widget)) return box->lineEdit();
+  return nullptr;
+}
+
+bool takesFocus(QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; }
+
+// A writable edit, editable combo box or memo.
+bool takesText(QWidget* widget) {
+  if (QLineEdit* line = typedLine(widget)) return !line->isReadOnly();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return !memo->isReadOnly();
+  return false;
+}
+
 // The first control in tab order (creation order, a container's controls
-// where the container stands) that can take the focus: shown, enabled and
-// of a kind that takes it from the keyboard.
-QWidget* firstInTabOrder(const TWinControl& holder) {
+// where the container stands) that is shown, enabled and wanted.
+QWidget* firstInTabOrder(const TWinControl& holder, bool (*wanted)(QWidget*)) {
   for (int i = 0; i < holder.ControlCount(); ++i) {
     const TControl* c = holder.Controls(i);
     if (!c->Visible() || !c->Enabled() || !c->widget()) continue;
-    if (c->widget()->focusPolicy() & Qt::TabFocus) return c->widget();
+    if (takesFocus(c->widget())) {
+      if (wanted(c->widget())) return c->widget();
+      continue;
+    }
     if (auto* inner = dynamic_cast<const TWinControl*>(c))
-      if (QWidget* found = firstInTabOrder(*inner)) return found;
+      if (QWidget* found = firstInTabOrder(*inner, wanted)) return found;
   }
   return nullptr;
 }
@@ -113,6 +135,9 @@ TForm::TForm(TComponent* owner, const std::string& name)
   frame_->layout->setSpacing(0);
   frame_->scroll = new QScrollArea(window);
   frame_->scroll->setFrameShape(QFrame::NoFrame);
+  // No stop of its own when tabbing through the controls; a click in an
+  // image window still gives it the keys that scroll.
+  frame_->scroll->setFocusPolicy(Qt::ClickFocus);
   frame_->scroll->setWidgetResizable(true);
   frame_->content = new QWidget;
   frame_->scroll->setWidget(frame_->content);
@@ -175,16 +200,26 @@ void TForm::setVisible(bool v) {
   if (!v && was && OnHide) OnHide(this);
 }
 
-// The control that last had the focus gets it back, or else the first in
-// tab order; an edit's text is selected, so that typing replaces it.
+// The control that last had the focus gets it back, unless it was hidden or
+// disabled since, or typing would be lost there: a button (most often the OK
+// or Cancel that closed the form) or an edit made read-only. Then the first
+// control in tab order that takes text gets it; in a form without one, the
+// control that had it or else the first that takes the focus. An edit's or
+// combo box's text is selected, so that typing replaces it.
 void TForm::focusActiveControl() {
   QWidget* window = frame_->window;
-  QWidget* target = frame_->activeControl;
-  if (!target || target == frame_->scroll || !target->isVisibleTo(window) || !target->isEnabled())
-    target = firstInTabOrder(*this);
+  QWidget* remembered = frame_->activeControl;
+  if (remembered && (remembered == frame_->scroll || !remembered->isVisibleTo(window) ||
+                     !remembered->isEnabled()))
+    remembered = nullptr;
+  const bool losesTyping = remembered && !takesText(remembered) &&
+                           (qobject_cast<QAbstractButton*>(remembered) || typedLine(remembered) ||
+                            qobject_cast<QPlainTextEdit*>(remembered));
+  QWidget* target = remembered && !losesTyping ? remembered : firstInTabOrder(*this, takesText);
+  if (!target) target = remembered ? remembered : firstInTabOrder(*this, takesFocus);
   if (!target) return;
   target->setFocus(Qt::ActiveWindowFocusReason);
-  if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+  if (QLineEdit* line = typedLine(target)) line->selectAll();
 }
 
 void TForm::setBounds(int left, int top, int width, int height) {
@@ -194,6 +229,20 @@ void TForm::setBounds(int left, int top, int width, int height) {
   wantedWidth_ = std::max(0, width);
   wantedHeight_ = std::max(0, height - frame_->menuHeight());
   applyClientSize();
+}
+
+void TForm::placeBeside(const TForm& other) {
+  QWidget* own = frame_->window;
+  QWidget* subject = other.frame_->window;
+  const QRect beside = subject->frameGeometry();
+  // A window not shown yet has no frame: it will get one like the other's.
+  const int ownFrame = own->frameGeometry().width() - own->width();
+  const int outerWidth = own->width() + (ownFrame > 0 ? ownFrame : beside.width() - subject->width());
+  int left = beside.left() - outerWidth;
+  const QScreen* screen = subject->screen();
+  if (screen && left < screen->availableGeometry().left()) left = beside.right() + 1;
+  left_ = left;
+  own->move(left_, top_);
 }
 
 void TForm::setClientWidth(int w) { setClientSize(w, wantedHeight_); }

@@ -72,6 +72,10 @@ class TForm : public TWinControl {
   // Client area never larger than this; larger content scrolls (0 = no cap).
   void setClientCap(int width, int height);
 
+  // Moves the form, its top kept, beside other so that it covers none of
+  // it: at its left, or at its right where the screen has no room at the left.
+  void placeBeside(const TForm& other);
+
   TMainMenu* Menu() const { return menu_; }
   void setMenu(TMainMenu* menu);
 

@@ -14,6 +14,7 @@
 #include "enhance/VegetationIndexInputForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "support/FilesAndCommands.h"
+#include "support/Keyboard.h"
 
 namespace {
 
@@ -131,6 +132,23 @@ TEST(BandMath, RatioCasesAndUpperClip) {
   for (const char* good : {"1.0", "-2.5", "1.5"})
     EXPECT_TRUE(TbandRatioForm::isNumberText(good)) << good;
   for (const char* bad : {"", "1e3", "1,5"}) EXPECT_FALSE(TbandRatioForm::isNumberText(bad)) << bad;
+}
+
+// The scale typed as the ratio form opens replaces its text, also when the
+// form is shown again after its OK was clicked.
+TEST(BandMath, ScaleTypedAsTheRatioFormOpensEachTime) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::string a = grayTiff(h, "a.tif", {{100, 60}}), b = grayTiff(h, "b.tif", {{50, 60}});
+  for (const char* scale : {"2", "3"}) {
+    SCOPED_TRACE(scale);
+    ASSERT_TRUE(h.open({a, b}));
+    h.onModal("bandRatioForm",
+              [scale](TForm* form) { return typeAndClick(form, scale, bandRatioForm->Button1); });
+    ASSERT_TRUE(h.click("BandRatio"));
+    EXPECT_EQ(bandRatioForm->Edit1->Text(), scale);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 TEST(BandMath, SubtractionAndMask) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
@@ -31,6 +33,30 @@ std::vector<float> floatFile(const std::string& path) {
     values.push_back(v);
   }
   return values;
+}
+
+// Six one-row bands of two pixels, b0.tif .. b5.tif.
+std::vector<std::string> sixSmallBands(Harness& h) {
+  std::vector<std::string> paths;
+  for (int k = 0; k < 6; ++k)
+    paths.push_back(grayTiff(h, "b" + std::to_string(k) + ".tif", {{unsigned(10 + k), 20}}));
+  return paths;
+}
+
+// The names of the form's controls that would be on screen with it.
+std::set<std::string> shownControls(const TForm* form) {
+  std::set<std::string> names;
+  std::function<void(const TComponent*)> walk = [&](const TComponent* owner) {
+    for (const TComponent* child : owner->Components()) {
+      bool shown = dynamic_cast<const TControl*>(child) != nullptr;
+      for (auto* c = dynamic_cast<const TControl*>(child); c && c != form; c = c->Parent())
+        shown &= c->Visible();
+      if (shown) names.insert(child->Name());
+      walk(child);
+    }
+  };
+  walk(form);
+  return names;
 }
 
 }  // namespace
@@ -101,9 +127,7 @@ TEST(TasseledCap, ComponentsFromDigitalNumbersAndReflectance) {
 TEST(TasseledCap, CancelledSaveWritesNothingAndOtherSizesAreRefused) {
   Harness h;
   h.main()->informationMessagesOn = false;
-  std::vector<std::string> paths;
-  for (int k = 0; k < 6; ++k)
-    paths.push_back(grayTiff(h, "b" + std::to_string(k) + ".tif", {{unsigned(10 + k), 20}}));
+  std::vector<std::string> paths = sixSmallBands(h);
   ASSERT_TRUE(h.open(paths));
   h.onModal("gapForm", [](TForm*) {
     gapForm->writeBand1CheckBox1->setChecked(true);
@@ -167,4 +191,36 @@ TEST(TasseledCap, L1gSetsOfferTheRgbJpgSaveAndRefuseUnequalFiles) {
     EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
     EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
   }
+}
+
+// The form an ASTER command leaves behind (its gain group shown) asks the
+// tasseled cap's parameters with the controls of a first run.
+TEST(TasseledCap, FormAfterAnAsterCommandShowsOnlyItsOwnControls) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::vector<std::string> paths = sixSmallBands(h);
+  auto tasseledCapForm = [&] {
+    std::set<std::string> shown;
+    h.onModal("gapForm", [&shown](TForm* form) {
+      shown = shownControls(form);
+      return mrCancel;
+    });
+    EXPECT_TRUE(h.open(paths));
+    EXPECT_TRUE(h.click("TasseledCapTransformation1"));
+    EXPECT_TRUE(h.click("Close1"));
+    return shown;
+  };
+  const std::set<std::string> firstRun = tasseledCapForm();
+  ASSERT_TRUE(firstRun.contains("writeBand1CheckBox1"));
+
+  ASSERT_TRUE(h.open({paths[0]}));
+  bool asterGainShown = false;
+  h.onModal("gapForm", [&asterGainShown](TForm*) {
+    asterGainShown = gapForm->ASTERGroupBox->Visible();
+    return mrCancel;
+  });
+  ASSERT_TRUE(h.click("ComputeASTERTOAReflectance1"));
+  ASSERT_TRUE(asterGainShown);
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(tasseledCapForm(), firstRun);
 }

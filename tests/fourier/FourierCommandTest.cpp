@@ -13,6 +13,7 @@
 #include "fourier/PsfParametersForm.h"
 #include "fourier/FourierLimits.h"
 #include "support/FilesAndCommands.h"
+#include "support/Keyboard.h"
 #include "vcl/Canvas.h"
 
 namespace {
@@ -65,6 +66,19 @@ TEST(FourierCommand, ForwardTransformOfAConstantBand) {
   ASSERT_EQ(written.size(), 10u);
   EXPECT_EQ(written[5][5], 10u);
   EXPECT_EQ(written[0][0], 0u);
+}
+
+// The factor typed as the scale dialog opens replaces its "1000": a constant
+// band of 5 shows 5 x 10 at the zero frequency.
+TEST(FourierCommand, ScaleTypedAsItsDialogOpensReplacesTheFactor) {
+  Harness h;
+  const std::string path = h.tempPath("flat.tif");
+  writeGrayTiff(path, 4, 4, [](int, int, int) { return 5u; });
+  ASSERT_TRUE(h.open({path}));
+  h.onModal("Form39", [](TForm* form) { return typeAndClick(form, "10", Form39->Button1); });
+  ASSERT_TRUE(h.click("N2DImageTransform1"));
+  EXPECT_EQ(Form39->scaleFactorComboBox->Text(), "10");
+  EXPECT_EQ(shownValue(2, 2), 50);
 }
 
 // One red pixel at (x, y) of the swapped image removes frequency
@@ -197,6 +211,7 @@ TEST(FourierCommand, SizeLimits) {
                                        [](const RecordedMessage& m) { return m.text == tooLarge; });
       EXPECT_EQ(refused, limit == 100);
       EXPECT_EQ(bandPicture()->Width(), refused ? 0 : 10);
+      EXPECT_EQ(ImageForm->Visible(), !refused);
       EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
       EXPECT_TRUE(endsWithElapsedTime(h));
       ASSERT_TRUE(h.click("Close1"));

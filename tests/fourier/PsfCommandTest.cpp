@@ -72,7 +72,7 @@ TEST(PsfCommand, GaussianLowPassRestoresTheTrimmedSize) {
 }
 
 // Both deconvolutions on a 16-bit band; kernels that cannot be placed are
-// refused before anything is filtered.
+// refused before anything is filtered, and nothing is shown.
 TEST(PsfCommand, DeconvolutionsAndKernelsThatDoNotFit) {
   Harness h;
   const std::string path = h.tempPath("words.tif");
@@ -106,6 +106,7 @@ TEST(PsfCommand, DeconvolutionsAndKernelsThatDoNotFit) {
                                      [&](const RecordedMessage& m) { return m.text == unfit; });
     EXPECT_EQ(refused, !c.fits);
     EXPECT_EQ(bandPicture()->Width(), c.fits ? 12 : 0);
+    EXPECT_EQ(ImageForm->Visible(), c.fits) << "a refusal leaves no empty window";
     EXPECT_EQ(h.main()->bandSlot1Words, nullptr);
     EXPECT_FALSE(Form40->kernelSizeComboBox->Visible());
     EXPECT_TRUE(endsWithElapsedTime(h));

@@ -44,12 +44,14 @@ int nearest(int i, int size, int newSize) {
 
 }  // namespace
 
+// Nothing was shown before: the one-band commands show their result.
 TEST(Resize, ScaleAndTruncateOneBand) {
   Harness h;
   TMainWindow* w = h.main();
   ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
   answerSize(h, "20", "45");
   ASSERT_TRUE(h.click("Scale2"));
+  EXPECT_TRUE(ImageForm->Visible());
   EXPECT_TRUE(h.logContains("newRows is: 20"));
   EXPECT_TRUE(h.logContains("newColumns is: 45"));
   ASSERT_EQ(shownBand()->Height(), 20);
@@ -65,7 +67,9 @@ TEST(Resize, ScaleAndTruncateOneBand) {
 
   ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
   answerSize(h, "15", "25");
+  ASSERT_FALSE(ImageForm->Visible());
   ASSERT_TRUE(h.click("Truncate"));
+  EXPECT_TRUE(ImageForm->Visible());
   ASSERT_EQ(shownBand()->Height(), 15);
   ASSERT_EQ(shownBand()->Width(), 25);
   EXPECT_EQ(grayMismatches(shownBand(), source), 0);
@@ -73,21 +77,19 @@ TEST(Resize, ScaleAndTruncateOneBand) {
 }
 
 // The dialog as a person meets it: digits typed as it opens replace the
-// rows, and OK truncates to them.
+// rows, and OK (clicked) truncates to them; so again when it is shown again.
 TEST(Resize, DigitsTypedAsTheDialogOpensAreTheNewRows) {
   Harness h;
-  ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
-  h.onModal("Form23", [](TForm* form) {
-    Application->postToEventLoop([] {
-      typeKeys("25");
-      Form23->Button1->Click();
-    });
-    return form->runModalLoop();
-  });
-  ASSERT_TRUE(h.click("Truncate"));
-  EXPECT_EQ(Form23->rowsInputBox->Text(), "25");
-  ASSERT_EQ(shownBand()->Height(), 25);
-  EXPECT_EQ(shownBand()->Width(), 60);
+  for (const char* rows : {"25", "15"}) {
+    SCOPED_TRACE(rows);
+    ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
+    h.onModal("Form23", [rows](TForm* form) { return typeAndClick(form, rows, Form23->Button1); });
+    ASSERT_TRUE(h.click("Truncate"));
+    EXPECT_EQ(Form23->rowsInputBox->Text(), rows);
+    ASSERT_EQ(shownBand()->Height(), std::stoi(rows));
+    EXPECT_EQ(shownBand()->Width(), 60);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 TEST(Resize, AspectRatioTakesColumnsFromRows) {

@@ -111,16 +111,38 @@ TEST(Subset, ThreeBandsByCoordinates) {
   ASSERT_TRUE(h.click("Close1"));
 }
 
-// The dialog as the subset command shows it takes the keyboard: digits
-// typed straight away replace the upper-left X.
+// The dialog as the subset command shows it, beside its report and not
+// under it, takes the keyboard: digits typed straight away replace the
+// upper-left X, the first time and when it is shown again after its buttons
+// were clicked.
 TEST(Subset, DigitsTypedAsTheDialogOpensGoToTheFirstCorner) {
   Harness h;
-  ASSERT_TRUE(h.open({writeBand(h, 0, 60, 80)}));
+  const std::string band = writeBand(h, 0, 60, 80);
+  ASSERT_TRUE(h.open({band}));
   ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
   ASSERT_TRUE(Form10->Visible());
+  ASSERT_TRUE(Form20->Visible());
+  EXPECT_TRUE(Form20->Left() + Form20->Width() <= Form10->Left() ||
+              Form20->Left() >= Form10->Left() + Form10->Width())
+      << "report at " << Form20->Left() << ", dialog at " << Form10->Left();
   typeKeys("12");
   EXPECT_EQ(Form10->ulX->Text(), "12");
   EXPECT_EQ(Form10->ulY->Text(), "0");
+  for (const char* corner : {"5", "50", "40"}) {
+    pressKey(Qt::Key_Tab);
+    typeKeys(corner);
+  }
+  clickWithMouse(Form10->updateCoordinateButton1->widget());
+  clickWithMouse(Form10->EnterButton->widget());
+  ASSERT_FALSE(Form10->Visible());
+  EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), 38);
+
+  ASSERT_TRUE(h.click("Close1"));
+  ASSERT_TRUE(h.open({band}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  typeKeys("20");
+  EXPECT_EQ(Form10->ulX->Text(), "20");
+  EXPECT_EQ(Form10->ulY->Text(), "5");
 }
 
 TEST(Subset, DialogRefusalsAndTwoX) {

@@ -10,6 +10,7 @@
 #include "display/DisplayFixtures.h"
 #include "batch/BatchForm.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "support/Keyboard.h"
 #include "support/LibTiffRead.h"
 
 namespace {
@@ -181,6 +182,17 @@ TEST(CommandRefusals, OptionsFormOkCopiesItsCountAndHiddenCancelStopsTheRun) {
   EXPECT_TRUE(PanSharpenForm->getProceedFlag());
   EXPECT_FALSE(PanSharpenForm->LandsatEnhancementCheckBox->Visible());
   EXPECT_TRUE(h.log().back().rfind("Elapsed processing time: ", 0) == 0);
+}
+
+// The count typed as the options form opens replaces the "10" it shows.
+TEST(CommandRefusals, CountTypedAsTheOptionsFormOpensReplacesItsText) {
+  Harness h;
+  ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(10), flat(20), flat(30), flat(40))));
+  ASSERT_EQ(PanSharpenForm->ComboBox1->Text(), "10");
+  h.onModal("PanSharpenForm",
+            [](TForm* form) { return typeAndClick(form, "5", PanSharpenForm->Button1); });
+  ASSERT_TRUE(h.click("fourFiles"));
+  EXPECT_EQ(imageProcessingInputBox->laplacianComboBox->Text(), "5");
 }
 
 TEST(CommandRefusals, BatchEntriesSelectTheirRunner) {

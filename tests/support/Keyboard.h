@@ -1,13 +1,27 @@
 #pragma once
 // A person's keys: sent where the application's keyboard is now, the focused
-// control or else the active window.
+// control or else the active window; and a person's click.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <string>
 
-inline QWidget* keyboard() {
+#include "vcl/Vcl.h"
+
+// A person types once the window system has answered (a window shown,
+// activated): at once offscreen, after a moment on a real display.
+inline void settle() {
   QApplication::processEvents();
+  if (QGuiApplication::platformName() == "offscreen") return;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+inline QWidget* keyboard() {
+  settle();
   return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
 }
 
@@ -21,4 +35,38 @@ inline void typeKeys(const std::string& text) {
       if (QWidget* target = keyboard()) QApplication::sendEvent(target, &event);
     }
   }
+}
+
+// A key without text (Qt::Key_Tab, Qt::Key_Backtab with Shift), pressed and released.
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, key, modifiers);
+    if (QWidget* target = keyboard()) QApplication::sendEvent(target, &event);
+  }
+}
+
+// A click of the left mouse button in the middle of the widget: a button
+// takes the focus as it is pressed, then does its work. (The application
+// gives the focus only on a click from the window system, so it is given
+// here as that click would.)
+inline void clickWithMouse(QWidget* widget) {
+  if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
+  const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+  const QPointF global = widget->mapToGlobal(centre);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, centre, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+// A person at a modal form's real window: the keys typed as it opens, then
+// a click on the button. The form's own result is the answer.
+inline TModalResult typeAndClick(TForm* form, const std::string& keys, TControl* button) {
+  Application->postToEventLoop([keys, button] {
+    typeKeys(keys);
+    clickWithMouse(button->widget());
+  });
+  return form->runModalLoop();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RecordingInteraction.h"
 #include "support/Keyboard.h"
 
@@ -150,6 +152,75 @@ TEST_F(Forms, AShownFormGivesTheKeyboardToItsActiveControl) {
   typeKeys("75");
   EXPECT_EQ(columns->Text(), "75");
   EXPECT_EQ(rows->Text(), "480");
+}
+
+// Shown again, a form gives the keyboard to its first control that takes
+// text, that text selected, when the control that had it would lose typed
+// digits: a button (the OK that closed the form), a check box, or an edit
+// hidden or made read-only since. A combo box's text is selected on entry,
+// by Tab too, as an edit's; Tab goes from the last control to the first.
+TEST_F(Forms, AFormShownAgainTakesTypingInItsFirstTextBox) {
+  TForm form(nullptr, "ResizeForm");
+  new TLabel(&form, "Label1");
+  auto* factor = new TComboBox(&form, "factorComboBox");
+  factor->Items()->Add("10");
+  auto* rows = new TEdit(&form, "rowsEdit");
+  auto* check = new TCheckBox(&form, "CheckBox1");
+  auto* ok = new TButton(&form, "OKButton");
+  factor->setText("10");
+  form.Show();
+  ok->SetFocus();
+  pressKey(Qt::Key_Tab);  // from the last control round to the first
+  typeKeys("20");
+  EXPECT_EQ(factor->Text(), "20");
+  form.Hide();
+
+  // The window that takes the keyboard while the form is hidden.
+  TForm main(nullptr, "MainForm");
+  const struct {
+    const char* lastFocused;
+    TControl* control;
+    std::function<void()> since;
+  } cases[] = {
+      {"OK button", ok, [] {}},
+      {"check box", check, [] {}},
+      {"edit hidden since", rows, [rows] { rows->Hide(); }},
+      {"edit made read-only since", rows, [rows] { rows->setReadOnly(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastFocused);
+    factor->setText("10");
+    rows->setText("200");
+    rows->Show();
+    rows->setReadOnly(false);
+    form.Show();
+    c.control->SetFocus();
+    form.Hide();
+    main.Show();
+    QApplication::processEvents();
+    c.since();
+    form.Show();
+    typeKeys("5");
+    EXPECT_EQ(factor->Text(), "5");
+    EXPECT_EQ(rows->Text(), "200");
+    form.Hide();
+    main.Hide();
+  }
+}
+
+// A form placed beside another covers none of it: at its left, or at its
+// right where the screen has no room at the left; its own top is kept.
+TEST_F(Forms, APlacedFormStandsBesideTheOtherWithoutCoveringIt) {
+  TForm report(nullptr, "ReportForm"), dialog(nullptr, "DialogForm");
+  report.setBounds(400, 120, 200, 150);
+  for (int dialogLeft : {500, 50}) {
+    SCOPED_TRACE(dialogLeft);
+    dialog.setBounds(dialogLeft, 8, 300, 500);
+    report.placeBeside(dialog);
+    EXPECT_EQ(report.Left(), dialogLeft == 500 ? 300 : 350);
+    EXPECT_EQ(report.Top(), 120);
+    EXPECT_EQ(report.widget()->pos().x(), report.Left());
+  }
 }
 
 }  // namespace
