@@ -205,6 +205,9 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   resizeBands(w, command, bands, newRows, newColumns);
   if (sixteen && c.band1Array16 != nullptr) {
+    // The 16-bit band reduced as its loader reduced the picture, so that
+    // both are resized from one grid.
+    c.band1Array16 = reduceWordsAlike(c.band1Array16, c.getRows(), c.getColumns(), rows, columns);
     graphicsProcessor processor;
     w.bandSlot1Words =
         command.truncate ? processor.truncate16(c.band1Array16, rows, columns, newRows, newColumns)

@@ -211,6 +211,29 @@ TEST(Resize, DoublingTakesTheBandAsItsLoaderLeftIt) {
   EXPECT_EQ(w->bandSlot1Columns, 40);
 }
 
+// With "Resample Grayscale Image" ticked (factor 2) the 16-bit band of a
+// 16-bit file is resized from the grid its picture was reduced to: a 31 x 41
+// file scaled to 10 x 12 takes every second sample of the nearest index.
+TEST(Resize, SixteenBitBandTakesTheReducedGrid) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const auto value = [](int r, int c) { return 1000u + unsigned(r) * 41u + unsigned(c); };
+  ASSERT_TRUE(h.open({writeGrayBand(h.tempPath("words.tif"), 31, 41, 16, value)}));
+  w->resamplingCheckBox->setChecked(true);
+  answerResampleFactor(h, 0);  // "2"
+  answerSize(h, "10", "12");
+  ASSERT_TRUE(h.click("Scale2"));
+  ASSERT_EQ(w->bandSlot1Rows, 10);
+  ASSERT_EQ(w->bandSlot1Columns, 12);
+  ASSERT_NE(w->bandSlot1Words, nullptr);
+  int mismatches = 0;
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 12; ++c)
+      mismatches += w->bandSlot1Words[r][c] !=
+                    value(2 * nearest(r, 15, 10), 2 * nearest(c, 20, 12));
+  EXPECT_EQ(mismatches, 0);
+}
+
 // The offsets are typed into the options dialog the command shows; the
 // pan-sharpen options dialog's Cancel keeps the band from being shifted.
 TEST(Resize, PixelShiftMovesByTheArrayOffsets) {
