@@ -36,6 +36,9 @@ TimageProcessingInputBox::TimageProcessingInputBox(TComponent* owner)
   setBounds(100, 60, 1202, 627);
   // Commands show only the groups that apply: the window keeps to them.
   AutoSize = true;
+  // Its resets decide which of its controls show; a command's set-up
+  // shows the groups it uses.
+  RestoresShownStates = false;
   createControls();
   bindValueLabels();
   bindShowHideBoxes();
@@ -84,11 +87,10 @@ void TimageProcessingInputBox::bindValueLabels() {
       {SPOTBlueCutoffAdjustTrackBar, SPOTGreenCutoffAdjustValue, 1, false},
   };
   for (const ValueLabel& v : valueLabels) {
-    v.bar->OnChange = [v](TObject*) {
-      const int position = v.bar->Position();
-      v.label->setCaption(v.scale == 1 ? IntToStr(position) : FloatToStr(position * v.scale));
-      if (v.showsLabel) v.label->setVisible(true);
-    };
+    v.bar->setValueLabel(v.label, [scale = v.scale](int position) {
+      return scale == 1 ? IntToStr(position) : FloatToStr(position * scale);
+    });
+    if (v.showsLabel) v.bar->OnChange = [label = v.label](TObject*) { label->setVisible(true); };
   }
 }
 
@@ -165,8 +167,8 @@ void TimageProcessingInputBox::bindLockedTrios() {
       };
       // Only the entered member drags the other two; their own change
       // behaviour then updates their labels but moves nothing further.
-      bar->OnChange = [trio, i, labelChange = bar->OnChange](TObject* sender) {
-        labelChange(sender);
+      bar->OnChange = [trio, i, ownChange = bar->OnChange](TObject* sender) {
+        if (ownChange) ownChange(sender);
         if (!trio->entered[i] || !trio->lock->Checked()) return;
         const int32_t delta = trio->bars[i]->Position() - trio->anchor[i];
         for (int k = 0; k < 3; ++k)

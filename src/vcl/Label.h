@@ -12,4 +12,11 @@ class TLabel : public TControl {
   void setWordWrap(bool wrap);
   void setBounds(int left, int top, int width, int height) override;
   void adjustBounds() override;
+  // The control whose value the label shows (its caption is a value, not a
+  // title), or null.
+  const TControl* ValueOf() const { return valueOf_; }
+  void setValueOf(const TControl* source) { valueOf_ = source; }
+
+ private:
+  const TControl* valueOf_ = nullptr;
 };

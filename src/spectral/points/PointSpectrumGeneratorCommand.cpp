@@ -108,12 +108,8 @@ bool Generator::loadDisplayFile(int file) {
   return run.runBandBytes[file] != nullptr;
 }
 
+// The parameter form that OK shows offers the gain with high gain ticked.
 void Generator::prepareThermalGain() {
-  gapForm->ASTERGroupBox->setVisible(true);
-  gapForm->ASTERGroupBox->setCaption("Landsat Thermal Gain Setting");
-  gapForm->ASTERGroupBox->setEnabled(true);
-  gapForm->lowGain1RadioButton->setVisible(false);
-  gapForm->lowGain2RadioButton->setVisible(false);
   gapForm->highGainRadioButton->setChecked(true);
   gapForm->setThermalHighGain(true);
 }
