@@ -3,7 +3,9 @@
 // large for an int. No text reaches a command's failure box; each is used as
 // the box shows it, or refused with a message naming it (or the box's own
 // refusal, or its range), by the dialog, which stays open until the person
-// gives a value it takes, or by the run, which then draws nothing.
+// gives a value it takes, or by the run, which then draws nothing. The
+// boxes of windows that are no modal dialogs (the class tools' colour, the
+// georeferencing and subset forms) are tested with their commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
