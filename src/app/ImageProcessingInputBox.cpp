@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "platform/TextConversions.h"
+#include "platform/TypedWholeNumbers.h"
 
 TimageProcessingInputBox* imageProcessingInputBox = nullptr;
 
@@ -45,6 +47,7 @@ TimageProcessingInputBox::TimageProcessingInputBox(TComponent* owner)
   bindLockedTrios();
   bindValidatedComboBoxes();
   bindHandlers();
+  OnCloseQuery = [this](TObject*, bool& canClose) { canClose = !refusesTypedNumber(); };
 }
 
 void TimageProcessingInputBox::bindValueLabels() {
@@ -362,6 +365,48 @@ void TimageProcessingInputBox::interpolateIntensityCheckBoxClick(TObject*) {
 
 // ---- Iteration counts ---------------------------------------------------------------------
 
+namespace {
+
+// Counts of iterations and passes cannot be negative, the solver and the
+// divisor need at least 1, and a 16-bit sample has 16 bits to shift by.
+struct NumberBox {
+  TComboBox* TimageProcessingInputBox::*box;
+  int low, high;
+};
+const NumberBox numberBoxes[] = {
+    {&TimageProcessingInputBox::laplacianComboBox, 0, INT_MAX},
+    {&TimageProcessingInputBox::laplacianComboBox2, 0, INT_MAX},
+    {&TimageProcessingInputBox::LSQRComboBox, 1, INT_MAX},
+    {&TimageProcessingInputBox::ThinPlateComboBox, 0, INT_MAX},
+    {&TimageProcessingInputBox::intensityArrayComboBox, 0, INT_MAX},
+    {&TimageProcessingInputBox::sigmaDivideComboBox, 1, INT_MAX},
+    {&TimageProcessingInputBox::removeHighlightsComboBox, INT_MIN, INT_MAX},
+    {&TimageProcessingInputBox::rowOffsetComboBox, INT_MIN, INT_MAX},
+    {&TimageProcessingInputBox::columnOffsetComboBox, INT_MIN, INT_MAX},
+    {&TimageProcessingInputBox::bitShiftComboBox, 0, 15},
+};
+
+// Shown and enabled with every group it lies in.
+bool reachable(const TControl* control, const TForm* form) {
+  for (const TControl* c = control; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TimageProcessingInputBox::refusesTypedNumber() {
+  for (const NumberBox& n : numberBoxes) {
+    const TComboBox* combo = this->*n.box;
+    if (!reachable(combo, this)) continue;
+    const std::string refusal = wholeNumberRefusal(combo->Text(), n.low, n.high);
+    if (refusal.empty()) continue;
+    ShowMessage(refusal);
+    return true;
+  }
+  return false;
+}
+
 bool TimageProcessingInputBox::isIntegerText(const std::string& text) {
   int32_t value = 0;
   return parseInteger(text, value);
@@ -398,6 +443,7 @@ void TimageProcessingInputBox::Button1Click(TObject*) {
     ShowMessage("You must enter a value for LSQR iterations in the Interpolation Method data group");
     return;
   }
+  if (refusesTypedNumber()) return;
   setModalResult(mrOk);
 }
 

@@ -224,6 +224,10 @@ class TimageProcessingInputBox : public TForm {
   int32_t getLaplacianIterations2();
   // Not empty, only digits and minus signs, and a whole 32-bit integer.
   static bool isIntegerText(const std::string& text);
+  // The first number box a person can reach whose text is no whole number
+  // of its range: its message is shown and true returned. OK and the close
+  // box refuse while one is left, so that no command reads another value.
+  bool refusesTypedNumber();
 
   void resetAllDefaults();        // full reset, colour mode
   void resetGrayscaleDefaults();  // grayscale (single-band) mode

@@ -13,20 +13,17 @@
 
 namespace {
 
-// A box's text as a size: anything but a positive integer gives 0, which
-// the size checks refuse.
-int typedSize(const TEdit* box) { return std::max(0, StrToIntDef(Trim(box->Text()), 0)); }
-
 // The sizes by hand; the pan sizes only when the file could not be opened.
 void askSizes(TMainWindow& w, bool withPan) {
   ShowMessage("Problem opening or processing metadata file.  Enter data manually.");
   w.clearCornerCoordinates();
-  L1GDataEntryForm->ShowModal();
-  w.l1gBandSamples = typedSize(L1GDataEntryForm->widthEditBox);
-  w.l1gBandLines = typedSize(L1GDataEntryForm->lengthEditBox);
+  TL1GDataEntryForm* form = L1GDataEntryForm;
+  form->ShowModal();
+  w.l1gBandSamples = form->typedSize(form->widthEditBox);
+  w.l1gBandLines = form->typedSize(form->lengthEditBox);
   if (!withPan) return;
-  w.l1gPanLines = typedSize(L1GDataEntryForm->panchromaticLinesEditBox);
-  w.l1gPanSamples = typedSize(L1GDataEntryForm->panchromaticSamplesEditBox);
+  w.l1gPanLines = form->typedSize(form->panchromaticLinesEditBox);
+  w.l1gPanSamples = form->typedSize(form->panchromaticSamplesEditBox);
 }
 
 }  // namespace

@@ -29,9 +29,6 @@ int batchProjectedCsCode(const std::string& datum, int zone) {
 
 namespace {
 
-// A box's text as a size: anything but a positive integer gives 0.
-int typedSize(const TEdit* box) { return std::max(0, StrToIntDef(Trim(box->Text()), 0)); }
-
 bool readMetafile(TForm11& form, L1G_METAFILE_PARSER& parser, const std::string& name) {
   if (!parser.openMetafile(name)) return false;
   Session& s = session();
@@ -85,8 +82,8 @@ bool readBatchL1gMetadata(TForm11& form) {
     for (MapCorners* window : {static_cast<MapCorners*>(ImageForm), static_cast<MapCorners*>(RGBForm)})
       *window = MapCorners{};
     L1GDataEntryForm->ShowModal();
-    form.l1gColumns = typedSize(L1GDataEntryForm->widthEditBox);
-    form.l1gRows = typedSize(L1GDataEntryForm->lengthEditBox);
+    form.l1gColumns = L1GDataEntryForm->typedSize(L1GDataEntryForm->widthEditBox);
+    form.l1gRows = L1GDataEntryForm->typedSize(L1GDataEntryForm->lengthEditBox);
     // Without a code the outputs carry no GeoKeys rather than a made-up one.
     session().sourceGeoreferenced = false;
   }

@@ -7,7 +7,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/RGBForm.h"
 #include "imageops/GraphicsProcessor.h"
-#include "platform/TextConversions.h"
+#include "platform/TypedWholeNumbers.h"
 
 namespace {
 
@@ -15,14 +15,14 @@ using Operation = void (*)(graphicsProcessor&, TMainWindow&);
 
 // The picked colour and palette button into a processor made for the
 // operation, the operation on the class planes, and the window redrawn.
-// An edit that is not an integer ends it before any pixel changes; the
-// outline of all regions reads none.
+// An edit that is not a colour value (a whole number from 0 to 255) ends it
+// before any pixel changes; the outline of all regions reads none.
 void applyToClassImage(TMainWindow& w, Operation operation, bool picked = true) {
   int red = 0, green = 0, blue = 0;
   if (picked) {
-    red = StrToInt(colorPixelForm->Edit1->Text());
-    green = StrToInt(colorPixelForm->Edit2->Text());
-    blue = StrToInt(colorPixelForm->Edit3->Text());
+    red = typedWholeNumber(colorPixelForm->Edit1->Text(), 0, 255);
+    green = typedWholeNumber(colorPixelForm->Edit2->Text(), 0, 255);
+    blue = typedWholeNumber(colorPixelForm->Edit3->Text(), 0, 255);
   }
   currentGraphicsProcessor = new graphicsProcessor;
   currentGraphicsProcessor->pickedRed = red;

@@ -1,7 +1,7 @@
 // Thumbnails: a point-sampled copy, at most 256 x 256, of the RGB window's
 // picture, the band window's picture or three band arrays.
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,23 +17,18 @@ constexpr int thumbnailSide = 256;
 const char* const thumbnailProblem = "Problem generating Thumbnail image.  Aborting.";
 
 struct ThumbnailGeometry {
-  int width = 0, height = 0;     // of the thumbnail
-  int rowStep = 1, columnStep = 1;
-  int sampledRows = 0, sampledColumns = 0;  // the filled part, from the top-left corner
+  int width = 0, height = 0;  // of the thumbnail: every step-th row and column
+  int step = 1;
 };
 
-// Width at most 256; the height follows the aspect ratio and is held to 256 too.
+// One step for both axes, so that the thumbnail keeps the picture's shape:
+// the smallest that brings the longer side to 256 or less.
 ThumbnailGeometry geometryFor(int sourceWidth, int sourceHeight) {
   ThumbnailGeometry g;
-  g.width = sourceWidth <= thumbnailSide ? sourceWidth : thumbnailSide;
-  g.height = sourceHeight <= thumbnailSide
-                 ? sourceHeight
-                 : std::min(thumbnailSide, int(std::ceil(double(sourceHeight) * thumbnailSide /
-                                                         double(sourceWidth))));
-  g.rowStep = int(std::ceil(double(sourceHeight) / double(g.height)));
-  g.columnStep = int(std::ceil(double(sourceWidth) / double(g.width)));
-  g.sampledRows = (sourceHeight + g.rowStep - 1) / g.rowStep;
-  g.sampledColumns = (sourceWidth + g.columnStep - 1) / g.columnStep;
+  const int64_t longer = std::max<int64_t>(sourceWidth, sourceHeight);
+  g.step = int((longer + thumbnailSide - 1) / thumbnailSide);
+  g.width = int((int64_t(sourceWidth) + g.step - 1) / g.step);
+  g.height = int((int64_t(sourceHeight) + g.step - 1) / g.step);
   return g;
 }
 
@@ -54,17 +49,11 @@ bool buildThumbnail(int sourceWidth, int sourceHeight, CREATE_BMP_IMAGE& drawer,
   thumbnail->setPixelFormat(pf24bit);
   thumbnail->setSize(g.width, g.height);
   if (thumbnail->allocationFailed()) return false;
-  for (int y = 0; y < g.height; ++y)
-    std::memset(thumbnail->ScanLine(y), 0, size_t(g.width) * 3);
-  // The window shows the sampled picture whole, without the unfilled edge.
-  thumbnailForm->setClientWidth(g.sampledColumns);
-  thumbnailForm->setClientHeight(g.sampledRows);
-  thumbnailForm->sampledColumns = g.sampledColumns;
-  thumbnailForm->sampledRows = g.sampledRows;
-  for (int y = 0, ty = 0; y < sourceHeight && ty < g.height; y += g.rowStep, ++ty) {
+  thumbnailForm->setClientWidth(g.width);
+  thumbnailForm->setClientHeight(g.height);
+  for (int ty = 0; ty < g.height; ++ty) {
     uint8_t* line = thumbnail->ScanLine(ty);
-    for (int x = 0, tx = 0; x < sourceWidth && tx < g.width; x += g.columnStep, ++tx)
-      pixel(x, y, line + 3 * tx);
+    for (int tx = 0; tx < g.width; ++tx) pixel(tx * g.step, ty * g.step, line + 3 * tx);
   }
   thumbnailForm->Image1->pictureChanged();
   thumbnail->Modified();

@@ -1,6 +1,5 @@
 // The flip and half-turn passes of the drawer, and the two Display commands
 // that run them on the window holding the last result and on the thumbnail.
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -44,14 +43,12 @@ void exchange(uint8_t* top, int a, uint8_t* bottom, int b, Pixels pixels) {
 
 }  // namespace
 
-// Turns every pair of rows of the picture's top-left rows x columns;
-// afterEachPair runs once a pair. An odd middle row is reversed by a half
-// turn too, so that two half turns restore the picture.
+// Turns every pair of rows of the picture; afterEachPair runs once a pair.
+// An odd middle row is reversed by a half turn too, so that two half turns
+// restore the picture.
 template <class AfterEachPair>
-void turnPicture(TBitmap& picture, int rows, int columns, Turn turn, Pixels pixels,
-                 AfterEachPair afterEachPair) {
-  rows = std::min(rows, picture.Height());
-  columns = std::min(columns, picture.Width());
+void turnPicture(TBitmap& picture, Turn turn, Pixels pixels, AfterEachPair afterEachPair) {
+  const int rows = picture.Height(), columns = picture.Width();
   if (picture.Empty() || picture.bytesPerLine() < columns * bytesPerPixel(pixels)) return;
   for (int i = 0; i < rows / 2; ++i) {
     uint8_t* top = picture.ScanLine(i);
@@ -87,7 +84,7 @@ void turnWindow(TForm* window, TImage* image, Turn turn, Pixels pixels) {
   bar->setPosition(0);
   bar->Show();
   feedback().logLines({"  ", "Writing image data to the bitmap display object", "  "});
-  fliprotate::turnPicture(picture, rows, picture.Width(), turn, pixels, [bar] {
+  fliprotate::turnPicture(picture, turn, pixels, [bar] {
     bar->StepBy(1);
     pumpMessages();
   });
@@ -95,11 +92,9 @@ void turnWindow(TForm* window, TImage* image, Turn turn, Pixels pixels) {
   image->Refresh();
 }
 
-// Only the sampled part: the unfilled edge stays at the bottom and the right.
 void turnThumbnail(Turn turn) {
-  fliprotate::turnPicture(*thumbnailForm->Image1->Picture()->Bitmap(),
-                          thumbnailForm->sampledRows, thumbnailForm->sampledColumns, turn,
-                          Pixels::color24, [] { pumpMessages(); });
+  fliprotate::turnPicture(*thumbnailForm->Image1->Picture()->Bitmap(), turn, Pixels::color24,
+                          [] { pumpMessages(); });
   MainWindow->ProgressBar1->Hide();
   thumbnailForm->Image1->Refresh();
 }

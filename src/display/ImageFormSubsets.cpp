@@ -3,7 +3,6 @@
 // the map corners typed into the subset dialog.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -25,15 +24,19 @@ struct Box {
   int firstRow = 0, firstColumn = 0, rows = 0, columns = 0;
 };
 
-// Corners in any order, clamped to the band of rows x columns: the box never
-// reaches past it. The band's own size, not the window's readout scale,
-// which a rubber-band release leaves at 1 until the next move.
-Box normalisedBox(const TImageForm& f, int rows, int columns) {
+// Box i (a scene's; 0 for every other cut), corners in any order, cut to
+// the band of rows x columns: what lies outside the band is left out, what
+// lies inside stays where it is (a box from -3 keeps its right edge, it is
+// not moved onto the band). The band's own size, not the window's readout
+// scale, which a rubber-band release leaves at 1 until the next move.
+Box normalisedBox(const TImageForm& f, int rows, int columns, int i = 0) {
+  const auto [top, bottom] = std::minmax(f.boxUpperLeftY[i], f.boxLowerRightY[i]);
+  const auto [left, right] = std::minmax(f.boxUpperLeftX[i], f.boxLowerRightX[i]);
   Box b;
-  b.firstRow = std::clamp(std::min(f.boxUpperLeftY[0], f.boxLowerRightY[0]), 0, rows);
-  b.firstColumn = std::clamp(std::min(f.boxUpperLeftX[0], f.boxLowerRightX[0]), 0, columns);
-  b.rows = std::min(std::abs(f.boxUpperLeftY[0] - f.boxLowerRightY[0]), rows - b.firstRow);
-  b.columns = std::min(std::abs(f.boxUpperLeftX[0] - f.boxLowerRightX[0]), columns - b.firstColumn);
+  b.firstRow = std::clamp(top, 0, rows);
+  b.firstColumn = std::clamp(left, 0, columns);
+  b.rows = std::clamp(bottom, 0, rows) - b.firstRow;
+  b.columns = std::clamp(right, 0, columns) - b.firstColumn;
   return b;
 }
 
@@ -222,16 +225,6 @@ unsigned char** TImageForm::scaleSubsetToSize(unsigned char** band, int rows, in
 
 namespace {
 
-// A scene's box, corners in any order, clamped to the scene.
-Box sceneBox(const TImageForm& f, int i, int rows, int columns) {
-  Box b;
-  b.firstRow = std::clamp(std::min(f.boxUpperLeftY[i], f.boxLowerRightY[i]), 0, rows);
-  b.firstColumn = std::clamp(std::min(f.boxUpperLeftX[i], f.boxLowerRightX[i]), 0, columns);
-  b.rows = std::min(std::abs(f.boxUpperLeftY[i] - f.boxLowerRightY[i]), rows - b.firstRow);
-  b.columns = std::min(std::abs(f.boxUpperLeftX[i] - f.boxLowerRightX[i]), columns - b.firstColumn);
-  return b;
-}
-
 struct SceneBand {
   unsigned char** TImageForm::*source;
   unsigned char** Session::*slot;
@@ -276,8 +269,8 @@ void cutScene(TImageForm& f, int scene, const Box& b, int sceneRows, int sceneCo
 void TImageForm::subsetTwoScenes() {
   TForm* const windows[] = {ImageForm, ImageForm2, ImageForm3, ImageForm4, ImageForm5};
   for (int k = 0; k < 5; ++k) windows[k]->setCaption("Band " + std::to_string(k + 1) + " Form");
-  const Box first = sceneBox(*this, 0, firstSceneRows, firstSceneColumns);
-  const Box second = sceneBox(*this, 1, secondSceneRows, secondSceneColumns);
+  const Box first = normalisedBox(*this, firstSceneRows, firstSceneColumns, 0);
+  const Box second = normalisedBox(*this, secondSceneRows, secondSceneColumns, 1);
   if (!Form10->imageDisplayCheckBox->Checked()) Hide();
   // The subset's corner is box 1's, in the first scene's map units per pixel
   // (its own size: a release over the band leaves imageRows at 1).

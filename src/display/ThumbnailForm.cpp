@@ -10,8 +10,7 @@ TthumbnailForm::TthumbnailForm(TComponent* owner) : TForm(owner, "thumbnailForm"
   setClientSize(256, 256);
   Image1 = new TImage(this, "Image1");
   Image1->AutoSize = true;
-  // The client area is the sampled picture's size, which the thumbnail
-  // bitmap may pass with an unfilled edge: no scroll bars over the picture.
+  // The client area is the picture's size: no scroll bars over it.
   HorzScrollBar()->Visible = false;
   VertScrollBar()->Visible = false;
   scrollRangesChanged();

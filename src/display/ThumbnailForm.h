@@ -2,16 +2,13 @@
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 
-// "Thumbnail Image": a reduced copy, at most 256 pixels wide, of the shown picture.
+// "Thumbnail Image": a reduced copy, at most 256 pixels a side, of the shown picture.
 class TthumbnailForm : public TForm {
  public:
   explicit TthumbnailForm(TComponent* owner);
 
-  // The thumbnail, a 24-bit picture; the client area shows its sampled part.
+  // The thumbnail, a 24-bit picture; the client area shows it whole.
   TImage* Image1;
-  // The part of the picture the last thumbnail filled, from its top-left
-  // corner; the rest of the picture is an unfilled edge.
-  int sampledColumns = 0, sampledRows = 0;
 };
 
 extern TthumbnailForm* thumbnailForm;

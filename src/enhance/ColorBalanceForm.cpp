@@ -130,6 +130,10 @@ void TColorBalanceForm::setUpFromRgbImage() {
   verticalButton->setMax(rgbImageHeight - halfChip);
   colorBalanceBmpImage->copyColorBalanceBaseImage(centreRow, centreColumn);
   colorBalanceBmpImage->copyColorBalanceAdjustImage();
+  // Offsets an open adjustment left on the bars are what Apply would add:
+  // the adjust chip shows them from the start.
+  if (TrackBarBlue->Position() || TrackBarGreen->Position() || TrackBarRed->Position())
+    previewOffsets();
 }
 
 void TColorBalanceForm::saveFirstChip() {
@@ -140,12 +144,15 @@ void TColorBalanceForm::saveFirstChip() {
 }
 
 // The offsets always act on the saved chip, so repeated updates do not add up.
-void TColorBalanceForm::Button1Click(TObject*) {
-  if (!colorBalanceBmpImage) return;
+void TColorBalanceForm::previewOffsets() {
   saveFirstChip();
   colorBalanceBmpImage->applyColorBalanceOffsets(TrackBarBlue->Position(),
                                                  TrackBarGreen->Position(), TrackBarRed->Position());
   adjustImage->Refresh();
+}
+
+void TColorBalanceForm::Button1Click(TObject*) {
+  if (colorBalanceBmpImage) previewOffsets();
 }
 
 void TColorBalanceForm::horizontalButtonClick(TObject*, TUDBtnType) {
@@ -154,9 +161,7 @@ void TColorBalanceForm::horizontalButtonClick(TObject*, TUDBtnType) {
                                                   horizontalButton->Position());
   saveFirstChip();
   colorBalanceBmpImage->saveColorBalanceBaseImage();
-  colorBalanceBmpImage->applyColorBalanceOffsets(TrackBarBlue->Position(),
-                                                 TrackBarGreen->Position(), TrackBarRed->Position());
-  adjustImage->Refresh();
+  previewOffsets();
 }
 
 void TColorBalanceForm::verticalButtonClick(TObject* sender, TUDBtnType button) {

@@ -51,6 +51,8 @@ class TColorBalanceForm : public TForm {
 
  private:
   void saveFirstChip();
+  // The adjust chip: the saved chip with the bars' offsets.
+  void previewOffsets();
   void endAdjustment();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/TextConversions.h"
+#include "platform/TypedWholeNumbers.h"
 
 TDataEntryForm* DataEntryForm = nullptr;
 
@@ -88,7 +89,7 @@ void TDataEntryForm::linearRegressionCheckBoxClick(TObject*) {
 }
 
 int TDataEntryForm::samplingInterval() const {
-  return std::max(1, StrToIntDef(Trim(linearRegressionComboBox->Text()), 1));
+  return typedWholeNumber(linearRegressionComboBox->Text(), 1);
 }
 
 void TDataEntryForm::resetForNewSession() {

@@ -33,7 +33,8 @@ class TDataEntryForm : public TForm {
   double getB2() const { return coefficientB2; }
   double getB3() const { return coefficientB3; }
   double getB4() const { return coefficientB4; }
-  // The sampling interval typed or chosen; below 1 (or no number) it is 1.
+  // The sampling interval typed or chosen; EConvertError when it is no
+  // whole number of at least 1.
   int samplingInterval() const;
 
   // File | Close: every row and column, no regression.

@@ -17,6 +17,7 @@
 #include "display/RGBForm.h"
 #include "formats/l1g/L1gBandDigit.h"
 #include "formats/l1g/L1gReader.h"
+#include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 
@@ -412,6 +413,10 @@ void restoreInterpolationChoice() {
 void guarded(const std::function<void()>& body, const std::function<void()>& cleanup) {
   try {
     body();
+  } catch (const EConvertError& e) {
+    // A number box's text that is no number is named, not taken for a bad file.
+    Application->ShowException(e);
+    defaultCursor();
   } catch (const std::exception&) {
     ShowMessage(
         "There was a problem processing the file.  Check to see that this is a valid file.");

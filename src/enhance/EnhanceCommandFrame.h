@@ -111,8 +111,9 @@ void closeTwoFileCommand(TMainWindow& w, bool closeWindows = true);
 // The options dialog's interpolation back to nearest neighbour, 10 iterations.
 void restoreInterpolationChoice();
 
-// Runs body; an exception shows the program's problem box, and then the
-// cursor returns and cleanup runs all the same.
+// Runs body; an exception shows the program's problem box (a conversion
+// error its own message), and then the cursor returns and cleanup runs all
+// the same.
 void guarded(const std::function<void()>& body, const std::function<void()>& cleanup);
 
 // Draws a gray band into the band window and shows it.

@@ -14,11 +14,13 @@ using namespace enhance;
 
 namespace {
 
-// The preview planes the dialog draws into, freed once it has closed.
+// The preview planes the dialog draws into, freed once it has closed,
+// whether by OK or by its close box.
 struct Preview {
   unsigned char** plane[3] = {};
   int rows = 0;
   ~Preview() {
+    gammaForm->releasePreview();
     for (auto& p : plane) freeBytes(p, rows);
   }
 };
@@ -96,6 +98,8 @@ void TMainWindow::gammaCorrectColor() {
       [&] {
         if (readSlot1Picture(*this, planes) == Path::none) return;
         const int rows = planes.rows, columns = planes.columns;
+        // A close-box closing of a grey run leaves the grey layout behind.
+        gammaForm->setColorLayout();
         prepareGammaPreview(planes.plane[0], planes.plane[1], planes.plane[2], rows, columns);
         hourglass();
         gammaForm->ShowModal();

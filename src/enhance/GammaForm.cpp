@@ -76,15 +76,20 @@ void TgammaForm::setPreviewPlanes(unsigned char** blueRows, unsigned char** gree
   previewProcessor = std::make_unique<graphicsProcessor>();
   previewDrawer = std::make_unique<CREATE_BMP_IMAGE>();
   for (int k = 0; k < 3; ++k) values_[k]->setCaption(FloatToStr(bars_[k]->Position() * 0.01L));
+  for (Channel k : {blue, green, red}) recompute(k);
+  drawPreview();
 }
 
-void TgammaForm::setGrayscaleLayout() {
-  grayscaleLayout_ = true;
-  Label2->setCaption("Grayscale Gamma Value");
+void TgammaForm::setLayout(bool grayscale) {
+  grayscaleLayout_ = grayscale;
+  Label2->setCaption(grayscale ? "Grayscale Gamma Value" : "Blue Gamma Value");
   for (TControl* c : std::initializer_list<TControl*>{
            Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
-    c->Hide();
+    c->setVisible(!grayscale);
 }
+
+void TgammaForm::setGrayscaleLayout() { setLayout(true); }
+void TgammaForm::setColorLayout() { setLayout(false); }
 
 void TgammaForm::entered(Channel channel) {
   lastPosition_[channel] = bars_[channel]->Position();
@@ -99,25 +104,27 @@ void TgammaForm::greenChannelTrackBarChange(TObject*) { barChanged(green); }
 void TgammaForm::redChannelTrackBarChange(TObject*) { barChanged(red); }
 
 // A locked change moves the other two bars by the same step (each held to
-// 10..800). Only the blue bar's change recomputes a locked preview: the
-// others move the blue bar, whose change then does it. In the grayscale
-// layout the blue bar is the one gamma, so it recomputes all three planes
-// with its own gamma, as OK will correct the band, whatever the hidden lock.
+// 10..800); the bar moved redraws the preview once all three have moved, also
+// when the others stayed at a limit. A locked preview recomputes all three
+// planes. In the grayscale layout the blue bar is the one gamma, so all three
+// planes take it, as OK will correct the band, whatever the hidden lock.
 void TgammaForm::barChanged(Channel channel) {
   values_[channel]->setCaption(FloatToStr(bars_[channel]->Position() * 0.01L));
+  if (shifting_) return;
   const bool locked = lockChannels->Checked();
   if (entered_[channel] && locked) {
     const int shift = bars_[channel]->Position() - lastPosition_[channel];
     // The order the others move in: blue moves red then green; green and red
     // move each other, then blue.
     const Channel others[3][2] = {{red, green}, {red, blue}, {green, blue}};
+    shifting_ = true;
     for (Channel other : others[channel])
       bars_[other]->setPosition(std::clamp(bars_[other]->Position() + shift, 10, 800));
+    shifting_ = false;
     for (int k = 0; k < 3; ++k) lastPosition_[k] = bars_[k]->Position();
   }
   if (!previewProcessor) return;
   if (locked || grayscaleLayout_) {
-    if (channel != blue) return;
     for (Channel k : {blue, green, red}) recompute(k);
   } else {
     recompute(channel);
@@ -142,16 +149,13 @@ void TgammaForm::releasePreview() {
       manager.freeByteRows(plane, previewRows);
       plane = nullptr;
     }
+  for (auto& plane : preview_) plane = nullptr;
   previewProcessor.reset();
   previewDrawer.reset();
 }
 
 void TgammaForm::Button1Click(TObject*) {
-  grayscaleLayout_ = false;
-  Label2->setCaption("Blue Gamma Value");
-  for (TControl* c : std::initializer_list<TControl*>{
-           Label5, Label3, Label6, Label4, greenChannelTrackBar, redChannelTrackBar, lockChannels})
-    c->Show();
+  setColorLayout();
   releasePreview();
   if (thumbnailForm) {
     thumbnailForm->setHeight(0);

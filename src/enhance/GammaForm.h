@@ -28,10 +28,16 @@ class TgammaForm : public TForm {
   void setPreviewColumns(int columns) { previewColumns = columns; }
   void setPreviewRows(int rows) { previewRows = rows; }
   // The caller's preview planes (thumbnail size): the form keeps copies of
-  // them as its sources and writes each corrected preview into them.
+  // them as its sources and writes each corrected preview into them, the
+  // first at once with the bars' gammas, as OK would correct the picture.
   void setPreviewPlanes(unsigned char** blue, unsigned char** green, unsigned char** red);
+  // The preview dropped: the sources freed, the caller's planes left alone
+  // from now on. OK does it; the caller too, however the dialog was closed.
+  void releasePreview();
   // One channel shown, named as the gray gamma.
   void setGrayscaleLayout();
+  // The three channels shown, each with its own gamma.
+  void setColorLayout();
 
   void blueChannelTrackBarChange(TObject* Sender);
   void greenChannelTrackBarChange(TObject* Sender);
@@ -50,7 +56,8 @@ class TgammaForm : public TForm {
   unsigned char** preview_[3] = {};
   unsigned char** source_[3] = {};
   int previewColumns = 0, previewRows = 0;
-  bool grayscaleLayout_ = false;  // from setGrayscaleLayout until OK
+  bool grayscaleLayout_ = false;  // from setGrayscaleLayout until setColorLayout
+  bool shifting_ = false;         // a locked change moving the other bars
   std::unique_ptr<graphicsProcessor> previewProcessor;
   std::unique_ptr<CREATE_BMP_IMAGE> previewDrawer;
 
@@ -58,7 +65,7 @@ class TgammaForm : public TForm {
   void entered(Channel channel);
   void recompute(Channel channel);
   void drawPreview();
-  void releasePreview();
+  void setLayout(bool grayscale);
 };
 
 extern TgammaForm* gammaForm;

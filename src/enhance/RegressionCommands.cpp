@@ -20,6 +20,7 @@
 #include "imageops/GraphicsProcessor.h"
 #include "platform/Clock.h"
 #include "platform/TextConversions.h"
+#include "platform/TypedWholeNumbers.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 
@@ -121,9 +122,24 @@ Sample** sampled(Sample**& source, int rows, int step, int sampledRows, int samp
   return out;
 }
 
-void solveSampled(Bands& bands, Fit fit, bool sixteenBit) {
+// The sampling interval and the solver's iteration limit as their boxes
+// show them, read once the dialog that shows them is answered.
+struct Sampling {
+  int step = 1;
+  int limit = 0;  // the fits of three and four variables only
+};
+
+Sampling typedSampling(Fit fit) {
+  Sampling s;
+  s.step = DataEntryForm->samplingInterval();
+  if (fit == Fit::three || fit == Fit::four)
+    s.limit = typedWholeNumber(imageProcessingInputBox->LSQRComboBox->Text(), 1);
+  return s;
+}
+
+void solveSampled(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
   const int rows = bands.rows[0], columns = bands.columns[0];
-  const int step = DataEntryForm->samplingInterval();
+  const int step = sampling.step, limit = sampling.limit;
   const int sampledRows = (rows + step - 1) / step, sampledColumns = (columns + step - 1) / step;
   const int n = fit == Fit::three ? 4 : 5;
   for (int k = 0; k < n; ++k) {
@@ -134,8 +150,6 @@ void solveSampled(Bands& bands, Fit fit, bool sixteenBit) {
     bands.rows[k] = sampledRows;
     bands.columns[k] = sampledColumns;
   }
-  const int limit = StrToIntDef(Trim(imageProcessingInputBox->LSQRComboBox->Text()), 10);
-  if (limit < 1) return;
   const bool solved =
       sixteenBit
           ? runLsqrRegression16(sampledRows, sampledColumns, limit, 0, 0, bands.words[1],
@@ -147,9 +161,9 @@ void solveSampled(Bands& bands, Fit fit, bool sixteenBit) {
   if (!solved) ShowMessage("Processing error.  Memory resources may have been exceeded.");
 }
 
-void compute(Bands& bands, Fit fit, bool sixteenBit) {
+void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
   graphicsProcessor processor;
-  processor.setRegressionSamplingStep(DataEntryForm->samplingInterval());
+  processor.setRegressionSamplingStep(sampling.step);
   const int rows = bands.rows[0], columns = bands.columns[0];
   switch (fit) {
     case Fit::scatter:
@@ -174,7 +188,7 @@ void compute(Bands& bands, Fit fit, bool sixteenBit) {
       break;
     case Fit::three:
     case Fit::four:
-      solveSampled(bands, fit, sixteenBit);
+      solveSampled(bands, fit, sixteenBit, sampling);
       break;
   }
 }
@@ -194,6 +208,7 @@ void scatterL1g(TMainWindow& w) {
   if (!l1gFileCovers(w, 1, rows[0], columns[0]) || !l1gFileCovers(w, 2, rows[1], columns[1]))
     return ShowMessage(unexpectedSizes);
   DataEntryForm->ShowModal();
+  const Sampling sampling = typedSampling(Fit::scatter);
   Bands bands{.path = Path::l1g};
   bool (TMainWindow::*const reads[])(int, int) = {&TMainWindow::readL1gSlot1,
                                                   &TMainWindow::readL1gSlot2};
@@ -210,7 +225,7 @@ void scatterL1g(TMainWindow& w) {
     if (read) log(w, w.fileNameSlots[k]);
   }
   if (read) {
-    compute(bands, Fit::scatter, false);
+    compute(bands, Fit::scatter, false, sampling);
     enableMenuItems(w, {"Close1"});
   } else {
     ShowMessage(unexpectedSizes);
@@ -244,20 +259,32 @@ void regressOn(TMainWindow& w, Fit fit, Path path, const std::vector<int>& teste
   } else {
     w.photometric = 1;
   }
-  if (!lsqr) DataEntryForm->ShowModal();
+  Sampling sampling;
+  if (!lsqr) {
+    DataEntryForm->ShowModal();
+    sampling = typedSampling(fit);
+  }
   // Four variables read 8-bit samples at any depth.
   const bool sixteenBit =
       path == Path::tiff && w.bitsPerSample == 16 && fit != Fit::scatter && fit != Fit::four;
   if (sixteenBit) w.dataBitDepth = 12;
   Bands bands{.l1gBandDigitRule = true};
   const bool loaded = loadSlots(w, path, slotsRead(w, fit), bands);
-  if (lsqr) DataEntryForm->ShowModal();
+  if (lsqr) {
+    DataEntryForm->ShowModal();
+    try {
+      sampling = typedSampling(fit);
+    } catch (const EConvertError&) {
+      releaseBands(bands);
+      throw;
+    }
+  }
   const int n = fit == Fit::scatter ? 2 : files;
   // Every band read must be there; the fits also need one size.
   if (!loaded || !bands.filled(n, sixteenBit) || (fit != Fit::scatter && !bands.sameSize(n))) {
     ShowMessage(path == Path::l1g ? unexpectedSizes : sizesDiffer);
   } else {
-    compute(bands, fit, sixteenBit);
+    compute(bands, fit, sixteenBit, sampling);
     enableMenuItems(w, {"Close1"});
     if (fit == Fit::scatter || lsqr) enableMenuItems(w, {"jpg2"});
   }

@@ -17,6 +17,7 @@
 #include "fourier/FourierLimits.h"
 #include "fourier/QuadrantSwap.h"
 #include "platform/Clock.h"
+#include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "vcl/Canvas.h"
@@ -458,6 +459,11 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
       ShowMessage(
           "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
           "have selected the correct file type");
+  } catch (const EConvertError&) {
+    // A number box's text that is no number: its own message, not the
+    // failure box, once the run has let go of what it held.
+    releaseRun(*this);
+    throw;
   } catch (const std::exception&) {
     ShowMessage("Utility failed.  File size may be too large.");
     releaseRun(*this);

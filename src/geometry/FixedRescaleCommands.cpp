@@ -50,6 +50,8 @@ void askOffsets(TMainWindow& w, TimageProcessingInputBox& b) {
            b.panChannelTextBox, w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel,
            w.longitudeDataLabel, w.coordinateLabel})
     c->setVisible(false);
+  // Close hides the groups; the offsets' group must be there to type them.
+  b.GroupBox6->setVisible(true);
   b.ArrayOffsetsCheckBox->setVisible(true);
   b.ArrayOffsetsCheckBox->setEnabled(true);
   b.ArrayOffsetsCheckBox->setChecked(true);

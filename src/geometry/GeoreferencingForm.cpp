@@ -55,22 +55,9 @@ TForm36::TForm36(TComponent* owner) : TForm(owner, "Form36") {
   setClientHeight(top + 40);
 }
 
-bool TForm36::isNumberText(const std::string& text) {
-  if (text.empty()) return false;
-  for (char ch : text)
-    if (!(ch >= '0' && ch <= '9') && ch != '.' && ch != '-') return false;
-  return true;
-}
-
 void TForm36::Button1Click(TObject*) {
   if (mode != 1) return;
   TEdit* const fields[] = {ULXEditBox, ULYEditBox, scaleXEditBox, scaleYEditBox};
-  for (TEdit* edit : fields) {
-    if (!isNumberText(edit->Text())) {
-      Close();
-      return;
-    }
-  }
   // Everything is checked before anything is stored; on a refusal the form stays open.
   double values[4];
   for (int k = 0; k < 4; ++k) {

@@ -28,8 +28,6 @@ class TForm36 : public TForm {
   void setMode(int m) { mode = m; }
   std::string getZoneText() const { return ComboBox2->Text(); }
   std::string getDatumText() const { return ComboBox1->Text(); }
-  // Not empty, and only the digits, "." and "-".
-  static bool isNumberText(const std::string& text);
 
   void Button1Click(TObject* Sender);
 };

@@ -130,11 +130,16 @@ void TForm10::coordinatesRadioButtonClick(TObject*) {
 }
 
 void TForm10::updateCoordinateButton1Click(TObject*) {
+  int values[4] = {};
+  // Refused entries leave Enter off: it would cut the box accepted before,
+  // not the one the edits show.
+  if (!pixelEntries(values)) {
+    EnterButton->setEnabled(false);
+    return;
+  }
   updateCoordinateButton1->setEnabled(false);
   EnterButton->setEnabled(true);
   rubberBandButton->setEnabled(false);
-  int values[4] = {};
-  if (!pixelEntries(values)) return;
   ImageForm->boxUpperLeftX[0] = values[0];
   ImageForm->boxUpperLeftY[0] = values[1];
   ImageForm->boxLowerRightX[0] = values[2];

@@ -1,6 +1,7 @@
 #include "pansharpen/PanSharpenForm.h"
 
 #include "app/ImageProcessingInputBox.h"
+#include "platform/TypedWholeNumbers.h"
 
 TPanSharpenForm* PanSharpenForm = nullptr;
 
@@ -54,6 +55,15 @@ TPanSharpenForm::TPanSharpenForm(TComponent* owner) : TForm(owner, "PanSharpenFo
 }
 
 void TPanSharpenForm::Button1Click(TObject*) {
+  // A count the drivers cannot take keeps the form open; a box the person
+  // cannot change is not held against them.
+  if (ComboBox1->Enabled()) {
+    const std::string refusal = wholeNumberRefusal(ComboBox1->Text(), 0);
+    if (!refusal.empty()) {
+      ShowMessage(refusal);
+      return;
+    }
+  }
   imageProcessingInputBox->laplacianComboBox->setText(ComboBox1->Text());
   Close();
 }

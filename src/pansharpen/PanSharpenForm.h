@@ -13,7 +13,8 @@ class TPanSharpenForm : public TForm {
   TCheckBox* LandsatEnhancementCheckBox;  // "Landsat Color Enhancement"
   TCheckBox* localOptimizationCheckBox;   // "ELIN Local Optimization "
 
-  // OK: the iteration count goes to the image-processing dialog's Laplacian box.
+  // OK: the iteration count goes to the image-processing dialog's Laplacian
+  // box; a count that is no whole number of at least 0 is refused instead.
   void Button1Click(TObject* Sender);
   // Cancel: the command that showed the form does not run.
   void Button2Click(TObject* Sender);

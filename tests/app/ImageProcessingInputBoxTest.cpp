@@ -467,6 +467,47 @@ TEST(ImageProcessingInputBox, ProcessImageClosesOnlyWithIterationsChosen) {
   }
 }
 
+// Neither OK nor the close box leaves the dialog while a number box a person
+// can reach holds no whole number of its range; a box out of reach does not
+// keep it open.
+TEST(ImageProcessingInputBox, NumberBoxesKeepTheDialogOpenUntilTheyHoldANumber) {
+  Harness h;
+  const struct {
+    const char* text;
+    bool groupShown;
+    bool closeBox;  // else OK
+    TModalResult result;
+    const char* message;
+  } cases[] = {
+      {"abc", true, true, mrNone, "'abc' is not a valid integer value"},
+      {"abc", true, false, mrNone, "'abc' is not a valid integer value"},
+      {"16", true, false, mrNone, "'16' is not a whole number from 0 to 15"},
+      {"abc", false, true, mrCancel, ""},
+      {"15", true, true, mrCancel, ""},
+      {"15", true, false, mrOk, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.closeBox ? " close box" : " OK"));
+    h.messages.clear();
+    box()->GroupBox6->setVisible(c.groupShown);
+    h.onModal("imageProcessingInputBox", [&c](TForm* form) {
+      control<TComboBox>("bitShiftComboBox")->typeText(c.text);
+      if (c.closeBox)
+        form->Close();
+      else
+        control<TButton>("Button1")->Click();
+      return mrNone;  // what the dialog left
+    });
+    EXPECT_EQ(box()->ShowModal(), c.result);
+    if (*c.message) {
+      ASSERT_EQ(h.messages.size(), 1u);
+      EXPECT_EQ(h.messages[0].text, c.message);
+    } else {
+      EXPECT_TRUE(h.messages.empty());
+    }
+  }
+}
+
 // ---- Resets ------------------------------------------------------------------------------
 
 namespace {

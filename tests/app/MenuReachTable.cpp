@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
@@ -324,6 +325,12 @@ const Reach reaches[] = {
 }  // namespace
 
 std::span<const Reach> menuReaches() { return reaches; }
+
+const Reach& rowOf(const std::string& item) {
+  for (const Reach& r : reaches)
+    if (item == r.item) return r;
+  throw std::invalid_argument("no row for " + item);
+}
 
 const std::vector<std::string> menuHeaders = {
     "File1",  "run2",        "Help1",        "Help3",   "DecomposeBundles1", "GapFill1", "SpectralAnalysis1",

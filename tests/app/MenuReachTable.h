@@ -23,6 +23,8 @@ inline constexpr std::string_view switchOnly = "(a switch: nothing shown)";
 
 // One row per command item, in menu order.
 std::span<const Reach> menuReaches();
+// The row of an item (std::invalid_argument when there is none).
+const Reach& rowOf(const std::string& item);
 
 // The headers of the menu bar, and the one an item is under ("" for none).
 extern const std::vector<std::string> menuHeaders;

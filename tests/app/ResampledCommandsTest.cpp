@@ -9,17 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "MenuReachFixtures.h"
 #include "MenuReachTable.h"
+#include "WindowPictures.h"
 #include "app/MainWindow.h"
 #include "display/ResampleInputBox.h"
 #include "geometry/SubsetDialog.h"
@@ -48,31 +47,6 @@ class AnsweringHarness : public Harness {
     return Harness::executeSaveDialog(dialog);
   }
 };
-
-// What each window holds: whether it is on screen, its pictures' sizes and
-// a checksum of their pixels (a result drawn into a window not shown counts).
-using Pictures = std::map<std::string, uint64_t>;
-
-Pictures windowPictures() {
-  Pictures held;
-  for (TForm* form : Application->forms()) {
-    if (form == Application->MainForm()) continue;
-    uint64_t sum = 1469598103934665603ull ^ uint64_t(form->Visible());
-    for (TComponent* component : form->Components()) {
-      auto* image = dynamic_cast<TImage*>(component);
-      if (!image) continue;
-      TBitmap* bitmap = image->Picture()->Bitmap();
-      sum = (sum ^ (uint64_t(bitmap->Width()) << 32) ^ uint64_t(bitmap->Height())) *
-            1099511628211ull;
-      for (int r = 0; r < bitmap->Height(); ++r) {
-        const uint8_t* line = bitmap->ScanLine(r);
-        for (int i = 0; i < bitmap->bytesPerLine(); ++i) sum = (sum ^ line[i]) * 1099511628211ull;
-      }
-    }
-    held[form->Name()] = sum;
-  }
-  return held;
-}
 
 // The main window's controls on screen (a command may arm a tool there).
 std::set<std::string> controlsShown(const Harness& h) {
@@ -119,12 +93,6 @@ bool takesGeoTiffFiles(const Reach& r) {
   }
   // Close reads nothing; the switches set nothing a band load reads.
   return !r.disabledBecause && r.first != switchOnly && std::string(r.item) != "Close1";
-}
-
-const Reach& rowOf(const std::string& item) {
-  for (const Reach& r : menuReaches())
-    if (item == r.item) return r;
-  throw std::invalid_argument("no row for " + item);
 }
 
 // How a command ended.

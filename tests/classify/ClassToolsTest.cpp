@@ -80,11 +80,45 @@ TEST(ClassTools, HighlightAndOutlineTheShownClasses) {
   EXPECT_TRUE(RGBForm->UnOutline1->Enabled());
   ASSERT_TRUE(RGBForm->UnOutline1->Click());
   EXPECT_TRUE(RGBForm->Outline2->Enabled());
-  pick("254", "0", "259");  // 259 acts as 3
+  pick("254", "0", "3");
   colorPixelForm->Button1->Click();
   EXPECT_EQ(mismatches([&](int r, int c) {
               return outlined(r, c) == mark ? rightClass : outlined(r, c);
             }), 0);
+}
+
+// A picked colour is a whole number from 0 to 255 as its edit shows it; any
+// other text typed ends the operation with a message naming it, before a
+// pixel changes.
+TEST(ClassTools, PickedColourOtherThanAByteIsRefused) {
+  Harness h;
+  FixedClusterSeed seed;
+  showTwoClasses(h);
+  ASSERT_TRUE(RGBForm->HighlightSelectedPixels1->Click());
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"abc", "'abc' is not a valid integer value"},
+      {"", "'' is not a valid integer value"},
+      {"1.5", "'1.5' is not a valid integer value"},
+      {"-3", "'-3' is not a whole number from 0 to 255"},
+      {"256", "'256' is not a whole number from 0 to 255"},
+      {"99999999999", "'99999999999' is not a valid integer value"},
+  };
+  for (const auto& typed : cases) {
+    SCOPED_TRACE(typed.text);
+    pick("55", "200", "10");
+    colorPixelForm->Edit1->typeText(typed.text);
+    const size_t before = h.messages.size();
+    colorPixelForm->Button1->Click();
+    ASSERT_EQ(h.messages.size(), before + 1);
+    EXPECT_EQ(h.messages.back().text, typed.message);
+    EXPECT_EQ(mismatches([](int, int c) { return c < 10 ? leftClass : rightClass; }), 0);
+  }
+  pick("55", "200", "10");
+  colorPixelForm->Button1->Click();
+  EXPECT_NE(mismatches([](int, int c) { return c < 10 ? leftClass : rightClass; }), 0);
 }
 
 TEST(ClassTools, ClassifyTheShownPicture) {

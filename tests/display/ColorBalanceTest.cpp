@@ -140,17 +140,48 @@ TEST(ColorBalance, SmallPictureAndCancel) {
   EXPECT_EQ(chipMismatches(form->adjustImage, original, 0, 0, 150, 200, {-40, 0, 40}), 0);
   ASSERT_TRUE(form->chipBufferHeld);
 
-  // Color Adjust again while the form is open: the held buffer is dropped.
+  // Color Adjust again while the form is open: a new adjustment, whose chip
+  // shows the offsets still on the bars, from a fresh buffer of the picture.
   ASSERT_TRUE(h.click("ColorAdjust1"));
-  EXPECT_FALSE(form->chipBufferHeld);
-  EXPECT_EQ(chipMismatches(form->adjustImage, original, 0, 0, 150, 200), 0);
+  EXPECT_EQ(chipMismatches(form->adjustImage, original, 0, 0, 150, 200, {-40, 0, 40}), 0);
+  setOffsets(0, 0, 0);
   form->Button1->Click();
+  EXPECT_EQ(chipMismatches(form->adjustImage, original, 0, 0, 150, 200), 0);
   form->Button3->Click();
   EXPECT_EQ(copyOf(pictureOf(RGBForm->Image1)), original);
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(form->TrackBarBlue->Position(), 0);
   EXPECT_EQ(colorBalanceBmpImage, nullptr);
   EXPECT_TRUE(pictureOf(form->adjustImage)->Empty());
+}
+
+// Color Adjust chosen again with offsets on the bars: the adjust chip shows
+// at once what Apply To Image then makes of that window (but for black
+// bytes, which the image keeps black and the chip lifts).
+TEST(ColorBalance, NewAdjustmentPreviewsTheOffsetsOnTheBars) {
+  Harness h;
+  showAndAdjust(h, 1000, 600);
+  TColorBalanceForm* form = ColorBalanceForm;
+  const Pixels original = copyOf(pictureOf(RGBForm->Image1));
+  setOffsets(20, -30, 60);
+  form->horizontalButton->clickButton(btNext);
+  ASSERT_TRUE(h.click("ColorAdjust1"));
+  EXPECT_EQ(form->horizontalButton->Position(), 500);
+  EXPECT_EQ(chipMismatches(form->adjustImage, original, 172, 372, 256, 256, {20, -30, 60}), 0);
+  const Pixels chip = copyOf(pictureOf(form->adjustImage));
+  form->Button2->Click();
+  const TBitmap* applied = pictureOf(RGBForm->Image1);
+  int mismatches = 0, black = 0;
+  for (int r = 0; r < 256; ++r)
+    for (int i = 0; i < 3 * 256; ++i) {
+      const uint8_t v = applied->ScanLine(172 + r)[3 * 372 + i];
+      if (original[size_t(172 + r)][size_t(3 * 372 + i)] == 0)
+        ++black;
+      else
+        mismatches += v != chip[size_t(r)][size_t(i)];
+    }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(black, 0);
 }
 
 // File | Close while an adjustment holds its drawer and buffer.

@@ -10,6 +10,7 @@
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "display/ThumbnailForm.h"
+#include "display/ThumbnailShot.h"
 #include "support/Harness.h"
 
 namespace {
@@ -78,15 +79,42 @@ TEST(DisplayOneFile, EightBitGeoTiffShownAsGrayPaletteBand) {
   EXPECT_TRUE(messageShown(h, "This utility wants a single grayscale or color input file"));
   EXPECT_TRUE(messageShown(h, "If your image is all black, scroll to the right and down"));
 
-  // The thumbnail: 256 wide, every third row and column.
+  // The thumbnail: every third row and column.
   TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
   EXPECT_TRUE(thumbnailForm->Visible());
-  EXPECT_EQ(thumbnail->Width(), 256);
-  EXPECT_EQ(thumbnail->Height(), 220);
+  EXPECT_EQ(thumbnail->Width(), 234);
+  EXPECT_EQ(thumbnail->Height(), 200);
   EXPECT_EQ(thumbnail->ScanLine(10)[3 * 20], (30 + 60) % 256);
 
   // Run once per session: the item stays disabled.
   EXPECT_FALSE(h.click("DisplayOneFile"));
+}
+
+// The thumbnail keeps the band's shape: a landscape band is not drawn
+// upright, nor a portrait one squeezed. The window shows every step-th
+// sample of the band as libtiff reads it.
+TEST(DisplayOneFile, ThumbnailKeepsTheBandsShape) {
+  Harness h;
+  const struct {
+    int width, height, step, thumbnailWidth, thumbnailHeight;
+  } cases[] = {{333, 217, 2, 167, 109}, {900, 1200, 5, 180, 240}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.width << " x " << test.height);
+    const std::string path = h.tempPath(std::to_string(test.width) + ".tif");
+    writeTiff(path, {.width = test.width, .height = test.height},
+              [](int r, int c, int) { return unsigned((3 * r + 5 * c) % 256); });
+    ASSERT_TRUE(h.open({path}));
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    const auto band = readTiff(path);
+    EXPECT_EQ(thumbnailShotMismatches(test.thumbnailWidth, test.thumbnailHeight,
+                                      [&](int r, int c) {
+                                        const int v =
+                                            int(band[size_t(test.step * r)][size_t(test.step * c)]);
+                                        return RGBColor(v, v, v);
+                                      }),
+              0);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 TEST(DisplayOneFile, ResamplingByFourKeepsEveryFourthPixel) {

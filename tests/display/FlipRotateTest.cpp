@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "composite/CompositeFixtures.h"
 #include "display/ImageForm.h"
+#include "display/PatternPictures.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
-#include "composite/CompositeFixtures.h"
-#include "display/PatternPictures.h"
+#include "display/ThumbnailShot.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
 #include "vcl/Bitmap.h"
@@ -99,57 +100,60 @@ TEST(FlipRotate, ColourWindowMovesAllThreeBytesTogether) {
   expectMoved(picture, 3, [](int r, int c) { return std::pair{r, c}; });
 }
 
-// Generate RGB Composite of a 600 x 400 scene: the thumbnail samples every
-// third pixel, 200 x 134 of its 256 x 171 picture. Flip and Rotate turn those
-// and keep the unfilled edge at the bottom and the right, out of the window.
-TEST(FlipRotate, ThumbnailTurnsOnlyItsSampledPicture) {
+// Generate RGB Composite of a 600 x 400 and of a 333 x 217 scene: the
+// thumbnail samples every third (second) pixel, 200 x 134 (167 x 109) of
+// them. Flip and Rotate turn that picture whole, and the window shows it
+// turned, with no black band.
+TEST(FlipRotate, ThumbnailTurnsItsSampledPicture) {
   Harness h;
-  ASSERT_TRUE(h.open(writeBands(h.tempDir(), BandFiles::tif, 400, 600)));
-  ASSERT_TRUE(h.click("LandsatBandCombination"));
-  TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
-  ASSERT_EQ(thumbnail->Width(), 256);
-  ASSERT_EQ(thumbnail->Height(), 171);
-  const int rows = 134, columns = 200;
-  std::vector<std::vector<uint8_t>> before;
-  for (int r = 0; r < thumbnail->Height(); ++r)
-    before.emplace_back(thumbnail->ScanLine(r), thumbnail->ScanLine(r) + 3 * thumbnail->Width());
-  const auto pixelBefore = [&](int r, int c) { return &before[size_t(r)][3 * size_t(c)]; };
   const struct {
-    const char* command;
-    std::function<std::pair<int, int>(int, int)> from;
-  } turns[] = {
-      {"FlipImageNS1", [](int r, int c) { return std::pair{rows - 1 - r, c}; }},
-      {"RotateImage180Degrees1",
-       [](int r, int c) { return std::pair{rows - 1 - r, columns - 1 - c}; }},
-  };
-  for (const auto& turn : turns) {
-    SCOPED_TRACE(turn.command);
-    ASSERT_TRUE(h.click(turn.command));
-    int moved = 0, edge = 0;
-    for (int r = 0; r < thumbnail->Height(); ++r)
-      for (int c = 0; c < thumbnail->Width(); ++c) {
-        const bool sampled = r < rows && c < columns;
-        const auto [sr, sc] = sampled ? turn.from(r, c) : std::pair{r, c};
-        const bool same = std::equal(thumbnail->ScanLine(r) + 3 * c,
-                                     thumbnail->ScanLine(r) + 3 * c + 3, pixelBefore(sr, sc));
-        (sampled ? moved : edge) += !same;
-      }
-    EXPECT_EQ(moved, 0);
-    EXPECT_EQ(edge, 0);
-    // The window shows the turned sampled picture, with no black band.
-    Application->ProcessMessages();
-    TBitmap shot;
-    ASSERT_TRUE(thumbnailForm->grabWindow(&shot));
-    ASSERT_EQ(shot.Width(), columns);
-    ASSERT_EQ(shot.Height(), rows);
-    int shown = 0;
+    int columns, rows, thumbnailColumns, thumbnailRows;
+  } scenes[] = {{600, 400, 200, 134}, {333, 217, 167, 109}};
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(testing::Message() << scene.columns << " x " << scene.rows);
+    ASSERT_TRUE(h.open(writeBands(h.tempDir(), BandFiles::tif, scene.rows, scene.columns)));
+    ASSERT_TRUE(h.click("LandsatBandCombination"));
+    TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
+    const int rows = scene.thumbnailRows, columns = scene.thumbnailColumns;
+    ASSERT_EQ(thumbnail->Width(), columns);
+    ASSERT_EQ(thumbnail->Height(), rows);
+    std::vector<std::vector<uint8_t>> before;
     for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c) {
-        const auto [sr, sc] = turn.from(r, c);
-        const uint8_t* bgr = pixelBefore(sr, sc);
-        shown += shot.pixel(c, r) != RGBColor(bgr[2], bgr[1], bgr[0]);
-      }
-    EXPECT_EQ(shown, 0);
-    ASSERT_TRUE(h.click(turn.command));
+      before.emplace_back(thumbnail->ScanLine(r), thumbnail->ScanLine(r) + 3 * columns);
+    const auto pixelBefore = [&](int r, int c) { return &before[size_t(r)][3 * size_t(c)]; };
+    const struct {
+      const char* command;
+      std::function<std::pair<int, int>(int, int)> from;
+    } turns[] = {
+        {"FlipImageNS1",
+         [&](int r, int c) {
+           return std::pair{rows - 1 - r, c};
+         }},
+        {"RotateImage180Degrees1",
+         [&](int r, int c) {
+           return std::pair{rows - 1 - r, columns - 1 - c};
+         }},
+    };
+    for (const auto& turn : turns) {
+      SCOPED_TRACE(turn.command);
+      ASSERT_TRUE(h.click(turn.command));
+      int moved = 0;
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+          const auto [sr, sc] = turn.from(r, c);
+          moved += !std::equal(thumbnail->ScanLine(r) + 3 * c, thumbnail->ScanLine(r) + 3 * c + 3,
+                               pixelBefore(sr, sc));
+        }
+      EXPECT_EQ(moved, 0);
+      EXPECT_EQ(thumbnailShotMismatches(columns, rows,
+                                        [&](int r, int c) {
+                                          const auto [sr, sc] = turn.from(r, c);
+                                          const uint8_t* bgr = pixelBefore(sr, sc);
+                                          return RGBColor(bgr[2], bgr[1], bgr[0]);
+                                        }),
+                0);
+      ASSERT_TRUE(h.click(turn.command));
+    }
+    ASSERT_TRUE(h.click("Close1"));
   }
 }

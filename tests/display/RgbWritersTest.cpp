@@ -2,17 +2,19 @@
 // one pixel or small files, against the figures worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "session/AllocationManager.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayFixtures.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
+#include "display/ThumbnailShot.h"
+#include "session/AllocationManager.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
@@ -197,44 +199,48 @@ TEST(RgbWriters, ScratchFilesOfOddRowCounts) {
   EXPECT_EQ(h.messages.size(), messagesBefore + 1);
 }
 
+// One step for both axes, the smallest that brings the longer side to 256 or
+// less: the thumbnail keeps the picture's shape within a pixel. Its picture,
+// its window (as grabbed) and the session's thumbnail size are the sampled
+// picture, every step-th source pixel.
 TEST(Thumbnails, SizesStepsAndClientArea) {
   Harness h;
   struct Case {
-    int width, height;
-    int thumbnailWidth, thumbnailHeight, clientWidth, clientHeight;
+    int width, height, step, thumbnailWidth, thumbnailHeight;
   };
   const Case cases[] = {
-      {1000, 800, 256, 205, 250, 200},
-      {200, 150, 200, 150, 200, 150},
-      {1000, 200, 256, 200, 250, 200},
-      {100, 1000, 100, 256, 100, 250},  // the height held to 256
-      // The window takes every sampled row and column, the last one too.
-      {4000, 3000, 256, 192, 250, 188},
-      {1001, 751, 256, 193, 251, 188},
+      {1000, 800, 4, 250, 200},   {200, 150, 1, 200, 150},  {256, 256, 1, 256, 256},
+      {257, 100, 2, 129, 50},     {1000, 200, 4, 250, 50},  {100, 1000, 4, 25, 250},
+      {333, 217, 2, 167, 109},    {900, 1200, 5, 180, 240}, {600, 400, 3, 200, 134},
+      {4000, 3000, 16, 250, 188}, {1001, 751, 4, 251, 188}, {1, 3000, 12, 1, 250},
   };
-  auto* manager = new AllocationManager;
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.width << " x " << test.height);
-    unsigned char** planes[3];
-    for (int k = 0; k < 3; ++k) {
-      planes[k] = manager->allocateByteRows(nullptr, test.height, test.width);
-      for (int r = 0; r < test.height; ++r)
-        for (int c = 0; c < test.width; ++c) planes[k][r][c] = uint8_t((r + c + k) % 251);
-    }
-    h.main()->showBandsThumbnail(planes[0], planes[1], planes[2], test.height, test.width);
+    // The shape: the sides' ratio kept to within a pixel.
+    EXPECT_LE(std::abs(double(test.thumbnailWidth) -
+                       double(test.thumbnailHeight) * test.width / test.height),
+              1.0);
+    BandArray<unsigned char> planes[3] = {
+        {test.height, test.width, [](int r, int c) { return uint8_t((r + 2 * c) % 251); }},
+        {test.height, test.width, [](int r, int c) { return uint8_t((3 * r + c) % 253); }},
+        {test.height, test.width, [](int r, int c) { return uint8_t((r * c) % 256); }}};
+    h.main()->showBandsThumbnail(planes[0].rowsPointer(), planes[1].rowsPointer(),
+                                 planes[2].rowsPointer(), test.height, test.width);
     const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
     EXPECT_EQ(thumbnail->Width(), test.thumbnailWidth);
     EXPECT_EQ(thumbnail->Height(), test.thumbnailHeight);
-    EXPECT_EQ(thumbnailForm->ClientWidth(), test.clientWidth);
-    EXPECT_EQ(thumbnailForm->ClientHeight(), test.clientHeight);
+    EXPECT_EQ(thumbnailForm->ClientWidth(), test.thumbnailWidth);
+    EXPECT_EQ(thumbnailForm->ClientHeight(), test.thumbnailHeight);
     EXPECT_EQ(h.main()->thumbnailWidth, test.thumbnailWidth);
     EXPECT_EQ(h.main()->thumbnailHeight, test.thumbnailHeight);
-    const int sx = (test.width + test.thumbnailWidth - 1) / test.thumbnailWidth;
-    const int sy = (test.height + test.thumbnailHeight - 1) / test.thumbnailHeight;
-    EXPECT_EQ(thumbnail->ScanLine(3)[3 * 5 + 2], planes[2][3 * sy][5 * sx]);
-    for (auto* plane : planes) manager->freeByteRows(plane, test.height);
+    EXPECT_EQ(thumbnailShotMismatches(test.thumbnailWidth, test.thumbnailHeight,
+                                      [&](int r, int c) {
+                                        const int y = test.step * r, x = test.step * c;
+                                        return RGBColor(planes[2].at(y, x), planes[1].at(y, x),
+                                                        planes[0].at(y, x));
+                                      }),
+              0);
   }
-  delete manager;
   EXPECT_TRUE(thumbnailForm->Visible());
 
   RGBForm->Image1->Picture()->Bitmap()->setSize(0, 0);
@@ -243,9 +249,9 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
 }
 
 // The thumbnail window as a person sees it: an 800 x 600 picture sampled
-// every fourth pixel fills 200 x 150 of a 256 x 192 thumbnail, and the
-// window shows those 200 x 150 whole, with no scroll bar over their edges;
-// a 1001 x 751 one shows its last sampled row and column (1000 and 748).
+// every fourth pixel is a 200 x 150 thumbnail, and the window shows it
+// whole, with no scroll bar over its edges; a 1001 x 751 one shows its last
+// sampled row and column (1000 and 748).
 TEST(Thumbnails, WindowShowsTheWholeSampledPicture) {
   Harness h;
   const struct {
@@ -259,18 +265,12 @@ TEST(Thumbnails, WindowShowsTheWholeSampledPicture) {
         {test.rows, test.columns, [](int r, int) { return uint8_t(r % 256); }}};
     h.main()->showBandsThumbnail(planes[0].rowsPointer(), planes[1].rowsPointer(),
                                  planes[2].rowsPointer(), test.rows, test.columns);
-    Application->ProcessMessages();
-    TBitmap shot;
-    ASSERT_TRUE(thumbnailForm->grabWindow(&shot));
-    ASSERT_EQ(shot.Width(), test.shownColumns);
-    ASSERT_EQ(shot.Height(), test.shownRows);
-    int mismatches = 0;
-    for (int r = 0; r < test.shownRows; ++r)
-      for (int c = 0; c < test.shownColumns; ++c) {
-        const uint8_t blue = planes[0].at(4 * r, 4 * c), green = planes[1].at(4 * r, 4 * c),
-                      red = planes[2].at(4 * r, 4 * c);
-        mismatches += shot.pixel(c, r) != RGBColor(red, green, blue);
-      }
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(thumbnailShotMismatches(test.shownColumns, test.shownRows,
+                                      [&](int r, int c) {
+                                        return RGBColor(planes[2].at(4 * r, 4 * c),
+                                                        planes[1].at(4 * r, 4 * c),
+                                                        planes[0].at(4 * r, 4 * c));
+                                      }),
+              0);
   }
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/MainWindow.h"
 #include "display/ThumbnailForm.h"
+#include "display/ThumbnailShot.h"
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/GammaForm.h"
 
@@ -101,4 +103,153 @@ TEST(GammaCommands, GrayPreviewIsTheBandOkMakes) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(preview[size_t(k)], expected) << "byte " << k;
     ASSERT_TRUE(h.click("Close1"));
   }
+}
+
+namespace {
+
+// A 333 x 217 picture: its thumbnail takes every second row and column,
+// 167 x 109 pixels.
+constexpr int width = 333, height = 217, step = 2, previewWidth = 167, previewHeight = 109;
+
+// Channel 0 red, 1 green, 2 blue; the grey band is channel 0.
+unsigned level(int r, int c, int k) { return unsigned(r * 7 + c * 3 + k * 50) % 256; }
+
+unsigned corrected(unsigned v, int position) {
+  const float gamma = float(position / 100.0);
+  return unsigned(std::trunc(255.0 * std::pow(v / 255.0, double(1.0f / gamma))));
+}
+
+// Bytes of the thumbnail's picture other than expected(row, column, byte),
+// bytes in the order blue, green, red; -1 when its size is not the preview's.
+int previewMismatches(const std::function<unsigned(int, int, int)>& expected) {
+  const TBitmap* preview = thumbnailForm->Image1->Picture()->Bitmap();
+  if (preview->Width() != previewWidth || preview->Height() != previewHeight) return -1;
+  int mismatches = 0;
+  for (int r = 0; r < previewHeight; ++r)
+    for (int c = 0; c < previewWidth; ++c)
+      for (int b = 0; b < 3; ++b)
+        mismatches += preview->ScanLine(r)[3 * c + b] != expected(r, c, b);
+  return mismatches;
+}
+
+// The preview against the grey band at full size, sampled, corrected with the one bar.
+int grayPreviewMismatches() {
+  const int position = gammaForm->blueChannelTrackBar->Position();
+  return previewMismatches(
+      [position](int r, int c, int) { return corrected(level(step * r, step * c, 0), position); });
+}
+
+// Each byte of the colour picture sampled, corrected with its own bar.
+unsigned colorCorrected(int r, int c, int byte) {
+  const TTrackBar* bars[3] = {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
+                              gammaForm->redChannelTrackBar};
+  return corrected(level(r, c, 2 - byte), bars[byte]->Position());
+}
+
+int colorPreviewMismatches() {
+  return previewMismatches(
+      [](int r, int c, int byte) { return colorCorrected(step * r, step * c, byte); });
+}
+
+}  // namespace
+
+// The preview is what OK makes: drawn with the bars' gammas at its first
+// showing (the designed 0.1 darkens it at once), after every move, locked
+// or not, also when a locked move leaves the blue bar at its limit; a grey
+// run closed with the close box leaves the colour run its three channels.
+TEST(GammaCommands, PreviewIsWhatOkMakes) {
+  Harness h;
+  const std::string grayPath = h.tempPath("g.tif");
+  writeTiff(grayPath, {.width = width, .height = height},
+            [](int r, int c, int) { return level(r, c, 0); });
+  const std::string colorPath = h.tempPath("c.bmp");
+  writeBmp24(colorPath, width, height, level);
+  ASSERT_EQ(gammaForm->blueChannelTrackBar->Position(), 10);
+
+  ASSERT_TRUE(h.open({grayPath}));
+  h.onModal("gammaForm", [](TForm* form) {
+    EXPECT_EQ(grayPreviewMismatches(), 0) << "first showing";
+    EXPECT_EQ(thumbnailShotMismatches(previewWidth, previewHeight,
+                                      [](int r, int c) {
+                                        const int v =
+                                            int(corrected(level(step * r, step * c, 0), 10));
+                                        return RGBColor(v, v, v);
+                                      }),
+              0);
+    gammaForm->blueChannelTrackBarEnter(nullptr);
+    gammaForm->blueChannelTrackBar->setPosition(250);
+    EXPECT_EQ(grayPreviewMismatches(), 0) << "moved";
+    form->Close();  // the close box
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("GrayscaleImage2"));
+  Grid expected(height);
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) expected[size_t(r)].push_back(corrected(level(r, c, 0), 250));
+  EXPECT_EQ(shownGray(), expected);
+  EXPECT_FALSE(gammaForm->greenChannelTrackBar->Visible());
+  ASSERT_TRUE(h.click("Close1"));
+
+  gammaForm->greenChannelTrackBar->setPosition(120);
+  gammaForm->redChannelTrackBar->setPosition(60);
+  ASSERT_TRUE(h.open({colorPath}));
+  h.onModal("gammaForm", [](TForm*) {
+    EXPECT_TRUE(gammaForm->greenChannelTrackBar->Visible());
+    EXPECT_EQ(gammaForm->Label2->Caption(), "Blue Gamma Value");
+    EXPECT_EQ(colorPreviewMismatches(), 0) << "first showing";
+    EXPECT_TRUE(gammaForm->lockChannels->Checked());
+    const struct {
+      void (TgammaForm::*enter)(TObject*);
+      TTrackBar* bar;
+      int position;
+    } moves[] = {{&TgammaForm::redChannelTrackBarEnter, gammaForm->redChannelTrackBar, 90},
+                 {&TgammaForm::blueChannelTrackBarEnter, gammaForm->blueChannelTrackBar, 800},
+                 // Blue is held at 800: only green and red move.
+                 {&TgammaForm::redChannelTrackBarEnter, gammaForm->redChannelTrackBar, 700}};
+    for (const auto& move : moves) {
+      (gammaForm->*move.enter)(nullptr);
+      move.bar->setPosition(move.position);
+      EXPECT_EQ(colorPreviewMismatches(), 0) << "locked, moved to " << move.position;
+    }
+    EXPECT_EQ(gammaForm->blueChannelTrackBar->Position(), 800);
+    gammaForm->lockChannels->setChecked(false);
+    gammaForm->greenChannelTrackBarEnter(nullptr);
+    gammaForm->greenChannelTrackBar->setPosition(300);
+    EXPECT_EQ(colorPreviewMismatches(), 0) << "unlocked";
+    gammaForm->Button1->Click();
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("ColorImage2"));
+  const TBitmap* result = RGBForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(result->Width(), width);
+  ASSERT_EQ(result->Height(), height);
+  int mismatches = 0;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c)
+      for (int b = 0; b < 3; ++b)
+        mismatches += result->ScanLine(r)[3 * c + b] != colorCorrected(r, c, b);
+  EXPECT_EQ(mismatches, 0);
+  gammaForm->lockChannels->setChecked(true);
+}
+
+// A run closed with the close box leaves the dialog nothing to draw with: a
+// later command that puts the bars back (the large RGB JPEG save) leaves the
+// thumbnail and the freed preview planes alone.
+TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
+  Harness h;
+  ASSERT_TRUE(h.open({grayTiff(h, "g.tif", {{0, 128, 254, 255}, {3, 60, 90, 200}})}));
+  h.onModal("gammaForm", [](TForm* form) {
+    gammaForm->blueChannelTrackBarEnter(nullptr);
+    gammaForm->blueChannelTrackBar->setPosition(200);
+    form->Close();
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("GrayscaleImage2"));
+  EXPECT_EQ(shownGray(), (Grid{{0, 180, 254, 255}, {27, 123, 151, 225}}));
+  const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
+  EXPECT_TRUE(thumbnailForm->Visible());
+  ASSERT_EQ(thumbnail->Width(), 4);
+  const uint8_t before = thumbnail->ScanLine(0)[3];
+  gammaForm->blueChannelTrackBar->setPosition(10);
+  EXPECT_EQ(thumbnail->ScanLine(0)[3], before);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
+#include <optional>
 #include <random>
 
 #include "app/MainWindow.h"
@@ -12,6 +14,7 @@
 #include "fourier/FFTProcessor.h"
 #include "fourier/PsfParametersForm.h"
 #include "fourier/FourierLimits.h"
+#include "session/Feedback.h"
 #include "support/FilesAndCommands.h"
 #include "support/Keyboard.h"
 #include "vcl/Canvas.h"
@@ -294,26 +297,72 @@ TEST(FourierCommand, FilesThatCannotBeUsed) {
   }
 }
 
-// A failure inside the run releases what it holds and ends without the endings.
+namespace {
+
+// The log as the main window keeps it, with a pump that fails once the
+// transform has started: a failure inside the run.
+class FailingPump : public Feedback {
+ public:
+  FailingPump() : window_(feedback()) { setFeedback(this); }
+  ~FailingPump() override { setFeedback(&window_); }
+  FailingPump(const FailingPump&) = delete;
+  FailingPump& operator=(const FailingPump&) = delete;
+
+  void log(const std::string& line) override { window_.log(line); }
+  void setProgressRange(int maximum) override { window_.setProgressRange(maximum); }
+  void setProgressShown(bool shown) override { window_.setProgressShown(shown); }
+  void setProgressPosition(int position) override { window_.setProgressPosition(position); }
+  void stepProgress() override { window_.stepProgress(); }
+  void pump() override { throw std::bad_alloc(); }
+  void setMenuItemEnabled(const std::string& name, bool enabled) override {
+    window_.setMenuItemEnabled(name, enabled);
+  }
+  void showCoordinateSystem(const std::string& text) override { window_.showCoordinateSystem(text); }
+
+ private:
+  Feedback& window_;
+};
+
+}  // namespace
+
+// A scale factor or kernel size that is no number ends the run with the
+// conversion error naming it, a failure inside the run with the failure
+// box; either way the run releases what it holds and ends without the
+// endings.
 TEST(FourierCommand, FailureInsideTheRunReleasesEverything) {
   Harness h;
   const std::string path = h.tempPath("band.tif");
   writeGrayTiff(path, 8, 8, [](int, int, int) { return 3u; });
-  answerScale(h, "ten");
   h.onModal("Form40", [](TForm*) {
     Form40->kernelSizeComboBox->setText("seven");
     return mrOk;
   });
-  for (const char* item : {"N2DImageTransform1", "VariableKernelSize1"}) {
-    SCOPED_TRACE(item);
+  const struct {
+    const char* item;
+    const char* scale;
+    bool failingPump;
+    const char* message;
+  } cases[] = {
+      {"N2DImageTransform1", "ten", false, "'ten' is not a valid integer value"},
+      {"VariableKernelSize1", "10", false, "'seven' is not a valid integer value"},
+      {"N2DImageTransform1", "10", true, "Utility failed.  File size may be too large."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    answerScale(h, c.scale);
     ASSERT_TRUE(h.open({path}));
     const size_t before = h.messages.size();
-    ASSERT_TRUE(h.click(item));
+    {
+      std::optional<FailingPump> failing;
+      if (c.failingPump) failing.emplace();
+      ASSERT_TRUE(h.click(c.item));
+    }
     ASSERT_GT(h.messages.size(), before);
-    EXPECT_EQ(h.messages.back().text, "Utility failed.  File size may be too large.");
+    EXPECT_EQ(h.messages.back().text, c.message);
     EXPECT_EQ(Application->cursor(), crDefault);
     EXPECT_EQ(fftProcessor, nullptr);
     EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
+    EXPECT_FALSE(ImageForm->Visible());
     EXPECT_FALSE(endsWithElapsedTime(h));
     EXPECT_TRUE(h.click("Close1"));
   }

@@ -119,22 +119,26 @@ TEST(Georeference, RefusedFieldsStoreNothing) {
     const char* ulx;
     const char* datum;
     const char* zone;
-    bool staysOpen, message;
+    const char* message;
   };
   const Case cases[] = {
-      {"", "WGS84", "15", false, false},      // empty field: closed, silent
-      {"1-2", "WGS84", "15", true, true},     // not a number
-      {"500000", "WGS84", "", true, true},    // empty zone item
-      {"500000", "ED50", "15", true, true},   // unknown datum
-      {"500000", "NAD83", "40", true, true},  // zone outside the datum's range
+      {"", "WGS84", "15", "'' is not a valid floating point value"},
+      {"abc", "WGS84", "15", "'abc' is not a valid floating point value"},
+      {"1-2", "WGS84", "15", "'1-2' is not a valid floating point value"},
+      {"500000", "WGS84", "", "UTM zone \"\" is not a zone of WGS84.  Enter a whole number from 1 to 60."},
+      {"500000", "ED50", "15", "Unknown datum \"ED50\".  Choose NAD27, NAD83, WGS72 or WGS84."},
+      {"500000", "NAD83", "40",
+       "UTM zone \"40\" is not a zone of NAD83.  Enter a whole number from 1 to 23."},
   };
+  // Each is refused with its message; the form stays open.
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.ulx) + " " + k.datum + " " + k.zone);
     ASSERT_TRUE(h.click("EnterCornerCoordinatesandScale"));
     h.messages.clear();
     typeForm(k.ulx, "4000000", "30", "30", k.datum, k.zone);
-    EXPECT_EQ(Form36->Visible(), k.staysOpen);
-    EXPECT_EQ(h.messages.size(), k.message ? 1u : 0u);
+    EXPECT_TRUE(Form36->Visible());
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, k.message);
     EXPECT_EQ(w.upperLeftX, ulx);
     EXPECT_EQ(w.geoKeyBuffer, nullptr);
     Form36->Close();

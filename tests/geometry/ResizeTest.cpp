@@ -234,16 +234,21 @@ TEST(Resize, SixteenBitBandTakesTheReducedGrid) {
   EXPECT_EQ(mismatches, 0);
 }
 
-// The offsets are typed into the options dialog the command shows; the
-// pan-sharpen options dialog's Cancel keeps the band from being shifted.
+// The offsets are typed into the options dialog the command shows, also
+// after Close has hidden its groups; the pan-sharpen options dialog's Cancel
+// keeps the band from being shifted.
 TEST(Resize, PixelShiftMovesByTheArrayOffsets) {
   Harness h;
   auto answerOffsets = [&] {
-    h.onModal("imageProcessingInputBox", [](TForm*) {
+    h.onModal("imageProcessingInputBox", [](TForm* form) {
       EXPECT_TRUE(imageProcessingInputBox->ArrayOffsetsCheckBox->Checked());
       EXPECT_FALSE(imageProcessingInputBox->xiongTrackBar->Visible());
-      imageProcessingInputBox->rowOffsetComboBox->setText("2");
-      imageProcessingInputBox->columnOffsetComboBox->setText("-3");
+      for (TComboBox* box : {imageProcessingInputBox->rowOffsetComboBox,
+                             imageProcessingInputBox->columnOffsetComboBox})
+        for (TControl* c = box; c != form; c = c->Parent())
+          EXPECT_TRUE(c->Visible() && c->Enabled()) << c->Name() << " hides " << box->Name();
+      imageProcessingInputBox->rowOffsetComboBox->typeText("2");
+      imageProcessingInputBox->columnOffsetComboBox->typeText("-3");
       return mrOk;
     });
   };

@@ -166,6 +166,37 @@ TEST(Subset, DialogRefusalsAndTwoX) {
   EXPECT_EQ(h.messages.back().text, "All numerical values are not valid");
 }
 
+// Pixel entries that are no whole number are refused, and Enter stays off
+// until the entries shown are accepted: it never cuts the box accepted
+// before. A corner left of the image is taken; the cut keeps to the image.
+TEST(Subset, RefusedPixelEntriesCutNothing) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 60, 80)}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  typePixelBox(10, 5, 50, 40);
+  ASSERT_TRUE(Form10->EnterButton->Enabled());
+  for (const char* text : {"abc", "", "1.5", "99999999999"}) {
+    SCOPED_TRACE(text);
+    h.messages.clear();
+    Form10->pixelsRadioButton1Click(nullptr);
+    Form10->ulX->typeText(text);
+    Form10->updateCoordinateButton1Click(nullptr);
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, "All numerical values are not valid");
+    EXPECT_FALSE(Form10->EnterButton->Enabled());
+    EXPECT_TRUE(Form10->updateCoordinateButton1->Enabled());
+  }
+  Form10->pixelsRadioButton1Click(nullptr);
+  Form10->ulX->typeText("-3");
+  Form10->updateCoordinateButton1Click(nullptr);
+  ASSERT_TRUE(Form10->EnterButton->Enabled());
+  Form10->EnterButtonClick(nullptr);
+  TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+  ASSERT_EQ(shown->Height(), 35);
+  ASSERT_EQ(shown->Width(), 50);
+  EXPECT_EQ(grayMismatches(shown, [](int r, int c) { return band(0, r + 5, c); }), 0);
+}
+
 // Sixteen-bit output: the saved bands hold the 16-bit samples of the box.
 TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
   Harness h;

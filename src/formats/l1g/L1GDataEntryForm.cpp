@@ -1,5 +1,8 @@
 #include "formats/l1g/L1GDataEntryForm.h"
 
+#include "platform/TextConversions.h"
+#include "platform/TypedWholeNumbers.h"
+
 TL1GDataEntryForm* L1GDataEntryForm = nullptr;
 
 namespace {
@@ -52,4 +55,11 @@ TL1GDataEntryForm::TL1GDataEntryForm(TComponent* owner) : TForm(owner, "L1GDataE
 
 void TL1GDataEntryForm::resetForNewSession() {
   for (TEdit* box : {lengthEditBox, widthEditBox}) box->setText("100");
+}
+
+int TL1GDataEntryForm::typedSize(const TEdit* box) const {
+  const std::string refusal = wholeNumberRefusal(box->Text(), 1);
+  if (refusal.empty()) return StrToInt(box->Text());
+  if (box->Parent()->Enabled()) ShowMessage(refusal);
+  return 0;
 }

@@ -19,6 +19,10 @@ class TL1GDataEntryForm : public TForm {
 
   // File | Close: both reflective sizes back to "100".
   void resetForNewSession();
+  // A box's text as a size: a whole number of at least 1, or 0, which the
+  // size checks refuse, after a message naming the text (none for a box
+  // of a disabled group, which the command does not use).
+  int typedSize(const TEdit* box) const;
 };
 
 extern TL1GDataEntryForm* L1GDataEntryForm;

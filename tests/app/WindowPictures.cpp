@@ -1,0 +1,24 @@
+#include "WindowPictures.h"
+
+#include "vcl/Vcl.h"
+
+Pictures windowPictures() {
+  Pictures held;
+  for (TForm* form : Application->forms()) {
+    if (form == Application->MainForm()) continue;
+    uint64_t sum = 1469598103934665603ull ^ uint64_t(form->Visible());
+    for (TComponent* component : form->Components()) {
+      auto* image = dynamic_cast<TImage*>(component);
+      if (!image) continue;
+      TBitmap* bitmap = image->Picture()->Bitmap();
+      sum = (sum ^ (uint64_t(bitmap->Width()) << 32) ^ uint64_t(bitmap->Height())) *
+            1099511628211ull;
+      for (int r = 0; r < bitmap->Height(); ++r) {
+        const uint8_t* line = bitmap->ScanLine(r);
+        for (int i = 0; i < bitmap->bytesPerLine(); ++i) sum = (sum ^ line[i]) * 1099511628211ull;
+      }
+    }
+    held[form->Name()] = sum;
+  }
+  return held;
+}
