@@ -38,15 +38,13 @@ TimageProcessingInputBox::TimageProcessingInputBox(TComponent* owner)
   setBounds(100, 60, 1202, 627);
   // Commands show only the groups that apply: the window keeps to them.
   AutoSize = true;
-  // Its resets decide which of its controls show; a command's set-up
-  // shows the groups it uses.
-  RestoresShownStates = false;
   createControls();
   bindValueLabels();
   bindShowHideBoxes();
   bindLockedTrios();
   bindValidatedComboBoxes();
   bindHandlers();
+  OnDesignRestored = [this](TObject*) { showChosenOptions(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { canClose = !refusesTypedNumber(); };
 }
 
@@ -106,12 +104,8 @@ void TimageProcessingInputBox::bindShowHideBoxes() {
   brightTrioAndCutoff.insert(brightTrioAndCutoff.end(),
                              {oceanCutoffTrackBar, oceanCutoffValue, oceanCutoffTextBox});
 
-  struct ShowHide {
-    TCheckBox* box;
-    std::vector<TControl*> controls;
-  };
   // These boxes show their controls exactly while checked.
-  const ShowHide onClick[] = {
+  followers_ = {
       {saturationCheckBox,
        {clippingLevelTrackBar2, clippingLevel21, clippingLabel2, desaturationTrackBar, desaturationLevel}},
       {sharpnessCheckBox, {sharpnessTrackBar, sharpnessLevelTextBox}},
@@ -137,14 +131,28 @@ void TimageProcessingInputBox::bindShowHideBoxes() {
         oceanRedLabel, oceanGreenLabel, oceanBlueLabel, oceanAdjustTrackBar, enableOceanTextBox,
         oceanLockCheckBox}},
   };
-  for (const ShowHide& s : onClick)
-    s.box->OnClick = [s](TObject*) { showAll(s.controls, s.box->Checked()); };
+  for (const Followers& f : followers_)
+    f.box->OnClick = [f](TObject*) { showAll(f.controls, f.box->Checked()); };
 
   // The pan box acts when the mouse moves over it, not on a click.
-  const ShowHide pan = {panChannelCheckBox, {panChannelTrackBar, panChannelTextBox, panChannelLabel}};
+  const Followers pan = {panChannelCheckBox, {panChannelTrackBar, panChannelTextBox, panChannelLabel}};
   panChannelCheckBox->OnMouseMove = [pan](TObject*, TShiftState, int, int) {
     showAll(pan.controls, pan.box->Checked());
   };
+  followers_.push_back(pan);
+}
+
+void TimageProcessingInputBox::showChosenOptions() {
+  const bool iterative = Laplacian->Checked() || LSQR->Checked();
+  showAll({laplacianCheckBox, laplacianCheckBox2, ThinPlateCheckBox}, iterative);
+  LSQRCheckBox->setVisible(LSQR->Checked());
+  laplacianComboBox->setVisible(iterative && laplacianCheckBox->Checked());
+  laplacianComboBox2->setVisible(iterative && laplacianCheckBox2->Checked());
+  for (const Followers& f : followers_) showAll(f.controls, f.box->Visible() && f.box->Checked());
+  showAll({removeHighlightsComboBox, sigmaDivideComboBox, lowerLabel, upperLabel}, highlightControlsShown);
+  showAll({rowOffsetComboBox, columnOffsetComboBox, rowOffsetLabel, columnOffsetLabel},
+          ArrayOffsetsCheckBox->Checked());
+  if (interpolateIntensityCheckBox->Checked()) intensityArrayComboBox->setVisible(true);
 }
 
 void TimageProcessingInputBox::bindLockedTrios() {

@@ -99,11 +99,9 @@ class TForm : public TWinControl {
   void rememberDesign();
   void restoreDesign();
   bool remembersDesign() const { return !design_.empty(); }
-  // Off on a form whose own resets decide which of its controls are shown
-  // and enabled: then only titles, tooltips and ranges come back.
-  bool RestoresShownStates = true;
-  // After a restore: the form shows again what its ticks call for (controls
-  // that follow a check box or radio button of its own).
+  // After a restore, and before the design is remembered: the form shows
+  // what its ticks call for (controls that follow a check box or radio
+  // button of its own).
   TNotifyEvent OnDesignRestored;
   // Writes every value label of the form from its track bar.
   void showValues();

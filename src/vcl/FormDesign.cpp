@@ -36,6 +36,7 @@ void setRange(TControl* c, int min, int max) {
 }  // namespace
 
 void TForm::rememberDesign() {
+  if (OnDesignRestored) OnDesignRestored(this);
   design_.clear();
   design_.push_back({this, Caption(), Hint(), true, true, Enabled(), 0, 0});
   for (TComponent* component : Components()) {
@@ -54,7 +55,6 @@ void TForm::restoreDesign() {
     if (d.captionIsTitle && c->Caption() != d.caption) c->setCaption(d.caption);
     if (c->Hint() != d.hint) c->setHint(d.hint);
     setRange(c, d.min, d.max);
-    if (!RestoresShownStates) continue;
     if (c->Enabled() != d.enabled) c->setEnabled(d.enabled);
     if (c != this && c->Visible() != d.visible) c->setVisible(d.visible);
   }

@@ -41,6 +41,11 @@ void TTrackBar::setPosition(int v) {
   if (OnChange) OnChange(this);
 }
 
+void TTrackBar::setVisible(bool v) {
+  TControl::setVisible(v);
+  if (valueLabel_) valueLabel_->sourceShownChanged();
+}
+
 void TTrackBar::setValueLabel(TLabel* label, std::function<std::string(int)> text) {
   valueLabel_ = label;
   valueText_ = std::move(text);

@@ -34,6 +34,7 @@ class TTrackBar : public TControl {
   TLabel* ValueLabel() const { return valueLabel_; }
   std::string valueText() const;
   void showValue();
+  void setVisible(bool v) override;
 
  private:
   void apply();

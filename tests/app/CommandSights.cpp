@@ -19,14 +19,14 @@ TModalResult SightHarness::showModal(TForm* form) {
   Application->ProcessMessages();
   if (onSight && running_) onSight({*running_, form, true});
   form->Hide();
-  if (answerFirst)
-    if (const TModalResult answer = answerFirst(form); answer != mrNone) return answer;
-  if (form == ResampleInputBox) ResampleInputBox->resampleComboBox->pickItem(0);
   // The batch form is left by its own "Close Window".
   if (form == Form11) {
     Form11->CancelButton->Click();
     return mrCancel;
   }
+  if (answerFirst)
+    if (const TModalResult answer = answerFirst(form); answer != mrNone) return answer;
+  if (form == ResampleInputBox) ResampleInputBox->resampleComboBox->pickItem(0);
   // "Yes" to the exit question would end the program.
   if (cancels || form == Form42) return mrCancel;
   if (auto* ok = dynamic_cast<TButton*>(form->FindComponent("Button1")); ok && ok->Visible()) ok->Click();
@@ -42,14 +42,16 @@ bool SightHarness::run(const Reach& row) {
   const std::vector<std::string> files = reachFiles(*this, row.files, sightPicture);
   std::vector<std::vector<std::string>> opens;
   if (!files.empty()) opens.push_back(files);
-  reachRow(*this, row, opens);
+  reachRow(*this, row, opens, afterOpen);
   if (::testing::Test::HasFatalFailure() || !reachable(*this, row.item)) return false;
+  if (afterOpenTicks) afterOpenTicks();
   running_ = &row;
   click(row.item);
   if (Form10->Visible() && Form10->EnterButton->Enabled() && !cancels) {
     typePixelBox(2, 1, 12, 9);
     Form10->EnterButtonClick(nullptr);
   }
+  Application->ProcessMessages();
   if (onSight)
     for (TForm* form : Application->forms())
       if (form != Application->MainForm() && form->Visible()) onSight({row, form, false});

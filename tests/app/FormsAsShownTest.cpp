@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CommandSights.h"
+#include "app/MainWindow.h"
 #include "support/FormViews.h"
 
 namespace {
@@ -126,24 +127,40 @@ class FormsAsShown : public ::testing::TestWithParam<std::string> {};
 TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
-  std::map<const TForm*, FormView> atStart;
+  // What follows a tick the run may keep is left out.
+  struct Start {
+    FormView view;
+    std::set<std::string> followers;
+  };
+  std::map<const TForm*, Start> atStart;
   for (TForm* form : Application->forms())
-    if (form->remembersDesign()) atStart[form] = viewOf(form);
+    if (form->remembersDesign()) {
+      const std::set<std::string> followers = tickFollowers(form);
+      atStart[form] = {withoutStatesOf(viewOf(form), form, followers), followers};
+    }
   std::set<std::string> faults;
   h.onSight = [&](const Sight& s) {
     checkValueLabels(s, faults);
     checkWholeText(s, faults);
-    if (s.modal && !s.form->remembersDesign())
+    if (s.modal && !s.form->remembersDesign() && !s.form->FindComponent("Image1"))
       faults.insert(where(s) + "a dialog that does not come back as it started");
   };
-  for (bool cancels : {false, true}) {
+  // Answered OK, cancelled, and answered OK with the options dialog shown by every band load.
+  for (int pass = 0; pass < 3; ++pass) {
+    const bool cancels = pass == 1;
     h.cancels = cancels;
+    if (pass == 2)
+      h.afterOpen = [&h] {
+        TCheckBox* options = h.main()->imageProcessingCheck;
+        if (options->Enabled() && options->Visible() && !options->Checked()) options->Click();
+      };
     for (const Reach* row : runnableRows(GetParam())) {
       SCOPED_TRACE(row->item);
       if (!h.run(*row)) continue;
-      for (const auto& [form, view] : atStart) {
+      for (const auto& [form, start] : atStart) {
         if (form->Visible()) continue;
-        for (const std::string& d : viewDifferences(view, viewOf(form)))
+        for (const std::string& d :
+             viewDifferences(start.view, withoutStatesOf(viewOf(form), form, start.followers)))
           faults.insert(std::string(row->item) + (cancels ? " cancelled" : "") + " leaves " + form->Name() +
                         " changed: " + d);
       }

@@ -28,23 +28,32 @@ std::string rangeOf(TControl* c) {
   return "";
 }
 
-std::string seen(TControl* c, bool isForm) {
+std::string seen(TControl* c, bool isForm, bool shownStates) {
   std::string text = shownText(c);
   if (!c->Hint().empty()) text += " tip \"" + c->Hint() + "\"";
-  if (!isForm) text += c->Visible() ? " shown" : " hidden";
-  if (!c->Enabled()) text += " disabled";
+  if (shownStates && !isForm) text += c->Visible() ? " shown" : " hidden";
+  if (shownStates && !c->Enabled()) text += " disabled";
   return text + rangeOf(c);
 }
 
 }  // namespace
 
-FormView viewOf(const TForm* form) {
+FormView viewOf(const TForm* form, bool shownStates) {
   FormView view;
-  view[""] = seen(const_cast<TForm*>(form), true);
+  view[""] = seen(const_cast<TForm*>(form), true, shownStates);
   for (TComponent* component : form->Components())
     if (auto* control = dynamic_cast<TControl*>(component))
-      view[control->Name()] = seen(control, false);
+      view[control->Name()] = seen(control, false, shownStates);
   return view;
+}
+
+std::map<std::string, bool> ticksOf(const TForm* form) {
+  std::map<std::string, bool> ticks;
+  for (TComponent* component : form->Components()) {
+    if (auto* box = dynamic_cast<TCheckBox*>(component)) ticks[box->Name()] = box->Checked();
+    if (auto* button = dynamic_cast<TRadioButton*>(component)) ticks[button->Name()] = button->Checked();
+  }
+  return ticks;
 }
 
 std::vector<std::string> viewDifferences(const FormView& was, const FormView& now) {
@@ -55,4 +64,37 @@ std::vector<std::string> viewDifferences(const FormView& was, const FormView& no
     if (nowText != before) lines.push_back((name.empty() ? "(form)" : name) + ": " + before + " -> " + nowText);
   }
   return lines;
+}
+
+namespace {
+
+void setTick(TControl* c, bool on) {
+  if (auto* box = dynamic_cast<TCheckBox*>(c)) box->setChecked(on);
+  if (auto* button = dynamic_cast<TRadioButton*>(c)) button->setChecked(on);
+}
+
+}  // namespace
+
+std::set<std::string> tickFollowers(TForm* form) {
+  std::set<std::string> followers;
+  const std::map<std::string, bool> start = ticksOf(form);
+  for (const auto& [name, ticked] : start) {
+    auto* tick = form->find<TControl>(name);
+    const FormView before = viewOf(form);
+    setTick(tick, !ticked);
+    for (const auto& [control, seenNow] : viewOf(form))
+      if (seenNow != before.at(control)) followers.insert(control);
+    // Back as it was: radio buttons first unticked, then the ticked ones.
+    for (bool on : {false, true})
+      for (const auto& [other, wasTicked] : start)
+        if (wasTicked == on) setTick(form->find<TControl>(other), on);
+  }
+  return followers;
+}
+
+FormView withoutStatesOf(FormView view, const TForm* form, const std::set<std::string>& names) {
+  const FormView titles = viewOf(form, false);
+  for (const std::string& name : names)
+    if (view.count(name)) view[name] = titles.at(name);
+  return view;
 }

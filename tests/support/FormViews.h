@@ -4,6 +4,7 @@
 // label): captions, tooltips, which controls are shown and enabled, and the
 // ranges and items they offer.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,19 @@ class TForm;
 // Control name ("" for the form itself) -> what is seen of it.
 using FormView = std::map<std::string, std::string>;
 
-FormView viewOf(const TForm* form);
+// Without shownStates, only titles, tooltips, ranges and items.
+FormView viewOf(const TForm* form, bool shownStates = true);
+
+// The ticks of the form's check boxes and radio buttons, by name.
+std::map<std::string, bool> ticksOf(const TForm* form);
+
+// The controls whose shown or enabled state follows a tick of the form:
+// each check box and radio button is ticked the other way and back, as a
+// person would, and what moved with it is noted.
+std::set<std::string> tickFollowers(TForm* form);
+
+// The view without the shown and enabled states of these controls.
+FormView withoutStatesOf(FormView view, const TForm* form, const std::set<std::string>& names);
 
 // One line for each control seen otherwise: "control: was -> now".
 std::vector<std::string> viewDifferences(const FormView& was, const FormView& now);
