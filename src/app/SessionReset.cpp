@@ -139,12 +139,7 @@ const FormReset formResets[] = {
     {"DataEntryForm", [](TMainWindow&) { DataEntryForm->resetForNewSession(); }},
     {"Form43", [](TMainWindow&) { Form43->resetForNewSession(); }},
     {"spectralCriteriaForm", [](TMainWindow&) { spectralCriteriaForm->resetForNewSession(); }},
-    {"spectralForm",
-     [](TMainWindow&) {
-       spectralForm->resetForNewSession();
-       // The scatter plot's title, as the point spectra use this form with it.
-       spectralForm->setCaption("X-Y Scatter Plot Form");
-     }},
+    {"spectralForm", [](TMainWindow&) { spectralForm->resetForNewSession(); }},
     {"Form37", [](TMainWindow&) { Form37->resetForNewSession(); }},
     {"Form41", [](TMainWindow&) { Form41->resetForNewSession(); }},
     {"Form42", [](TMainWindow&) { Form42->Hide(); }},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CommandSights.h"
+#include "SharedDialogTable.h"
 #include "app/MainWindow.h"
 #include "support/FormViews.h"
 
@@ -139,9 +140,11 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
       atStart[form] = {withoutStatesOf(viewOf(form), form, followers), followers};
     }
   std::set<std::string> faults;
+  std::map<std::string, std::set<std::string>> showing;  // dialog -> the commands that show it
   h.onSight = [&](const Sight& s) {
     checkValueLabels(s, faults);
     checkWholeText(s, faults);
+    if (s.modal) showing[s.form->Name()].insert(s.row.item);
     if (s.modal && !s.form->remembersDesign() && !s.form->FindComponent("Image1"))
       faults.insert(where(s) + "a dialog that does not come back as it started");
   };
@@ -165,6 +168,18 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
                         " changed: " + d);
       }
     }
+  }
+  // The shared dialogs' table knows every command that shows one.
+  for (const auto& [dialog, commands] : showing) {
+    const auto listed = std::find_if(sharedDialogs.begin(), sharedDialogs.end(),
+                                     [&](const SharedDialog& d) { return d.form == dialog; });
+    if (listed == sharedDialogs.end()) {
+      if (commands.size() > 1) faults.insert(dialog + " is shown by several commands, not in the shared table");
+      continue;
+    }
+    for (const std::string& command : commands)
+      if (std::find(listed->commands.begin(), listed->commands.end(), command) == listed->commands.end())
+        faults.insert(command + " shows " + dialog + ", not in the shared table");
   }
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }

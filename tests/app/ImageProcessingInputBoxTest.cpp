@@ -11,6 +11,7 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "platform/TextConversions.h"
 #include "support/Harness.h"
 
 namespace {
@@ -80,11 +81,12 @@ TEST(ImageProcessingInputBox, ValueLabelsFollowTheirTrackBarsWithScaleAndClamp) 
   }
 }
 
-TEST(ImageProcessingInputBox, ValueLabelsStartEmptyButThePanLevel) {
+// A value label reads its bar's value before the bar first moves.
+TEST(ImageProcessingInputBox, ValueLabelsShowTheirBarsFromTheStart) {
   Harness h;
-  EXPECT_EQ(caption("ndviValue"), "");
-  EXPECT_EQ(caption("lowerCutoffValue"), "");
-  EXPECT_EQ(caption("panChannelTextBox"), "00");
+  EXPECT_EQ(caption("ndviValue"), FloatToStr(control<TTrackBar>("ndviTrackBar")->Position() * 0.005));
+  EXPECT_EQ(caption("lowerCutoffValue"), IntToStr(control<TTrackBar>("lowerCutoffTrackBar")->Position()));
+  EXPECT_EQ(caption("panChannelTextBox"), "0");
 }
 
 // ---- Locked trios -------------------------------------------------------------------
@@ -810,6 +812,7 @@ TEST(ImageProcessingInputBoxResets, RestoreAllDefaultsRunsTheResetOfTheOpenedInp
   for (bool grayscale : {true, false}) {
     SCOPED_TRACE(grayscale ? "grayscale" : "all");
     box()->setRestoreGrayscaleDefaults(grayscale);
+    box()->Show();  // its button is pressed on the shown dialog
     control<TRadioButton>("LSQR")->Click();
     control<TRadioButton>("noHistogramAdjustButton")->Click();
     control<TCheckBox>("enablePostCheckBox")->setChecked(true);

@@ -344,8 +344,6 @@ void Generator::run8Bit() {
 
 // No band choice: band 1 in TImageForm, the form shown before the size check.
 void Generator::runFourBand() {
-  Form37->colorRadioButton->setEnabled(false);
-  Form37->GroupBox2->setEnabled(false);
   if (!loadFile(1)) return;
   CREATE_BMP_IMAGE drawer;
   drawer.writeGray8ToBitmapForImageForm(run.runBandBytes[1], w.bandSlot1Rows, w.bandSlot1Columns,
