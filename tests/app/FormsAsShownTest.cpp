@@ -171,8 +171,9 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
   }
   // The shared dialogs' table knows every command that shows one.
   for (const auto& [dialog, commands] : showing) {
+    const std::string& name = dialog;
     const auto listed = std::find_if(sharedDialogs.begin(), sharedDialogs.end(),
-                                     [&](const SharedDialog& d) { return d.form == dialog; });
+                                     [&](const SharedDialog& d) { return d.form == name; });
     if (listed == sharedDialogs.end()) {
       if (commands.size() > 1) faults.insert(dialog + " is shown by several commands, not in the shared table");
       continue;
