@@ -12,6 +12,11 @@ const ReachPicture sightPicture = {64, 48, 3};
 
 SightHarness::SightHarness() = default;
 
+SightHarness::~SightHarness() {
+  onSight = nullptr;
+  if (reachable(*this, "Close1")) click("Close1");
+}
+
 TModalResult SightHarness::showModal(TForm* form) {
   modalForms.push_back(form->Name());
   // On screen as a person sees it, then answered.
@@ -47,9 +52,9 @@ bool SightHarness::run(const Reach& row) {
   if (afterOpenTicks) afterOpenTicks();
   running_ = &row;
   click(row.item);
-  if (Form10->Visible() && Form10->EnterButton->Enabled() && !cancels) {
+  if (Form10->Visible() && !cancels) {
     typePixelBox(2, 1, 12, 9);
-    Form10->EnterButtonClick(nullptr);
+    if (Form10->EnterButton->Enabled()) Form10->EnterButtonClick(nullptr);
   }
   Application->ProcessMessages();
   if (onSight)

@@ -21,6 +21,8 @@ struct Sight {
 class SightHarness : public Harness {
  public:
   SightHarness();
+  // File | Close last, so that what the last command holds for a save is let go.
+  ~SightHarness() override;
   bool cancels = false;                            // every dialog cancelled, or answered OK
   std::function<void(const Sight&)> onSight;       // each window as the command shows it
   std::function<TModalResult(TForm*)> answerFirst;  // may answer a form itself (mrNone: not)

@@ -58,8 +58,9 @@ TEST(ImageProcessingInputBox, ValueLabelsFollowTheirTrackBarsWithScaleAndClamp) 
       {"ndviTrackBar", 11, 10, "ndviValue", "0.05", false},
       {"ndviTrackBar", 10, 100, "ndviValue", "0.5", false},
       {"xiongTrackBar", 31, 30, "xiongScaleFactorValue", "0.3", false},
-      {"sharpnessTrackBar", 300, 0, "sharpnessLevelTextBox", "150", true},  // starts visible, empty
-      {"contrastAdjustTrackBar", 990, 5000, "contrastLevelTextBox", "1080", true},
+      // Hidden with their bars while their boxes are unticked.
+      {"sharpnessTrackBar", 300, 0, "sharpnessLevelTextBox", "150", false},
+      {"contrastAdjustTrackBar", 990, 5000, "contrastLevelTextBox", "1080", false},
       {"redChannelTrackBar", 5, -300, "redChannelLevel", "-255", true},
       {"greenChannelTrackBar", 5, 40, "greenChannelLevel", "40", true},
       {"blueChannelTrackBar", 5, -40, "blueChannelLevel", "-40", true},

@@ -194,7 +194,6 @@ TEST(SessionReset, FreesHeldArraysOnceEach) {
   ImageForm->subsetResultWords1 = rowsOf<uint16_t>(4, 4);
   ImageForm->subsetResultWords2 = rowsOf<uint16_t>(4, 4);
   ImageForm->subsetResultWords3 = rowsOf<uint16_t>(4, 4);
-  w->threeBandSubsetShown = true;
 
   w->copyTiePoints(std::vector<double>(6, 1.0).data(), 6);
   w->setTiePointsHeld(true);
