@@ -13,6 +13,8 @@ void setCheckState(TControl* control, bool on) {
 
 void apply(TControl* control, const ControlSetting& s) {
   if (s.checked) setCheckState(control, *s.checked);
+  if (auto* label = dynamic_cast<TLabel*>(control); s.caption && label && label->ValueOf())
+    throw std::logic_error(control->Name() + " shows its track bar's value: no caption to set");
   if (s.caption) control->setCaption(s.caption);
   if (auto* bar = dynamic_cast<TTrackBar*>(control)) {
     if (s.min && s.max)
@@ -28,6 +30,14 @@ void apply(TControl* control, const ControlSetting& s) {
 }
 
 }  // namespace
+
+std::vector<ControlSetting> withoutValues(std::vector<ControlSetting> settings) {
+  for (ControlSetting& s : settings) {
+    s.checked.reset();
+    s.position.reset();
+  }
+  return settings;
+}
 
 void applyControlSettings(TForm* form, const std::vector<ControlSetting>& settings) {
   for (const ControlSetting& s : settings) {

@@ -22,6 +22,10 @@ struct ControlSetting {
   std::optional<bool> visible = {};
 };
 
+// The rows without the values they set (checks and positions): what a
+// dialog shows when its settings are kept from the last run.
+std::vector<ControlSetting> withoutValues(std::vector<ControlSetting> settings);
+
 // Applies the rows in order. A control of `form` that does not exist is a
 // programming error (thrown); one of another window that does not exist yet
 // is left out.

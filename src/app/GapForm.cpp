@@ -53,7 +53,7 @@ const LabelSpec labels[] = {
     {CONTROL(Label3), "Comparison Radius", shown, 16, 128},
     {CONTROL(comparisonRadiusLabel), "", shown, 262, 128},
     {CONTROL(Label4), "Graphiccs Image Scale Factor", hidden, 16, 184},
-    {CONTROL(ScaleFactorLabel), "", shown, 262, 184},
+    {CONTROL(ScaleFactorLabel), "", hidden, 262, 184},
     {CONTROL(Label5), "E-03", hidden, 306, 184},
     {CONTROL(absoluteCalibrationGainLabel), "SPOT Absolute Calibration Gain", hidden, 16, 240},
     {CONTROL(absoluteGainLabel), "", hidden, 262, 240},
@@ -186,33 +186,26 @@ void TgapForm::createControls() {
   Button2->setBounds(170, 704, 90, 25);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
   RenderImageCheckBox->OnClick = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
+  OnDesignRestored = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
 }
 
 void TgapForm::bindValueLabels() {
-  gapSearchExtentsTrackBar->OnChange = [this](TObject*) {
-    extentsLabel->setCaption(divided(gapSearchExtentsTrackBar->Position(), searchExtentsDivisor));
-  };
-  gapThresholdTrackBar->OnChange = [this](TObject*) {
-    thresholdLabel->setCaption(divided(gapThresholdTrackBar->Position(), thresholdDivisor));
-  };
-  comparisonRadiusTrackBar->OnChange = [this](TObject*) {
-    comparisonRadiusLabel->setCaption(IntToStr(comparisonRadiusTrackBar->Position()));
-  };
-  ScaleFactorTrackBar->OnChange = [this](TObject*) {
-    ScaleFactorLabel->setCaption(divided(ScaleFactorTrackBar->Position(), scaleFactorDivisor));
-  };
-  absoluteGainTrackBar->OnChange = [this](TObject*) {
-    absoluteGainLabel->setCaption(FloatToStr(absoluteGainTrackBar->Position() * 0.01));
-  };
+  gapSearchExtentsTrackBar->setValueLabel(
+      extentsLabel, [this](int position) { return divided(position, searchExtentsDivisor); });
+  gapThresholdTrackBar->setValueLabel(
+      thresholdLabel, [this](int position) { return divided(position, thresholdDivisor); });
+  comparisonRadiusTrackBar->setValueLabel(comparisonRadiusLabel, [](int position) { return IntToStr(position); });
+  ScaleFactorTrackBar->setValueLabel(
+      ScaleFactorLabel, [this](int position) { return divided(position, scaleFactorDivisor); });
+  absoluteGainTrackBar->setValueLabel(absoluteGainLabel,
+                                      [](int position) { return FloatToStr(position * 0.01); });
 }
 
-void TgapForm::refreshScaleFactorLabel() {
-  ScaleFactorLabel->setCaption(divided(ScaleFactorTrackBar->Position(), scaleFactorDivisor));
-}
+void TgapForm::refreshScaleFactorLabel() { ScaleFactorTrackBar->showValue(); }
 
 void TgapForm::refreshExtentsAndThresholdLabels() {
-  extentsLabel->setCaption(divided(gapSearchExtentsTrackBar->Position(), searchExtentsDivisor));
-  thresholdLabel->setCaption(divided(gapThresholdTrackBar->Position(), thresholdDivisor));
+  gapSearchExtentsTrackBar->showValue();
+  gapThresholdTrackBar->showValue();
 }
 
 // OK leaves the accepted flag as it is: a command that skipped setting it

@@ -44,6 +44,7 @@ TimageProcessingInputBox::TimageProcessingInputBox(TComponent* owner)
   bindLockedTrios();
   bindValidatedComboBoxes();
   bindHandlers();
+  OnDesignRestored = [this](TObject*) { showChosenOptions(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { canClose = !refusesTypedNumber(); };
 }
 
@@ -87,11 +88,10 @@ void TimageProcessingInputBox::bindValueLabels() {
       {SPOTBlueCutoffAdjustTrackBar, SPOTGreenCutoffAdjustValue, 1, false},
   };
   for (const ValueLabel& v : valueLabels) {
-    v.bar->OnChange = [v](TObject*) {
-      const int position = v.bar->Position();
-      v.label->setCaption(v.scale == 1 ? IntToStr(position) : FloatToStr(position * v.scale));
-      if (v.showsLabel) v.label->setVisible(true);
-    };
+    v.bar->setValueLabel(v.label, [scale = v.scale](int position) {
+      return scale == 1 ? IntToStr(position) : FloatToStr(position * scale);
+    });
+    if (v.showsLabel) v.bar->OnChange = [label = v.label](TObject*) { label->setVisible(true); };
   }
 }
 
@@ -104,12 +104,8 @@ void TimageProcessingInputBox::bindShowHideBoxes() {
   brightTrioAndCutoff.insert(brightTrioAndCutoff.end(),
                              {oceanCutoffTrackBar, oceanCutoffValue, oceanCutoffTextBox});
 
-  struct ShowHide {
-    TCheckBox* box;
-    std::vector<TControl*> controls;
-  };
   // These boxes show their controls exactly while checked.
-  const ShowHide onClick[] = {
+  followers_ = {
       {saturationCheckBox,
        {clippingLevelTrackBar2, clippingLevel21, clippingLabel2, desaturationTrackBar, desaturationLevel}},
       {sharpnessCheckBox, {sharpnessTrackBar, sharpnessLevelTextBox}},
@@ -135,14 +131,28 @@ void TimageProcessingInputBox::bindShowHideBoxes() {
         oceanRedLabel, oceanGreenLabel, oceanBlueLabel, oceanAdjustTrackBar, enableOceanTextBox,
         oceanLockCheckBox}},
   };
-  for (const ShowHide& s : onClick)
-    s.box->OnClick = [s](TObject*) { showAll(s.controls, s.box->Checked()); };
+  for (const Followers& f : followers_)
+    f.box->OnClick = [f](TObject*) { showAll(f.controls, f.box->Checked()); };
 
   // The pan box acts when the mouse moves over it, not on a click.
-  const ShowHide pan = {panChannelCheckBox, {panChannelTrackBar, panChannelTextBox, panChannelLabel}};
+  const Followers pan = {panChannelCheckBox, {panChannelTrackBar, panChannelTextBox, panChannelLabel}};
   panChannelCheckBox->OnMouseMove = [pan](TObject*, TShiftState, int, int) {
     showAll(pan.controls, pan.box->Checked());
   };
+  followers_.push_back(pan);
+}
+
+void TimageProcessingInputBox::showChosenOptions() {
+  const bool iterative = Laplacian->Checked() || LSQR->Checked();
+  showAll({laplacianCheckBox, laplacianCheckBox2, ThinPlateCheckBox}, iterative);
+  LSQRCheckBox->setVisible(LSQR->Checked());
+  laplacianComboBox->setVisible(iterative && laplacianCheckBox->Checked());
+  laplacianComboBox2->setVisible(iterative && laplacianCheckBox2->Checked());
+  for (const Followers& f : followers_) showAll(f.controls, f.box->Visible() && f.box->Checked());
+  showAll({removeHighlightsComboBox, sigmaDivideComboBox, lowerLabel, upperLabel}, highlightControlsShown);
+  showAll({rowOffsetComboBox, columnOffsetComboBox, rowOffsetLabel, columnOffsetLabel},
+          ArrayOffsetsCheckBox->Checked());
+  if (interpolateIntensityCheckBox->Checked()) intensityArrayComboBox->setVisible(true);
 }
 
 void TimageProcessingInputBox::bindLockedTrios() {
@@ -168,8 +178,8 @@ void TimageProcessingInputBox::bindLockedTrios() {
       };
       // Only the entered member drags the other two; their own change
       // behaviour then updates their labels but moves nothing further.
-      bar->OnChange = [trio, i, labelChange = bar->OnChange](TObject* sender) {
-        labelChange(sender);
+      bar->OnChange = [trio, i, ownChange = bar->OnChange](TObject* sender) {
+        if (ownChange) ownChange(sender);
         if (!trio->entered[i] || !trio->lock->Checked()) return;
         const int32_t delta = trio->bars[i]->Position() - trio->anchor[i];
         for (int k = 0; k < 3; ++k)

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The shared "Image Processing Input Box": the options that the band loaders'
 // processing chain, the pan-sharpening, gap-fill, batch and composite commands
 // read by control name after a command has shown it modally. It computes
@@ -262,6 +263,14 @@ class TimageProcessingInputBox : public TForm {
   void createControls();
   void bindValueLabels();
   void bindShowHideBoxes();
+  // What the ticks call for: the controls that follow a box or a radio
+  // button shown or hidden with it.
+  void showChosenOptions();
+  struct Followers {
+    TCheckBox* box;
+    std::vector<TControl*> controls;  // shown exactly while the box is checked
+  };
+  std::vector<Followers> followers_;
   void bindLockedTrios();
   void bindValidatedComboBoxes();
   void bindHandlers();

@@ -280,7 +280,7 @@ const std::vector<ComboBoxSpec>& comboBoxes() {
       {CONTROL(sigmaDivideComboBox), &Box::GroupBox6, numbers(1, 8), "1", hidden, 424, 268, 44},
       {CONTROL(removeHighlightsComboBox), &Box::GroupBox6, numbers(1, 8), "1", hidden, 516, 268, 44},
       {CONTROL(rowOffsetComboBox), &Box::GroupBox6, offsetItems(), "0", hidden, 228, 390, 52},
-      {CONTROL(columnOffsetComboBox), &Box::GroupBox6, offsetItems(), "0", hidden, 330, 390, 52},
+      {CONTROL(columnOffsetComboBox), &Box::GroupBox6, offsetItems(), "0", hidden, 340, 390, 52},
       {CONTROL(bitShiftComboBox), &Box::GroupBox6, numbers(0, 8), "0", shown, 516, 300, 44},
   };
   return table;
@@ -354,6 +354,9 @@ void TimageProcessingInputBox::createControls() {
   processLabel->Font()->Color = clRed;
   processLabel->Font()->Bold = true;
   processLabel->fontChanged();
+  // On two lines beside the button, clear of the level group at its right.
+  processLabel->setWordWrap(true);
+  processLabel->setBounds(196, 504, 110, 33);
 
   Button5 = new TButton(this, "Button5");
   Button5->setCaption("Restore All Defaults");

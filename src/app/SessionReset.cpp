@@ -139,12 +139,7 @@ const FormReset formResets[] = {
     {"DataEntryForm", [](TMainWindow&) { DataEntryForm->resetForNewSession(); }},
     {"Form43", [](TMainWindow&) { Form43->resetForNewSession(); }},
     {"spectralCriteriaForm", [](TMainWindow&) { spectralCriteriaForm->resetForNewSession(); }},
-    {"spectralForm",
-     [](TMainWindow&) {
-       spectralForm->resetForNewSession();
-       // The scatter plot's title, as the point spectra use this form with it.
-       spectralForm->setCaption("X-Y Scatter Plot Form");
-     }},
+    {"spectralForm", [](TMainWindow&) { spectralForm->resetForNewSession(); }},
     {"Form37", [](TMainWindow&) { Form37->resetForNewSession(); }},
     {"Form41", [](TMainWindow&) { Form41->resetForNewSession(); }},
     {"Form42", [](TMainWindow&) { Form42->Hide(); }},
@@ -271,7 +266,16 @@ void freeHeldArrays(TMainWindow& w) {
   // A four-band subset of one size holds its fourth band in slot 5.
   if (w.fiveBandSubsetActive || w.sixBandSubsetActive || w.fourBandSubsetLoaded)
     freeHeld(w.bandSlot5Bytes, w.bandSlot5Rows);
-  if (w.sixBandSubsetActive) freeHeld(w.bandSlot6Bytes, w.bandSlot6Rows);
+  if (w.sixBandSubsetActive) {
+    freeHeld(w.bandSlot6Bytes, w.bandSlot6Rows);
+    // The first scene's band, which the box was still to cut.
+    freeHeld(w.bandSlot1Bytes, w.bandSlot1Rows);
+  }
+  // A 16-bit subset still waiting for its box holds its other bands' words.
+  if (w.threeBandSubsetActive && w.dataBitDepth > 8) {
+    freeHeld(w.bandSlot2Words, w.bandSlot2Rows);
+    freeHeld(w.bandSlot3Words, w.bandSlot3Rows);
+  }
   w.threeBandSubsetActive = w.fourBandSubsetActive = false;
   w.fiveBandSubsetActive = w.sixBandSubsetActive = false;
 
@@ -303,10 +307,9 @@ void freeHeldArrays(TMainWindow& w) {
   // 16-bit arrays: the image window's subset copies and the slot words.
   if (ImageForm->getSubsetRows() > 0 && w.dataBitDepth > 8) {
     ImageForm->freeSubset16Band1();
-    if (w.threeBandSubsetShown) {
-      ImageForm->freeSubset16Band3();
-      ImageForm->freeSubset16Band2();
-    }
+    // A three-band subset's other two cuts.
+    if (ImageForm->getSubset16Band3()) ImageForm->freeSubset16Band3();
+    if (ImageForm->getSubset16Band2()) ImageForm->freeSubset16Band2();
   }
   const bool slot1Released =
       (w.ownsSlot1Words && w.dataBitDepth > 8) || w.demWordsHeld ||
@@ -327,7 +330,6 @@ void freeHeldArrays(TMainWindow& w) {
   }
   w.ownsSlot1Words = true;
   w.panSharpenArraysHeld = false;
-  w.threeBandSubsetShown = false;
   w.demWordsHeld = false;
   w.dataBitDepth = 0;
 

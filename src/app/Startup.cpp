@@ -107,4 +107,11 @@ void createApplicationForms() {
   Application->CreateForm(Form50);
   Application->CreateForm(Band8Form);
   Application->CreateForm(Form52);
+  // The dialogs commands set up for themselves. The image, plot and report
+  // windows keep what commands drew and wrote into them.
+  Application->rememberDesigns({imageProcessingInputBox, L1GDataEntryForm, ResampleInputBox, Form10, Form11,
+                                PanSharpenForm, L1GErrorForm, aboutBox, DataEntryForm, displayInformationForm,
+                                Form19, ColorBalanceForm, Form23, bandRatioForm, Form26, Form27, gapForm, Form31,
+                                Form32, spectralCriteriaForm, Form36, Form37, Form39, Form40, Form41, Form42,
+                                Form43, colorPixelForm, gammaForm, Form46, Form47, Form48, Form49, Form50, Form52});
 }

@@ -90,6 +90,7 @@ void WindowDialogs::plotScatterCells(long long step, const std::vector<int>& cel
   TLabel* upper[] = {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6a};
   for (int k = 1; k <= 5; ++k) upper[k - 1]->setCaption(IntToStr(k * step + 1) + " to " + IntToStr((k + 1) * step));
   for (int cell : cells) form->plotScatterCell(cell / 256, cell % 256, span, counts);
+  form->writeRegressionValues();
 }
 
 void WindowDialogs::drawRegressionLine(double slope, double intercept) {

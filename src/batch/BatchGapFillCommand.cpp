@@ -52,7 +52,6 @@ std::vector<ControlSetting> gapFormPresets(bool hayes) {
             {.control = "gapSearchExtentsTrackBar", .max = 63, .position = 3},
             {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 150},
             {.control = "gapThresholdTrackBar", .position = 1},
-            {.control = "extentsLabel", .caption = "12"},
             {.control = "colorImageCheckBox", .visible = false},
             {.control = "ScaleFactorTrackBar", .visible = false},
             {.control = "Label4", .visible = false},

@@ -204,7 +204,7 @@ void GP::classifyKMeans6Band8(Bytes b1, Bytes b2, Bytes b3, Bytes b4, Bytes b5, 
                               int rows, int columns, int K, char distance, char method,
                               int passes) {
   classifyKMeans(*this, std::array{b1, b2, b3, b4, b5, b6}, rows, columns, K, distance, method,
-                 passes, &Session::releaseBandBuffers4x8, PlaneMapping::truncated);
+                 passes, &Session::releaseBandBuffers6x8, PlaneMapping::truncated);
 }
 
 void GP::classifyKMeans8Band8(Bytes b1, Bytes b2, Bytes b3, Bytes b4, Bytes b5, Bytes b6,

@@ -25,6 +25,11 @@ void Session::releaseBandBuffers4x8() {
                                     &Session::bandSlot3Bytes, &Session::bandSlot5Bytes});
 }
 
+void Session::releaseBandBuffers6x8() {
+  releaseAll<unsigned char>(*this, {&Session::bandSlot1Bytes, &Session::bandSlot2Bytes, &Session::bandSlot3Bytes,
+                                    &Session::bandSlot5Bytes, &Session::bandSlot6Bytes, &Session::bandSlot7Bytes});
+}
+
 void Session::releaseBandBuffers8x8() {
   releaseAll<unsigned char>(
       *this, {&Session::bandSlot1Bytes, &Session::bandSlot2Bytes, &Session::bandSlot3Bytes,

@@ -14,6 +14,11 @@ TImage* addWindowPicture(TForm* window);
 // the picture's size, the client area that size up to the cap.
 void sizeImageWindow(TForm* window, int rows, int columns);
 
+// Makes room for the text laid over the picture (a legend's levels and
+// title): the client area and the scroll ranges grow to hold every shown
+// label whole, however small the picture. Sizing the window does it too.
+void holdShownLabels(TForm* window);
+
 // Routes the picture's mouse events to the window's handlers of the same
 // names; a window without Image1MouseUp takes no release.
 template <class Window>

@@ -108,6 +108,7 @@ void TRGBForm::showTemperatureLegend(int levels) {
   colorBar->Show();
   for (int label = 1; label <= 8; ++label) legendLabels[label - 1]->Show();
   if (levels == 9) legendLabels[9]->Show();
+  holdShownLabels(this);
 }
 
 void TRGBForm::drawBoxEdges() {

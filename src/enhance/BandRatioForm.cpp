@@ -23,10 +23,9 @@ TbandRatioForm::TbandRatioForm(TComponent* owner) : TForm(owner, "bandRatioForm"
   TrackBar1->setRange(0, 255);
   TrackBar1->setPosition(1);
   TrackBar1->setBounds(16, 72, 200, 33);
-  TrackBar1->OnChange = [this](TObject* sender) { TrackBar1Change(sender); };
   Label1 = new TLabel(this, "Label1");
-  Label1->setCaption("4");
   Label1->setBounds(224, 80, 40, 16);
+  TrackBar1->setValueLabel(Label1, [](int position) { return IntToStr(position); });
   CheckBox1 = new TCheckBox(this, "CheckBox1");
   CheckBox1->setCaption("Compute Cutoff");
   CheckBox1->setBounds(16, 112, 150, 17);
@@ -39,10 +38,6 @@ TbandRatioForm::TbandRatioForm(TComponent* owner) : TForm(owner, "bandRatioForm"
   Button1->setCaption("OK");
   Button1->setBounds(80, 168, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-}
-
-void TbandRatioForm::TrackBar1Change(TObject*) {
-  Label1->setCaption(IntToStr(TrackBar1->Position()));
 }
 
 bool TbandRatioForm::isNumberText(const std::string& text) {

@@ -18,7 +18,6 @@ class TbandRatioForm : public TForm {
   TCheckBox* CheckBox2;           // "Histogram Stretch ": rescale below the clip value
   TButton* Button1;               // "OK"
 
-  void TrackBar1Change(TObject* Sender);
   void Button1Click(TObject* Sender);
   // Not empty, and digits, '.' and '-' only.
   static bool isNumberText(const std::string& text);

@@ -53,14 +53,10 @@ TColorBalanceForm::TColorBalanceForm(TComponent* owner) : TForm(owner, "ColorBal
     const char* captionName;
     TLabel** value;
     const char* valueName;
-    void (TColorBalanceForm::*change)(TObject*);
   } bars[] = {
-      {&TrackBarRed, "TrackBarRed", &Red, "Red", &redValue, "redValue",
-       &TColorBalanceForm::TrackBarRedChange},
-      {&TrackBarGreen, "TrackBarGreen", &Green, "Green", &greenValue, "greenValue",
-       &TColorBalanceForm::TrackBarGreenChange},
-      {&TrackBarBlue, "TrackBarBlue", &Blue, "Blue", &blueValue, "blueValue",
-       &TColorBalanceForm::TrackBarBlueChange},
+      {&TrackBarRed, "TrackBarRed", &Red, "Red", &redValue, "redValue"},
+      {&TrackBarGreen, "TrackBarGreen", &Green, "Green", &greenValue, "greenValue"},
+      {&TrackBarBlue, "TrackBarBlue", &Blue, "Blue", &blueValue, "blueValue"},
   };
   int top = 20;
   for (const auto& entry : bars) {
@@ -69,8 +65,8 @@ TColorBalanceForm::TColorBalanceForm(TComponent* owner) : TForm(owner, "ColorBal
     (*entry.bar)->setBounds(56, top, 220, 33);
     (*entry.bar)->setRange(-255, 255);
     (*entry.bar)->setPosition(0);
-    (*entry.bar)->OnChange = [this, change = entry.change](TObject* sender) { (this->*change)(sender); };
     *entry.value = makeLabel(colorBalanceGroupBox, entry.valueName, "", 288, top + 6);
+    (*entry.bar)->setValueLabel(*entry.value, [](int position) { return IntToStr(position); });
     top += 40;
   }
 
@@ -138,18 +134,6 @@ void TColorBalanceForm::setUpFromRgbImage() {
   // the adjust chip shows them from the start.
   if (TrackBarBlue->Position() || TrackBarGreen->Position() || TrackBarRed->Position())
     previewOffsets();
-}
-
-void TColorBalanceForm::TrackBarRedChange(TObject*) {
-  redValue->setCaption(IntToStr(TrackBarRed->Position()));
-}
-
-void TColorBalanceForm::TrackBarGreenChange(TObject*) {
-  greenValue->setCaption(IntToStr(TrackBarGreen->Position()));
-}
-
-void TColorBalanceForm::TrackBarBlueChange(TObject*) {
-  blueValue->setCaption(IntToStr(TrackBarBlue->Position()));
 }
 
 void TColorBalanceForm::saveFirstChip() {

@@ -40,9 +40,6 @@ class TColorBalanceForm : public TForm {
 
   // A new adjustment of the RGB window's picture: both chips at its centre.
   void setUpFromRgbImage();
-  void TrackBarRedChange(TObject* sender);
-  void TrackBarGreenChange(TObject* sender);
-  void TrackBarBlueChange(TObject* sender);
   void Button1Click(TObject* sender);
   void horizontalButtonClick(TObject* sender, TUDBtnType button);
   void verticalButtonClick(TObject* sender, TUDBtnType button);

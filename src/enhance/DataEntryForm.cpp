@@ -50,6 +50,7 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
   linearRegressionCheckBox->OnClick = [this](TObject* sender) {
     linearRegressionCheckBoxClick(sender);
   };
+  OnDesignRestored = [this](TObject* sender) { linearRegressionCheckBoxClick(sender); };
   computeResidualCheckBox = new TCheckBox(this, "computeResidualCheckBox");
   computeResidualCheckBox->setCaption("Compute Residuals");
   computeResidualCheckBox->setBounds(24, 248, 180, 17);

@@ -32,10 +32,9 @@ TgammaForm::TgammaForm(TComponent* owner) : TForm(owner, "gammaForm") {
     bar->OnChange = [this, k](TObject*) { barChanged(Channel(k)); };
     bar->OnEnter = [this, k](TObject*) { entered(Channel(k)); };
     bars[k].value = new TLabel(this, bars[k].valueName);
-    bars[k].value->setCaption("0.1");
     bars[k].value->setBounds(264, top + 8, 50, 16);
+    bar->setValueLabel(bars[k].value, [](int position) { return FloatToStr(position * 0.01L); });
     bars_[k] = bar;
-    values_[k] = bars[k].value;
     top += 56;
   }
   const struct {
@@ -75,7 +74,6 @@ void TgammaForm::setPreviewPlanes(unsigned char** blueRows, unsigned char** gree
   }
   previewProcessor = std::make_unique<graphicsProcessor>();
   previewDrawer = std::make_unique<CREATE_BMP_IMAGE>();
-  for (int k = 0; k < 3; ++k) values_[k]->setCaption(FloatToStr(bars_[k]->Position() * 0.01L));
   for (Channel k : {blue, green, red}) recompute(k);
   drawPreview();
 }
@@ -109,7 +107,6 @@ void TgammaForm::redChannelTrackBarChange(TObject*) { barChanged(red); }
 // planes. In the grayscale layout the blue bar is the one gamma, so all three
 // planes take it, as OK will correct the band, whatever the hidden lock.
 void TgammaForm::barChanged(Channel channel) {
-  values_[channel]->setCaption(FloatToStr(bars_[channel]->Position() * 0.01L));
   if (shifting_) return;
   const bool locked = lockChannels->Checked();
   if (entered_[channel] && locked) {

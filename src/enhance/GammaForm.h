@@ -50,7 +50,6 @@ class TgammaForm : public TForm {
  private:
   enum Channel { blue, green, red };
   TTrackBar* bars_[3];
-  TLabel* values_[3];
   int lastPosition_[3] = {10, 10, 10};
   bool entered_[3] = {};
   unsigned char** preview_[3] = {};

@@ -12,10 +12,9 @@ TForm48::TForm48(TComponent* owner) : TForm(owner, "Form48") {
   TrackBar1->setBounds(96, 80, 150, 45);
   TrackBar1->setRange(10, 100);
   TrackBar1->setPosition(50);
-  TrackBar1->OnChange = [this](TObject* sender) { TrackBar1Change(sender); };
   Label1 = new TLabel(this, "Label1");
-  Label1->setCaption("5");
   Label1->setBounds(256, 88, 40, 16);
+  TrackBar1->setValueLabel(Label1, [](int position) { return FloatToStr(position * 0.1L); });
   Label2 = new TLabel(this, "Label2");
   Label2->setCaption("Histogram Scale Factor");
   Label2->setBounds(120, 128, 140, 16);
@@ -23,10 +22,6 @@ TForm48::TForm48(TComponent* owner) : TForm(owner, "Form48") {
   Button1->setCaption("OK");
   Button1->setBounds(136, 168, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-}
-
-void TForm48::TrackBar1Change(TObject*) {
-  Label1->setCaption(FloatToStr(TrackBar1->Position() * 0.1L));
 }
 
 void TForm48::Button1Click(TObject*) { Close(); }

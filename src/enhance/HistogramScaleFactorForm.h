@@ -11,7 +11,6 @@ class TForm48 : public TForm {
   TLabel* Label2;
   TButton* Button1;      // "OK"
 
-  void TrackBar1Change(TObject* Sender);
   void Button1Click(TObject* Sender);
   // The factor the position gives, 1.0 to 10.0.
   float scaleFactor() const;

@@ -15,20 +15,18 @@ TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   VITrackBar->setPosition(100);
   VITrackBar->OnChange = [this](TObject* sender) { VITrackBarChange(sender); };
   VIValue = new TLabel(this, "VIValue");
-  VIValue->setCaption("0");
   VIValue->setBounds(320, 48, 60, 16);
   VIValue->setVisible(false);
+  // In double: a single-precision quotient would print as 0.300000011920929.
+  VITrackBar->setValueLabel(
+      VIValue, [this](int position) { return FloatToStr(double(position) / double(scaleFactorDivisor)); });
   Button1 = new TButton(this, "Button1");
   Button1->setCaption("OK");
   Button1->setBounds(130, 88, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 }
 
-void TForm43::VITrackBarChange(TObject*) {
-  VIValue->setVisible(true);
-  // In double: a single-precision quotient would print as 0.300000011920929.
-  VIValue->setCaption(FloatToStr(double(VITrackBar->Position()) / double(scaleFactorDivisor)));
-}
+void TForm43::VITrackBarChange(TObject*) { VIValue->setVisible(true); }
 
 void TForm43::Button1Click(TObject*) { Close(); }
 

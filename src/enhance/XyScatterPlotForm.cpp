@@ -33,8 +33,8 @@ TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScat
       {&Label4, "Label4", "Label4", 473, 438, true},
       {&Label5, "Label5", "Label5", 472, 416, true},
       {&Label6a, "Label6a", "Label6a", 472, 396, true},
-      {&Label7, "Label7", "Replicates per Point", 416, 368, true},
-      {&Label8, "Label8", "Label8", 416, 352, true},
+      {&Label7, "Label7", "Replicates per Point", 380, 368, true},
+      {&Label8, "Label8", "Label8", 380, 352, true},
       {&reflectanceLabel, "reflectanceLabel", "Reflectance", 400, 16, false},
       {&reflectanceValue, "reflectanceValue", "0", 464, 16, false},
       {&reflectanceAxisLabel, "reflectanceAxisLabel", "Reflectance", 65, 20, false},
@@ -156,6 +156,7 @@ void cross(TCanvas* canvas, int x, int y, int half) {
 }  // namespace
 
 void TxyScatterPlotForm::drawScatterAxes() {
+  regressionDrawn_ = false;
   TCanvas* canvas = clearedPlot(Image1, 600);
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;
@@ -219,10 +220,20 @@ void TxyScatterPlotForm::drawRegressionLine(double slope, double intercept) {
   }
   canvas->Pen()->Color = clBlue;
   canvas->Pen()->Width = 1;
+  regressionDrawn_ = true;
+  slope_ = slope;
+  intercept_ = intercept;
+  writeRegressionValues();
+}
+
+// On the brush's white, above the points plotted since.
+void TxyScatterPlotForm::writeRegressionValues() {
+  if (!regressionDrawn_) return;
+  TCanvas* canvas = Image1->Picture()->Bitmap()->Canvas();
   canvas->TextOut(30, 140, "Slope");
-  canvas->TextOut(90, 140, FloatToStr(slope));
+  canvas->TextOut(90, 140, FloatToStr(slope_));
   canvas->TextOut(30, 160, "Intercept");
-  canvas->TextOut(90, 160, FloatToStr(intercept));
+  canvas->TextOut(90, 160, FloatToStr(intercept_));
   Image1->Picture()->Bitmap()->Modified();
 }
 

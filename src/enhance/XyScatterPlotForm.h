@@ -74,6 +74,9 @@ class TxyScatterPlotForm : public TForm {
   // The fitted line y = intercept + slope x over grey levels 0 to 255, with
   // its slope and intercept written beside it.
   void drawRegressionLine(double slope, double intercept);
+  // The slope and intercept written again over what was plotted since, so
+  // that no point covers them.
+  void writeRegressionValues();
 
   // File | Close: scatter layout, caption and hidden.
   void resetForNewSession();
@@ -86,6 +89,8 @@ class TxyScatterPlotForm : public TForm {
   void drawSpectrumRangeOn(TImage* image, float from, float to, int band);
   void drawBandStatisticsOn(TImage* image, int band, float maximum, float minimum, float mean);
   void showReflectanceAt(int y);
+  bool regressionDrawn_ = false;  // since the axes were drawn
+  double slope_ = 0, intercept_ = 0;
 };
 
 extern TxyScatterPlotForm* xyScatterPlotForm;

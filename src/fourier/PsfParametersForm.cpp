@@ -33,10 +33,10 @@ TForm40::TForm40(TComponent* owner) : TForm(owner, "Form40") {
   CheckBox1->setBounds(16, 8, 220, 20);
   Label1 = makeLabel(this, "Label1", "Maximum Amplitude", 16, 44);
   TrackBar1 = makeBar(this, "TrackBar1", 400, 200, 36);
-  Label3 = makeLabel(this, "Label3", "2", 350, 44);
+  Label3 = makeLabel(this, "Label3", "", 350, 44);
   Label2 = makeLabel(this, "Label2", "Standard Deviation", 16, 84);
   TrackBar2 = makeBar(this, "TrackBar2", 2000, 333, 76);
-  Label4 = makeLabel(this, "Label4", "0.333", 350, 84);
+  Label4 = makeLabel(this, "Label4", "", 350, 84);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("PSF Type");
@@ -54,7 +54,7 @@ TForm40::TForm40(TComponent* owner) : TForm(owner, "Form40") {
 
   wingPositionLabel = makeLabel(this, "wingPositionLabel", "Beta", 16, 228);
   wingAdjustmentTrackBar = makeBar(this, "wingAdjustmentTrackBar", 200, 100, 220);
-  wingPositionValue = makeLabel(this, "wingPositionValue", "1.0", 350, 228);
+  wingPositionValue = makeLabel(this, "wingPositionValue", "", 350, 228);
   kernelSizeLabel = makeLabel(this, "kernelSizeLabel", "Kernel Size", 240, 120);
   kernelSizeComboBox = new TComboBox(this, "kernelSizeComboBox");
   kernelSizeComboBox->setBounds(240, 140, 80, 24);
@@ -63,7 +63,7 @@ TForm40::TForm40(TComponent* owner) : TForm(owner, "Form40") {
   kernelSizeComboBox->setText("29");
   noiseThresholdCaption = makeLabel(this, "noiseThresholdCaption", "Noise Threshold", 16, 268);
   noiseThresholdTrackBar = makeBar(this, "noiseThresholdTrackBar", 1000, 5, 260);
-  noiseThresholdLabel = makeLabel(this, "noiseThresholdLabel", "0.01", 350, 268);
+  noiseThresholdLabel = makeLabel(this, "noiseThresholdLabel", "", 350, 268);
 
   Button1 = new TButton(this, "Button1");
   Button1->setCaption("OK");
@@ -79,26 +79,22 @@ TForm40::TForm40(TComponent* owner) : TForm(owner, "Form40") {
   showKernelSizeControls(false);
   showNoiseControls(false);
 
-  // Wired after the designed state so that no label is written before a bar moves.
-  TrackBar1->OnChange = [this](TObject* s) { TrackBar1Change(s); };
-  TrackBar2->OnChange = [this](TObject* s) { TrackBar2Change(s); };
-  noiseThresholdTrackBar->OnChange = [this](TObject* s) { noiseThresholdTrackBarChange(s); };
-  wingAdjustmentTrackBar->OnChange = [this](TObject* s) { wingAdjustmentTrackBarChange(s); };
+  const auto hundredths = [](int position) { return FloatToStr(position * 0.01L); };
+  const auto thousandths = [](int position) { return FloatToStr(position * 0.001L); };
+  TrackBar1->setValueLabel(Label3, hundredths);
+  TrackBar2->setValueLabel(Label4, thousandths);
+  noiseThresholdTrackBar->setValueLabel(noiseThresholdLabel, thousandths);
+  wingAdjustmentTrackBar->setValueLabel(wingPositionValue, hundredths);
   CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
   gaussianRadioButton->OnClick = [this](TObject* s) { gaussianRadioButtonClick(s); };
   moffatRadioButton->OnClick = [this](TObject* s) { moffatRadioButtonClick(s); };
   exponentialRadioButton->OnClick = [this](TObject* s) { exponentialRadioButtonClick(s); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-}
-
-void TForm40::TrackBar1Change(TObject*) { Label3->setCaption(FloatToStr(TrackBar1->Position() * 0.01L)); }
-void TForm40::TrackBar2Change(TObject*) { Label4->setCaption(FloatToStr(TrackBar2->Position() * 0.001L)); }
-void TForm40::noiseThresholdTrackBarChange(TObject*) {
-  noiseThresholdLabel->setCaption(FloatToStr(noiseThresholdTrackBar->Position() * 0.001L));
-}
-void TForm40::wingAdjustmentTrackBarChange(TObject*) {
-  wingPositionValue->setCaption(FloatToStr(wingAdjustmentTrackBar->Position() * 0.01L));
+  OnDesignRestored = [this](TObject* s) {
+    CheckBox1Click(s);
+    showWingControls(!gaussianRadioButton->Checked());
+  };
 }
 
 void TForm40::CheckBox1Click(TObject*) {

@@ -29,11 +29,6 @@ class TForm40 : public TForm {
   TLabel* noiseThresholdLabel;
   TButton* Button1;  // "OK"
   TButton* Button2;  // "Reset"
-
-  void TrackBar1Change(TObject* Sender);
-  void TrackBar2Change(TObject* Sender);
-  void noiseThresholdTrackBarChange(TObject* Sender);
-  void wingAdjustmentTrackBarChange(TObject* Sender);
   void CheckBox1Click(TObject* Sender);
   void moffatRadioButtonClick(TObject* Sender);
   void exponentialRadioButtonClick(TObject* Sender);

@@ -44,7 +44,6 @@ const char* const kSizeMessage = "Unexpected row and column sizes.  Check your i
 std::vector<ControlSetting> presets(Fill fill) {
   std::vector<ControlSetting> rows = {
       {.control = "gapSearchExtentsTrackBar", .max = 30, .position = 10},
-      {.control = "extentsLabel", .caption = "10"},
       {.control = "gapThresholdTrackBar", .max = 255, .position = 1},
       {.control = "ScaleFactorTrackBar", .visible = false},
       {.control = "ScaleFactorLabel", .visible = false},

@@ -52,6 +52,10 @@ void TForm32::createControls() {
   Button1->setCaption("Enter");
   Button1->setBounds(136, 220, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  OnDesignRestored = [this](TObject* sender) {
+    if (RadioButton1->Checked()) RadioButton1Click(sender);
+    if (RadioButton2->Checked()) RadioButton2Click(sender);
+  };
 }
 
 int TForm32::getTilesAcrossEntry() const { return StrToIntDef(ComboBox1->Text(), 0); }

@@ -10,9 +10,7 @@ TTrackBar* addValueTrackBar(TWinControl* parent, const ValueTrackBarSpec& spec, 
   bar->setPosition(spec.position);
   bar->setBounds(8, top + 16, 200, 28);
   auto* value = new TLabel(parent, spec.labelName);
-  value->setCaption("");
   value->setBounds(216, top + 20, 60, 16);
-  const auto text = spec.text;
-  bar->OnChange = [bar, value, text](TObject*) { value->setCaption(text(bar->Position())); };
+  bar->setValueLabel(value, spec.text);
   return bar;
 }

@@ -15,5 +15,5 @@ struct ValueTrackBarSpec {
   std::function<std::string(int)> text;
 };
 
-// The bar at `top` inside parent; the label starts empty.
+// The bar at `top` inside parent, its value label showing the position.
 TTrackBar* addValueTrackBar(TWinControl* parent, const ValueTrackBarSpec& spec, int top);

@@ -82,7 +82,6 @@ class Session {
   bool ownsSlot1Words = true;
   bool panSharpenArraysHeld = false;
   bool demWordsHeld = false;
-  bool threeBandSubsetShown = false;
 
   // ---- header values of the last TIFF probed ---------------------
   int compression = 0;
@@ -265,6 +264,7 @@ class Session {
   // once it has copied the pixels (the 8-bit or 16-bit slots 1-3 and 5 up) ----
   void releaseBandBuffers3x8();
   void releaseBandBuffers4x8();
+  void releaseBandBuffers6x8();
   void releaseBandBuffers8x8();
   void releaseBandBuffers3x16();
   void releaseBandBuffers6x16();

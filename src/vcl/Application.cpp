@@ -82,6 +82,15 @@ void TApplication::ProcessRowMessages() {
     rowMessagesHeldBack_ = true;
 }
 
+void TApplication::rememberDesigns(std::initializer_list<TForm*> dialogs) {
+  for (TForm* dialog : dialogs) dialog->rememberDesign();
+}
+
+void TApplication::restoreHiddenForms() {
+  for (TForm* form : forms_)
+    if (form != MainForm() && !form->Visible()) form->restoreDesign();
+}
+
 void TApplication::postToEventLoop(const std::function<void()>& call) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(), [call] { guarded(call); }, Qt::QueuedConnection);
@@ -90,9 +99,11 @@ void TApplication::postToEventLoop(const std::function<void()>& call) {
 bool TApplication::runCommand(const std::function<void()>& command) {
   if (commandDepth_ > 0) return false;
   ++commandDepth_;
+  restoreHiddenForms();
   struct Leave {
     TApplication* app;
     ~Leave() {
+      app->restoreHiddenForms();
       --app->commandDepth_;
       app->setCursor(crDefault);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class TApplication {
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<TForm*>& forms() const { return forms_; }
   TComponent* findGlobal(const std::string& formName) const;
+  // The dialogs' designs as the program made them (TForm::rememberDesign),
+  // put back on those not on screen whenever a command begins or ends.
+  void rememberDesigns(std::initializer_list<TForm*> dialogs);
 
   void Run();        // the message loop, until the main form closes
   void Terminate();  // leaves the message loop
@@ -66,6 +70,7 @@ class TApplication {
   void setCursor(TCursor c);  // the screen cursor (hourglass during work)
 
  private:
+  void restoreHiddenForms();
   std::vector<TForm*> forms_;
   int commandDepth_ = 0;
   TUserInteraction* interaction_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "vcl/Form.h"
+#include "vcl/Label.h"
 #include "vcl/QtSupport.h"
 
 namespace {
@@ -146,7 +147,8 @@ void TControl::setVisible(bool v) {
 bool TControl::Showing() const {
   for (const TControl* c = this; c; c = c->parent_)
     if (!c->visible_) return false;
-  return true;
+  auto* label = dynamic_cast<const TLabel*>(this);
+  return !label || !label->ValueOf() || label->ValueOf()->Showing();
 }
 
 void TControl::setEnabled(bool v) {

@@ -180,6 +180,7 @@ QWidget* TForm::container() const { return frame_->content; }
 void TForm::setVisible(bool v) {
   bool was = visible_;
   visible_ = v;
+  if (v && !was) showValues();
   if (v && AutoSize) fitToControls();
   if (v) {
     frame_->window->show();
@@ -333,7 +334,9 @@ void TForm::setFormStyle(TFormStyle s) {
 TModalResult TForm::ShowModal() {
   modal_ = true;
   modalResult_ = mrNone;
-  if (AutoSize) fitToControls();  // also when the answer comes without a window
+  // Also when the answer comes without a window.
+  showValues();
+  if (AutoSize) fitToControls();
   TModalResult result;
   try {
     ClockPause answering;

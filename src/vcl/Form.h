@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "vcl/Control.h"
 
@@ -87,6 +88,24 @@ class TForm : public TWinControl {
   // Keys that no control of the form took (Escape comes as VK_ESCAPE).
   TKeyPressEvent OnKeyPress;
 
+  // What a dialog shows apart from the values its controls hold: its
+  // caption and its controls' titles, tooltips, which are shown and
+  // enabled, and the ranges of track bars and up-down buttons. Remembered
+  // once the program has made its forms; put back, on a dialog that is not
+  // on screen, when a command begins and ends, so that no command shows
+  // what another left. Ticks, positions and typed text stay (a range put
+  // back may still move a position into it). Windows that hold a result
+  // between commands remember nothing.
+  void rememberDesign();
+  void restoreDesign();
+  bool remembersDesign() const { return !design_.empty(); }
+  // After a restore, and before the design is remembered: the form shows
+  // what its ticks call for (controls that follow a check box or radio
+  // button of its own).
+  TNotifyEvent OnDesignRestored;
+  // Writes every value label of the form from its track bar.
+  void showValues();
+
   QWidget* container() const override;
   void scrollRangesChanged();
   // What the window shows now (menu bar, client area, scroll bars) as a
@@ -108,6 +127,13 @@ class TForm : public TWinControl {
   void closeBox();
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;
+  struct ControlDesign {
+    TControl* control;
+    std::string caption, hint;
+    bool captionIsTitle, visible, enabled;
+    int min, max;
+  };
+  std::vector<ControlDesign> design_;
   struct Frame;
   Frame* frame_;
   friend class TControlScrollBar;

@@ -33,3 +33,17 @@ void TLabel::setBounds(int left, int top, int width, int height) {
 }
 
 void TLabel::adjustBounds() { setBounds(left_, top_, width_, height_); }
+
+void TLabel::setValueOf(const TControl* source) {
+  valueOf_ = source;
+  sourceShownChanged();
+}
+
+void TLabel::setVisible(bool v) {
+  TControl::setVisible(v);
+  sourceShownChanged();
+}
+
+void TLabel::sourceShownChanged() {
+  if (widget_) widget_->setVisible(visible_ && (!valueOf_ || valueOf_->Visible()));
+}

@@ -12,4 +12,14 @@ class TLabel : public TControl {
   void setWordWrap(bool wrap);
   void setBounds(int left, int top, int width, int height) override;
   void adjustBounds() override;
+  // The control whose value the label shows (its caption is a value, not a
+  // title), or null. Such a label is on screen only while its control is:
+  // a value beside nothing names nothing.
+  const TControl* ValueOf() const { return valueOf_; }
+  void setValueOf(const TControl* source);
+  void setVisible(bool v) override;
+  void sourceShownChanged();
+
+ private:
+  const TControl* valueOf_ = nullptr;
 };

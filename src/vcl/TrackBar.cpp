@@ -2,7 +2,9 @@
 
 #include <QSlider>
 #include <algorithm>
+#include <utility>
 
+#include "vcl/Label.h"
 #include "vcl/QtSupport.h"
 
 TTrackBar::TTrackBar(TWinControl* parent, const std::string& name) : TControl(parent, name) {
@@ -35,7 +37,26 @@ void TTrackBar::setPosition(int v) {
   if (v == position_) return;
   position_ = v;
   apply();
+  showValue();
   if (OnChange) OnChange(this);
+}
+
+void TTrackBar::setVisible(bool v) {
+  TControl::setVisible(v);
+  if (valueLabel_) valueLabel_->sourceShownChanged();
+}
+
+void TTrackBar::setValueLabel(TLabel* label, std::function<std::string(int)> text) {
+  valueLabel_ = label;
+  valueText_ = std::move(text);
+  label->setValueOf(this);
+  showValue();
+}
+
+std::string TTrackBar::valueText() const { return valueText_ ? valueText_(position_) : ""; }
+
+void TTrackBar::showValue() {
+  if (valueLabel_) valueLabel_->setCaption(valueText());
 }
 
 void TTrackBar::setOrientation(TTrackBarOrientation o) {

@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "vcl/Control.h"
+
+class TLabel;
 
 enum TTrackBarOrientation { trHorizontal, trVertical };
 
@@ -22,8 +27,19 @@ class TTrackBar : public TControl {
   TNotifyEvent OnChange;
   void slideTo(int position);  // a person drags the slider (focus, then move)
 
+  // The label that shows the bar's value: written with text(position) at
+  // once, before OnChange whenever the position changes, and whenever the
+  // bar's form is shown (the text may depend on more than the position).
+  void setValueLabel(TLabel* label, std::function<std::string(int)> text);
+  TLabel* ValueLabel() const { return valueLabel_; }
+  std::string valueText() const;
+  void showValue();
+  void setVisible(bool v) override;
+
  private:
   void apply();
+  TLabel* valueLabel_ = nullptr;
+  std::function<std::string(int)> valueText_;
   int min_ = 0, max_ = 10, position_ = 0;
   TTrackBarOrientation orientation_ = trHorizontal;
 };

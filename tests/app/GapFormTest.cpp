@@ -255,15 +255,15 @@ const Expect gapLayout[] = {
     {"comparisonRadiusTrackBar", position, "4"},
     {"comparisonRadiusTrackBar", shown, "1"},
     {"comparisonRadiusTrackBar", enabled, "1"},
-    {"comparisonRadiusLabel", captionText, ""},
+    {"comparisonRadiusLabel", captionText, "4"},  // value labels follow their bars
     {"comparisonRadiusLabel", shown, "1"},
     {"comparisonRadiusLabel", enabled, "1"},
     {"ScaleFactorTrackBar", minimum, "0"},
     {"ScaleFactorTrackBar", maximum, "1000"},
     {"ScaleFactorTrackBar", position, "500"},
     {"ScaleFactorTrackBar", shown, "0"},
-    {"ScaleFactorLabel", captionText, ""},
-    {"ScaleFactorLabel", shown, "1"},
+    {"ScaleFactorLabel", captionText, "5"},  // 500 / 100
+    {"ScaleFactorLabel", shown, "0"},      // with its bar
     {"Label4", captionText, "Graphics Image Scale Factor"},
     {"Label4", shown, "0"},
     {"Label5", shown, "0"},

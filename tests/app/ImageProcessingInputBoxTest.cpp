@@ -11,6 +11,7 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "platform/TextConversions.h"
 #include "support/Harness.h"
 
 namespace {
@@ -57,8 +58,9 @@ TEST(ImageProcessingInputBox, ValueLabelsFollowTheirTrackBarsWithScaleAndClamp) 
       {"ndviTrackBar", 11, 10, "ndviValue", "0.05", false},
       {"ndviTrackBar", 10, 100, "ndviValue", "0.5", false},
       {"xiongTrackBar", 31, 30, "xiongScaleFactorValue", "0.3", false},
-      {"sharpnessTrackBar", 300, 0, "sharpnessLevelTextBox", "150", true},  // starts visible, empty
-      {"contrastAdjustTrackBar", 990, 5000, "contrastLevelTextBox", "1080", true},
+      // Hidden with their bars while their boxes are unticked.
+      {"sharpnessTrackBar", 300, 0, "sharpnessLevelTextBox", "150", false},
+      {"contrastAdjustTrackBar", 990, 5000, "contrastLevelTextBox", "1080", false},
       {"redChannelTrackBar", 5, -300, "redChannelLevel", "-255", true},
       {"greenChannelTrackBar", 5, 40, "greenChannelLevel", "40", true},
       {"blueChannelTrackBar", 5, -40, "blueChannelLevel", "-40", true},
@@ -80,11 +82,12 @@ TEST(ImageProcessingInputBox, ValueLabelsFollowTheirTrackBarsWithScaleAndClamp) 
   }
 }
 
-TEST(ImageProcessingInputBox, ValueLabelsStartEmptyButThePanLevel) {
+// A value label reads its bar's value before the bar first moves.
+TEST(ImageProcessingInputBox, ValueLabelsShowTheirBarsFromTheStart) {
   Harness h;
-  EXPECT_EQ(caption("ndviValue"), "");
-  EXPECT_EQ(caption("lowerCutoffValue"), "");
-  EXPECT_EQ(caption("panChannelTextBox"), "00");
+  EXPECT_EQ(caption("ndviValue"), FloatToStr(control<TTrackBar>("ndviTrackBar")->Position() * 0.005));
+  EXPECT_EQ(caption("lowerCutoffValue"), IntToStr(control<TTrackBar>("lowerCutoffTrackBar")->Position()));
+  EXPECT_EQ(caption("panChannelTextBox"), "0");
 }
 
 // ---- Locked trios -------------------------------------------------------------------
@@ -810,6 +813,7 @@ TEST(ImageProcessingInputBoxResets, RestoreAllDefaultsRunsTheResetOfTheOpenedInp
   for (bool grayscale : {true, false}) {
     SCOPED_TRACE(grayscale ? "grayscale" : "all");
     box()->setRestoreGrayscaleDefaults(grayscale);
+    box()->Show();  // its button is pressed on the shown dialog
     control<TRadioButton>("LSQR")->Click();
     control<TRadioButton>("noHistogramAdjustButton")->Click();
     control<TCheckBox>("enablePostCheckBox")->setChecked(true);

@@ -125,9 +125,9 @@ Ending runResampled(AnsweringHarness& h, const Reach& r, bool factorChosen = tru
   const std::set<std::string> controls = controlsShown(h);
   const size_t boxes = h.messages.size(), written = filesIn(h.tempDir()), lines = h.log().size();
   EXPECT_TRUE(h.click(r.item));
-  if (Form10->Visible() && Form10->EnterButton->Enabled()) {
+  if (Form10->Visible()) {
     typePixelBox(2, 1, 12, 9);
-    Form10->EnterButtonClick(nullptr);
+    if (Form10->EnterButton->Enabled()) Form10->EnterButtonClick(nullptr);
   }
   ending.boxes.assign(h.messages.begin() + long(boxes), h.messages.end());
   ending.drawn = windowPictures() != before;

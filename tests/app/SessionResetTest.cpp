@@ -194,7 +194,6 @@ TEST(SessionReset, FreesHeldArraysOnceEach) {
   ImageForm->subsetResultWords1 = rowsOf<uint16_t>(4, 4);
   ImageForm->subsetResultWords2 = rowsOf<uint16_t>(4, 4);
   ImageForm->subsetResultWords3 = rowsOf<uint16_t>(4, 4);
-  w->threeBandSubsetShown = true;
 
   w->copyTiePoints(std::vector<double>(6, 1.0).data(), 6);
   w->setTiePointsHeld(true);
@@ -344,7 +343,8 @@ TEST(SessionReset, TheOtherFormsGoBackToTheirStart) {
   EXPECT_FALSE(Form11->SavePathButton->Enabled());
   EXPECT_EQ(PanSharpenForm->ComboBox1->Text(), "10");
   EXPECT_TRUE(PanSharpenForm->panImageCheckBox->Checked());
-  EXPECT_TRUE(PanSharpenForm->localOptimizationCheckBox->Enabled());
+  // The dialogs as they were at start.
+  EXPECT_FALSE(PanSharpenForm->localOptimizationCheckBox->Enabled());
   EXPECT_EQ(Form26->numberClusters, 6);
   EXPECT_EQ(Form26->distanceAlgorithm, 'e');
   EXPECT_FALSE(Form27->Label1->Visible());
@@ -352,12 +352,12 @@ TEST(SessionReset, TheOtherFormsGoBackToTheirStart) {
   EXPECT_FALSE(Form37->CheckBox[2]->Enabled());
   EXPECT_TRUE(Form37->RadioButton[3]->Checked());
   EXPECT_TRUE(Form37->grayscaleRadioButton->Checked());
-  EXPECT_TRUE(Form37->GroupBox2->Enabled());
+  EXPECT_FALSE(Form37->GroupBox2->Enabled());
   EXPECT_EQ(Form37->getColorBand1(), 0);
   EXPECT_EQ(Form37->getSingleBand(), 4);
   EXPECT_FALSE(Form41->Edit53->Visible());
   EXPECT_EQ(Form43->VITrackBar->Position(), 100);
-  EXPECT_EQ(Form43->Caption(), "Vegetation Index Input Form");
+  EXPECT_EQ(Form43->Caption(), "Vegitation Index Input Form");
   EXPECT_FALSE(Form44->SpectralAnalyzerImage21->Enabled());
   EXPECT_EQ(Form44->BaseImage2->Caption(), "Band 1 Image");
   EXPECT_TRUE(Form44->getColorBarShown());
@@ -366,7 +366,7 @@ TEST(SessionReset, TheOtherFormsGoBackToTheirStart) {
   EXPECT_TRUE(spectralForm->getAccepted());
   EXPECT_TRUE(spectralForm->zoomDisabledRadioButton->Checked());
   EXPECT_EQ(spectralForm->pickCountValue->Caption(), "0");
-  EXPECT_EQ(spectralForm->Caption(), "X-Y Scatter Plot Form");
+  EXPECT_EQ(spectralForm->Caption(), "Spectral Form");  // its own title, not the scatter plot's
   EXPECT_TRUE(gapForm->getAccepted());
   EXPECT_EQ(DataEntryForm->linearRegressionComboBox->Text(), "1");
   EXPECT_EQ(ColorBalanceForm->TrackBarRed->Position(), 0);

@@ -30,10 +30,8 @@ TEST(ClassImage, OneClassGivesTheImageMeansAndReleasesTheCopiedBands) {
   p.classifyKMeans6Band8(s.bandSlot1Bytes, s.bandSlot2Bytes, s.bandSlot3Bytes, s.bandSlot5Bytes,
                          s.bandSlot6Bytes, s.bandSlot7Bytes, 3, 4, 1, 'e', 'a', 0);
   systemHooks().beep = nullptr;
-  // The four-band release: slots 1, 2, 3 and 5; the fifth and sixth bands stay.
-  for (int b = 0; b < 4; ++b) EXPECT_EQ(s.*slots[b], nullptr) << b;
-  ASSERT_NE(s.bandSlot6Bytes, nullptr);
-  ASSERT_NE(s.bandSlot7Bytes, nullptr);
+  // All six copied bands are released: none is left for a later load to drop.
+  for (int b = 0; b < 6; ++b) EXPECT_EQ(s.*slots[b], nullptr) << b;
   ASSERT_NE(p.classRedPlane, nullptr);
   // Means of r + c over 3 x 4 pixels: 2.5, so 2, 12 and 22.
   for (int r = 0; r < 3; ++r)
@@ -49,11 +47,8 @@ TEST(ClassImage, OneClassGivesTheImageMeansAndReleasesTheCopiedBands) {
   EXPECT_EQ(std::vector<std::string>(feedback.lines.begin(), feedback.lines.begin() + 7), expected);
   EXPECT_EQ(feedback.lines.back(), "Fraction of total image area of cluster 0 is: 1");
   EXPECT_EQ(beeps, 1);
-  for (unsigned char** Session::*slot : {&Session::bandSlot6Bytes, &Session::bandSlot7Bytes})
-    allocator.freeByteRows(s.*slot, 3);
   for (unsigned char** plane : {p.classBluePlane, p.classGreenPlane, p.classRedPlane})
     allocator.freeByteRows(plane, 3);
-  s.bandSlot6Bytes = s.bandSlot7Bytes = nullptr;
 }
 
 namespace {

@@ -236,10 +236,11 @@ TEST(CompositeCommands, GeocoverRestoresTheOptionsDialog) {
   for (const char* name : {"rArrayScratchFile.bin", "gArrayScratchFile.bin", "bArrayScratchFile.bin"})
     EXPECT_FALSE(std::filesystem::exists(h.scratchDir() + "/" + name)) << name;
   EXPECT_EQ(box->GroupBox7->Caption(), "ASTER Adjust");
-  EXPECT_EQ(box->greenAdjust->Caption(), "Green Adjust");
+  // The dialog comes back as it was at start once the command has ended.
+  EXPECT_EQ(box->greenAdjust->Caption(), "GreenAdjust");
   EXPECT_EQ(box->blueValue->Caption(), "Blue Value");
   EXPECT_EQ(box->GroupBox8->Caption(), "SPOT Adjust");
-  EXPECT_EQ(box->SPOTCheckBox->Caption(), "SPOT Check Box");
+  EXPECT_EQ(box->SPOTCheckBox->Caption(), "SPOTCheckBox");
   EXPECT_EQ(box->ASTERAdjustCheckBox->Caption(), "ASTER Adjust Check Box");
   EXPECT_EQ(box->SPOTRedAdjustTrackBar->Position(), 0);
   EXPECT_EQ(box->SPOTGreenAdjustTrackBar->Position(), 0);
@@ -306,8 +307,9 @@ TEST(CompositeCommands, BatchProcessHandsOverToTheBatchForm) {
   EXPECT_TRUE(Form11->rgbCompositeMode);
   EXPECT_FALSE(Form11->standardFourFileMode);
   EXPECT_TRUE(Form11->AddFileButton->Enabled());
+  // Unticked for the batch run; enabled again once the command has ended.
   EXPECT_FALSE(PanSharpenForm->panImageCheckBox->Checked());
-  EXPECT_FALSE(PanSharpenForm->panImageCheckBox->Enabled());
+  EXPECT_TRUE(PanSharpenForm->panImageCheckBox->Enabled());
   EXPECT_FALSE(h.menuItem("BatchProcessRGBTrueColorCompositeETM1")->Enabled());
   EXPECT_FALSE(h.menuItem("BatchProcessPanSharpenFiles1")->Enabled());
 }

@@ -13,6 +13,7 @@
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/VegetationIndexInputForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
+#include "platform/TextConversions.h"
 #include "support/FilesAndCommands.h"
 #include "support/Keyboard.h"
 
@@ -132,6 +133,29 @@ TEST(BandMath, RatioCasesAndUpperClip) {
   for (const char* good : {"1.0", "-2.5", "1.5"})
     EXPECT_TRUE(TbandRatioForm::isNumberText(good)) << good;
   for (const char* bad : {"", "1e3", "1,5"}) EXPECT_FALSE(TbandRatioForm::isNumberText(bad)) << bad;
+}
+
+// On a fresh start the value beside "Upper Clipping Percent" is the
+// percent the run clips at: the label reads the bar, and the clip value in
+// the log is the one for that percent.
+TEST(BandMath, RatioClipsAtThePercentItsLabelShows) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayTiff(h, "a.tif", {{10, 20, 30, 90}}), grayTiff(h, "b.tif", {{40, 40, 40, 40}})}));
+  std::string shown;
+  int position = -1;
+  h.onModal("bandRatioForm", [&](TForm*) {
+    EXPECT_EQ(bandRatioForm->Label2->Caption(), "Upper Clipping Percent");
+    shown = bandRatioForm->Label1->Caption();
+    position = bandRatioForm->TrackBar1->Position();
+    bandRatioForm->Button1->Click();
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("BandRatio"));
+  EXPECT_EQ(shown, std::to_string(position));
+  // The ratios 0.25 .. 2.25: the clip lies the shown percent of the span below the top.
+  const float lo = 0.25f, hi = 2.25f;
+  EXPECT_TRUE(h.logContains("Upper Clip Value is: " + FloatToStr(hi - (hi - lo) * float(std::stoi(shown) * 0.01))));
 }
 
 // The scale typed as the ratio form opens replaces its text, also when the

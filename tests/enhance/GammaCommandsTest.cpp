@@ -187,7 +187,8 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) expected[size_t(r)].push_back(corrected(level(r, c, 0), 250));
   EXPECT_EQ(shownGray(), expected);
-  EXPECT_FALSE(gammaForm->greenChannelTrackBar->Visible());
+  // Once the command has ended the dialog is as it was at start.
+  EXPECT_TRUE(gammaForm->greenChannelTrackBar->Visible());
   ASSERT_TRUE(h.click("Close1"));
 
   gammaForm->greenChannelTrackBar->setPosition(120);

@@ -183,6 +183,51 @@ TEST(Regressions, ScatterPlotWithItsLine) {
   EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/enhance-scatter-plot.bmp"));
 }
 
+// Two 600 x 400 bands whose pairs fall where the slope and intercept are
+// written: the count is whole inside the window, and the values are
+// readable, no point drawn over them.
+TEST(Regressions, ScatterPlotTextIsWholeAndAboveThePoints) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  Grid y(400), x(400);
+  for (int r = 0; r < 400; ++r)
+    for (int c = 0; c < 600; ++c) {
+      x[size_t(r)].push_back(unsigned(5 + (r * 7 + c) % 80));  // plotted at 30 .. 188 across
+      y[size_t(r)].push_back(unsigned(176 + (r + c * 3) % 20));  // and 138 .. 178 down
+    }
+  ASSERT_TRUE(h.open({grayTiff(h, "y.tif", y), grayTiff(h, "x.tif", x)}));
+  answer<TDataEntryForm>(h, "DataEntryForm", DataEntryForm,
+                         [](TDataEntryForm& f) { f.linearRegressionCheckBox->setChecked(true); });
+  ASSERT_TRUE(h.click("XYScatterPlot"));
+  Application->ProcessMessages();
+  TxyScatterPlotForm* plot = xyScatterPlotForm;
+  EXPECT_EQ(plot->Label8->Caption(), "Number of Data Points=240000");
+  EXPECT_LE(plot->Label8->Left() + plot->Label8->Width(), plot->ClientWidth());
+
+  // The four texts as the canvas writes them, on a black picture: their
+  // boxes are what is not black, and there the plot holds just the text.
+  TBitmap written;
+  written.setPixelFormat(pf24bit);
+  written.setSize(600, 600);
+  for (int r = 0; r < 600; ++r) std::memset(written.ScanLine(r), 0, 600 * 3);
+  TCanvas* canvas = written.Canvas();
+  canvas->TextOut(30, 140, "Slope");
+  canvas->TextOut(90, 140, DataEntryForm->Edit2->Text());
+  canvas->TextOut(30, 160, "Intercept");
+  canvas->TextOut(90, 160, DataEntryForm->Edit1->Text());
+  const TBitmap* shown = plot->Image1->Picture()->Bitmap();
+  int textPixels = 0, covered = 0;
+  for (int r = 130; r < 190; ++r)
+    for (int c = 0; c < 400; ++c) {
+      const uint8_t* want = written.ScanLine(r) + 3 * c;
+      if (!want[0] && !want[1] && !want[2]) continue;
+      ++textPixels;
+      covered += std::memcmp(want, shown->ScanLine(r) + 3 * c, 3) != 0;
+    }
+  EXPECT_GT(textPixels, 500);
+  EXPECT_EQ(covered, 0) << "points over the slope and intercept";
+}
+
 // Each occupied cell drawn once gives the picture of a cross per pixel pair.
 TEST(Regressions, ScatterCellsOnceEqualACrossPerPair) {
   Harness h;

@@ -114,9 +114,9 @@ TEST(TasseledCap, ComponentsFromDigitalNumbersAndReflectance) {
       }
       EXPECT_EQ(shownRgb(1, 1)[2 - component], 0u);
     }
-    // The gap form is put back for its own commands.
+    // The gap form is as it was at start, with the ticks of the run.
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
-    EXPECT_EQ(gapForm->Label1->Caption(), "Gap Threshold");
+    EXPECT_EQ(gapForm->Label1->Caption(), "        Gap Threshold");
     EXPECT_FALSE(gapForm->writeBand1CheckBox1->Visible());
     EXPECT_TRUE(gapForm->writeBand1CheckBox1->Checked());
     EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 20);
@@ -223,4 +223,36 @@ TEST(TasseledCap, FormAfterAnAsterCommandShowsOnlyItsOwnControls) {
   ASSERT_TRUE(asterGainShown);
   ASSERT_TRUE(h.click("Close1"));
   EXPECT_EQ(tasseledCapForm(), firstRun);
+}
+
+// The tasseled cap borrows the Landsat type buttons for its DN and
+// reflectance choice; the temperature run after it offers the sensors again.
+TEST(TasseledCap, TheTemperatureAfterItNamesTheLandsatTypes) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  std::vector<std::string> paths;
+  for (int k = 0; k < 6; ++k) paths.push_back(grayTiff(h, "b" + std::to_string(k) + ".tif", {{30, 60}, {90, 40}}));
+  ASSERT_TRUE(h.open(paths));
+  std::string tasseledCapChoices;
+  h.onModal("gapForm", [&](TForm*) {
+    tasseledCapChoices = gapForm->LandsatETMRadioButton1->Caption() + " / " + gapForm->LandsatTMRadioButton1->Caption();
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  h.nextSaveDialog(h.tempPath("tc.bin"));
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_EQ(tasseledCapChoices, "Compute using DNs / Compute using Reflectance");
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(h.open({grayTiff(h, "L71_B61.tif", {{100, 120}})}));
+  std::string temperatureChoices;
+  bool groupShown = false;
+  h.onModal("gapForm", [&](TForm*) {
+    temperatureChoices = gapForm->LandsatETMRadioButton1->Caption() + " / " + gapForm->LandsatTMRadioButton1->Caption();
+    groupShown = gapForm->LandsatGroupBox->Visible();
+    return mrCancel;
+  });
+  ASSERT_TRUE(h.click("Landsat71"));
+  EXPECT_EQ(temperatureChoices, "Landsat ETM+ / Landsat TM");
+  EXPECT_TRUE(groupShown);
 }

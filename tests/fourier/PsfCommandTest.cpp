@@ -118,7 +118,7 @@ TEST(PsfParametersForm, LabelsFollowTheBarsAndResetRestoresTheDesign) {
   Harness h;
   TForm40* form = Form40;
   EXPECT_EQ(form->noiseThresholdTrackBar->Position(), 5);
-  EXPECT_EQ(form->noiseThresholdLabel->Caption(), "0.01");
+  EXPECT_EQ(form->noiseThresholdLabel->Caption(), "0.005");  // the value the bar stands at
   EXPECT_EQ(form->Label4->Caption(), "0.333");
   EXPECT_FALSE(form->GroupBox1->Visible());
 

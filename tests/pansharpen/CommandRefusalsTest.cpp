@@ -207,8 +207,9 @@ TEST(CommandRefusals, BatchEntriesSelectTheirRunner) {
   EXPECT_TRUE(Form11->ajisaneFiveFileMode);
   ASSERT_TRUE(h.click("BatchProcessPanSharpenFiles1"));
   EXPECT_TRUE(Form11->standardFourFileMode) << "tried before the AJISANE runner";
+  // Unticked for the batch run; enabled again once the command has ended.
   EXPECT_FALSE(PanSharpenForm->panImageCheckBox->Checked());
-  EXPECT_FALSE(PanSharpenForm->panImageCheckBox->Enabled());
+  EXPECT_TRUE(PanSharpenForm->panImageCheckBox->Enabled());
   EXPECT_EQ(h.modalForms.back(), "Form11");
 }
 

@@ -184,6 +184,7 @@ void showImage2(const ClassifierPlanes& planes, int rows, int columns) {
 
 void showColorDistanceForm() {
   Form44->setCaption("Color Distance Form");
+  Form44->holdColorBar();
   Form44->Show();
   Form44->BringToFront();
 }
@@ -200,6 +201,7 @@ void storeColorBarLevels(const DistanceExtremes& e, bool change, int image) {
       Form44->setImage2Level(level, levels[size_t(j)]);
     }
   }
+  Form44->holdColorBar();
 }
 
 ClassifierPlanes runPlanes(TMainWindow& w, const RunData& run) {

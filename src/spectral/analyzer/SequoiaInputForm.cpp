@@ -9,18 +9,18 @@ TForm52::TForm52(TComponent* owner) : TForm(owner, "Form52") {
   setClientWidth(560);
   setClientHeight(440);
   // Coefficients on the left, panel reflectances on the right, Blue at the top.
-  blueCoefficient_ = addRow(9, 19, 17, "Blue Coefficient", 16, 16, false);
+  blueCoefficient_ = addRow(9, 19, 17, "Blue Coefficient", 16, 16);
   TrackBar9 = blueCoefficient_.bar;
-  TrackBar4 = addRow(4, 9, 8, "Green Coefficient", 16, 80, true).bar;
-  TrackBar5 = addRow(5, 13, 10, "NIR Coefficient", 16, 144, true).bar;
-  TrackBar6 = addRow(6, 14, 11, "Red Coefficient", 16, 208, true).bar;
-  TrackBar7 = addRow(7, 15, 12, "REG Coefficient", 16, 272, true).bar;
-  bluePanel_ = addRow(10, 20, 18, "Blue Calibration Panel Reflectance", 290, 16, false);
+  TrackBar4 = addRow(4, 9, 8, "Green Coefficient", 16, 80).bar;
+  TrackBar5 = addRow(5, 13, 10, "NIR Coefficient", 16, 144).bar;
+  TrackBar6 = addRow(6, 14, 11, "Red Coefficient", 16, 208).bar;
+  TrackBar7 = addRow(7, 15, 12, "REG Coefficient", 16, 272).bar;
+  bluePanel_ = addRow(10, 20, 18, "Blue Calibration Panel Reflectance", 290, 16);
   TrackBar10 = bluePanel_.bar;
-  panels_[0] = addRow(1, 1, 5, "Green Calibration Panel Reflectance", 290, 80, true);
-  panels_[1] = addRow(2, 2, 6, "NIR Calibration Panel Relectance", 290, 144, true);
-  panels_[2] = addRow(3, 3, 7, "Red Calibration Panel Reflectance", 290, 208, true);
-  panels_[3] = addRow(8, 4, 16, "REG Calibration Panel Reflectance", 290, 272, true);
+  panels_[0] = addRow(1, 1, 5, "Green Calibration Panel Reflectance", 290, 80);
+  panels_[1] = addRow(2, 2, 6, "NIR Calibration Panel Relectance", 290, 144);
+  panels_[2] = addRow(3, 3, 7, "Red Calibration Panel Reflectance", 290, 208);
+  panels_[3] = addRow(8, 4, 16, "REG Calibration Panel Reflectance", 290, 272);
   TrackBar1 = panels_[0].bar;
   TrackBar2 = panels_[1].bar;
   TrackBar3 = panels_[2].bar;
@@ -47,9 +47,7 @@ TForm52::TForm52(TComponent* owner) : TForm(owner, "Form52") {
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
 }
 
-// The two blue bars have no change handler: their labels keep "1".
-TForm52::Row TForm52::addRow(int bar, int valueLabel, int captionLabel, const char* caption, int left, int top,
-                             bool relabels) {
+TForm52::Row TForm52::addRow(int bar, int valueLabel, int captionLabel, const char* caption, int left, int top) {
   Row row;
   row.caption = new TLabel(this, "Label" + std::to_string(captionLabel));
   row.caption->setCaption(caption);
@@ -59,12 +57,8 @@ TForm52::Row TForm52::addRow(int bar, int valueLabel, int captionLabel, const ch
   row.bar->setPosition(1000);
   row.bar->setBounds(left, top + 18, 200, 28);
   row.value = new TLabel(this, "Label" + std::to_string(valueLabel));
-  row.value->setCaption("1");
   row.value->setBounds(left + 208, top + 24, 50, 14);
-  if (relabels)
-    row.bar->OnChange = [bar = row.bar, value = row.value](TObject*) {
-      value->setCaption(FloatToStr(bar->Position() * 0.001));
-    };
+  row.bar->setValueLabel(row.value, [](int position) { return FloatToStr(position * 0.001); });
   return row;
 }
 

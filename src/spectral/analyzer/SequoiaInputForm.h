@@ -41,7 +41,7 @@ class TForm52 : public TForm {
     TLabel* value;
     TLabel* caption;
   };
-  Row addRow(int bar, int valueLabel, int captionLabel, const char* caption, int left, int top, bool relabels);
+  Row addRow(int bar, int valueLabel, int captionLabel, const char* caption, int left, int top);
   static void setRowShown(const Row& row, bool shown);
   void showPanelRows(bool shown);
 

@@ -1,6 +1,7 @@
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 #include "app/MainWindow.h"
+#include "display/ImageWindow.h"
 #include "platform/TextConversions.h"
 
 TForm44* Form44 = nullptr;
@@ -73,10 +74,16 @@ void TForm44::showColorBar(bool shown) {
   if (!shown) return;
   colorBar->BringToFront();
   for (TLabel* label : levelLabels) label->BringToFront();
+  holdColorBar();
 }
 
 void TForm44::writeLevels(const float* levels) {
   for (int level = 0; level < 9; ++level) levelLabels[level]->setCaption(FloatToStr(levels[level]));
+  holdColorBar();
+}
+
+void TForm44::holdColorBar() {
+  holdShownLabels(this);
 }
 
 void TForm44::BaseImage1Click(TObject*) {

@@ -60,6 +60,9 @@ class TForm44 : public TForm {
   // File | Close: the switch menu and the colour bar back to their start.
   void resetForNewSession();
 
+ // The window holds the bar and its levels whole, however small the picture.
+  void holdColorBar();
+
  private:
   void showOnly(TImage* shown, int number);
   void showColorBar(bool shown);

@@ -53,6 +53,7 @@ void TspectralCriteriaForm::createBandGroups() {
     bandTrackBars[i]->OnEnter = [this, i](TObject*) { bandTrackBarEnter(i); };
     bandValueLabels[i] = new TLabel(bandGroups[i], "Label" + band);
     bandValueLabels[i]->setBounds(142, 22, 44, 16);
+    bandTrackBars[i]->setValueLabel(bandValueLabels[i], [](int position) { return FloatToStr(position * 0.0001); });
   }
 }
 
@@ -79,7 +80,7 @@ void TspectralCriteriaForm::createOptionControls() {
     levelTickLabels[i] = i < 9 ? place(new TLabel(GroupBox6, name), ticks[i], 134 + 27 * i, 48, 24, 14)
                                : place(new TLabel(GroupBox6, name), ticks[i], 180, 64, 150, 14);
   }
-  euclideanLevelTextBox = place(new TLabel(GroupBox6, "euclideanLevelTextBox"), "22", 134, 80, 30, 14);
+  euclideanLevelTextBox = place(new TLabel(GroupBox6, "euclideanLevelTextBox"), "", 134, 80, 30, 14);
   euclideanLevelLabel = place(new TLabel(GroupBox6, "euclideanLevelLabel"), "Percent Included", 170, 80, 110, 14);
   euclideanLevelTextBox->setVisible(false);
   euclideanLevelLabel->setVisible(false);
@@ -107,7 +108,7 @@ void TspectralCriteriaForm::createOptionControls() {
   upperCutoffTrackBar->setRange(0, 250);
   upperCutoffTrackBar->setPosition(250);
   upperCutoffTrackBar->setBounds(8, 42, 170, 28);
-  upperCutoffLabel = place(new TLabel(lowerCutoffGroupBox, "upperCutoffLabel"), "3.50", 8, 76, 40, 14);
+  upperCutoffLabel = place(new TLabel(lowerCutoffGroupBox, "upperCutoffLabel"), "", 8, 76, 40, 14);
   Label23 = place(new TLabel(lowerCutoffGroupBox, "Label23"), "Upper Level Cutoff Value", 44, 76, 160, 14);
   for (TControl* c : std::initializer_list<TControl*>{upperCutoffTrackBar, upperCutoffLabel, Label23})
     c->setVisible(false);
@@ -126,10 +127,16 @@ void TspectralCriteriaForm::createOptionControls() {
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
   createMaskCheckBox->OnClick = [this](TObject* s) { createMaskCheckBoxClick(s); };
-  euclideanLevelTrackBar->OnChange = [this](TObject* s) { euclideanLevelTrackBarChange(s); };
+  euclideanLevelTrackBar->setValueLabel(euclideanLevelTextBox,
+                                        [](int position) { return std::to_string((position + 1) * 11); });
   closeEuclidean->OnClick = [this](TObject* s) { closeEuclideanClick(s); };
   setCutoffCheckBox->OnClick = [this](TObject* s) { setCutoffCheckBoxClick(s); };
-  upperCutoffTrackBar->OnChange = [this](TObject* s) { upperCutoffTrackBarChange(s); };
+  OnDesignRestored = [this](TObject* s) {
+    createMaskCheckBoxClick(s);
+    closeEuclideanClick(s);
+    setCutoffCheckBoxClick(s);
+  };
+  upperCutoffTrackBar->setValueLabel(upperCutoffLabel, [](int position) { return FloatToStr(position * 0.01); });
 }
 
 void TspectralCriteriaForm::resetForNewSession() {
@@ -145,7 +152,6 @@ TTrackBar* TspectralCriteriaForm::trackBar(int number) const {
 
 void TspectralCriteriaForm::bandTrackBarChange(int position) {
   const int value = bandTrackBars[position]->Position();
-  bandValueLabels[position]->setCaption(FloatToStr(value * 0.0001));
   if (!CheckBox8->Checked() || !enteredTrackBar_[position]) return;
   // The others' change handlers only relabel: they are not the entered bar.
   for (int other = 0; other < 9; ++other)
@@ -194,10 +200,6 @@ void TspectralCriteriaForm::createMaskCheckBoxClick(TObject*) {
   }
 }
 
-void TspectralCriteriaForm::euclideanLevelTrackBarChange(TObject*) {
-  euclideanLevelTextBox->setCaption(std::to_string((euclideanLevelTrackBar->Position() + 1) * 11));
-}
-
 void TspectralCriteriaForm::closeEuclideanClick(TObject*) {
   for (TRadioButton* button : fractionRadioButtons) button->setEnabled(closeEuclidean->Checked());
 }
@@ -207,10 +209,6 @@ void TspectralCriteriaForm::setCutoffCheckBoxClick(TObject*) {
   upperCutoffTrackBar->setVisible(on);
   upperCutoffLabel->setVisible(on);
   Label23->setVisible(on);
-}
-
-void TspectralCriteriaForm::upperCutoffTrackBarChange(TObject*) {
-  upperCutoffLabel->setCaption(FloatToStr(upperCutoffTrackBar->Position() * 0.01));
 }
 
 void TspectralCriteriaForm::setTargetReflectance(int band, float value) {

@@ -63,10 +63,8 @@ class TspectralCriteriaForm : public TForm {
   void Button1Click(TObject* sender);
   void Button2Click(TObject* sender);
   void createMaskCheckBoxClick(TObject* sender);
-  void euclideanLevelTrackBarChange(TObject* sender);
   void closeEuclideanClick(TObject* sender);
   void setCutoffCheckBoxClick(TObject* sender);
-  void upperCutoffTrackBarChange(TObject* sender);
 
   // Cancel clears the flag; the analyzers stop without a message when it is clear.
   void setAccepted(bool accepted) { accepted_ = accepted; }

@@ -39,6 +39,10 @@ TForm37::TForm37(TComponent* owner) : TForm(owner, "Form37") {
   colorRadioButton->setBounds(206, 304, 175, 17);
   grayscaleRadioButton->OnClick = [this](TObject* s) { grayscaleRadioButtonClick(s); };
   colorRadioButton->OnClick = [this](TObject* s) { colorRadioButtonClick(s); };
+  OnDesignRestored = [this](TObject* s) {
+    if (grayscaleRadioButton->Checked()) grayscaleRadioButtonClick(s);
+    if (colorRadioButton->Checked()) colorRadioButtonClick(s);
+  };
 
   Button1 = new TButton(this, "Button1");
   Button1->setCaption("OK");

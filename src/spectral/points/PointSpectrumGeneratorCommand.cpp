@@ -108,12 +108,8 @@ bool Generator::loadDisplayFile(int file) {
   return run.runBandBytes[file] != nullptr;
 }
 
+// The parameter form that OK shows offers the gain with high gain ticked.
 void Generator::prepareThermalGain() {
-  gapForm->ASTERGroupBox->setVisible(true);
-  gapForm->ASTERGroupBox->setCaption("Landsat Thermal Gain Setting");
-  gapForm->ASTERGroupBox->setEnabled(true);
-  gapForm->lowGain1RadioButton->setVisible(false);
-  gapForm->lowGain2RadioButton->setVisible(false);
   gapForm->highGainRadioButton->setChecked(true);
   gapForm->setThermalHighGain(true);
 }
@@ -348,8 +344,6 @@ void Generator::run8Bit() {
 
 // No band choice: band 1 in TImageForm, the form shown before the size check.
 void Generator::runFourBand() {
-  Form37->colorRadioButton->setEnabled(false);
-  Form37->GroupBox2->setEnabled(false);
   if (!loadFile(1)) return;
   CREATE_BMP_IMAGE drawer;
   drawer.writeGray8ToBitmapForImageForm(run.runBandBytes[1], w.bandSlot1Rows, w.bandSlot1Columns,

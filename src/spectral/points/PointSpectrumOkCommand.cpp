@@ -80,7 +80,10 @@ const Rows* gapFormSetUp(int mode) {
   };
   static const std::map<int, Rows> setUps = {
       {1, landsat({})},
-      {21, landsat({})},
+      {21, landsat({{.control = "ASTERGroupBox", .caption = "Landsat Thermal Gain Setting", .enabled = true,
+                     .visible = true},
+                    {.control = "lowGain1RadioButton", .visible = false},
+                    {.control = "lowGain2RadioButton", .visible = false}})},
       {5, landsat({})},
       {3, landsat({{.control = "comparisonRadiusLabel", .visible = false}})},
       {224, landsat({{.control = "LandsatGroupBox", .visible = false}})},
@@ -127,8 +130,9 @@ bool asksSunAndDay(int mode) {
 }  // namespace
 
 void TspectralForm::runSpectra() {
-  if (!gapForm->writeBand1CheckBox1->Checked())
-    if (const Rows* rows = gapFormSetUp(spectrumMode)) applyControlSettings(gapForm, *rows);
+  // Kept settings keep the values of the last run, not its look.
+  if (const Rows* rows = gapFormSetUp(spectrumMode))
+    applyControlSettings(gapForm, gapForm->writeBand1CheckBox1->Checked() ? withoutValues(*rows) : *rows);
   for (TControl* hidden : {static_cast<TControl*>(gapForm->OutputFloatToFileCheckBox),
                            static_cast<TControl*>(gapForm->colorImageCheckBox),
                            static_cast<TControl*>(gapForm->writeBand3CheckBox),

@@ -210,7 +210,7 @@ TEST(AnalyzerDialogs, CameraDialogRowsByCamera) {
   f->TrackBar6->setPosition(1250);
   EXPECT_EQ(dynamic_cast<TLabel*>(f->FindComponent("Label14"))->Caption(), "1.25");
   f->TrackBar9->setPosition(300);
-  EXPECT_EQ(dynamic_cast<TLabel*>(f->FindComponent("Label19"))->Caption(), "1");  // no handler
+  EXPECT_EQ(dynamic_cast<TLabel*>(f->FindComponent("Label19"))->Caption(), "0.3");
 
   f->setAnalysisType(301);
   f->RadioButton1->Click();

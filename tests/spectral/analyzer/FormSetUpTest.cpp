@@ -190,7 +190,7 @@ TEST(AnalyzerFormSetUp, EveryModeOfTheFourBandEngine) {
   EXPECT_EQ(gapForm->absoluteGainTrackBar->Min(), 1);  // no zero SPOT gain
 }
 
-TEST(AnalyzerFormSetUp, ValueLabelsFollowTheirBarsUnlessRetained) {
+TEST(AnalyzerFormSetUp, ValueLabelsFollowTheirBarsRetainedOrNot) {
   Harness h;
   TspectralCriteriaForm* f = spectralCriteriaForm;
   for (bool retained : {false, true}) {
@@ -207,9 +207,10 @@ TEST(AnalyzerFormSetUp, ValueLabelsFollowTheirBarsUnlessRetained) {
       labels[2] = f->bandValueLabels[5]->Caption();
     }, "Button2");
     MainWindow->spectralAnalyzer(1);
-    EXPECT_EQ(labels[0], retained ? "x" : "0.25");
-    EXPECT_EQ(labels[1], retained ? "x" : "-0.0005");
-    EXPECT_EQ(labels[2], retained ? "x" : "0.1234");
+    // Whatever was written there, the shown form reads its bars.
+    EXPECT_EQ(labels[0], "0.25");
+    EXPECT_EQ(labels[1], "-0.0005");
+    EXPECT_EQ(labels[2], "0.1234");
     // A retained form keeps its bars; the radio buttons are enabled again either way.
     EXPECT_EQ(f->bandTrackBars[0]->Position(), retained ? 2500 : 0);
     EXPECT_TRUE(f->exceedRadioButtons[0]->Enabled());

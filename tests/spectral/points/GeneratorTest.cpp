@@ -2,6 +2,8 @@
 // slots, the dialog's choice drawn, the Point Spectrum Form armed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,8 +99,8 @@ TEST(PointSpectrumGenerator, BandSetsLoadShowAndArm) {
     } else {
       EXPECT_EQ(form.byteBand(1), nullptr);
     }
-    EXPECT_EQ(gapForm->ASTERGroupBox->Caption() == "Landsat Thermal Gain Setting", c.spectrumMode == 21);
-    gapForm->ASTERGroupBox->setCaption("ASTER Gain");
+    // The thermal band's gain comes ticked high when OK asks for it.
+    if (c.spectrumMode == 21) EXPECT_TRUE(gapForm->highGainRadioButton->Checked());
   }
 }
 
@@ -207,7 +209,7 @@ TEST(PointSpectrumGenerator, FourBandSetShowsBandOneAndComputes) {
   h.menuItem("Four8BitDNFiles1")->setEnabled(true);
   ASSERT_TRUE(h.click("Four8BitDNFiles1"));
   EXPECT_EQ(spectralForm->getSpectrumMode(), 44);
-  EXPECT_FALSE(Form37->colorRadioButton->Enabled());
+  EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "Form37"), 0) << "no band choice";
   ASSERT_NE(spectralForm->byteBand(4), nullptr);
   EXPECT_EQ(spectralForm->byteBand(4)[2][3], dn(4, 2, 3));
   EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->pixel(3, 2) & 0xFF, dn(1, 2, 3));

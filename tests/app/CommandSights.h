@@ -1,0 +1,49 @@
+#pragma once
+// Every window as the commands of the menu show it: each form a command
+// shows modally, on screen at the moment it is shown, and each window a
+// command leaves on screen when it ends. The commands run as a user runs
+// them after the row before (MenuReachTable.h), with every dialog answered
+// OK, or every dialog cancelled.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MenuReachFixtures.h"
+#include "MenuReachTable.h"
+#include "support/Harness.h"
+
+struct Sight {
+  const Reach& row;
+  TForm* form;
+  bool modal;  // shown modally by the command, or left on screen
+};
+
+class SightHarness : public Harness {
+ public:
+  SightHarness();
+  // File | Close last, so that what the last command holds for a save is let go.
+  ~SightHarness() override;
+  bool cancels = false;                            // every dialog cancelled, or answered OK
+  std::function<void(const Sight&)> onSight;       // each window as the command shows it
+  std::function<TModalResult(TForm*)> answerFirst;  // may answer a form itself (mrNone: not)
+  std::function<void()> afterOpen;                  // after each File | Open of a row
+  std::function<void()> afterOpenTicks;             // then, once the row's files are open
+
+  // The row reached after the row before, its command clicked (a subset
+  // given a box and Enter), then the windows it leaves on screen seen.
+  // False when the row cannot be reached with its files.
+  bool run(const Reach& row);
+
+  TModalResult showModal(TForm* form) override;
+  bool executeSaveDialog(TSaveDialog* dialog) override;
+
+ private:
+  const Reach* running_ = nullptr;
+  int saves_ = 0;
+};
+
+// The rows whose commands run: reachable with files, not only a switch.
+std::vector<const Reach*> runnableRows(const std::string& header);
+
+// The pictures the rows' files hold: wide enough to sample and zoom.
+extern const ReachPicture sightPicture;
