@@ -98,7 +98,7 @@ struct LabelSpec {
 };
 
 const LabelSpec labels[] = {
-    {CONTROL(processLabel), nullptr, "<---Click to Continue", shown, 196, 512},
+    {CONTROL(processLabel), nullptr, "<---Click to Continue", shown, 196, 500},
     {CONTROL(clippingLabel2), &Box::GroupBox1, "Clipping Threshold", hidden, 8, 40},
     {CONTROL(clippingLevel21), &Box::GroupBox1, "", shown, 200, 40},
     {CONTROL(desaturationLevel), &Box::GroupBox1, "", shown, 200, 96},
@@ -178,17 +178,17 @@ struct ChoiceSpec {
 };
 
 const ChoiceSpec<TCheckBox> checkBoxes[] = {
-    {CONTROL(saveSettingsCheckbox), nullptr, "Save Settings Between Runs", "", unchecked, shown, 170, 560, 200},
+    {CONTROL(saveSettingsCheckbox), nullptr, "Save Settings Between Runs", "", unchecked, shown, 8, 567, 200},
     {CONTROL(saturationCheckBox), &Box::GroupBox1, "Reduce White  Saturation Level",
      "Check to display Glare Reduction track bars", unchecked, shown, 8, 18, 250},
     {CONTROL(sharpnessCheckBox), &Box::GroupBox2, "Apply Unsharp Filter", "Check to enable Unsharp Filter",
      unchecked, shown, 8, 18, 180},
     {CONTROL(contrastAdjustCheckBox), &Box::GroupBox2, "Apply Contrast Adjust",
      "Check to enable Contrast Adjust", unchecked, shown, 8, 98, 180},
-    {CONTROL(laplacianCheckBox), &Box::GroupBox3, "Laplacian1", iterationsHint, unchecked, hidden, 150, 16, 75},
-    {CONTROL(laplacianCheckBox2), &Box::GroupBox3, "Laplacian2", iterationsHint, unchecked, hidden, 150, 44, 75},
-    {CONTROL(LSQRCheckBox), &Box::GroupBox3, "Iterative", iterationsHint, unchecked, hidden, 150, 72, 75},
-    {CONTROL(ThinPlateCheckBox), &Box::GroupBox3, "ThinPlate", iterationsHint, unchecked, hidden, 150, 100, 75},
+    {CONTROL(laplacianCheckBox), &Box::GroupBox3, "Laplacian1", iterationsHint, unchecked, hidden, 144, 16, 90},
+    {CONTROL(laplacianCheckBox2), &Box::GroupBox3, "Laplacian2", iterationsHint, unchecked, hidden, 144, 44, 90},
+    {CONTROL(LSQRCheckBox), &Box::GroupBox3, "Iterative", iterationsHint, unchecked, hidden, 144, 72, 90},
+    {CONTROL(ThinPlateCheckBox), &Box::GroupBox3, "ThinPlate", iterationsHint, unchecked, hidden, 144, 100, 90},
     {CONTROL(enableRGBCheckBox), &Box::GroupBox4, "Enable Channel Level Adjust",
      "Check this box to enable band adjust track bar (s)", unchecked, shown, 8, 18, 220},
     {CONTROL(lockChannels), &Box::GroupBox4, "Lock RGB Channel Ratios", lockHint, unchecked, hidden, 8, 196, 200},
@@ -268,13 +268,13 @@ struct ComboBoxSpec {
 const std::vector<ComboBoxSpec>& comboBoxes() {
   static const std::vector<ComboBoxSpec> table = {
       {CONTROL(laplacianComboBox), &Box::GroupBox3, {"0", "10", "20", "40", "100", "200", "500", "1000"}, "10",
-       hidden, 228, 14, 60},
+       hidden, 236, 14, 58},
       {CONTROL(laplacianComboBox2), &Box::GroupBox3,
-       {"0", "10", "20", "40", "80", "100", "200", "500", "1000"}, "10", hidden, 228, 42, 60},
+       {"0", "10", "20", "40", "80", "100", "200", "500", "1000"}, "10", hidden, 236, 42, 58},
       {CONTROL(LSQRComboBox), &Box::GroupBox3, {"10", "20", "40", "80", "100", "200", "400", "1000"}, "10",
-       hidden, 228, 70, 60},
+       hidden, 236, 70, 58},
       {CONTROL(ThinPlateComboBox), &Box::GroupBox3,
-       {"0", "4", "8", "10", "12", "16", "20", "40", "80", "100", "1000"}, "0", hidden, 228, 98, 60},
+       {"0", "4", "8", "10", "12", "16", "20", "40", "80", "100", "1000"}, "0", hidden, 236, 98, 58},
       {CONTROL(intensityArrayComboBox), &Box::GroupBox6, joined(numbers(0, 10), {"20", "40", "100", "200"}),
        "0", shown, 28, 360, 50},
       {CONTROL(sigmaDivideComboBox), &Box::GroupBox6, numbers(1, 8), "1", hidden, 424, 268, 44},
@@ -350,15 +350,15 @@ void TimageProcessingInputBox::createControls() {
   Button1->Font()->Bold = true;
   Button1->Font()->Size = 10;
   Button1->fontChanged();
-  Button1->setBounds(8, 504, 180, 33);
+  Button1->setBounds(8, 500, 180, 33);
   processLabel->Font()->Color = clRed;
   processLabel->Font()->Bold = true;
   processLabel->fontChanged();
   // On two lines beside the button, clear of the level group at its right.
   processLabel->setWordWrap(true);
-  processLabel->setBounds(196, 504, 110, 33);
+  processLabel->setBounds(196, 500, 110, 33);
 
   Button5 = new TButton(this, "Button5");
   Button5->setCaption("Restore All Defaults");
-  Button5->setBounds(8, 556, 150, 25);
+  Button5->setBounds(8, 538, 150, 25);
 }

@@ -57,7 +57,7 @@ static TCheckBox* makeCheckBox(TWinControl* parent, const std::string& name,
                                const std::string& caption, int left, int top) {
   auto* box = new TCheckBox(parent, name);
   box->setCaption(caption);
-  box->setBounds(left, top, 240, 17);
+  box->setBounds(left, top, 230, 17);
   box->setVisible(false);
   return box;
 }
@@ -86,13 +86,13 @@ void TMainWindow::createControls() {
   imageProcessingCheck->setEnabled(false);
   resamplingCheckBox = makeCheckBox(this, "resamplingCheckBox", "Resample Grayscale Image", 80, 552);
   resamplingCheckBox->setEnabled(false);
-  rgbDisplayCheckBox = makeCheckBox(this, "rgbDisplayCheckBox", "Display RGB Image", 330, 480);
+  rgbDisplayCheckBox = makeCheckBox(this, "rgbDisplayCheckBox", "Display RGB Image", 344, 480);
   rgbDisplayCheckBox->setChecked(true);
   RGBComparisonImageCheckBox = makeCheckBox(this, "RGBComparisonImageCheckBox",
-                                            "Maintain RGB Comparison Image", 330, 504);
-  generateBandImages = makeCheckBox(this, "generateBandImages", "Generate Band Images", 330, 528);
+                                            "Maintain RGB Comparison Image", 344, 504);
+  generateBandImages = makeCheckBox(this, "generateBandImages", "Generate Band Images", 344, 528);
   generateBandImages->OnClick = [this](TObject* sender) { generateBandImagesClick(sender); };
-  reverseBandOrder = makeCheckBox(this, "reverseBandOrder", "Reverse Band Order RGB=BGR", 330, 552);
+  reverseBandOrder = makeCheckBox(this, "reverseBandOrder", "Reverse Band Order RGB=BGR", 344, 552);
   reverseBandOrder->OnClick = [this](TObject*) { bandOrderReversed = reverseBandOrder->Checked(); };
 
   xPositionCaption = makeLabel(this, "xPositionCaption", "Columns", 580, 480, false);

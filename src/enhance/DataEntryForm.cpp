@@ -37,10 +37,11 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
     const int top = 56 + 32 * k;
     *coefficients[k].label = new TLabel(this, "Label" + digit);
     (*coefficients[k].label)->setCaption(coefficients[k].caption);
-    (*coefficients[k].label)->setBounds(152, top + 8, 16, 16);
+    (*coefficients[k].label)->setBounds(200, top + 4, 16, 16);
     (*coefficients[k].label)->setVisible(false);
     *coefficients[k].edit = new TEdit(this, "Edit" + digit);
-    (*coefficients[k].edit)->setBounds(24, top, 121, 21);
+    // Wide enough for a computed coefficient in full ("-1.23456789012345E-123").
+    (*coefficients[k].edit)->setBounds(24, top, 170, 21);
     (*coefficients[k].edit)->setText(coefficients[k].text);
     (*coefficients[k].edit)->setVisible(false);
   }

@@ -155,8 +155,14 @@ void cross(TCanvas* canvas, int x, int y, int half) {
 
 }  // namespace
 
+// Scatter mode: whatever a spectrum plot left (its title, axis names,
+// reflectance readout, the group 2 picture on top) goes.
 void TxyScatterPlotForm::drawScatterAxes() {
   regressionDrawn_ = false;
+  setCaption("X-Y Scatter Plot Form");
+  for (TControl* label : spectrumLabels()) label->Hide();
+  Image1->Show();
+  Image3->Hide();
   TCanvas* canvas = clearedPlot(Image1, 600);
   canvas->Pen()->Color = clRed;
   canvas->Pen()->Width = 2;

@@ -59,7 +59,7 @@ bool SightHarness::run(const Reach& row) {
   Application->ProcessMessages();
   if (onSight)
     for (TForm* form : Application->forms())
-      if (form != Application->MainForm() && form->Visible()) onSight({row, form, false});
+      if (form->Visible()) onSight({row, form, false});
   running_ = nullptr;
   return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Every window as the commands of the menu show it: each form a command
 // shows modally, on screen at the moment it is shown, and each window a
-// command leaves on screen when it ends. The commands run as a user runs
-// them after the row before (MenuReachTable.h), with every dialog answered
-// OK, or every dialog cancelled.
+// command leaves on screen when it ends, the main window among them. The
+// commands run as a user runs them after the row before (MenuReachTable.h),
+// with every dialog answered OK, or every dialog cancelled.
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,8 +4,16 @@
 // command does not leave on screen shows afterwards what it showed at start.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -61,16 +69,43 @@ void checkValueLabels(const Sight& s, std::set<std::string>& faults) {
   }
 }
 
-QRect onViewport(const TForm* form, const QWidget* w, int width) {
-  const QWidget* viewport = form->container()->parentWidget();
-  return QRect(w->mapTo(viewport, QPoint(0, 0)), QSize(width, w->height()));
+// Where a control's text lies on its control: a label's text on one line
+// (its own width when it wraps), a box's or button's caption, a group's
+// title; empty for a control without text.
+QRect textRect(const TControl* c) {
+  const QWidget* w = c->widget();
+  const QFontMetrics metrics(w->font());
+  if (auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->text().isEmpty()) return {};
+    if (label->wordWrap()) return w->rect();
+    return QRect(0, 0, std::max(w->width(), metrics.horizontalAdvance(label->text())), w->height());
+  }
+  if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+    if (static_cast<const QAbstractButton*>(w)->text().isEmpty()) return {};
+    return QRect(0, 0, std::max(w->width(), w->sizeHint().width()), w->height());
+  }
+  if (auto* button = qobject_cast<const QPushButton*>(w))
+    return button->text().isEmpty() ? QRect() : w->rect();
+  if (auto* group = qobject_cast<const QGroupBox*>(w))
+    return group->title().isEmpty() ? QRect() : QRect(0, 0, metrics.horizontalAdvance(group->title()) + 12, metrics.height());
+  return {};
 }
 
-// The width a label's text takes on one line (its own width when it wraps).
-int textWidth(const TLabel* label) {
-  auto* widget = static_cast<const QLabel*>(label->widget());
-  if (widget->wordWrap()) return widget->width();
-  return std::max(widget->width(), QFontMetrics(widget->font()).horizontalAdvance(widget->text()));
+// The width of the text a box shows against the room it has: an edit's
+// text in its frame, a combo box's in its field beside the arrow.
+std::pair<int, int> boxTextAndRoom(const QWidget* w) {
+  if (auto* edit = qobject_cast<const QLineEdit*>(w))
+    return {QFontMetrics(edit->font()).horizontalAdvance(edit->text()), edit->width() - 6};
+  if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return {QFontMetrics(combo->font()).horizontalAdvance(combo->currentText()), field.width() - 2};
+  }
+  return {0, 0};
 }
 
 // The child of `common` that holds w (w itself when it is a child).
@@ -89,9 +124,9 @@ bool above(const QWidget* a, const QWidget* b) {
          order.indexOf(const_cast<QWidget*>(branchUnder(common, b)));
 }
 
-// No shown text runs past the part of the window a person sees or past the
-// group that holds it, or lies under another shown control; a label may lie
-// over a picture, its background.
+// No shown text runs past the part of the window a person sees, past the
+// group that holds it or past its own box, or lies under another shown
+// control; a label may lie over a picture, its background.
 void checkWholeText(const Sight& s, std::set<std::string>& faults) {
   const QWidget* viewport = s.form->container()->parentWidget();
   const QRect seen(QPoint(0, 0), viewport->size());
@@ -100,24 +135,28 @@ void checkWholeText(const Sight& s, std::set<std::string>& faults) {
     if (auto* control = dynamic_cast<TControl*>(c); control && control->Showing() && control->widget())
       shown.push_back(control);
   for (const TControl* c : shown) {
-    auto* label = dynamic_cast<const TLabel*>(c);
-    if (!label || label->Caption().empty()) continue;
-    const QRect text = onViewport(s.form, label->widget(), textWidth(label));
-    if (!seen.contains(text))
-      faults.insert(where(s) + label->Name() + " \"" + label->Caption() + "\" runs past the window (" +
-                    std::to_string(text.right() + 1) + "," + std::to_string(text.bottom() + 1) + " of " +
-                    std::to_string(seen.width()) + "x" + std::to_string(seen.height()) + ")");
-    if (label->Parent() != s.form && !QRect(QPoint(0, 0), label->Parent()->widget()->size())
-                                          .contains(QRect(label->widget()->pos(), text.size())))
-      faults.insert(where(s) + label->Name() + " \"" + label->Caption() + "\" runs past its group " +
-                    label->Parent()->Name());
+    if (const auto [width, room] = boxTextAndRoom(c->widget()); width > room)
+      faults.insert(where(s) + c->Name() + " shows \"" + c->Caption() + "\" in " + std::to_string(room) +
+                    " pixels, less than the " + std::to_string(width) + " it takes");
+    const QRect own = textRect(c);
+    if (own.isEmpty()) continue;
+    const std::string text = where(s) + c->Name() + " \"" + c->Caption() + "\"";
+    const QRect onScreen = own.translated(c->widget()->mapTo(viewport, QPoint(0, 0)));
+    if (!seen.contains(onScreen))
+      faults.insert(text + " runs past the window (" + std::to_string(onScreen.right() + 1) + "," +
+                    std::to_string(onScreen.bottom() + 1) + " of " + std::to_string(seen.width()) + "x" +
+                    std::to_string(seen.height()) + ")");
+    if (c->Parent() != s.form &&
+        !QRect(QPoint(0, 0), c->Parent()->widget()->size()).contains(own.translated(c->widget()->pos())))
+      faults.insert(text + " runs past its group " + c->Parent()->Name());
     for (const TControl* other : shown) {
-      if (other == c || other->widget()->isAncestorOf(label->widget())) continue;
-      const QRect rect = onViewport(s.form, other->widget(), other->widget()->width());
-      if (!rect.intersects(text)) continue;
-      const bool background = dynamic_cast<const TImage*>(other) && above(label->widget(), other->widget());
-      if (!background)
-        faults.insert(where(s) + label->Name() + " \"" + label->Caption() + "\" lies under " + other->Name());
+      if (other == c || other->widget()->isAncestorOf(c->widget())) continue;
+      // A group's title lies under the controls inside it that reach up to it.
+      if (c->widget()->isAncestorOf(other->widget()) && !qobject_cast<const QGroupBox*>(c->widget())) continue;
+      const QRect rect(other->widget()->mapTo(viewport, QPoint(0, 0)), other->widget()->size());
+      if (!rect.intersects(onScreen)) continue;
+      const bool background = dynamic_cast<const TImage*>(other) && above(c->widget(), other->widget());
+      if (!background) faults.insert(text + " lies under " + other->Name());
     }
   }
 }

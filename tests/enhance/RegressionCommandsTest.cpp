@@ -228,6 +228,28 @@ TEST(Regressions, ScatterPlotTextIsWholeAndAboveThePoints) {
   EXPECT_EQ(covered, 0) << "points over the slope and intercept";
 }
 
+// After File | Open drew spectrum axes and the user chose Group 2, the
+// scatter plot is titled, labelled and shown as a scatter plot.
+TEST(Regressions, ScatterPlotLeavesNothingOfASpectrumPlot) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const Grid x = noisy(40, 40, 5, false);
+  ASSERT_TRUE(h.open({grayTiff(h, "y.tif", x), grayTiff(h, "x.tif", x)}));
+  TxyScatterPlotForm* plot = xyScatterPlotForm;
+  ASSERT_EQ(plot->Caption(), "Point Spectrum Form");
+  plot->Image22->Click();
+  pressOk(h);
+  ASSERT_TRUE(h.click("XYScatterPlot"));
+  EXPECT_EQ(plot->Caption(), "X-Y Scatter Plot Form");
+  EXPECT_TRUE(plot->Image1->Visible());
+  EXPECT_FALSE(plot->Image3->Visible());
+  for (const TLabel* spectrum :
+       {plot->reflectanceLabel, plot->reflectanceValue, plot->reflectanceAxisLabel, plot->bandNumberLabel})
+    EXPECT_FALSE(spectrum->Visible()) << spectrum->Name();
+  for (const TLabel* legend : {plot->Label1, plot->Label6a, plot->Label7, plot->Label8})
+    EXPECT_TRUE(legend->Showing()) << legend->Name();
+}
+
 // Each occupied cell drawn once gives the picture of a cross per pixel pair.
 TEST(Regressions, ScatterCellsOnceEqualACrossPerPair) {
   Harness h;
