@@ -16,9 +16,18 @@
 #include "FuzzSession.h"
 #include "formats/hdf/HdfFileController.h"
 #include "formats/hdf/HdfReaderClient.h"
+#include "formats/hdf/reader/HdfReaderReply.h"
 #include "formats/hdf/reader/ModisDataSetRead.h"
 #include "platform/SystemHooks.h"
 #include "session/AllocationManager.h"
+
+// The MODIS read runs here as in the reader program, whose allocator
+// refuses what passes its memory limit: the library then meets a failed
+// allocation, as the reader does, instead of the fuzzer's own limit.
+static_assert(((hdfreply::readerMemoryBytes + (1 << 20) - 1) >> 20) == 432, "the reader's limit below");
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=432";
+}
 
 namespace {
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int64_t memoryMargin = int64_t(256) << 20;
 constexpr double baseCpuSeconds = 10;
 constexpr int64_t bytesPerCpuSecond = int64_t(10) << 20;
 
@@ -210,7 +209,7 @@ std::string failureOf(const ChildEnding& child, const ReplyReader& reader,
 HdfReaderLimits hdfReaderLimits(int64_t fileBytes) {
   if (limitOverride()) return *limitOverride();
   HdfReaderLimits limits;
-  limits.memoryBytes = hdfreply::largestDataSetBytes + memoryMargin;
+  limits.memoryBytes = hdfreply::readerMemoryBytes;
   limits.cpuSeconds =
       baseCpuSeconds + double((std::max<int64_t>(fileBytes, 0) + bytesPerCpuSecond - 1) /
                               bytesPerCpuSecond);

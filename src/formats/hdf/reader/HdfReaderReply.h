@@ -21,6 +21,8 @@ enum Ending : uint8_t { done = 0, failed = 1, outOfMemory = 2 };
 constexpr int32_t int16NumberType = 22;
 // The largest data set a read takes in: 4800 x 4800 values of 8 bytes.
 constexpr int64_t largestDataSetBytes = int64_t(4800) * 4800 * 8;
+// The reader's memory: that data set and room for the library around it.
+constexpr int64_t readerMemoryBytes = largestDataSetBytes + (int64_t(256) << 20);
 
 // Writes records through send (false when the reader is gone).
 class Writer {
