@@ -12,7 +12,6 @@ void setCheckState(TControl* control, bool on) {
 }
 
 void apply(TControl* control, const ControlSetting& s) {
-  if (s.checked) setCheckState(control, *s.checked);
   if (auto* label = dynamic_cast<TLabel*>(control); s.caption && label && label->ValueOf())
     throw std::logic_error(control->Name() + " shows its track bar's value: no caption to set");
   if (s.caption) control->setCaption(s.caption);
@@ -39,12 +38,19 @@ std::vector<ControlSetting> withoutValues(std::vector<ControlSetting> settings) 
   return settings;
 }
 
+// Ticks first: a box's click shows or hides the controls that follow it,
+// and what a table says of those controls is what the form then shows,
+// whatever the box held before.
 void applyControlSettings(TForm* form, const std::vector<ControlSetting>& settings) {
+  std::vector<std::pair<TControl*, const ControlSetting*>> found;
   for (const ControlSetting& s : settings) {
     TForm* target = s.form ? dynamic_cast<TForm*>(Application->findGlobal(s.form)) : form;
     TControl* control =
         !target ? nullptr : s.control.empty() ? target : target->find<TControl>(s.control);
     if (!control && !s.form) throw std::logic_error(form->Name() + " has no control " + s.control);
-    if (control) apply(control, s);
+    if (control) found.emplace_back(control, &s);
   }
+  for (const auto& [control, s] : found)
+    if (s->checked) setCheckState(control, *s->checked);
+  for (const auto& [control, s] : found) apply(control, *s);
 }

@@ -72,8 +72,8 @@ const std::vector<Row>& resetTable() {
       {{"sharpnessTrackBar", "contrastAdjustTrackBar"}, {minimum, minimum.hidden(), minimum.hidden(), keep}},
       {{"sharpnessLevelTextBox", "contrastLevelTextBox"}, {keep, hide, hide, keep}},
 
-      // Interpolation method. The bilinear button is left alone, so afterwards
-      // none of the group's buttons may be checked.
+      // Interpolation method. The bilinear button is left alone; when none of
+      // the group is checked afterwards, the full reset checks Bicubic.
       {{"Bicubic", "Offset", "Laplacian", "LSQR"}, {keep, unchecked, keep, keep}},
       {{"laplacianCheckBox", "laplacianCheckBox2", "LSQRCheckBox", "ThinPlateCheckBox"},
        {keep, unchecked, keep, keep}},
@@ -197,6 +197,11 @@ void TimageProcessingInputBox::resetGrayscaleDefaults() {
 
 void TimageProcessingInputBox::resetAllDefaults() {
   runReset(all);
+  // With no method chosen the pan sharpening interpolates bicubically: the
+  // group says so rather than show no choice.
+  if (!Bicubic->Checked() && !Offset->Checked() && !Laplacian->Checked() && !LSQR->Checked() &&
+      !bilinearRadioButton->Checked())
+    Bicubic->setChecked(true);
   colorMode = true;
   gapFillChannelMode = false;
   thinPlateIterations = 0;

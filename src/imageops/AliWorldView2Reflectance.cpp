@@ -45,11 +45,10 @@ const WorldView2BandCalibration& worldView2Band(graphicsProcessor& processor, in
                                                 bool remember) {
   gapForm->setScaleFactorDivisor(100);
   if (band == 2) {
-    // The sun and the day are the scene's, set with band 1.
+    // The sun and the day are the scene's, set with band 1: shown for the
+    // later bands with their titles, but fixed.
     gapForm->gapSearchExtentsTrackBar->setEnabled(false);
     gapForm->gapThresholdTrackBar->setEnabled(false);
-    gapForm->Label1->Hide();
-    gapForm->Label2->Hide();
   }
   gapForm->comparisonRadiusTrackBar->setPosition(band);
   WorldView2BandCalibration& record = processor.worldView2Calibration[band - 1];

@@ -35,11 +35,12 @@ const std::vector<ControlSetting> spectralLayout = {
     {.control = "thresholdLabel", .visible = true},
     {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 90, .position = 8},
     {.control = "comparisonRadiusTrackBar", .visible = true},
+    // Checking the render box shows the scale bar: it comes before the bar is hidden.
+    {.control = "RenderImageCheckBox", .checked = true, .visible = false},
     {.control = "ScaleFactorTrackBar", .visible = false},
     {.control = "ScaleFactorLabel", .visible = false},
     {.control = "Label4", .visible = false},
     {.control = "OutputFloatToFileCheckBox", .visible = false},
-    {.control = "RenderImageCheckBox", .checked = true, .visible = false},
     {.control = "LandsatGroupBox", .visible = false},
     {.control = "colorImageCheckBox", .visible = false},
 };

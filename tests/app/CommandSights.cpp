@@ -49,7 +49,7 @@ bool SightHarness::run(const Reach& row) {
   if (!files.empty()) opens.push_back(files);
   reachRow(*this, row, opens, afterOpen);
   if (::testing::Test::HasFatalFailure() || !reachable(*this, row.item)) return false;
-  if (afterOpenTicks) afterOpenTicks();
+  if (beforeCommand) beforeCommand();
   running_ = &row;
   click(row.item);
   if (Form10->Visible() && !cancels) {

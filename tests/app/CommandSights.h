@@ -27,7 +27,7 @@ class SightHarness : public Harness {
   std::function<void(const Sight&)> onSight;       // each window as the command shows it
   std::function<TModalResult(TForm*)> answerFirst;  // may answer a form itself (mrNone: not)
   std::function<void()> afterOpen;                  // after each File | Open of a row
-  std::function<void()> afterOpenTicks;             // then, once the row's files are open
+  std::function<void()> beforeCommand;              // once the row's files are open, just before its command
 
   // The row reached after the row before, its command clicked (a subset
   // given a box and Enter), then the windows it leaves on screen seen.

@@ -69,6 +69,52 @@ void checkValueLabels(const Sight& s, std::set<std::string>& faults) {
   }
 }
 
+// Where a title lies against its bar: just above, left on its row, or just below.
+enum class TitleAt { none, above, left, below };
+
+TitleAt titlePlace(const TControl* title, const TTrackBar* bar) {
+  if (title->Parent() != bar->Parent()) return TitleAt::none;
+  const bool across = title->Left() < bar->Left() + bar->Width() && bar->Left() < title->Left() + title->Width();
+  const bool sameRow = title->Top() < bar->Top() + bar->Height() && bar->Top() < title->Top() + title->Height();
+  const int gapAbove = bar->Top() - (title->Top() + title->Height());
+  const int gapBelow = title->Top() - (bar->Top() + bar->Height());
+  if (across && gapAbove >= -4 && gapAbove <= 24) return TitleAt::above;
+  if (sameRow && title->Left() + title->Width() <= bar->Left()) return TitleAt::left;
+  if (across && gapBelow >= -4 && gapBelow <= 24) return TitleAt::below;
+  return TitleAt::none;
+}
+
+// A shown track bar carries a title: a label or check box above it, left
+// of it on its row, or below it when that text is no other bar's title
+// above; else the caption of a group that holds no other bar.
+void checkTitledBars(const Sight& s, std::set<std::string>& faults) {
+  std::set<const TControl*> values;
+  std::vector<const TTrackBar*> bars;
+  std::vector<const TControl*> titles;
+  for (TComponent* c : s.form->Components())
+    if (auto* bar = dynamic_cast<TTrackBar*>(c)) {
+      if (bar->ValueLabel()) values.insert(bar->ValueLabel());
+      if (bar->Showing()) bars.push_back(bar);
+    }
+  for (TComponent* c : s.form->Components())
+    if ((dynamic_cast<TLabel*>(c) || dynamic_cast<TCheckBox*>(c)) && !values.count(static_cast<TControl*>(c)))
+      if (auto* title = static_cast<TControl*>(c); title->Showing() && !title->Caption().empty())
+        titles.push_back(title);
+  for (const TTrackBar* bar : bars) {
+    bool titled = false;
+    for (const TControl* title : titles) {
+      const TitleAt at = titlePlace(title, bar);
+      const bool abovesAnother = std::any_of(bars.begin(), bars.end(), [&](const TTrackBar* other) {
+        return other != bar && titlePlace(title, other) == TitleAt::above;
+      });
+      titled = titled || at == TitleAt::above || at == TitleAt::left || (at == TitleAt::below && !abovesAnother);
+    }
+    if (!titled && bar->Parent() != s.form && !bar->Parent()->Caption().empty())
+      titled = std::count_if(bars.begin(), bars.end(), [&](const TTrackBar* b) { return b->Parent() == bar->Parent(); }) == 1;
+    if (!titled) faults.insert(where(s) + bar->Name() + " is shown without a title");
+  }
+}
+
 // Where a control's text lies on its control: a label's text on one line
 // (its own width when it wraps), a box's or button's caption, a group's
 // title; empty for a control without text.
@@ -178,11 +224,35 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
       const std::set<std::string> followers = tickFollowers(form);
       atStart[form] = {withoutStatesOf(viewOf(form), form, followers), followers};
     }
+  // The windows that are not dialogs keep what commands wrote into them; a
+  // title is not among that. Before each command every such window off
+  // screen gets a mark for its title: one the command shows with the mark
+  // still on relies on the title left before, which must be its title at
+  // start or after File | Close.
+  const std::string mark = "(title left from before)";
+  std::map<TForm*, std::set<std::string>> firstTitles;
+  std::map<TForm*, std::string> leftTitles;
+  for (TForm* form : Application->forms())
+    if (!form->remembersDesign() && form != Application->MainForm()) firstTitles[form] = {form->Caption()};
+  h.menuItem("Close1")->setEnabled(true);
+  ASSERT_TRUE(h.click("Close1"));
+  for (auto& [form, titles] : firstTitles) titles.insert(form->Caption());
+  h.beforeCommand = [&] {
+    leftTitles.clear();
+    for (const auto& [form, first] : firstTitles)
+      if (!form->Visible()) {
+        leftTitles[form] = form->Caption();
+        form->setCaption(mark);
+      }
+  };
   std::set<std::string> faults;
   std::map<std::string, std::set<std::string>> showing;  // dialog -> the commands that show it
   h.onSight = [&](const Sight& s) {
+    if (s.form->Caption() == mark && !firstTitles[s.form].count(leftTitles[s.form]))
+      faults.insert(where(s) + "titled \"" + leftTitles[s.form] + "\", left by the command before");
     checkValueLabels(s, faults);
     checkWholeText(s, faults);
+    checkTitledBars(s, faults);
     if (s.modal) showing[s.form->Name()].insert(s.row.item);
     if (s.modal && !s.form->remembersDesign() && !s.form->FindComponent("Image1"))
       faults.insert(where(s) + "a dialog that does not come back as it started");
@@ -198,7 +268,11 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
       };
     for (const Reach* row : runnableRows(GetParam())) {
       SCOPED_TRACE(row->item);
-      if (!h.run(*row)) continue;
+      const bool ran = h.run(*row);
+      for (const auto& [form, left] : leftTitles)
+        if (form->Caption() == mark) form->setCaption(left);
+      leftTitles.clear();
+      if (!ran) continue;
       for (const auto& [form, start] : atStart) {
         if (form->Visible()) continue;
         for (const std::string& d :

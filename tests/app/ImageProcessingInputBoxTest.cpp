@@ -611,8 +611,9 @@ const Expect resetExpectations[] = {
     {"contrastAdjustTrackBar", position, {"980", "980", "980", ""}},
     {"contrastLevelTextBox", captionText, {"980", "980", "980", ""}},
     {"contrastLevelTextBox", shown, {"0", "0", "0", ""}},
-    // Interpolation method: afterwards no radio button of the group is checked.
-    {"Bicubic", checkedState, {"", "0", "", ""}},
+    // Interpolation method: the full reset leaves the bicubic method, which
+    // the pan sharpening uses when none is checked, checked.
+    {"Bicubic", checkedState, {"", "1", "", ""}},
     {"LSQR", checkedState, {"", "0", "", ""}},
     {"bilinearRadioButton", checkedState, {"", "0", "", ""}},
     {"laplacianCheckBox2", checkedState, {"", "0", "", ""}},

@@ -86,7 +86,7 @@ TEST_P(SharedDialogs, ShowEachCommandTheSameWhateverRanBefore) {
   // Nothing when the menu leaves the command out of reach.
   auto seen = [&](const Reach& row, const Ticks& ticks) {
     views.clear();
-    h.afterOpenTicks = [&] { setTicks(dialog, ticks); };
+    h.beforeCommand = [&] { setTicks(dialog, ticks); };
     if (!h.run(row)) views.clear();
     return views;
   };

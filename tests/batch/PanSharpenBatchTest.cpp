@@ -82,9 +82,11 @@ std::string menuResult(Harness& h, const char* item, bool nearestSpread,
   EXPECT_TRUE(h.open(files));
   answerPanForm(h);
   h.main()->imageProcessingCheck->setChecked(true);
-  // The XIONG command's nearest-neighbour spread, as the batch takes it at 2X.
+  // The interpolation the batch started from: the XIONG command's
+  // nearest-neighbour spread, as the batch takes it at 2X, or bicubic (which
+  // a 3X, 4X or 6X scene before turned to Laplacian, kept with the settings).
   h.onModal("imageProcessingInputBox", [nearestSpread](TForm*) {
-    if (nearestSpread) imageProcessingInputBox->Offset->setChecked(true);
+    (nearestSpread ? imageProcessingInputBox->Offset : imageProcessingInputBox->Bicubic)->setChecked(true);
     return mrOk;
   });
   // Its scale factor as the batch reads it (0.3): 60 on the 0..200 input form.

@@ -159,6 +159,8 @@ void showCriteriaResult(TMainWindow& w, unsigned char** band1, unsigned char** p
   CREATE_BMP_IMAGE drawer;
   if (maskWindowAndSaves) drawer.writeGray8ToForm44Image3(band1, rows, columns);
   drawer.writeGrayWithRedMaskToForm44(band1, passMask, rows, columns);
+  // A criteria mask, not distances: whatever a distance run called the window.
+  Form44->setCaption("Spectral Analyzer Form");
   Form44->Image1->setVisible(true);
   Form44->Show();
   Form44->BringToFront();

@@ -95,8 +95,10 @@ TEST(ManualStage, LandsatBandOneHalfPasses) {
     gapForm->gapThresholdTrackBar->setPosition(175);
     gapForm->LandsatETMRadioButton1->setChecked(true);
   });
+  Form44->setCaption("Color Distance Form");  // as a distance run leaves the window
   ASSERT_TRUE(h.click("LandsatManualInput"));
   EXPECT_TRUE(h.logContains("Percent coverage is:  50%"));
+  EXPECT_EQ(Form44->Caption(), "Spectral Analyzer Form");
   // Step 6 is Landsat band 7, labelled as such.
   const std::vector<std::string> log = h.log();
   const auto logged = [&](const std::string& start) {
