@@ -100,8 +100,10 @@ void ThistogramForm::drawInputAxes() {
   drawFrame(canvas);
   canvas->Font()->Color = clBlue;
   canvas->TextOut(160, 10, "Input File");
+  // Beside the input's caption, above the tallest bar (y 31), where no bar
+  // covers it.
   canvas->Font()->Color = clGreen;
-  canvas->TextOut(160, 30, "Reference File");
+  canvas->TextOut(40, 10, "Reference File");
 }
 
 void ThistogramForm::drawOutputAxes() {

@@ -92,7 +92,8 @@ void TMainWindow::computeVegetationIndex(int mode) {
   for (TLabel* label :
        {latitudeCaption, latitudeDataLabel, longitudeCaption, longitudeDataLabel, coordinateLabel})
     label->Show();
-  Form43->setScaleFactorDivisor(100.0f);
+  // The value label shows the index's scale, position x k.
+  if (mode >= 1 && mode <= 7) Form43->setScaleFactorDivisor(float(1 / indexModes[mode - 1].k));
   Form43->Label1->setCaption("VI Scale Factor");
   Form43->ShowModal();
   const int64_t start = processorClock();

@@ -6,6 +6,7 @@ TForm43* Form43 = nullptr;
 
 TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   setCaption("Vegitation Index Input Form");
+  setClientSize(392, 128);  // the value label right of the bar
   Label1 = new TLabel(this, "Label1");
   Label1->setCaption("VI Scale Factor");
   Label1->setBounds(16, 16, 120, 16);
@@ -15,8 +16,8 @@ TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   VITrackBar->setPosition(100);
   VITrackBar->OnChange = [this](TObject* sender) { VITrackBarChange(sender); };
   VIValue = new TLabel(this, "VIValue");
+  // Shown from the start: the factor a run uses before the bar is moved too.
   VIValue->setBounds(320, 48, 60, 16);
-  VIValue->setVisible(false);
   // In double: a single-precision quotient would print as 0.300000011920929.
   VITrackBar->setValueLabel(
       VIValue, [this](int position) { return FloatToStr(double(position) / double(scaleFactorDivisor)); });

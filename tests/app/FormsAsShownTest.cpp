@@ -38,8 +38,9 @@ bool isNumberText(const std::string& text) {
   return end && *end == '\0';
 }
 
-// A value label shows its bar's value, and only beside a bar that is shown;
-// a number beside a bar is that bar's value label.
+// A value label shows its bar's value, beside every bar a person can move
+// and only beside a bar that is shown; a number beside a bar is that bar's
+// value label.
 void checkValueLabels(const Sight& s, std::set<std::string>& faults) {
   std::map<const TLabel*, const TTrackBar*> boundTo;
   std::vector<const TTrackBar*> bars;
@@ -48,6 +49,8 @@ void checkValueLabels(const Sight& s, std::set<std::string>& faults) {
       bars.push_back(bar);
       if (TLabel* label = bar->ValueLabel()) {
         boundTo[label] = bar;
+        if (bar->Showing() && bar->Enabled() && !label->Showing())
+          faults.insert(where(s) + bar->Name() + " is shown without its value " + label->Name());
         if (!label->Showing()) continue;
         if (label->Caption() != bar->valueText())
           faults.insert(where(s) + label->Name() + " reads \"" + label->Caption() + "\" while " + bar->Name() +

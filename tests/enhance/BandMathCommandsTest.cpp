@@ -65,6 +65,8 @@ TEST(VegetationIndices, SevenModesOnTiffBmpAndL1g) {
   writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(2, 2));
   const char* items[] = {"ENHG", "VI1", "NDVI", "NDWI", "MSI", "MSAVI2", "NBR1"};
   const float k[] = {0.005f, 0.1f, 0.25f, 0.125f, 0.2f, 0.25f, 0.25f};
+  // What the dialog's value label reads at position 100: the scale used.
+  const char* const shownScales[] = {"0.5", "10", "25", "12.5", "20", "25", "25"};
   for (const char* ext : {".tif", ".bmp", ".L1G"}) {
     const std::string e = ext;
     auto file = [&](const std::string& name, const std::string& band, const Grid& g) {
@@ -76,8 +78,13 @@ TEST(VegetationIndices, SevenModesOnTiffBmpAndL1g) {
                                             file("red", "3", red)};
     for (int mode = 1; mode <= 7; ++mode) {
       ASSERT_TRUE(h.open(paths)) << mode;
-      answer<TForm43>(h, "Form43", Form43, [](TForm43& f) { f.VITrackBar->setPosition(100); });
+      std::string shownScale;
+      answer<TForm43>(h, "Form43", Form43, [&shownScale](TForm43& f) {
+        f.VITrackBar->setPosition(100);
+        shownScale = f.VIValue->Visible() ? f.VIValue->Caption() : "(hidden)";
+      });
       ASSERT_TRUE(h.click(items[mode - 1])) << items[mode - 1];
+      EXPECT_EQ(shownScale, shownScales[mode - 1]) << items[mode - 1];
       const float x = float(100 * (long double)k[mode - 1]);
       Grid expected(2);
       for (int r = 0; r < 2; ++r)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
@@ -209,6 +210,31 @@ TEST(HistogramForm, BarsErasesAndScreenshot) {
   EXPECT_EQ(upper->pixel(21 + 41, 100), clGreen);
   histogramForm->showInputHistogram(single.data());
   for (int y = 0; y < 150; ++y) EXPECT_EQ(upper->pixel(21 + 40, y), mixed[size_t(y)]);
+  // The plots' captions stay whole under bars of every height.
+  histogramForm->eraseInputHistogram();
+  histogramForm->eraseReferenceHistogram();
+  histogramForm->eraseOutputHistogram();
+  ThistogramForm::Histogram full{};
+  full.fill(7);
+  for (const auto& [bitmap, empty] : {std::pair{upper, &emptyUpper},
+                                      std::pair{histogramForm->Image2->Picture()->Bitmap(), &emptyLower}}) {
+    if (bitmap == upper) {
+      histogramForm->showInputHistogram(full.data());
+      histogramForm->showReferenceHistogram(full.data());
+    } else {
+      histogramForm->showOutputHistogram(full.data());
+    }
+    int captionPixels = 0, covered = 0;
+    for (int y = 0; y < 130; ++y)
+      for (int x = 21; x < 275; ++x)
+        if (empty->pixel(x, y) != clWhite) {
+          ++captionPixels;
+          covered += bitmap->pixel(x, y) != empty->pixel(x, y);
+        }
+    EXPECT_GT(captionPixels, 50);
+    EXPECT_EQ(covered, 0) << "bars over a caption";
+  }
+
   // File | Close with every plot shown: all white again, figures empty.
   h.main()->histogramOutputShown = true;
   h.menuItem("Close1")->setEnabled(true);
