@@ -81,14 +81,13 @@ void WindowDialogs::showScatterPointCount(long long points) {
   if (xyScatterPlotForm) xyScatterPlotForm->Label8->setCaption("Number of Data Points=" + IntToStr(points));
 }
 
-void WindowDialogs::plotScatterCells(long long step, const std::vector<int>& cells, int span, int32_t** counts) {
+void WindowDialogs::plotScatterCells(long long largestCount, const std::vector<int>& cells, int span,
+                                     int32_t** counts) {
   TxyScatterPlotForm* form = xyScatterPlotForm;
   if (!form) return;
   form->reflectanceLabel->Hide();
   form->reflectanceValue->Hide();
-  form->Label1->setCaption("0 to " + IntToStr(step));
-  TLabel* upper[] = {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6a};
-  for (int k = 1; k <= 5; ++k) upper[k - 1]->setCaption(IntToStr(k * step + 1) + " to " + IntToStr((k + 1) * step));
+  form->writeScatterLegend(span, largestCount);
   for (int cell : cells) form->plotScatterCell(cell / 256, cell % 256, span, counts);
   form->writeRegressionValues();
 }

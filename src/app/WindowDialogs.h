@@ -14,7 +14,7 @@ class WindowDialogs : public DialogFeedback {
   void showHistogramWindow() override;
   void drawScatterAxes() override;
   void showScatterPointCount(long long points) override;
-  void plotScatterCells(long long step, const std::vector<int>& cells, int span, int32_t** counts) override;
+  void plotScatterCells(long long largestCount, const std::vector<int>& cells, int span, int32_t** counts) override;
   void drawRegressionLine(double slope, double intercept) override;
   void showRegressionCoefficient(int k, double value) override;
 };

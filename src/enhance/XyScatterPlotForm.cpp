@@ -189,15 +189,29 @@ void TxyScatterPlotForm::plotScatterCell(int gx, int gy, int m, int32_t** counts
   };
   static const Class classes[] = {{clBlack, 1, 2},  {clPurple, 2, 5}, {clBlue, 2, 5},
                                   {clGreen, 2, 5},  {clYellow, 2, 5}, {clRed, 3, 5}};
-  const long long count = counts[gx][gy];
-  int k = 1;
-  while (k <= 5 && !(count < static_cast<long long>(k) * m / 6)) ++k;
-  const Class& chosen = classes[k - 1];
+  const Class& chosen = classes[scatterClass(counts[gx][gy], m) - 1];
   TCanvas* canvas = Image1->Picture()->Bitmap()->Canvas();
   canvas->Pen()->Color = chosen.colour;
   canvas->Pen()->Width = chosen.width;
   markerHalfSize = chosen.halfSize;
   cross(canvas, 20 + 2 * gx, 530 - 2 * gy, markerHalfSize);
+}
+
+int TxyScatterPlotForm::scatterClass(long long count, int m) {
+  int k = 1;
+  while (k <= 5 && !(count < static_cast<long long>(k) * m / 6)) ++k;
+  return k;
+}
+
+void TxyScatterPlotForm::writeScatterLegend(int m, long long largestCount) {
+  TLabel* const labels[] = {Label1, Label2, Label3, Label4, Label5, Label6a};
+  long long from = 0;
+  for (int k = 1; k <= 6; ++k) {
+    // Class k holds the counts from the last bound up to below its own.
+    const long long below = k < 6 ? static_cast<long long>(k) * m / 6 : largestCount + 1;
+    labels[k - 1]->setCaption(below > from ? IntToStr(from) + " to " + IntToStr(below - 1) : "");
+    from = std::max(from, below);
+  }
 }
 
 void TxyScatterPlotForm::drawRegressionLine(double slope, double intercept) {

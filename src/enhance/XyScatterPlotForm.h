@@ -71,6 +71,11 @@ class TxyScatterPlotForm : public TForm {
   // A cross at grey values (gx, gy) coloured by the count of cell [gx][gy]
   // against the count span m in sixths: black, purple, blue, green, yellow, red.
   void plotScatterCell(int gx, int gy, int m, int32_t** counts);
+  // The class (1 to 6) plotScatterCell gives a count.
+  static int scatterClass(long long count, int m);
+  // The legend: the counts each class holds, up to the largest count; a class
+  // no count can fall in is left without numbers.
+  void writeScatterLegend(int m, long long largestCount);
   // The fitted line y = intercept + slope x over grey levels 0 to 255, with
   // its slope and intercept written beside it.
   void drawRegressionLine(double slope, double intercept);

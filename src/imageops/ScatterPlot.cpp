@@ -97,12 +97,11 @@ int graphicsProcessor::drawScatterPlot(unsigned char** first, unsigned char** se
   const int maximum = maxValueInt(scatterCounts, 256, 256);
   // No pair at all leaves the smallest count at its start value: no span.
   const int span = points > 0 ? maximum - minValueInt(scatterCounts, 256, 256) : 0;
-  const long long w = span / 6;
   std::vector<int> cells;
   for (int cell = 0; cell < 256 * 256; ++cell)
     if (lastVisit[size_t(cell)] >= 0) cells.push_back(cell);
   std::sort(cells.begin(), cells.end(), [&](int a, int b) { return lastVisit[size_t(a)] < lastVisit[size_t(b)]; });
-  dialogFeedback().plotScatterCells(w, cells, span, scatterCounts);
+  dialogFeedback().plotScatterCells(maximum, cells, span, scatterCounts);
   progress.setProgressShown(false);
   allocator = new AllocationManager;
   allocator->freeInt32Rows(scatterCounts, 256);

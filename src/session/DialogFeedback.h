@@ -42,9 +42,9 @@ class DialogFeedback {
   virtual void showHistogramWindow() {}
   virtual void drawScatterAxes() {}
   virtual void showScatterPointCount(long long /*points*/) {}
-  // The legend's step of counts and the occupied cells (second x 256 + first)
+  // The largest count of a cell and the occupied cells (second x 256 + first)
   // in the order they are drawn.
-  virtual void plotScatterCells(long long /*step*/, const std::vector<int>& /*cells*/, int /*span*/,
+  virtual void plotScatterCells(long long /*largestCount*/, const std::vector<int>& /*cells*/, int /*span*/,
                                 int32_t** /*counts*/) {}
   virtual void drawRegressionLine(double /*slope*/, double /*intercept*/) {}
   // Fitted coefficient k (0 the intercept, then the slopes).

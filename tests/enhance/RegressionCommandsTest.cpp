@@ -3,7 +3,9 @@
 // iterative solver, by a dense damped solve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/ImageProcessingInputBox.h"
@@ -285,6 +287,55 @@ TEST(Regressions, ScatterCellsOnceEqualACrossPerPair) {
   for (int r = 0; r < naive->Height(); ++r)
     differing += std::memcmp(naive->ScanLine(r), fast.ScanLine(r), size_t(naive->Width()) * 3) != 0;
   EXPECT_EQ(differing, 0);
+}
+
+// The legend tells the counts each colour stands for: every cross is drawn in
+// the colour whose legend range holds its cell's count, and the top range
+// reaches the largest count.
+TEST(Regressions, ScatterLegendHoldsTheCountsOfEachColour) {
+  const std::vector<std::vector<int>> cases = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},  // span 12: bounds fall on counts
+      {3, 3, 3, 3},                                   // no span: one class
+      {1, 2, 3, 4, 5, 6, 7},                          // a class per count
+      {2, 9, 17, 30, 41, 55, 60}};                    // span not a multiple of six
+  const TColor colours[6] = {clBlack, clPurple, clBlue, clGreen, clYellow, clRed};
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  for (const auto& counts : cases) {
+    SCOPED_TRACE(::testing::PrintToString(counts));
+    // Cell i at grey level 10 (i + 1) on both axes, repeated counts[i] times:
+    // crosses 20 pixels apart, so none covers another's centre.
+    Grid x(1), y(1);
+    for (size_t i = 0; i < counts.size(); ++i)
+      for (int n = 0; n < counts[i]; ++n) {
+        x[0].push_back(unsigned(10 * (i + 1)));
+        y[0].push_back(unsigned(10 * (i + 1)));
+      }
+    ASSERT_TRUE(h.open({grayTiff(h, "y.tif", y), grayTiff(h, "x.tif", x)}));
+    pressOk(h);
+    ASSERT_TRUE(h.click("XYScatterPlot"));
+    TxyScatterPlotForm* plot = xyScatterPlotForm;
+    const TLabel* legend[6] = {plot->Label1, plot->Label2, plot->Label3, plot->Label4, plot->Label5, plot->Label6a};
+    long long low[6], high[6];
+    for (int k = 0; k < 6; ++k) {
+      low[k] = 1, high[k] = 0;  // a legend without numbers holds no count
+      std::sscanf(legend[k]->Caption().c_str(), "%lld to %lld", &low[k], &high[k]);
+    }
+    for (int k = 1; k < 6; ++k)
+      if (low[k] <= high[k])
+        for (int j = 0; j < k; ++j) EXPECT_TRUE(high[j] < low[k] || low[j] > high[j]) << "ranges overlap";
+    EXPECT_EQ(high[5], *std::max_element(counts.begin(), counts.end()));
+    const TCanvas* canvas = plot->Image1->Picture()->Bitmap()->Canvas();
+    for (size_t i = 0; i < counts.size(); ++i) {
+      const int grey = int(10 * (i + 1));
+      const TColor drawn = canvas->Pixels(20 + 2 * grey, 530 - 2 * grey);
+      const int k = int(std::find(colours, colours + 6, drawn) - colours);
+      ASSERT_LT(k, 6) << "count " << counts[i] << " drawn in an unknown colour";
+      EXPECT_TRUE(low[k] <= counts[i] && counts[i] <= high[k])
+          << "count " << counts[i] << " drawn in the colour of \"" << legend[k]->Caption() << "\"";
+    }
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
 
 // A 16-bit pair is regressed on its 16-bit samples.
