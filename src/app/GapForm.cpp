@@ -131,6 +131,7 @@ TgapForm::TgapForm(TComponent* owner) : TForm(owner, "gapForm") {
   bandAbsoluteGains.fill(500);
   createControls();
   bindValueLabels();
+  showLandsatSensorInUse();
   setFormStyle(fsStayOnTop);
 }
 
@@ -186,7 +187,10 @@ void TgapForm::createControls() {
   Button2->setBounds(170, 704, 90, 25);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
   RenderImageCheckBox->OnClick = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
-  OnDesignRestored = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
+  OnDesignRestored = [this](TObject* sender) {
+    RenderImageCheckBoxClick(sender);
+    showLandsatSensorInUse();
+  };
 }
 
 void TgapForm::bindValueLabels() {
@@ -225,6 +229,13 @@ void TgapForm::RenderImageCheckBoxClick(TObject*) {
   const bool on = RenderImageCheckBox->Checked();
   ScaleFactorTrackBar->setVisible(on);
   ScaleFactorLabel->setVisible(on);
+}
+
+// The kernels take the Landsat TM constants whenever ETM+ is not ticked; a
+// pair with neither ticked (the Landsat 8 buttons share the group) shows that.
+void TgapForm::showLandsatSensorInUse() {
+  if (!LandsatETMRadioButton1->Checked() && !LandsatTMRadioButton1->Checked())
+    LandsatTMRadioButton1->setChecked(true);
 }
 
 void TgapForm::setBandScaleFactor(int32_t value, int32_t band) {

@@ -101,6 +101,7 @@ class TgapForm : public TForm {
  private:
   void createControls();
   void bindValueLabels();
+  void showLandsatSensorInUse();
 };
 
 extern TgapForm* gapForm;

@@ -23,6 +23,7 @@
 #include "CommandSights.h"
 #include "SharedDialogTable.h"
 #include "app/MainWindow.h"
+#include "vcl/RadioButton.h"
 #include "support/FormViews.h"
 
 namespace {
@@ -210,6 +211,25 @@ void checkWholeText(const Sight& s, std::set<std::string>& faults) {
   }
 }
 
+// A shown group of radio buttons a person can pick from shows a choice: a
+// command reads one from it, and with none ticked it takes one unseen.
+void checkRadioChoices(const Sight& s, std::set<std::string>& faults) {
+  std::map<const TWinControl*, std::vector<const TRadioButton*>> groups;
+  for (TComponent* c : s.form->Components())
+    if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && radio->Showing())
+      groups[radio->Parent()].push_back(radio);
+  for (const auto& group : groups) {
+    const std::vector<const TRadioButton*>& radios = group.second;
+    const auto any = [&radios](auto test) { return std::any_of(radios.begin(), radios.end(), test); };
+    if (any([](const TRadioButton* r) { return r->Checked(); }) ||
+        !any([](const TRadioButton* r) { return r->Enabled(); }))
+      continue;
+    std::string names;
+    for (const TRadioButton* r : radios) names += " " + r->Name();
+    faults.insert(where(s) + "no choice shown among" + names);
+  }
+}
+
 // The dialogs as they were at start, and the commands' sights checked.
 class FormsAsShown : public ::testing::TestWithParam<std::string> {};
 
@@ -256,6 +276,7 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
     checkValueLabels(s, faults);
     checkWholeText(s, faults);
     checkTitledBars(s, faults);
+    checkRadioChoices(s, faults);
     if (s.modal) showing[s.form->Name()].insert(s.row.item);
     if (s.modal && !s.form->remembersDesign() && !s.form->FindComponent("Image1"))
       faults.insert(where(s) + "a dialog that does not come back as it started");
