@@ -1,7 +1,8 @@
 // Every window as the commands of the menu show it, answered OK and
-// cancelled: each value label shows its track bar's value, no visible text
-// runs past the window or lies under another control, and each dialog a
-// command does not leave on screen shows afterwards what it showed at start.
+// cancelled: each value label shows its track bar's value, each group of
+// choices and each list shows one, no visible text runs past the window or
+// lies under another control, and each dialog a command does not leave on
+// screen shows afterwards what it showed at start.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include "CommandSights.h"
 #include "SharedDialogTable.h"
 #include "app/MainWindow.h"
+#include "vcl/ComboBox.h"
 #include "vcl/RadioButton.h"
 #include "support/FormViews.h"
 
@@ -230,6 +232,17 @@ void checkRadioChoices(const Sight& s, std::set<std::string>& faults) {
   }
 }
 
+// A shown list a person can open shows one of its items: the commands set
+// what the boxes show, and nothing here types into them.
+void checkComboChoices(const Sight& s, std::set<std::string>& faults) {
+  for (TComponent* c : s.form->Components())
+    if (auto* combo = dynamic_cast<TComboBox*>(c); combo && combo->Showing() && combo->Enabled()) {
+      bool listed = false;
+      for (int i = 0; i < combo->Items()->Count(); ++i) listed |= combo->Items()->Strings(i) == combo->Text();
+      if (!listed) faults.insert(where(s) + combo->Name() + " shows \"" + combo->Text() + "\", not one of its items");
+    }
+}
+
 // The dialogs as they were at start, and the commands' sights checked.
 class FormsAsShown : public ::testing::TestWithParam<std::string> {};
 
@@ -277,6 +290,7 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
     checkWholeText(s, faults);
     checkTitledBars(s, faults);
     checkRadioChoices(s, faults);
+    checkComboChoices(s, faults);
     if (s.modal) showing[s.form->Name()].insert(s.row.item);
     if (s.modal && !s.form->remembersDesign() && !s.form->FindComponent("Image1"))
       faults.insert(where(s) + "a dialog that does not come back as it started");
