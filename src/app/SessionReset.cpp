@@ -371,6 +371,9 @@ void clearSessionFlags(TMainWindow& w) {
   w.fourBandResizeShown = false;
   w.tileWidth = 0;
   w.panSizedResultShown = false;
+  // A pan-window result not saved as GeoTIFF must not be what the next
+  // session's grayscale saves write in place of its own picture.
+  w.grayscaleResultWindow = 1;
   w.batchSubsetSelected = false;
   w.largeFileOpened = false;
   w.zoomFactor = 0;

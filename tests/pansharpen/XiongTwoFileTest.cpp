@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm4.h"
 #include "enhance/VegetationIndexInputForm.h"
+#include "support/LibTiffRead.h"
 
 namespace {
 int grayAt(int row, int column) {
@@ -43,6 +44,27 @@ TEST(XiongTwoFile, TwiceThePanSizeTakesTheFormsFactor) {
 
   // Saved at the pan size, with the pan band's pixel size.
   expectSavedAtPanSize(h, "GeoTiff1", h.tempPath("corrected.tif"), 16, 16, 1);
+}
+
+// A result in the pan window that was not saved as GeoTIFF: after File |
+// Close the GeoTIFF save writes the band the next session shows.
+TEST(XiongTwoFile, SaveAfterCloseWritesTheNextSessionsPicture) {
+  Harness h;
+  EXPECT_EQ(runXiong(h, 16, 16, 1, int(100.0f - 100.0f * 0.0025f * 40.0f)), 0);
+  ASSERT_TRUE(h.click("Close1"));
+  const std::string band = h.tempPath("next.tif"), out = h.tempPath("next-saved.tif");
+  writeBand(band, 6, 10, 30, [](int row, int column) { return unsigned(20 * row + column); });
+  ASSERT_TRUE(h.open({band}));
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  h.nextSaveDialog(out);
+  ASSERT_TRUE(h.click("GeoTiff1"));
+  const LibTiffSamples saved = readLibTiffSamples(out);
+  ASSERT_EQ(saved.width, 10);
+  ASSERT_EQ(saved.height, 6);
+  int other = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 10; ++x) other += int(saved.at(y, x, 0)) != 20 * y + x;
+  EXPECT_EQ(other, 0);
 }
 
 // The options dialog's default 30, times 0.01.
