@@ -392,7 +392,7 @@ void clearSessionFlags(TMainWindow& w) {
         &w.hotSixBandShown,     &w.fourierRowTrimmed,       &w.fourierColumnTrimmed,
         &w.unmixingResultShown, &w.spectralResultShown,     &w.gcpRegistrationResultShown,
         &w.batchSubsetRunning,  &w.hotThreeBandShown,       &w.hotEightBandShown,
-        &w.pan16BitResultHeld})
+        &w.pan16BitResultHeld,  &w.sixBandSubsetPending})
     *flag = false;
 }
 

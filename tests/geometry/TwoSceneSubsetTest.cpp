@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "BundleFixture.h"
+#include "SubsetDialog.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "geometry/SubsetDataEntryForm.h"
@@ -117,4 +119,38 @@ TEST(TwoSceneSubset, SixBandsCutAtTheCommonBox) {
       EXPECT_EQ(bandArray, nullptr);
     ASSERT_TRUE(h.click("Close1"));
   }
+}
+
+// A six-band subset closed without a save: the next session's three-band
+// subset saves its three bands, not the six-band files of the closed one.
+TEST(TwoSceneSubset, UnsavedSubsetIsForgottenAtClose) {
+  Harness h;
+  std::vector<std::string> inputs;
+  for (int k = 1; k <= 6; ++k) inputs.push_back(writeSceneBand(h, k));
+  ASSERT_TRUE(h.open(inputs));
+  ASSERT_TRUE(h.click("SubsetSixBands1"));
+  Form10->EnterButtonClick(nullptr);
+  ASSERT_TRUE(h.click("Close1"));
+
+  ASSERT_TRUE(h.open({inputs[0], inputs[1], inputs[2]}));
+  ASSERT_TRUE(h.click("SubsetThreeBands1"));
+  typePixelBox(4, 6, 24, 16);
+  Form10->EnterButtonClick(nullptr);
+  const size_t told = h.messages.size();
+  h.nextSaveDialog(h.tempPath("three.tif"));
+  ASSERT_TRUE(h.click("GeoTiff3"));
+  EXPECT_EQ(h.messages.size(), told) << h.messages.back().text;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string saved = h.tempPath("threeband" + std::to_string(k) + ".tif");
+    SCOPED_TRACE(saved);
+    const LibTiffSamples s = readLibTiffSamples(saved);
+    ASSERT_EQ(s.width, 20);
+    ASSERT_EQ(s.height, 10);
+    int mismatches = 0;
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; c < 20; ++c) mismatches += s.at(r, c, 0) != band(k, r + 6, c + 4);
+    EXPECT_EQ(mismatches, 0);
+  }
+  for (int k = 4; k <= 6; ++k)
+    EXPECT_FALSE(std::filesystem::exists(h.tempPath("threeband" + std::to_string(k) + ".tif"))) << k;
 }
