@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "BundleFixture.h"
 #include "SubsetDialog.h"
@@ -41,6 +42,18 @@ std::array<double, 4> corners(const std::string& path) {
   const std::vector<double> t = geoTransformOf(path);
   const LibTiffSamples size = readLibTiffSamples(path);
   return {t[0], t[3], t[0] + t[1] * size.width, t[3] + t[5] * size.height};
+}
+
+// The samples of a saved band that differ from `expected` (row, column);
+// -1 when the file is not `columns` x `rows`.
+int savedMismatches(const std::string& path, int rows, int columns,
+                    const std::function<unsigned(int, int)>& expected) {
+  const LibTiffSamples s = readLibTiffSamples(path);
+  if (s.width != columns || s.height != rows) return -1;
+  int mismatches = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) mismatches += s.at(r, c, 0) != expected(r, c);
+  return mismatches;
 }
 
 }  // namespace
@@ -100,15 +113,11 @@ TEST(TwoSceneSubset, SixBandsCutAtTheCommonBox) {
     for (int k = 1; k <= 6; ++k) {
       const std::string saved = h.tempPath("sixband" + std::to_string(k) + ".tif");
       SCOPED_TRACE(saved);
-      const LibTiffSamples s = readLibTiffSamples(saved);
-      ASSERT_EQ(s.width, 15);
-      ASSERT_EQ(s.height, 15);
-      int mismatches = 0;
-      for (int r = 0; r < 15; ++r)
-        for (int c = 0; c < 15; ++c)
-          mismatches +=
-              s.at(r, c, 0) != (k <= 3 ? band(k, 2 * (r + 5), 2 * (c + 5)) : band(k, r, c));
-      EXPECT_EQ(mismatches, 0);
+      EXPECT_EQ(savedMismatches(saved, 15, 15,
+                                [k](int r, int c) {
+                                  return k <= 3 ? band(k, 2 * (r + 5), 2 * (c + 5)) : band(k, r, c);
+                                }),
+                0);
       const std::vector<double> t = geoTransformOf(saved);
       ASSERT_EQ(t.size(), 6u);
       EXPECT_DOUBLE_EQ(t[0], 300150.0);
@@ -142,14 +151,7 @@ TEST(TwoSceneSubset, UnsavedSubsetIsForgottenAtClose) {
   EXPECT_EQ(h.messages.size(), told) << h.messages.back().text;
   for (int k = 1; k <= 3; ++k) {
     const std::string saved = h.tempPath("threeband" + std::to_string(k) + ".tif");
-    SCOPED_TRACE(saved);
-    const LibTiffSamples s = readLibTiffSamples(saved);
-    ASSERT_EQ(s.width, 20);
-    ASSERT_EQ(s.height, 10);
-    int mismatches = 0;
-    for (int r = 0; r < 10; ++r)
-      for (int c = 0; c < 20; ++c) mismatches += s.at(r, c, 0) != band(k, r + 6, c + 4);
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(savedMismatches(saved, 10, 20, [k](int r, int c) { return band(k, r + 6, c + 4); }), 0) << saved;
   }
   for (int k = 4; k <= 6; ++k)
     EXPECT_FALSE(std::filesystem::exists(h.tempPath("threeband" + std::to_string(k) + ".tif"))) << k;
