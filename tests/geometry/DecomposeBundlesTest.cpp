@@ -137,6 +137,7 @@ TEST_P(DecomposeBundles, SplitsIntoItsBandFiles) {
   h.nextSaveDialog(base);
   ASSERT_TRUE(h.click(split.item));
   EXPECT_EQ(w->splitBitShift, -1) << "the shift lasts one split";
+  EXPECT_FALSE(h.logContains("Strip Offset Error")) << "a well-formed bundle";
   EXPECT_EQ(w->currentRows, split.layout.height);
   EXPECT_EQ(w->currentColumns, split.layout.width);
 

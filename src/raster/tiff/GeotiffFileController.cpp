@@ -240,14 +240,17 @@ bool GEOTIFF_FILE_CONTROLLER::readStripTables(const char* path) {
 }
 
 bool GEOTIFF_FILE_CONTROLLER::readStripTablesOf(TIFF_HEADER& h, const char* path) {
+  const int planes = h.planarConfiguration == 2 ? std::max(1, h.samplesPerPixel) : 1;
   if (bigEndian) {
     stripReader->readStripOffsetsMM(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
-                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
+                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path,
+                                    planes);
     stripReader->readStripByteCountsMM(h.stripByteCountsType, h.stripByteCountsValue,
                                        h.stripByteCountsCount, h.stripByteCounts, path);
   } else {
     stripReader->readStripOffsetsII(h.imageLength, h.rowsPerStrip, h.stripOffsetsCount,
-                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path);
+                                    h.stripOffsetsValue, h.stripOffsetsType, h.stripOffsets, path,
+                                    planes);
     stripReader->readStripByteCountsII(h.stripByteCountsType, h.stripByteCountsValue,
                                        h.stripByteCountsCount, h.stripByteCounts, path);
   }

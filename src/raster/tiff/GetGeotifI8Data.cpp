@@ -31,13 +31,15 @@ void GET_GEOTIF_I8_DATA::resetRowCounter() { rowCounter = 0; }
 // ---- Location tables -------------------------------------------------------
 
 void GET_GEOTIF_I8_DATA::readStripOffsetsII(int rows, int rowsPerStrip, int count, uint32_t value,
-                                            int type, uint32_t* table, const char* path) {
-  checkStripCount(rows, rowsPerStrip, count);
+                                            int type, uint32_t* table, const char* path,
+                                            int planes) {
+  checkStripCount(rows, rowsPerStrip, count, planes);
   readLocationTable(LocationTable::StripOffsets, false, count, value, type, table, path);
 }
 void GET_GEOTIF_I8_DATA::readStripOffsetsMM(int rows, int rowsPerStrip, int count, uint32_t value,
-                                            int type, uint32_t* table, const char* path) {
-  checkStripCount(rows, rowsPerStrip, count);
+                                            int type, uint32_t* table, const char* path,
+                                            int planes) {
+  checkStripCount(rows, rowsPerStrip, count, planes);
   readLocationTable(LocationTable::StripOffsets, true, count, value, type, table, path);
 }
 void GET_GEOTIF_I8_DATA::readTileOffsetsII(int count, uint32_t value, int type, uint32_t* table,
@@ -65,9 +67,9 @@ void GET_GEOTIF_I8_DATA::readTileByteCountsMM(int type, uint32_t value, int coun
   readLocationTable(LocationTable::TileByteCounts, true, count, value, type, table, path);
 }
 
-void GET_GEOTIF_I8_DATA::checkStripCount(int rows, int rowsPerStrip, int count) {
+void GET_GEOTIF_I8_DATA::checkStripCount(int rows, int rowsPerStrip, int count, int planes) {
   if (rowsPerStrip <= 0) return;
-  const int64_t expected = (int64_t(rows) + rowsPerStrip - 1) / rowsPerStrip;
+  const int64_t expected = (int64_t(rows) + rowsPerStrip - 1) / rowsPerStrip * planes;
   tiffLog(expected != count ? "Strip Offset Error"
                             : " NumberStripOffsets Check                      OK");
 }

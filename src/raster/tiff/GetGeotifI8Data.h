@@ -58,11 +58,12 @@ class GET_GEOTIF_I8_DATA {
   void setBitShift(int count) { scaleTable.setBitShift(count); }
 
   // ---- Location tables ----------------------------------------------------
-  // value, count and type as the directory gives them (TIFF_HEADER).
+  // value, count and type as the directory gives them (TIFF_HEADER). A
+  // planar file holds one set of strips per sample plane.
   void readStripOffsetsII(int rows, int rowsPerStrip, int count, uint32_t value, int type,
-                          uint32_t* table, const char* path);
+                          uint32_t* table, const char* path, int planes = 1);
   void readStripOffsetsMM(int rows, int rowsPerStrip, int count, uint32_t value, int type,
-                          uint32_t* table, const char* path);
+                          uint32_t* table, const char* path, int planes = 1);
   void readTileOffsetsII(int count, uint32_t value, int type, uint32_t* table, const char* path);
   void readTileOffsetsMM(int count, uint32_t value, int type, uint32_t* table, const char* path);
   void readStripByteCountsII(int type, uint32_t value, int count, uint32_t* table, const char* path);
@@ -445,7 +446,7 @@ class GET_GEOTIF_I8_DATA {
   enum class LocationTable { StripOffsets, TileOffsets, StripByteCounts, TileByteCounts };
   void readLocationTable(LocationTable which, bool bigEndian, int count, uint32_t value, int type,
                          uint32_t* table, const char* path);
-  void checkStripCount(int rows, int rowsPerStrip, int count);
+  void checkStripCount(int rows, int rowsPerStrip, int count, int planes);
   template <class Put>
   void readChunkyStrip(int stripIndex, bool last, const uint32_t* offsets,
                        const uint32_t* byteCounts, int rows, int columns, int rowsPerStrip,

@@ -120,17 +120,18 @@ TEST(LocationTables, StripCountCheck) {
   const std::string path = h.tempPath("offsets.bin");
   writeBytes(path, std::vector<uint8_t>(64, 0));
   struct Case {
-    int rows, rowsPerStrip, count;
+    int rows, rowsPerStrip, count, planes;
     const char* line;
   };
-  const Case cases[] = {{100, 16, 7, " NumberStripOffsets Check                      OK"},
-                        {100, 16, 6, "Strip Offset Error"},
-                        {100, 0, 7, nullptr}};
+  const char* const ok = " NumberStripOffsets Check                      OK";
+  // A planar file of four samples holds four planes of strips.
+  const Case cases[] = {{100, 16, 7, 1, ok},  {100, 16, 6, 1, "Strip Offset Error"}, {100, 0, 7, 1, nullptr},
+                        {100, 16, 28, 4, ok}, {100, 16, 7, 4, "Strip Offset Error"}};
   for (const Case& c : cases) {
     MainWindow->Memo1->Clear();
     std::vector<uint32_t> table(size_t(c.count));
     GET_GEOTIF_I8_DATA reader;
-    reader.readStripOffsetsII(c.rows, c.rowsPerStrip, c.count, 8, 4, table.data(), path.c_str());
+    reader.readStripOffsetsII(c.rows, c.rowsPerStrip, c.count, 8, 4, table.data(), path.c_str(), c.planes);
     const auto log = h.log();
     ASSERT_EQ(log.size(), c.line ? 2u : 1u);
     if (c.line) {
