@@ -88,6 +88,8 @@ class TMainWindow : public TForm, public Session {
   void Off1Click(TObject* Sender);
   void On2Click(TObject* Sender);
   void Off2Click(TObject* Sender);
+  // The size verification on, and the main window saying so.
+  void turnFileVerificationOn();
   void generateBandImagesClick(TObject* Sender);
 
   // ---- File | Open, the band slots and the menus they enable ----------------

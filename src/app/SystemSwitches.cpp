@@ -12,7 +12,9 @@ void TMainWindow::Off1Click(TObject*) {
   systemLabel1->setCaption("Information Message    OFF");
 }
 
-void TMainWindow::On2Click(TObject*) {
+void TMainWindow::On2Click(TObject*) { turnFileVerificationOn(); }
+
+void TMainWindow::turnFileVerificationOn() {
   fileVerificationOff = false;
   systemLabel2->setCaption("File Size Verification Check  ON");
 }

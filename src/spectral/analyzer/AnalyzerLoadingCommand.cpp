@@ -187,7 +187,8 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
   }
   run.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   if (m.analysisType == 66) w.fileVerificationOff = true;
-  if (!w.verifyFileSizes6(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2], w.fileNameSlots[3],
+  // A bundle's bands share one file: there are no band files to compare.
+  if (m.files > 1 && !w.verifyFileSizes6(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2], w.fileNameSlots[3],
                           w.fileNameSlots[4], w.fileNameSlots[5]) &&
       !w.fileVerificationOff) {
     w.fileCounter = 0;

@@ -54,7 +54,7 @@ bool checkInput(TMainWindow& w, const FourBandMode& m, RunData& run) {
     ShowMessage("One or more of your files appears to be inconsistent");
     return false;
   }
-  w.fileVerificationOff = false;
+  w.turnFileVerificationOn();
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
   return true;
 }

@@ -85,7 +85,7 @@ void restoreForms(TMainWindow& w) {
     gapForm->setAccepted(true);
     gapForm->refreshExtentsAndThresholdLabels();
   }
-  w.fileVerificationOff = false;
+  w.turnFileVerificationOn();
 }
 
 const char* const bitDepthMessage =

@@ -173,6 +173,28 @@ TEST(AnalyzerLoading, AsterHdfBundleRunsAsTheSixBandMode) {
   EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
   EXPECT_FALSE(MainWindow->fileVerificationOff);
   EXPECT_EQ(MainWindow->fileNameSlots[0], file);
+  // One file: no band files compared, no error written.
+  EXPECT_FALSE(h.logContains("Unable to open file"));
+  EXPECT_FALSE(h.logContains("File Checksum Error. The input files are not consistent .tif Landsat files."));
+}
+
+// A run turns the size verification back on; the main window says so.
+TEST(AnalyzerLoading, VerificationTurnedBackOnIsShownOn) {
+  Harness h;
+  const struct {
+    const char* command;
+    int files;
+  } runs[] = {{"LandsatDNEuclidianDistance", 6}, {"NAIPEuclideanDistance1", 4}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.command);
+    freshSession(h);
+    ASSERT_TRUE(h.click("Off2"));
+    ASSERT_EQ(MainWindow->systemLabel2->Caption(), "File Size Verification Check  OFF");
+    ASSERT_TRUE(h.open(writeBands(h, run.command, run.files, 3, 3)));
+    ASSERT_TRUE(h.click(run.command));
+    EXPECT_FALSE(MainWindow->fileVerificationOff);
+    EXPECT_EQ(MainWindow->systemLabel2->Caption(), "File Size Verification Check  ON");
+  }
 }
 
 namespace {
