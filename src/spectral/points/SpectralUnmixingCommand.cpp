@@ -19,6 +19,8 @@
 #include "display/ImageForm6.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
+#include "platform/TextConversions.h"
+#include "platform/TypedWholeNumbers.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "spectral/analyzer/AnalyzerRun.h"
@@ -124,12 +126,6 @@ void restoreGapCaptions() {
     hidden->setVisible(false);
 }
 
-// A whole number of at least 1, or 0.
-int iterationLimit(const std::string& text) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return 0;
-  return std::stoi(text);
-}
-
 // One abundance file read back whole: rows x columns little-endian floats.
 bool readAbundanceFile(const std::string& path, float** band, int rows, int columns) {
   std::ifstream file(path, std::ios::binary);
@@ -221,11 +217,12 @@ bool Unmixing::solve(int n, float** abundances[4]) {
   const TModalResult answer = Form41->ShowModal();
   Form41->showColumns(3);
   if (answer != mrOk) return false;  // the close box counts as Cancel
-  const int limit = iterationLimit(imageProcessingInputBox->LSQRComboBox->Text());
-  if (limit < 1) {
-    ShowMessage("The iteration count must be a whole number of at least 1.");
+  const std::string iterations = imageProcessingInputBox->LSQRComboBox->Text();
+  if (const std::string refusal = wholeNumberRefusal(iterations, 1); !refusal.empty()) {
+    ShowMessage(refusal);
     return false;
   }
+  const int limit = StrToInt(iterations);
   w.solverReportEnabled = 0;
   std::string paths[5];
   for (int j = 0; j < 5; ++j) paths[j] = scratchPath(abundanceFiles[j]);

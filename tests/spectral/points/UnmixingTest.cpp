@@ -239,8 +239,8 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
   const Case cases[] = {
       {"sun dialog cancelled", true, false, "100", ".tif", {}},
       {"form closed by its box", false, true, "100", ".tif", {}},
-      {"iteration text", false, false, "ten", ".tif", {"The iteration count must be a whole number of at least 1."}},
-      {"iteration zero", false, false, "0", ".tif", {"The iteration count must be a whole number of at least 1."}},
+      {"iteration text", false, false, "ten", ".tif", {"'ten' is not a valid integer value"}},
+      {"iteration zero", false, false, "0", ".tif", {"'0' is not a whole number of at least 1"}},
       {"four-letter extension", false, false, "100", ".tiff", {}},
   };
   for (const Case& c : cases) {
