@@ -242,8 +242,8 @@ struct Group {
 };
 
 void startGroup(const Group& g) {
-  const uint32_t available = uint32_t(readMemoryStatus().availPhys);
-  feedback().logLines({"Free memory is: " + std::to_string(available), " "});
+  // The whole count: its low 32 bits alone say nothing on a machine of more than 4 GB.
+  feedback().logLines({"Free memory is: " + std::to_string(readMemoryStatus().availPhys), " "});
   g.host.advanceMetadataCursor(g.runner.groupSize);
   g.host.usePanSizeForOutput();
   g.window.setInMemoryPixelLimit(1);

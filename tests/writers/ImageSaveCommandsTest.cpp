@@ -14,6 +14,7 @@
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ScratchFolder.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
+#include "platform/MemoryStatus.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
 #include "writers/JpegSizeWarningForm.h"
@@ -86,9 +87,13 @@ TEST(BmpSaveCommands, GrayWindowKeepsItsPalette) {
   EXPECT_EQ(bmp.pixelByte(4, 5), uint8_t(sampleValue(4, 5)));
   EXPECT_FALSE(h.menuItem("computeNDVI")->Enabled());
   EXPECT_FALSE(h.logFrom(path).empty());
-  bool memoryLogged = false;
-  for (const std::string& line : h.log()) memoryLogged |= line.rfind("Free memory is: ", 0) == 0;
-  EXPECT_TRUE(memoryLogged);
+  // In bytes, as File | Close logs it: near what the system reports now.
+  long double logged = -1;
+  for (const std::string& line : h.log())
+    if (line.rfind("Free memory is: ", 0) == 0) logged = std::stold(line.substr(16));
+  const long double available = static_cast<long double>(readMemoryStatus().availPhys);
+  EXPECT_GT(logged, available / 2);
+  EXPECT_LT(logged, available * 2);
 }
 
 TEST(JpegSaveCommands, GrayLargeModel) {
