@@ -182,6 +182,22 @@ TEST(BandMath, ScaleTypedAsTheRatioFormOpensEachTime) {
   }
 }
 
+// A scale typed and the form closed with its close box is not taken: the run
+// keeps the factor in force, and the box shows that factor again.
+TEST(BandMath, RatioFormClosedWithoutOkShowsTheFactorKept) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayTiff(h, "a.tif", {{100, 60}}), grayTiff(h, "b.tif", {{50, 60}})}));
+  h.onModal("bandRatioForm", [](TForm* form) {
+    bandRatioForm->Edit1->setText("2");
+    form->Close();  // the close box
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("BandRatio"));
+  EXPECT_DOUBLE_EQ(bandRatioForm->ratioScaleFactor, 1.0);
+  EXPECT_EQ(bandRatioForm->Edit1->Text(), "1");
+}
+
 TEST(BandMath, SubtractionAndMask) {
   Harness h;
   h.main()->informationMessagesOn = false;
