@@ -304,13 +304,11 @@ void freeHeldArrays(TMainWindow& w) {
     w.modelTransformationHeld = false;
   }
 
-  // 16-bit arrays: the image window's subset copies and the slot words.
-  if (ImageForm->getSubsetRows() > 0 && w.dataBitDepth > 8) {
-    ImageForm->freeSubset16Band1();
-    // A three-band subset's other two cuts.
-    if (ImageForm->getSubset16Band3()) ImageForm->freeSubset16Band3();
-    if (ImageForm->getSubset16Band2()) ImageForm->freeSubset16Band2();
-  }
+  // 16-bit arrays: the image window's subset copies (also after a picture
+  // save of the subset forgot its size) and the slot words.
+  ImageForm->freeSubset16Band1();
+  ImageForm->freeSubset16Band3();
+  ImageForm->freeSubset16Band2();
   const bool slot1Released =
       (w.ownsSlot1Words && w.dataBitDepth > 8) || w.demWordsHeld ||
       (w.panSharpenArraysHeld && (w.dataBitDepth > 8 || w.bitsPerSample == 8));

@@ -147,15 +147,15 @@ void TImageForm::forgetSubsetInputs() {
 // ---- 16-bit subset copies ------------------------------------------------------------------
 
 void TImageForm::freeSubset16Band1() {
-  if (subsetRows > 0) releaseRows(subsetResultWords1, subsetRows, allocationManager);
+  if (subsetResultWords1) releaseRows(subsetResultWords1, subsetResultWordRows, allocationManager);
 }
 
 void TImageForm::freeSubset16Band2() {
-  releaseRows(subsetResultWords2, subsetRows, allocationManager);
+  if (subsetResultWords2) releaseRows(subsetResultWords2, subsetResultWordRows, allocationManager);
 }
 
 void TImageForm::freeSubset16Band3() {
-  releaseRows(subsetResultWords3, subsetRows, allocationManager);
+  if (subsetResultWords3) releaseRows(subsetResultWords3, subsetResultWordRows, allocationManager);
 }
 
 // ---- Picks and readouts ----------------------------------------------------------------------

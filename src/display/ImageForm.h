@@ -65,6 +65,7 @@ class TImageForm : public TForm, public MapCorners {
   uint16_t** subsetResultWords1 = nullptr;
   uint16_t** subsetResultWords2 = nullptr;
   uint16_t** subsetResultWords3 = nullptr;
+  int subsetResultWordRows = 0;  // the rows of each copy, which a save may outlive in subsetRows
   int bandRows = 0, bandColumns = 0, panRows = 0, panColumns = 0;
   bool nextPickIsUpperLeft = true;
   unsigned char** subsetOutput = nullptr;
@@ -134,7 +135,7 @@ class TImageForm : public TForm, public MapCorners {
   uint16_t** getSubset16Band1() const { return subsetResultWords1; }
   uint16_t** getSubset16Band2() const { return subsetResultWords2; }
   uint16_t** getSubset16Band3() const { return subsetResultWords3; }
-  // The first frees only while subsetRows > 0; the other two trust their caller.
+  // Each frees its copy when one is held.
   void freeSubset16Band1();
   void freeSubset16Band2();
   void freeSubset16Band3();

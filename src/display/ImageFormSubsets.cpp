@@ -55,11 +55,13 @@ unsigned char** cutBox(const Box& b, int sourceRows, int sourceColumns,
 
 // Above 8 bits: the box of a 16-bit source copied into result, the source
 // freed (sourceRows rows) and every pointer to it cleared.
-void cutWords(const Box& b, uint16_t**& source, int sourceRows, int sourceColumns,
+void cutWords(TImageForm& f, const Box& b, uint16_t**& source, int sourceRows, int sourceColumns,
               uint16_t**& result, uint16_t** Session::*slot) {
   if (MainWindow->dataBitDepth <= 8 || source == nullptr) return;
   AllocationManager allocator;
+  if (result) allocator.freeUInt16Rows(result, f.subsetResultWordRows);  // an earlier cut's copy
   result = allocator.allocateUInt16Rows(nullptr, b.rows, b.columns);
+  f.subsetResultWordRows = b.rows;
   for (int r = 0; r < b.rows; ++r)
     for (int c = 0; c < b.columns; ++c) {
       const int sr = b.firstRow + r, sc = b.firstColumn + c;
@@ -109,7 +111,7 @@ void cutShownBand(TImageForm& f, bool eightBitPalette) {
   AllocationManager().freeByteRows(work, b.rows);
   MainWindow->bandSlot1Rows = b.rows;
   MainWindow->bandSlot1Columns = b.columns;
-  cutWords(b, f.subsetWords1, bandRows, bandColumns, f.subsetResultWords1,
+  cutWords(f, b, f.subsetWords1, bandRows, bandColumns, f.subsetResultWords1,
            &Session::bandSlot1Words);
   moveGeoreference(f, b);
   f.imageRows = b.rows;
@@ -156,7 +158,7 @@ void cutHeldBand(TImageForm& f, const HeldCut& cut) {
   const int sourceRows = cut.factor > 0 ? f.panRows : f.bandRows;
   const int sourceColumns = cut.factor > 0 ? f.panColumns : f.bandColumns;
   if (cut.words)
-    cutWords(b, f.*cut.words, f.bandRows, f.bandColumns, f.*cut.wordsResult, cut.wordsSlot);
+    cutWords(f, b, f.*cut.words, f.bandRows, f.bandColumns, f.*cut.wordsResult, cut.wordsSlot);
   unsigned char**& source = f.*cut.source;
   if (source == nullptr) return;
   const Box inside{b.firstRow, b.firstColumn,

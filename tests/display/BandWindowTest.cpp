@@ -102,16 +102,14 @@ TEST(BandWindow, ClearMapCoordinatesKeepsThePickedUpperLeftX) {
   EXPECT_EQ(ImageForm->upperLeftX, 500000);
 }
 
-TEST(BandWindow, SubsetCopiesAreFreedByTheirRowCount) {
+TEST(BandWindow, SubsetCopiesAreFreedWhileHeld) {
   Harness h;
   AllocationManager manager;
   ImageForm->subsetResultWords1 = manager.allocateUInt16Rows(nullptr, 4, 4);
-  ImageForm->setSubsetRows(0);
-  ImageForm->freeSubset16Band1();  // nothing while no subset rows are known
-  EXPECT_NE(ImageForm->getSubset16Band1(), nullptr);
-  ImageForm->setSubsetRows(4);
+  ImageForm->setSubsetRows(0);  // a picture save forgot the box, not the copy
   ImageForm->freeSubset16Band1();
   EXPECT_EQ(ImageForm->getSubset16Band1(), nullptr);
+  ImageForm->freeSubset16Band1();  // nothing held: nothing to do
   ImageForm->subsetResultWords3 = manager.allocateUInt16Rows(nullptr, 4, 4);
   ImageForm->freeSubset16Band3();
   EXPECT_EQ(ImageForm->getSubset16Band3(), nullptr);

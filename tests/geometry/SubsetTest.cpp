@@ -219,6 +219,24 @@ TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
   ASSERT_TRUE(h.click("Close1"));
 }
 
+// A picture save of a 16-bit subset forgets the box, not the 16-bit cuts
+// it holds: Close gives them back.
+TEST(Subset, SixteenBitCutsAreFreedAfterAPictureSave) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 30, 40, 16), writeBand(h, 1, 30, 40, 16),
+                      writeBand(h, 2, 30, 40, 16)}));
+  ASSERT_TRUE(h.click("SubsetThreeBands2"));
+  typePixelBox(3, 4, 23, 19);
+  Form10->EnterButtonClick(nullptr);
+  ASSERT_NE(ImageForm->getSubset16Band2(), nullptr);
+  h.nextSaveDialog(h.tempPath("sub.bmp"));
+  ASSERT_TRUE(h.click("bmp2"));
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(ImageForm->getSubset16Band1(), nullptr);
+  EXPECT_EQ(ImageForm->getSubset16Band2(), nullptr);
+  EXPECT_EQ(ImageForm->getSubset16Band3(), nullptr);
+}
+
 // "Resample Grayscale Image" ticked, factor 2: the box drawn on the reduced
 // band cuts the 16-bit samples of that band (every second row and column),
 // for one band and for three.
