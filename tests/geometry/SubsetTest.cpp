@@ -29,6 +29,16 @@ std::string writeBand(Harness& h, int k, int rows, int columns, int bits = 8) {
                        [k, bits](int r, int c) { return band(k, r, c) * (bits == 16 ? 13 : 1); });
 }
 
+// Three 30 x 40 bands of 16 bits cut by Subset Three Bands at columns 3 ..
+// 22 and rows 4 .. 18.
+bool cutThreeSixteenBitBands(Harness& h) {
+  if (!h.open({writeBand(h, 0, 30, 40, 16), writeBand(h, 1, 30, 40, 16), writeBand(h, 2, 30, 40, 16)}) ||
+      !h.click("SubsetThreeBands2"))
+    return false;
+  typePixelBox(3, 4, 23, 19);
+  Form10->EnterButtonClick(nullptr);
+  return true;
+}
 
 }  // namespace
 
@@ -200,11 +210,7 @@ TEST(Subset, RefusedPixelEntriesCutNothing) {
 // Sixteen-bit output: the saved bands hold the 16-bit samples of the box.
 TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
   Harness h;
-  ASSERT_TRUE(h.open({writeBand(h, 0, 30, 40, 16), writeBand(h, 1, 30, 40, 16),
-                      writeBand(h, 2, 30, 40, 16)}));
-  ASSERT_TRUE(h.click("SubsetThreeBands2"));
-  typePixelBox(3, 4, 23, 19);
-  Form10->EnterButtonClick(nullptr);
+  ASSERT_TRUE(cutThreeSixteenBitBands(h));
   h.nextSaveDialog(h.tempPath("sub.tif"));
   ASSERT_TRUE(h.click("GeoTiff3"));
   for (int k = 0; k < 3; ++k) {
@@ -223,11 +229,7 @@ TEST(Subset, ThreeBandsOf16BitsKeepTheirSamples) {
 // it holds: Close gives them back.
 TEST(Subset, SixteenBitCutsAreFreedAfterAPictureSave) {
   Harness h;
-  ASSERT_TRUE(h.open({writeBand(h, 0, 30, 40, 16), writeBand(h, 1, 30, 40, 16),
-                      writeBand(h, 2, 30, 40, 16)}));
-  ASSERT_TRUE(h.click("SubsetThreeBands2"));
-  typePixelBox(3, 4, 23, 19);
-  Form10->EnterButtonClick(nullptr);
+  ASSERT_TRUE(cutThreeSixteenBitBands(h));
   ASSERT_NE(ImageForm->getSubset16Band2(), nullptr);
   h.nextSaveDialog(h.tempPath("sub.bmp"));
   ASSERT_TRUE(h.click("bmp2"));
