@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command as on a user's desktop: a real X server (Xvfb) of the size
+# given, with a window manager (openbox) managing the windows, and Qt on xcb.
+#   real-desktop.sh [WIDTHxHEIGHT] command [args...]
+set -euo pipefail
+if [ "${1:-}" = --inside ]; then
+  shift
+  openbox --sm-disable > /dev/null 2>&1 &
+  wm=$!
+  # The manager is up once it has claimed the screen.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  rc=0
+  QT_QPA_PLATFORM=xcb "$@" || rc=$?
+  kill "$wm" 2> /dev/null || true
+  wait "$wm" 2> /dev/null || true
+  exit "$rc"
+fi
+size=1600x1200
+if [[ ${1:-} =~ ^[0-9]+x[0-9]+$ ]]; then size=$1; shift; fi
+exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inside "$@"
