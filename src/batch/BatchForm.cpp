@@ -176,7 +176,8 @@ void TForm11::RunButtonClick(TObject*) {
   // make from it are asked about here, before anything runs.
   const bool starts = complete && mode && (!subset || firstSubsetPending);
   if (starts && !batchOutputsConfirmed(*this, mode->outputs, groups)) {
-    Memo1->Lines->Add("Nothing was run: the output files are there already.  Choose another Save Path.");
+    Memo1->Lines->Add(
+        "Nothing was run: the output files are there already.  Choose another Save Path.");
     Memo1->Lines->Add("  ");
     SavePathButton->setEnabled(true);
     return;

@@ -146,11 +146,13 @@ void transform(TMainWindow& w) {
     const bool chosen = w.SaveDialog1->Execute();
     std::vector<std::string> names;
     for (int k = 0; k < 3; ++k)
-      if (writes[k]) names.push_back(bandFileName(w.SaveDialog1->FileName, std::to_string(k + 1) + ".bin"));
+      if (writes[k])
+        names.push_back(bandFileName(w.SaveDialog1->FileName, std::to_string(k + 1) + ".bin"));
     if (chosen && replacingConfirmed(names)) {
       baseName = w.SaveDialog1->FileName;
     } else {
-      // No file chosen, or none to be replaced: nothing is written under a made-up name.
+      // No file chosen, or the files there are kept: nothing is written, and
+      // nothing under a made-up name.
       for (TCheckBox* box : writeBoxes) box->setChecked(false);
     }
   }

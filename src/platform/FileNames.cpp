@@ -56,7 +56,8 @@ bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {}, second {};
   const bool firstThere = stat(a.c_str(), &first) == 0;
   const bool secondThere = stat(b.c_str(), &second) == 0;
-  if (firstThere && secondThere) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstThere && secondThere)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   if (firstThere || secondThere) return false;
   std::error_code failed;
   const std::filesystem::path firstResolved = std::filesystem::weakly_canonical(a, failed);

@@ -16,13 +16,13 @@ bool taken(const std::string& path) {
 }
 
 std::string question(const std::vector<std::string>& existing) {
-  if (existing.size() == 1) return existing.front() + " already exists.\nDo you want to replace it?";
+  if (existing.size() == 1)
+    return existing.front() + " already exists.\nDo you want to replace it?";
   // A long list is cut so that the box stays on the screen.
   constexpr size_t shown = 12;
   std::string text = "These files already exist:\n";
   for (size_t i = 0; i < existing.size() && i < shown; ++i) text += existing[i] + "\n";
-  if (existing.size() > shown)
-    text += "and " + std::to_string(existing.size() - shown) + " more\n";
+  if (existing.size() > shown) text += "and " + std::to_string(existing.size() - shown) + " more\n";
   return text + "Do you want to replace them?";
 }
 
@@ -34,6 +34,7 @@ bool replacingConfirmed(const std::vector<std::string>& names) {
     if (taken(name) && !sameFileAsAny(name, existing)) existing.push_back(name);
   if (existing.empty()) return true;
   if (!Application) return false;  // no one to ask
-  return Application->MessageBox(question(existing), Application->Title, MB_YESNO | MB_ICONWARNING) ==
-         IDYES;
+  const int answer =
+      Application->MessageBox(question(existing), Application->Title, MB_YESNO | MB_ICONWARNING);
+  return answer == IDYES;
 }

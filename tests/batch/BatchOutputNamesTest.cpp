@@ -110,7 +110,8 @@ std::vector<std::string> writeInputs(const BatchCase& c, const std::string& fold
 
 // The batch entry with the files added and run into output; the form's log.
 std::vector<std::string> runBatch(Harness& h, const BatchCase& c,
-                                  const std::vector<std::string>& files, const std::string& output) {
+                                  const std::vector<std::string>& files,
+                                  const std::string& output) {
   std::vector<std::string> log;
   withBatchForm(h, c.entry, [&](TForm11& form) {
     addFiles(h, form, files);
@@ -173,7 +174,8 @@ TEST_P(BatchOutputs, AnInputIsNeverWrittenOverWhateverTheName) {
     const std::vector<std::string> log = runBatch(h, c, files, name.chosen);
     const std::string output = derive(name.chosen);
     if (c.subset) {
-      EXPECT_EQ(std::count(log.begin(), log.end(), "Error with run number 1 (" + output + " not written)"), 1);
+      const std::string refusal = "Error with run number 1 (" + output + " not written)";
+      EXPECT_EQ(std::count(log.begin(), log.end(), refusal), 1);
     } else {
       const std::string refusal =
           "The output file " + output + " is one of the input files.  Choose another output name.";
@@ -194,4 +196,6 @@ TEST_P(BatchOutputs, AnInputIsNeverWrittenOverWhateverTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BatchOutputs, testing::ValuesIn(batchCases),
-                         [](const testing::TestParamInfo<BatchCase>& info) { return testNameOf(info.param.name); });
+                         [](const testing::TestParamInfo<BatchCase>& info) {
+                           return testNameOf(info.param.name);
+                         });

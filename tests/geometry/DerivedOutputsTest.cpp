@@ -18,7 +18,8 @@ namespace {
 
 // Slot 1 closed, then file opened and item clicked (enabled first: a run
 // disables it) with its save dialog answered by chosen.
-void runOn(Harness& h, const std::string& file, const std::string& item, const std::string& chosen) {
+void runOn(Harness& h, const std::string& file, const std::string& item,
+           const std::string& chosen) {
   h.menuItem("Close1")->setEnabled(true);
   ASSERT_TRUE(h.click("Close1"));
   ASSERT_TRUE(h.open({file}));
@@ -51,8 +52,9 @@ TEST(DerivedOutputs, ABundleDecomposedAgainAsksBeforeReplacingItsBands) {
 
 TEST(DerivedOutputs, ABandTiledAgainAsksBeforeReplacingItsTiles) {
   Harness h;
-  const std::string band = writeGrayBand(h.tempPath("band.tif"), 20, 30, 8,
-                                         [](int r, int c) { return unsigned(r * 9 + c * 4) % 256; });
+  const std::string band = writeGrayBand(h.tempPath("band.tif"), 20, 30, 8, [](int r, int c) {
+    return unsigned(r * 9 + c * 4) % 256;
+  });
   h.onModal("Form32", [](TForm*) {
     Form32->RadioButton1Click(nullptr);
     Form32->ComboBox1->setText("2");
@@ -66,9 +68,8 @@ TEST(DerivedOutputs, ABandTiledAgainAsksBeforeReplacingItsTiles) {
   for (int i = 0; i < 2; ++i)
     for (int n = 0; n < 3; ++n)
       outputs.push_back(folder + "/t" + std::to_string(i) + "-" + std::to_string(n) + ".jpg");
-  expectAskedBeforeReplacing(h, folder, outputs, [&] {
-    runOn(h, band, "CreateGrayscaleTiles", folder + "/t.jpg");
-  });
+  expectAskedBeforeReplacing(h, folder, outputs,
+                             [&] { runOn(h, band, "CreateGrayscaleTiles", folder + "/t.jpg"); });
 }
 
 // A name that is the bundle, or whose band files are, however it reaches it:
@@ -84,7 +85,8 @@ TEST(DerivedOutputs, TheBundleIsNeverWrittenOverWhateverTheName) {
   } cases[] = {
       {"bundle.tif", "bundle.tif", [](const std::string& chosen) { return chosen; },
        "The output name is the bundle itself: please choose another name."},
-      {"in-1.tif", "in.tif", [](const std::string& chosen) { return insertBeforeLastFour(chosen, "-1"); },
+      {"in-1.tif", "in.tif",
+       [](const std::string& chosen) { return insertBeforeLastFour(chosen, "-1"); },
        "The band files would overwrite the bundle: nothing was written."},
   };
   for (const auto& c : cases) {

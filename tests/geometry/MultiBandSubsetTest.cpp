@@ -109,7 +109,8 @@ void expectSavedWindows(const std::vector<SubsetCase>& cases) {
     EXPECT_EQ(w->bandSlot5Bytes, nullptr);
     ASSERT_TRUE(h.click("Close1"));
     // The next case writes its files afresh: nothing there to replace.
-    for (int b = 1; b <= 5; ++b) std::remove(h.tempPath("subband" + std::to_string(b) + ".tif").c_str());
+    for (int b = 1; b <= 5; ++b)
+      std::remove(h.tempPath("subband" + std::to_string(b) + ".tif").c_str());
   }
 }
 

@@ -30,7 +30,8 @@ void expectAskedBeforeReplacing(Harness& h, const std::string& folder,
     EXPECT_TRUE(questionsOf(h, run, shown).empty());
   }
   const auto first = folderFiles(folder);
-  for (const std::string& output : outputs) ASSERT_EQ(first.count(output), 1u) << output << " not written";
+  for (const std::string& output : outputs)
+    ASSERT_EQ(first.count(output), 1u) << output << " not written";
 
   for (const int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer == IDNO ? "answered No" : "answered Yes");
@@ -50,7 +51,8 @@ void expectAskedBeforeReplacing(Harness& h, const std::string& folder,
         EXPECT_TRUE(after.count(path) && after.at(path) == bytes) << path << " changed";
     } else {
       for (const std::string& output : outputs)
-        EXPECT_TRUE(after.count(output) && after.at(output) == first.at(output)) << output << " not written again";
+        EXPECT_TRUE(after.count(output) && after.at(output) == first.at(output))
+            << output << " not written again";
     }
   }
 }

@@ -4,9 +4,9 @@
 
 namespace fs = std::filesystem;
 
-std::vector<PathForm> inputReachingNames(const std::string& folder, const std::string& direct,
-                                         const std::string& input,
-                                         const std::function<std::string(const std::string&)>& derive) {
+std::vector<PathForm> inputReachingNames(
+    const std::string& folder, const std::string& direct, const std::string& input,
+    const std::function<std::string(const std::string&)>& derive) {
   const std::string link = folder + "-link";
   if (!fs::exists(link)) fs::create_directory_symlink(folder, link);
   fs::create_directories(folder + "/sub");

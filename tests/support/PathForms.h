@@ -14,6 +14,6 @@ struct PathForm {
 // `folder`: `direct` typed in the folder itself; the same through a link to
 // the folder, through "sub/..", through a doubled slash; and other names whose
 // derived file is made here a symbolic link, or a hard link, to the input.
-std::vector<PathForm> inputReachingNames(const std::string& folder, const std::string& direct,
-                                         const std::string& input,
-                                         const std::function<std::string(const std::string&)>& derive);
+std::vector<PathForm> inputReachingNames(
+    const std::string& folder, const std::string& direct, const std::string& input,
+    const std::function<std::string(const std::string&)>& derive);

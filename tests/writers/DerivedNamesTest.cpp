@@ -12,13 +12,13 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/RGBForm.h"
-#include "geometry/SubsetDialog.h"
 #include "geometry/SubsetDataEntryForm.h"
+#include "geometry/SubsetDialog.h"
 #include "support/AskedBeforeReplacing.h"
-#include "support/ParamNames.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
+#include "support/ParamNames.h"
 #include "support/PathForms.h"
 #include "writers/SaveFileNames.h"
 #include "writers/ShownImages.h"
@@ -71,7 +71,8 @@ void cutThreeBands(Harness& h, const std::string& extension) {
   for (int b = 1; b <= 3; ++b) {
     files.push_back(h.tempPath("cut" + std::to_string(b) + extension));
     if (extension == ".bmp")
-      writeBmp24(files.back(), kColumns, kRows, [b](int r, int c, int) { return sampleOf(b, r, c); });
+      writeBmp24(files.back(), kColumns, kRows,
+                 [b](int r, int c, int) { return sampleOf(b, r, c); });
     else
       writeGray(files.back(), b);
   }
@@ -84,7 +85,8 @@ void cutThreeBands(Harness& h, const std::string& extension) {
 // Six gray bands through Haze Reduction | Six Band: six band windows to save.
 void hazeSixBands(Harness& h) {
   std::vector<std::string> files;
-  for (int b = 1; b <= 6; ++b) files.push_back(writeGray(h.tempPath("haze" + std::to_string(b) + ".tif"), b));
+  for (int b = 1; b <= 6; ++b)
+    files.push_back(writeGray(h.tempPath("haze" + std::to_string(b) + ".tif"), b));
   reopen(h, files);
   ASSERT_TRUE(h.click("sixBand"));
 }
@@ -160,7 +162,9 @@ TEST_P(DerivedNames, AnEarlierResultIsReplacedOnlyWhenThePersonAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, DerivedNames, testing::ValuesIn(saveCases),
-                         [](const testing::TestParamInfo<SaveCase>& info) { return testNameOf(info.param.name); });
+                         [](const testing::TestParamInfo<SaveCase>& info) {
+                           return testNameOf(info.param.name);
+                         });
 
 // The subset saves refuse a name whose band files are opened files however
 // it reaches them, with the message the plain name gets; nothing is written.
@@ -177,11 +181,14 @@ TEST_P(SubsetOverAnInput, IsRefusedWhateverTheName) {
   for (int b = 1; b <= 3; ++b) {
     inputs.push_back(folder + "/inband" + std::to_string(b) + extension);
     if (extension == ".bmp")
-      writeBmp24(inputs.back(), kColumns, kRows, [b](int r, int c, int) { return sampleOf(b, r, c); });
+      writeBmp24(inputs.back(), kColumns, kRows,
+                 [b](int r, int c, int) { return sampleOf(b, r, c); });
     else
       writeGray(inputs.back(), b);
   }
-  const auto derive = [&](const std::string& chosen) { return bandFileName(chosen, "1" + extension); };
+  const auto derive = [&](const std::string& chosen) {
+    return bandFileName(chosen, "1" + extension);
+  };
   for (const PathForm& name : inputReachingNames(folder, "in" + extension, inputs[0], derive)) {
     SCOPED_TRACE(name.form);
     const auto before = folderFiles(folder);
