@@ -6,6 +6,7 @@
 #include "batch/BatchLoaders.h"
 #include "batch/BatchModes.h"
 #include "batch/BatchRunners.h"
+#include "batch/BatchWriters.h"
 #include "enhance/HistogramForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/FileNames.h"
@@ -166,14 +167,26 @@ void TForm11::SavePathButtonClick(TObject*) {
 
 void TForm11::RunButtonClick(TObject*) {
   if (running) return;
+  const BatchModeRow* mode = activeMode();
+  const int groupSize = mode ? mode->groupSize : 5;
+  const bool subset = mode && mode->cursor == GroupCursorRule::runner;
+  const bool complete = fileCount % groupSize == 0 && fileCount > 0;
+  const int groups = mode && mode->cursor == GroupCursorRule::unchanged ? 1 : fileCount / groupSize;
+  // The save dialog asked about the name typed only: the names the runs
+  // make from it are asked about here, before anything runs.
+  const bool starts = complete && mode && (!subset || firstSubsetPending);
+  if (starts && !batchOutputsConfirmed(*this, mode->outputs, groups)) {
+    Memo1->Lines->Add(
+        "Nothing was run: the output files are there already.  Choose another Save Path.");
+    Memo1->Lines->Add("  ");
+    SavePathButton->setEnabled(true);
+    return;
+  }
   feedback().setMenuItemsEnabled({"BatchProcessFiveFiles1", "BatchProcessFiveFilesAJISANEAlgorithm1",
                                   "BatchProcessRGBTrueColorCompositeETM1"},
                                  false);
   l1gRunCount = 0;
-  const BatchModeRow* mode = activeMode();
-  const int groupSize = mode ? mode->groupSize : 5;
-  const bool subset = mode && mode->cursor == GroupCursorRule::runner;
-  if (fileCount % groupSize != 0 || fileCount == 0) {
+  if (!complete) {
     Memo1->Lines->Add("missing band");
   } else if (subset) {
     if (!firstSubsetPending) return;
@@ -185,7 +198,6 @@ void TForm11::RunButtonClick(TObject*) {
     return;
   } else {
     const RunScope scope(running);
-    const int groups = mode && mode->cursor == GroupCursorRule::unchanged ? 1 : fileCount / groupSize;
     for (int k = 0; k < groups && fileCount > 0; ++k) runNextBatchGroup();
   }
   if (subset) return;
@@ -256,9 +268,7 @@ void TForm11::endBatch(int from, const std::string& reason) {
 }
 
 bool TForm11::isInputFile(const std::string& path) const {
-  for (const std::string& input : inputFileList)
-    if (input == path) return true;
-  return false;
+  return sameFileAsAny(path, inputFileList);
 }
 
 void TForm11::deleteLists() {

@@ -122,7 +122,7 @@ class TForm11 : public TForm {
   bool logGroupFailed(const std::string& reason);
   // Ends the batch early: the files from list index `from` on are named as not processed.
   void endBatch(int from, const std::string& reason);
-  // Whether path is one of the list's input files.
+  // Whether path is one of the list's input files (the same file, however named).
   bool isInputFile(const std::string& path) const;
 
   // File | Close Graphics Window and Reset: no mode, an empty list.

@@ -16,21 +16,22 @@ bool runSubsetGroup(TForm11& form, const BatchGroup&) { return runBatchSubset(fo
 
 using G = GroupCursorRule;
 using A = AddFileRule;
+using O = OutputNameRule;
 const BatchModeRow rows[] = {
     {&TForm11::rgbCompositeMode, "RGB composite", 3, G::dispatcher, A::multiSelectOpenOffFirst,
-     runBatchRgbComposite},
+     O::runNumbers, runBatchRgbComposite},
     {&TForm11::standardFourFileMode, "four-file HSI", 4, G::dispatcher, A::multiSelect,
-     runBatchStandardFourFile},
-    {&TForm11::xiongFiveFileMode, "five-file XIONG", 5, G::dispatcher, A::oneFile,
+     O::runNumbers, runBatchStandardFourFile},
+    {&TForm11::xiongFiveFileMode, "five-file XIONG", 5, G::dispatcher, A::oneFile, O::runNumbers,
      runBatchXiongFiveFile},
     {&TForm11::ajisaneFiveFileMode, "five-file AJISANE", 5, G::dispatcher, A::oneFile,
-     runBatchAjisaneFiveFile},
-    {&TForm11::hayesGapFillMode, "Hayes gap fill", 6, G::unchanged, A::multiSelect,
+     O::runNumbers, runBatchAjisaneFiveFile},
+    {&TForm11::hayesGapFillMode, "Hayes gap fill", 6, G::unchanged, A::multiSelect, O::gapBands,
      runHayesGapFill},
-    {&TForm11::terasGapFillMode, "TERAS gap fill", 6, G::unchanged, A::multiSelect,
+    {&TForm11::terasGapFillMode, "TERAS gap fill", 6, G::unchanged, A::multiSelect, O::gapBands,
      runTerasGapFill},
     {&TForm11::subsetSixBandsMode, "six-band subset", 6, G::runner, A::multiSelectOpenOffAfter,
-     runSubsetGroup},
+     O::subsetBands, runSubsetGroup},
 };
 
 }  // namespace

@@ -13,6 +13,12 @@ enum class AddFileRule {
   multiSelectOpenOffAfter, // File | Open disabled once files were chosen
   oneFile,                 // the dialog's one file a click
 };
+// The names a mode's runs write beside the Save Path.
+enum class OutputNameRule {
+  runNumbers,   // one file a group, by run number
+  gapBands,     // bands 3, 2 and 1 of the one group
+  subsetBands,  // bands 1 to 6 of each group, by run number
+};
 
 struct BatchModeRow {
   bool TForm11::*flag;
@@ -20,6 +26,7 @@ struct BatchModeRow {
   int groupSize;
   GroupCursorRule cursor;
   AddFileRule addFile;
+  OutputNameRule outputs;
   BatchRunner runner;  // null: the batch subset, which waits for its box
 };
 

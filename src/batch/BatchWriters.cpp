@@ -6,17 +6,46 @@
 
 #include "display/RGBForm.h"
 #include "batch/BatchForm.h"
+#include "batch/BatchModes.h"
 #include "vcl/Vcl.h"
 #include "writers/JpegFileWriter.h"
 #include "writers/OutputFile.h"
 #include "writers/PngFileWriter.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/RgbScratchPlanes.h"
+#include "writers/SaveFileNames.h"
 #include "writers/SaveFeedback.h"
 #include "writers/ShownImages.h"
 #include "writers/SplitFileNames.h"
 
 std::string batchOutputName(const std::string& basePath, const std::string& text) {
   return insertBeforeLastFour(basePath, text);
+}
+
+bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups) {
+  const std::string& base = form.outputBasePath;
+  const std::string& suffix = form.outputSuffix;
+  const bool tiff = suffix == ".tif" || suffix == ".TIF";
+  const bool written = tiff || suffix == ".jpg" || suffix == ".png";
+  std::vector<std::string> names;
+  switch (rule) {
+    case OutputNameRule::runNumbers:
+      // "-" and the run number in a GeoTIFF's name, the number alone in a picture's.
+      for (int run = 1; written && run <= groups; ++run)
+        names.push_back(batchOutputName(base, (tiff ? "-" : "") + std::to_string(run)));
+      break;
+    case OutputNameRule::gapBands:
+      for (int band = 3; written && band >= 1; --band)
+        names.push_back(batchOutputName(base, "-" + std::to_string(band)));
+      break;
+    case OutputNameRule::subsetBands:
+      for (int run = 1; run <= groups; ++run)
+        for (int source = 1; source <= 6; ++source)
+          names.push_back(subsetRunFileName(base, source, run));
+      break;
+  }
+  std::erase_if(names, [&](const std::string& name) { return form.isInputFile(name); });
+  return replacingConfirmed(names);
 }
 
 namespace {

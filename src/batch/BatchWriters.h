@@ -2,10 +2,16 @@
 #include <string>
 
 class TForm11;
+enum class OutputNameRule;
 
 // The name of a run's output: text inserted before the output base's last
 // four characters, in the file-name part only.
 std::string batchOutputName(const std::string& basePath, const std::string& text);
+
+// Whether a run of `groups` groups may start: the files its writers would
+// name are not there yet, or the person agrees to their replacement. Names
+// that are input files are left out: their writers refuse them.
+bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups);
 
 // The writers of one run. Each builds outputPath from outputBasePath and says
 // whether the file was written; a failure leaves no file, keeps the scratch

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
@@ -17,6 +18,8 @@
 #include "platform/Clock.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
+#include "writers/ReplaceQuestion.h"
+#include "writers/SaveFileNames.h"
 
 using namespace enhance;
 
@@ -140,10 +143,16 @@ void transform(TMainWindow& w) {
   std::string baseName = "temp";
   if (writes[0] || writes[1] || writes[2]) {
     w.SaveDialog1->Filter = "BIN|*.bin";
-    if (w.SaveDialog1->Execute()) {
+    const bool chosen = w.SaveDialog1->Execute();
+    std::vector<std::string> names;
+    for (int k = 0; k < 3; ++k)
+      if (writes[k])
+        names.push_back(bandFileName(w.SaveDialog1->FileName, std::to_string(k + 1) + ".bin"));
+    if (chosen && replacingConfirmed(names)) {
       baseName = w.SaveDialog1->FileName;
     } else {
-      // No file chosen: nothing is written under a made-up name.
+      // No file chosen, or the files there are kept: nothing is written, and
+      // nothing under a made-up name.
       for (TCheckBox* box : writeBoxes) box->setChecked(false);
     }
   }

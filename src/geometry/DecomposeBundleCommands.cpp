@@ -9,6 +9,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/RGBForm.h"
+#include "platform/FileNames.h"
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 
@@ -103,7 +104,7 @@ std::string askBaseName(TMainWindow& w) {
   w.SaveDialog1->Filter = "TIFF|*.tif";
   if (!w.SaveDialog1->Execute()) return {};
   const std::string base = w.SaveDialog1->FileName;
-  if (base == w.lastFileName) {
+  if (sameFile(base, w.lastFileName)) {
     ShowMessage("The output name is the bundle itself: please choose another name.");
     return {};
   }

@@ -1,6 +1,9 @@
 // Tiling | Grayscale Image: slot 1's 8-bit gray band cut into a grid of
 // equal tiles, each written as a JPEG file named after its row and column.
 // Edge rows and columns that do not fill a whole tile are left out.
+#include <string>
+#include <vector>
+
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -11,6 +14,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "vcl/JPEGImage.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/SplitFileNames.h"
 
 namespace {
@@ -52,6 +56,13 @@ void writeTiles(TMainWindow& w, unsigned char** band) {
   w.SaveDialog1->Filter = "JPEG|*.jpg";
   if (!w.SaveDialog1->Execute()) return;
   const std::string chosen = w.SaveDialog1->FileName;
+  auto tileName = [&](int i, int n) {
+    return insertBeforeLastFour(chosen, std::to_string(i) + "-" + std::to_string(n));
+  };
+  std::vector<std::string> names;
+  for (int i = 0; i < down; ++i)
+    for (int n = 0; n < across; ++n) names.push_back(tileName(i, n));
+  if (!replacingConfirmed(names)) return;
   AllocationManager allocator;
   unsigned char** tile = allocator.allocateByteRows(nullptr, tileRows, tileColumns);
   graphicsProcessor processor;
@@ -61,7 +72,7 @@ void writeTiles(TMainWindow& w, unsigned char** band) {
     for (int n = 0; n < across; ++n) {
       processor.copyTileRows(band, tile, w.bandSlot1Rows, w.bandSlot1Columns, tileRows,
                              tileColumns, i * tileRows, n * tileColumns);
-      writeTile(tile, tileRows, tileColumns, insertBeforeLastFour(chosen, std::to_string(i) + "-" + std::to_string(n)), w);
+      writeTile(tile, tileRows, tileColumns, tileName(i, n), w);
     }
   }
   w.Memo1->Lines->Add("  ");

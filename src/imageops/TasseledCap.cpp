@@ -11,6 +11,7 @@
 #include "imageops/SensorConstants.h"
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
+#include "writers/SaveFileNames.h"
 
 namespace {
 
@@ -67,16 +68,6 @@ Terms componentTerms(const Settings& settings, int component) {
   return terms;
 }
 
-// The float file beside path: the file name's last four characters (never
-// the folder's) give way to "band" and the component's digit.
-std::string componentFileName(const std::string& path, int component) {
-  const size_t separator = path.find_last_of("/\\");
-  const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-  const size_t nameLength = path.size() - nameStart;
-  const size_t kept = nameLength > 4 ? path.size() - 4 : nameStart;
-  return path.substr(0, kept) + "band" + std::to_string(component) + ".bin";
-}
-
 }  // namespace
 
 unsigned char** graphicsProcessor::tasseledCap(unsigned char** b1, unsigned char** b2,
@@ -116,7 +107,8 @@ unsigned char** graphicsProcessor::tasseledCap(unsigned char** b1, unsigned char
   progress.setProgressPosition(0);
 
   if (settings.write[component - 1]) {
-    beginFloatBandFile(componentFileName(path, component), rows, columns);
+    // The float file beside path: "band" and the component's digit.
+    beginFloatBandFile(bandFileName(path, std::to_string(component) + ".bin"), rows, columns);
     std::vector<float> row(static_cast<size_t>(std::max(columns, 0)));
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) row[size_t(c)] = valueAt(r, c);

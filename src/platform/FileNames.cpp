@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -48,4 +49,24 @@ int64_t fileSize64(const std::string& path) {
   const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
   return regular ? int64_t(info.st_size) : -1;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat first {}, second {};
+  const bool firstThere = stat(a.c_str(), &first) == 0;
+  const bool secondThere = stat(b.c_str(), &second) == 0;
+  if (firstThere && secondThere)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstThere || secondThere) return false;
+  std::error_code failed;
+  const std::filesystem::path firstResolved = std::filesystem::weakly_canonical(a, failed);
+  if (failed) return false;
+  const std::filesystem::path secondResolved = std::filesystem::weakly_canonical(b, failed);
+  return !failed && firstResolved == secondResolved;
+}
+
+bool sameFileAsAny(const std::string& path, std::span<const std::string> files) {
+  return std::any_of(files.begin(), files.end(),
+                     [&](const std::string& file) { return sameFile(path, file); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 // File-name helpers on '/' paths.
@@ -12,3 +13,8 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 bool FileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be opened.
 int64_t fileSize64(const std::string& path);
+// Whether two paths name one file: the same device and inode when both are
+// there (links, "..", doubled slashes and hard links all resolve), else the
+// same resolved folder and name. An empty path names no file.
+bool sameFile(const std::string& a, const std::string& b);
+bool sameFileAsAny(const std::string& path, std::span<const std::string> files);

@@ -10,6 +10,7 @@
 #include "writers/BMPWriter.h"
 #include "writers/SaveFeedback.h"
 #include "writers/PictureSaves.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
 #include "writers/ShownImages.h"
@@ -63,12 +64,14 @@ void TMainWindow::bmp3Click(TObject* /*Sender*/) {
     logFreeMemory();
     if (getZoomFactor() > 0) copyZoomBitmapBack();
     if (grayscaleCheck->Checked()) {
-      Application->setCursor(crHourGlass);
-      const std::pair<TForm*, const char*> files[] = {
-          {ImageForm, "1.bmp"}, {ImageForm2, "2.bmp"}, {ImageForm3, "3.bmp"}};
-      for (const auto& [window, suffix] : files) {
-        const std::string name = bandFileName(chosen, suffix);
-        if (savePicture(window, name)) saveLog(name);
+      if (replacingConfirmed(bandFileNames(chosen, {"1.bmp", "2.bmp", "3.bmp"}))) {
+        Application->setCursor(crHourGlass);
+        const std::pair<TForm*, const char*> files[] = {
+            {ImageForm, "1.bmp"}, {ImageForm2, "2.bmp"}, {ImageForm3, "3.bmp"}};
+        for (const auto& [window, suffix] : files) {
+          const std::string name = bandFileName(chosen, suffix);
+          if (savePicture(window, name)) saveLog(name);
+        }
       }
     } else if (savePicture(ImageForm, chosen)) {
       saveLog(chosen);

@@ -2,12 +2,14 @@
 // File | Save RGB Image | GeoTiff.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "geometry/RegistrationForm.h"
 #include "writers/SaveFeedback.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 
 void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
@@ -22,7 +24,10 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
       if (saveBandGeoTiff("", name, source)) saveLog(name);
     };
     // A save of several gray files, logged as a group, under the hourglass.
-    auto several = [&](const char* count, const std::function<void()>& files) {
+    // Files already there are replaced only when the person agrees.
+    auto several = [&](const char* count, const std::vector<std::string>& suffixes,
+                       const std::function<void()>& files) {
+      if (!replacingConfirmed(bandFileNames(chosen, suffixes))) return;
       photometric = 1;
       saveLog(count);
       Application->setCursor(crHourGlass);
@@ -30,7 +35,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
       photometric = savedPhotometric;
     };
     if (grayscaleCheck->Checked()) {
-      several("three files", [&] {
+      several("three files", {"2.tif", "3.tif", "1.tif"}, [&] {
         const struct {
           const char* suffix;
           int band;
@@ -50,7 +55,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
         }
       });
     } else if (registrationResultShown) {
-      several("two files", [&] {
+      several("two files", {"2.tif", "1.tif"}, [&] {
         const int slot1Rows = bandSlot1Rows, slot1Columns = bandSlot1Columns;
         bandSlot1Rows = bandSlot2Rows;
         bandSlot1Columns = bandSlot2Columns;
@@ -60,7 +65,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
         save("1.tif", 1);
       });
     } else if (gcpRegistrationResultShown) {
-      several("two files", [&] {
+      several("two files", {"2.tif", "1.tif"}, [&] {
         // Both files at the pair's common size, which the session keeps.
         dataBitDepth = 16;
         bandSlot1Rows = Form31->getCommonRows();
@@ -69,7 +74,7 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
         save("1.tif", 1);
       });
     } else if (geocoverDecomposed) {
-      several("three files", [&] {
+      several("three files", {"4.tif", "7.tif", "2.tif"}, [&] {
         save("4.tif", 8);
         save("7.tif", 9);
         save("2.tif", 7);

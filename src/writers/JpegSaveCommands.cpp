@@ -23,6 +23,7 @@
 #include "writers/RgbScratchPlanes.h"
 #include "writers/SaveFeedback.h"
 #include "writers/PictureSaves.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
 #include "writers/ShownImages.h"
@@ -201,13 +202,15 @@ void TMainWindow::jpg1Click(TObject* /*Sender*/) {
     if (SaveDialog1->Execute()) {
       const std::string chosen = SaveDialog1->FileName;
       if (grayscaleCheck->Checked()) {
-        saveLog("three files");
-        Application->setCursor(crHourGlass);
-        const std::pair<TForm*, const char*> files[] = {
-            {ImageForm, "1.jpg"}, {ImageForm2, "2.jpg"}, {ImageForm3, "3.jpg"}};
-        for (const auto& [window, suffix] : files) {
-          const std::string name = bandFileName(chosen, suffix);
-          if (saveWithJpegImage(pictureBitmap(window), name, 0)) saveLog(name);
+        if (replacingConfirmed(bandFileNames(chosen, {"1.jpg", "2.jpg", "3.jpg"}))) {
+          saveLog("three files");
+          Application->setCursor(crHourGlass);
+          const std::pair<TForm*, const char*> files[] = {
+              {ImageForm, "1.jpg"}, {ImageForm2, "2.jpg"}, {ImageForm3, "3.jpg"}};
+          for (const auto& [window, suffix] : files) {
+            const std::string name = bandFileName(chosen, suffix);
+            if (saveWithJpegImage(pictureBitmap(window), name, 0)) saveLog(name);
+          }
         }
       } else if (saveWithJpegImage(pictureBitmap(ImageForm), chosen, 0)) {
         saveLog(chosen);

@@ -2,8 +2,8 @@
 // shows: one file a band, named after the chosen name with "band" and the
 // band digit, and a label line each in the coordinate report. The four- and
 // five-band subsets are cut here, the pan band at its ratio to the others.
-#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +19,12 @@
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
 #include "batch/BatchForm.h"
+#include "platform/FileNames.h"
 #include "platform/ScratchFolder.h"
 #include "writers/JpegSizeWarningForm.h"
 #include "writers/SaveFeedback.h"
 #include "writers/PictureSaves.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
 #include "writers/ShownImages.h"
@@ -30,17 +32,18 @@
 
 namespace {
 
-// A band file name that is one of the opened files would overwrite an
-// input: the save is refused, with a message.
+std::span<const std::string> openedFiles(const TMainWindow& w) {
+  return {w.fileNameSlots, size_t(Session::slotCount)};
+}
+
+// A band file name that is one of the opened files (however named) would
+// overwrite an input: the save is refused, with a message.
 bool overwritesAnInput(const TMainWindow& w, const std::string& chosen,
                        const std::string& extension) {
   for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
-    const std::string name = bandFileName(chosen, digit + extension);
-    for (int slot = 0; slot < Session::slotCount; ++slot) {
-      if (w.fileNameSlots[slot].empty() || w.fileNameSlots[slot] != name) continue;
-      ShowMessage("The subset files would overwrite an opened file: please choose another name.");
-      return true;
-    }
+    if (!sameFileAsAny(bandFileName(chosen, digit + extension), openedFiles(w))) continue;
+    ShowMessage("The subset files would overwrite an opened file: please choose another name.");
+    return true;
   }
   return false;
 }
@@ -151,6 +154,10 @@ void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::str
       {threeBands, ImageForm3, "3", "Output red band is:", false},
       {m.pan.factor > 0, ImageForm4, "4", "Output panchromatic band is:", false},
   };
+  std::vector<std::string> names;
+  for (const auto& step : steps)
+    if (step.when) names.push_back(bandFileName(chosen, step.digit + extension));
+  if (!replacingConfirmed(names)) return;
   w.setCursor(crHourGlass);
   for (const auto& step : steps) {
     if (!step.when) continue;
@@ -163,9 +170,6 @@ void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::str
 // The haze transform's six to eight bands, as they are shown: bands 1 to 3,
 // "Band 4", 5 and 6, then 7 and 8 when shown.
 void saveHazeBands(TMainWindow& w, const std::string& chosen) {
-  w.use8BitDisplayBitmaps = true;
-  w.Memo1->Lines->Add("seven files");
-  w.setCursor(crHourGlass);
   const struct {
     bool when;
     int source;
@@ -173,6 +177,13 @@ void saveHazeBands(TMainWindow& w, const std::string& chosen) {
   } files[] = {{true, 1, "1.tif"},  {true, 2, "2.tif"},  {true, 3, "3.tif"},
                {true, 10, "4.tif"}, {true, 5, "5.tif"},  {true, 6, "6.tif"},
                {w.hotSevenBandShown, 7, "7.tif"}, {w.hotEightBandShown, 88, "8.tif"}};
+  std::vector<std::string> names;
+  for (const auto& file : files)
+    if (file.when) names.push_back(bandFileName(chosen, file.suffix));
+  if (!replacingConfirmed(names)) return;
+  w.use8BitDisplayBitmaps = true;
+  w.Memo1->Lines->Add("seven files");
+  w.setCursor(crHourGlass);
   for (const auto& file : files) {
     if (!file.when) continue;
     const std::string name = bandFileName(chosen, file.suffix);
@@ -271,12 +282,22 @@ void TMainWindow::GeoTiff3Click(TObject*) {
       // band 1's write would free; Close frees them instead.
       const bool freeKeys = freeGeoKeysAfterWrite;
       if (unmixingResultShown) freeGeoKeysAfterWrite = false;
+      // A step's name by its group in a change subset (null: by its suffix).
+      auto grouped = [&](const auto& step) -> const char* {
+        return group == 0 ? nullptr : group == 1 ? step.firstGroup : step.secondGroup;
+      };
+      auto nameOf = [&](const auto& step) {
+        return bandFileName(chosen, grouped(step) ? grouped(step) : step.suffix);
+      };
+      std::vector<std::string> names;
+      for (const auto& step : steps)
+        if (step.when) names.push_back(nameOf(step));
+      const bool replace = replacingConfirmed(names);
       for (const auto& step : steps) {
-        if (!step.when) continue;
+        if (!replace || !step.when) continue;
         if (step.before) step.before();
-        const char* const grouped = group == 1 ? step.firstGroup : step.secondGroup;
-        const bool changeName = group != 0 && grouped != nullptr;
-        const std::string name = bandFileName(chosen, changeName ? grouped : step.suffix);
+        const bool changeName = grouped(step) != nullptr;
+        const std::string name = nameOf(step);
         const char* const plane = !planes            ? ""
                                   : step.source == 2 ? "gArrayScratchFile.bin"
                                   : step.source == 3 ? "rArrayScratchFile.bin"
@@ -325,8 +346,7 @@ std::vector<std::pair<std::string, bool>> TMainWindow::saveSubsetRunGeoTiffs(int
   };
   std::vector<std::pair<std::string, bool>> files;
   for (const auto& step : steps) {
-    const std::string name = bandFileName(
-        outputBaseName, std::to_string(step.source) + " run-" + std::to_string(run) + ".tif");
+    const std::string name = subsetRunFileName(outputBaseName, step.source, run);
     // Every file takes the size of the window its band is shown in.
     sizeFrom(step.window, this->*step.rows, this->*step.columns);
     bandSlot1Rows = this->*step.rows;
@@ -339,9 +359,8 @@ std::vector<std::pair<std::string, bool>> TMainWindow::saveSubsetRunGeoTiffs(int
       setCursor(crHourGlass);
     }
     // An output never replaces one of the files it is made from.
-    const bool refused = empty || Form11->isInputFile(name) ||
-                         std::find(fileNameSlots, fileNameSlots + slotCount, name) !=
-                             fileNameSlots + slotCount;
+    const bool refused =
+        empty || Form11->isInputFile(name) || sameFileAsAny(name, openedFiles(*this));
     const bool written = !refused && saveBandGeoTiff("", name, step.source);
     if (written)
       afterBandFile(name, "Output green band is:", step.shown ? step.window : nullptr, false);

@@ -12,6 +12,7 @@
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "enhance/EnhanceFixtures.h"
+#include "support/AskedBeforeReplacing.h"
 #include "support/FilesAndCommands.h"
 
 namespace {
@@ -255,4 +256,27 @@ TEST(TasseledCap, TheTemperatureAfterItNamesTheLandsatTypes) {
   ASSERT_TRUE(h.click("Landsat71"));
   EXPECT_EQ(temperatureChoices, "Landsat ETM+ / Landsat TM");
   EXPECT_TRUE(groupShown);
+}
+
+// The float band files of a second run onto the same name: asked about first,
+// kept when the answer is No, written again when it is Yes.
+TEST(TasseledCap, FloatFilesOfAnEarlierRunAreReplacedOnlyWhenThePersonAgrees) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::vector<std::string> paths = sixSmallBands(h);
+  h.onModal("gapForm", [](TForm*) {
+    gapForm->writeBand1CheckBox1->setChecked(true);
+    gapForm->writeBand3CheckBox->setChecked(true);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  const std::string folder = h.tempPath("out");
+  std::filesystem::create_directory(folder);
+  expectAskedBeforeReplacing(h, folder, {folder + "/tcband1.bin", folder + "/tcband3.bin"}, [&] {
+    h.menuItem("Close1")->setEnabled(true);
+    ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open(paths));
+    h.nextSaveDialog(folder + "/tc.bin");
+    ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  });
 }

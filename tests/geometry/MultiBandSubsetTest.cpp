@@ -108,7 +108,9 @@ void expectSavedWindows(const std::vector<SubsetCase>& cases) {
     EXPECT_EQ(ImageForm->subsetBand4, nullptr);
     EXPECT_EQ(w->bandSlot5Bytes, nullptr);
     ASSERT_TRUE(h.click("Close1"));
-    for (const std::string& f : {panFile, fifth}) std::remove(f.c_str());
+    // The next case writes its files afresh: nothing there to replace.
+    for (int b = 1; b <= 5; ++b)
+      std::remove(h.tempPath("subband" + std::to_string(b) + ".tif").c_str());
   }
 }
 

@@ -80,3 +80,40 @@ TEST(FileNames, SizeOfAPipeDoesNotWaitForAWriter) {
 }
 
 }  // namespace
+
+TEST(FileNames, SameFileByWhatTheNamesReach) {
+  TempFolder folder;
+  namespace fs = std::filesystem;
+  const std::string data = folder / "data";
+  fs::create_directories(data + "/sub");
+  const std::string file = data + "/in-1.tif";
+  std::ofstream(file) << "band";
+  std::ofstream(data + "/other.tif") << "band";
+  fs::create_directory_symlink(data, folder / "link");
+  fs::create_symlink(file, data + "/alias.tif");
+  fs::create_hard_link(file, data + "/hard.tif");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {file, file, true},
+      {file, folder / "link/in-1.tif", true},
+      {file, data + "/alias.tif", true},
+      {file, data + "/sub/../in-1.tif", true},
+      {file, data + "//in-1.tif", true},
+      {file, data + "/./in-1.tif", true},
+      {file, data + "/hard.tif", true},
+      {file, data + "/other.tif", false},
+      {file, data + "/missing.tif", false},
+      // Names of files not there yet, through their resolved folders.
+      {data + "/new.tif", folder / "link/new.tif", true},
+      {data + "/new.tif", data + "/sub/../new.tif", true},
+      {data + "/new.tif", data + "/sub/new.tif", false},
+      {"", "", false},
+      {file, "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+  const std::string files[] = {"", data + "/other.tif", file};
+  EXPECT_TRUE(sameFileAsAny(folder / "link/alias.tif", files));
+  EXPECT_FALSE(sameFileAsAny(data + "/new.tif", files));
+}

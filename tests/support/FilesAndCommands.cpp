@@ -1,6 +1,7 @@
 #include "support/FilesAndCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,13 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::vector<uint8_t>> folderFiles(const std::string& folder) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = readBytes(entry.path().string());
+  return files;
 }
 
 std::string runCommand(const std::string& command) {

@@ -6,11 +6,13 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/FileNames.h"
 #include "platform/ReadOnlyFile.h"
 #include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/SampleConversion.h"
 #include "session/AllocationManager.h"
 #include "writers/GeoTiffWriter.h"
+#include "writers/ReplaceQuestion.h"
 #include "writers/SplitFileNames.h"
 #include "vcl/Application.h"
 
@@ -111,19 +113,22 @@ void writeBand(Controller& c, const std::string& fileName, Sample** band, int ro
   }
 }
 
-// No band file from an empty base name, and none over the bundle itself.
+// No band file from an empty base name, none over the bundle itself however
+// named, and none over an existing file unless the person agrees.
 bool bandFilesAllowed(const Controller& c, const char* path, const std::vector<int>& numbers) {
   if (c.outputBaseName.empty()) {
     ShowMessage("No output file name was given: nothing was written.");
     return false;
   }
-  for (int k : numbers) {
-    if (Controller::splitBandFileName(c.outputBaseName, k) == path) {
+  std::vector<std::string> names;
+  for (int k : numbers) names.push_back(Controller::splitBandFileName(c.outputBaseName, k));
+  for (const std::string& name : names) {
+    if (sameFile(name, path)) {
       ShowMessage("The band files would overwrite the bundle: nothing was written.");
       return false;
     }
   }
-  return true;
+  return replacingConfirmed(names);
 }
 
 template <class Sample>

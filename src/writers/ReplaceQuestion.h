@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The save dialog asks only about the name typed; a save that writes other
+// names made from it asks here, before it writes any of them.
+// True when none of names is there yet, or when the person answers Yes to
+// replacing those that are (one question listing them all).
+bool replacingConfirmed(const std::vector<std::string>& names);
