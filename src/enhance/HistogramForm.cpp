@@ -1,7 +1,9 @@
 #include "enhance/HistogramForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 ThistogramForm* histogramForm = nullptr;
 
@@ -9,13 +11,11 @@ namespace {
 
 constexpr int plotWidth = 286, plotHeight = 150;
 constexpr int firstBarX = 21, baseline = 130, tallestBar = 100;
-// What is drawn ends at the "255" under the frame's right side: the plot
-// shows that much, left of the figures' captions.
-constexpr int shownPlotWidth = 280;
 
+// The whole plot shows, left of the figures' captions.
 TImage* plotImage(TForm* form, const char* name, int top) {
   auto* image = new TImage(form, name);
-  image->setBounds(0, top, shownPlotWidth, plotHeight);
+  image->setBounds(0, top, plotWidth, plotHeight);
   TBitmap* bitmap = image->Picture()->Bitmap();
   bitmap->setSize(plotWidth, plotHeight);
   bitmap->Canvas()->FillRect({0, 0, plotWidth, plotHeight});
@@ -40,36 +40,43 @@ ThistogramForm::ThistogramForm(TComponent* owner) : TForm(owner, "histogramForm"
       {&outputXBar, "outputXBar", 184},      {&outputSigma, "outputSigma", 200},
       {&outputMax, "outputMax", 216},
   };
-  for (const auto& entry : figures) {
-    *entry.label = new TLabel(this, entry.name);
-    (*entry.label)->setBounds(entry.name == std::string("outputSigma") ? 315 : 320, entry.top, 60,
-                              16);
-  }
-  // The captions beside the figures, in their plot's colour.
+  for (const auto& entry : figures) *entry.label = new TLabel(this, entry.name);
+  // The captions beside the figures, in their plot's colour, each ending a
+  // space before its figure; the widest begins a space right of the plots.
   const struct {
     const char* name;
     const char* caption;
-    int left, top;
+    int top;
     TColor colour;
   } captions[] = {
-      {"Label1", "xBar", 288, 8, clBlue},     {"Label2", "Sigma", 280, 24, clBlue},
-      {"Label3", "max", 288, 40, clBlue},     {"Label4", "xBar", 288, 72, clGreen},
-      {"Label5", "Sigma", 280, 88, clGreen},  {"max", "max", 288, 104, clGreen},
-      {"Label6", "xBar", 288, 184, clPurple}, {"Label7", "Sigma", 280, 200, clPurple},
-      {"Label9", "max", 288, 216, clPurple},
+      {"Label1", "xBar", 8, clBlue},     {"Label2", "Sigma", 24, clBlue},  {"Label3", "max", 40, clBlue},
+      {"Label4", "xBar", 72, clGreen},   {"Label5", "Sigma", 88, clGreen}, {"max", "max", 104, clGreen},
+      {"Label6", "xBar", 184, clPurple}, {"Label7", "Sigma", 200, clPurple}, {"Label9", "max", 216, clPurple},
   };
+  constexpr int space = 4;
+  std::vector<TLabel*> captionLabels;
+  int widest = 0;
   for (const auto& entry : captions) {
     auto* label = new TLabel(this, entry.name);
     label->setCaption(entry.caption);
-    label->setBounds(entry.left, entry.top, 32, 16);
+    label->setBounds(0, entry.top, 32, 16);
     label->Font()->Color = entry.colour;
     label->fontChanged();
+    captionLabels.push_back(label);
+    widest = std::max(widest, label->Width());
   }
-  for (TLabel* figure : {inputXBar, inputSigma, inputMax, referenceXBar, referenceSigma,
-                         referenceMax, outputXBar, outputSigma, outputMax}) {
-    figure->Font()->Color = figure->Top() < 64 ? clBlue : figure->Top() < 176 ? clGreen : clPurple;
+  const int figuresLeft = std::max(320, plotWidth + space + widest + space);
+  for (TLabel* label : captionLabels) label->setLeft(figuresLeft - space - label->Width());
+  // The window is wide enough for the largest count a histogram holds.
+  TBitmap measure;
+  for (const auto& entry : figures) {
+    TLabel* figure = *entry.label;
+    figure->setBounds(figuresLeft, entry.top, 60, 16);
+    figure->Font()->Color = entry.top < 64 ? clBlue : entry.top < 176 ? clGreen : clPurple;
     figure->fontChanged();
+    *measure.Canvas()->Font() = *figure->Font();
   }
+  setClientWidth(std::max(ClientWidth(), figuresLeft + measure.Canvas()->TextWidth("2147483647") + space));
   drawInputAxes();
   drawOutputAxes();
   setFormStyle(fsStayOnTop);

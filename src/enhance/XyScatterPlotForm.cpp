@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "enhance/AverageTextLayout.h"
 #include "platform/TextConversions.h"
 #include "session/Feedback.h"
 
@@ -13,12 +14,13 @@ TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScat
   setCaption("X-Y Scatter Plot Form");
   setBounds(262, 40, 600, 610);
 
+  // The plots fill the client area, as wide as the form is made for each mode.
   Image1 = new TImage(this, "Image1");
-  Image1->setBounds(0, 0, 584, 551);
+  Image1->setAlign(alClient);
   Image2 = new TImage(this, "Image2");
   Image2->setBounds(440, 392, 23, 118);
   Image3 = new TImage(this, "Image3");
-  Image3->setBounds(0, 0, 584, 551);
+  Image3->setAlign(alClient);
 
   const struct {
     TLabel** label;
@@ -37,8 +39,9 @@ TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScat
       {&Label8, "Label8", "Label8", 380, 352, true},
       {&reflectanceLabel, "reflectanceLabel", "Reflectance", 400, 16, false},
       {&reflectanceValue, "reflectanceValue", "0", 464, 16, false},
-      {&reflectanceAxisLabel, "reflectanceAxisLabel", "Reflectance", 65, 20, false},
-      {&bandNumberLabel, "bandNumberLabel", "Band Number", 8, 552, false},
+      // The axis titles lie over the plot's own, hiding them.
+      {&reflectanceAxisLabel, "reflectanceAxisLabel", "Reflectance", 64, 18, false},
+      {&bandNumberLabel, "bandNumberLabel", "Band Number", 20, 550, false},
   };
   for (const auto& entry : labels) {
     *entry.label = new TLabel(this, entry.name);
@@ -52,6 +55,8 @@ TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScat
     bold->Font()->Bold = true;
     bold->fontChanged();
   }
+  // The readout's value follows its caption, a space apart.
+  reflectanceValue->setLeft(reflectanceLabel->Left() + reflectanceLabel->Width() + averageTextGap);
   Image1->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
     Image1MouseMove(sender, shift, x, y);
   };
@@ -85,21 +90,20 @@ std::vector<TControl*> TxyScatterPlotForm::spectrumLabels() const {
   return {reflectanceLabel, reflectanceValue, reflectanceAxisLabel, bandNumberLabel};
 }
 
-// The form at this width and the image filled white from (0, 0) to (width, 600).
+// The form at this width and its picture, at least 800 x 600 and as large
+// as the client area, filled white: nothing drawn before stays beside the plot.
 TCanvas* TxyScatterPlotForm::clearedPlot(TImage* image, int width) {
   setWidth(width);
   TBitmap* plot = image->Picture()->Bitmap();
-  if (plot->Width() < 800 || plot->Height() < 600) plot->setSize(800, 600);
+  const int pictureWidth = std::max(800, ClientWidth()), pictureHeight = std::max(600, ClientHeight());
+  if (plot->Width() < pictureWidth || plot->Height() < pictureHeight) plot->setSize(pictureWidth, pictureHeight);
   TCanvas* canvas = plot->Canvas();
   canvas->Pen()->Mode = pmCopy;
-  canvas->FillRect({0, 0, width, 600});
+  canvas->FillRect({0, 0, plot->Width(), plot->Height()});
   return canvas;
 }
 
-void TxyScatterPlotForm::drawSpectrumAxes() {
-  drawSpectrumAxesOn(Image1);
-  Image2->Hide();
-}
+void TxyScatterPlotForm::drawSpectrumAxes() { drawSpectrumAxesOn(Image1); }
 
 void TxyScatterPlotForm::drawSpectrumAxesGroup2() {
   drawSpectrumAxesOn(Image3);
@@ -108,6 +112,7 @@ void TxyScatterPlotForm::drawSpectrumAxesGroup2() {
 
 void TxyScatterPlotForm::drawSpectrumAxesOn(TImage* image) {
   setCaption("Point Spectrum Form");
+  averagePlans_.erase(image);
   TCanvas* canvas = clearedPlot(image, 800);
   TBitmap* plot = image->Picture()->Bitmap();
 
@@ -137,6 +142,8 @@ void TxyScatterPlotForm::drawSpectrumAxesOn(TImage* image) {
   canvas->Pen()->Color = clBlue;
   plot->Modified();
 
+  // The scatter plot's colour strip would cover a band.
+  Image2->Hide();
   for (TControl* label : scatterLegend()) label->Hide();
   for (TControl* label : spectrumLabels()) label->Show();
 }
@@ -262,6 +269,13 @@ namespace {
 // A spectrum row: 530 - 510 r in single precision.
 float spectrumRow(float reflectance) { return 530.0f - 510.0f * reflectance; }
 
+// A row as a pixel row, truncated; rows far off any picture (and a value
+// that is no number) are held far off it, where nothing is painted.
+int pixelRow(float row) {
+  constexpr float farOff = 1e6f;
+  return std::isnan(row) ? int(-farOff) : int(std::clamp(row, -farOff, farOff));
+}
+
 }  // namespace
 
 void TxyScatterPlotForm::plotSpectrumPointOn(TImage* image, int band, float reflectance) {
@@ -269,19 +283,53 @@ void TxyScatterPlotForm::plotSpectrumPointOn(TImage* image, int band, float refl
   canvas->Pen()->Width = 3;
   const int x = 20 + 70 * band;
   const float y = std::max(0.0f, spectrumRow(reflectance));
-  line(canvas, x - markerHalfSize, int(y), x + markerHalfSize, int(y));
-  line(canvas, x, int(y - markerHalfSize), x, int(y + markerHalfSize));
+  line(canvas, x - markerHalfSize, pixelRow(y), x + markerHalfSize, pixelRow(y));
+  line(canvas, x, pixelRow(y - markerHalfSize), x, pixelRow(y + markerHalfSize));
   image->Picture()->Bitmap()->Modified();
 }
 
 void TxyScatterPlotForm::drawSpectrumRangeOn(TImage* image, float from, float to, int band) {
-  TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
+  TBitmap* picture = image->Picture()->Bitmap();
+  TCanvas* canvas = picture->Canvas();
   canvas->Pen()->Color = clGreen;
   canvas->Pen()->Width = 3;
   const int x = 20 + 70 * band;
-  line(canvas, x, int(spectrumRow(from)), x, int(spectrumRow(to)));
+  // Only the part of the line on the picture is walked: the same pixels.
+  const int margin = 8;
+  const auto onPicture = [&](float row) { return std::clamp(pixelRow(row), -margin, picture->Height() + margin); };
+  line(canvas, x, onPicture(spectrumRow(from)), x, onPicture(spectrumRow(to)));
   canvas->Pen()->Color = clBlue;
-  image->Picture()->Bitmap()->Modified();
+  picture->Modified();
+}
+
+void TxyScatterPlotForm::planBandStatistics(TImage* image, const std::vector<PlottedBand>& plotted) {
+  TBitmap* picture = image->Picture()->Bitmap();
+  TCanvas* canvas = picture->Canvas();
+  // What the averages keep off: the axes' texts, the titles over them, and
+  // the readout's row, whose value grows to the right as the mouse moves.
+  std::vector<TRect> obstacles;
+  for (const TDrawnText& text : picture->drawnTexts()) obstacles.push_back(text.rect);
+  for (const TLabel* label : {reflectanceAxisLabel, bandNumberLabel})
+    obstacles.push_back({label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()});
+  const int readoutBottom = std::max(reflectanceLabel->Top() + reflectanceLabel->Height(),
+                                     reflectanceValue->Top() + reflectanceValue->Height());
+  obstacles.push_back({reflectanceLabel->Left(), reflectanceLabel->Top(), image->Width(), readoutBottom});
+  // A band's marks: its range bar and crosses, all between its extremes' rows.
+  const int reach = markerHalfSize + 2;
+  std::vector<BandAverage> bands;
+  for (const PlottedBand& band : plotted) {
+    const int x = 20 + 70 * band.position;
+    bands.push_back({x, spectrumRow(band.mean), band.mean,
+                     {x - reach, pixelRow(spectrumRow(band.maximum)) - reach, x + reach + 1,
+                      pixelRow(spectrumRow(band.minimum)) + reach + 1}});
+  }
+  const TRect area{0, 0, std::min(picture->Width(), image->Width()), std::min(picture->Height(), image->Height())};
+  const std::vector<PlacedText> placed = placeAverageTexts(
+      bands, area, obstacles, [canvas](const std::string& text) { return canvas->TextWidth(text); },
+      canvas->TextHeight("avg= "));
+  std::map<int, PlacedText>& plan = averagePlans_[image];
+  plan.clear();
+  for (size_t k = 0; k < plotted.size(); ++k) plan[plotted[k].position] = placed[k];
 }
 
 void TxyScatterPlotForm::drawBandStatisticsOn(TImage* image, int band, float maximum,
@@ -291,14 +339,18 @@ void TxyScatterPlotForm::drawBandStatisticsOn(TImage* image, int band, float max
   const std::string avgText = "avg= " + FloatToStr(mean);
   TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
   const int x = 20 + 70 * band;
-  canvas->MoveTo(x, int(spectrumRow(maximum)));
+  canvas->MoveTo(x, pixelRow(spectrumRow(maximum)));
   canvas->Pen()->Color = clRed;
   const float y = spectrumRow(mean);
-  line(canvas, x - markerHalfSize, int(y), x + markerHalfSize, int(y));
-  line(canvas, x, int(y - markerHalfSize), x, int(y + markerHalfSize));
+  line(canvas, x - markerHalfSize, pixelRow(y), x + markerHalfSize, pixelRow(y));
+  line(canvas, x, pixelRow(y - markerHalfSize), x, pixelRow(y + markerHalfSize));
   canvas->Pen()->Color = clBlue;
   feedback().logLines({"Band " + IntToStr(band) + ":", maxText, minText, avgText, "  "});
-  canvas->TextOut(x, int(y + 10), avgText);
+  // A band the plot's layout did not plan is laid out alone.
+  std::map<int, PlacedText>& plan = averagePlans_[image];
+  if (!plan.count(band)) planBandStatistics(image, {{band, maximum, minimum, mean}});
+  const PlacedText& placed = averagePlans_[image][band];
+  canvas->TextOut(placed.rect.Left, placed.rect.Top, placed.text);
   image->Picture()->Bitmap()->Modified();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <map>
 #include <vector>
 
+#include "enhance/AverageTextLayout.h"
 #include "vcl/Vcl.h"
 
 // The plot window of the scatter plots, regressions and point spectra.
@@ -46,12 +48,23 @@ class TxyScatterPlotForm : public TForm {
   // A green vertical line between two reflectances of band b.
   void drawSpectrumRange(float from, float to, int band);
   void drawSpectrumRangeGroup2(float from, float to, int band);
-  // A red cross at the mean, its "avg= " text, and the figures logged.
+  // A red cross at the mean, its "avg= " text, and the figures logged. The
+  // text goes where planBandStatistics laid it out for the plot's bands
+  // (a band not planned is laid out alone, apart from what is drawn).
   void drawBandStatistics(int band, float maximum, float minimum, float mean);
   void drawBandStatisticsGroup2(int band, float maximum, float minimum, float mean);
   // The reflectance of the mouse row, (530 - y) / 510.
   // The same marks on a given image (Image1 group 1, Image3 group 2).
   void drawSpectrumAxesOn(TImage* image);
+  // Lays out the "avg= " texts of the bands a plot on the image is about to
+  // draw: below each cross as the plot has it, or above it or nearer the
+  // plot where that would meet another text or leave the picture, with as
+  // many of 15 digits as keep them off the other texts and bands.
+  struct PlottedBand {
+    int position;
+    float maximum, minimum, mean;
+  };
+  void planBandStatistics(TImage* image, const std::vector<PlottedBand>& bands);
   void plotSpectrumPoint(TImage* image, int band, float reflectance) {
     plotSpectrumPointOn(image, band, reflectance);
   }
@@ -94,6 +107,7 @@ class TxyScatterPlotForm : public TForm {
   void drawSpectrumRangeOn(TImage* image, float from, float to, int band);
   void drawBandStatisticsOn(TImage* image, int band, float maximum, float minimum, float mean);
   void showReflectanceAt(int y);
+  std::map<const TImage*, std::map<int, PlacedText>> averagePlans_;  // by band position
   bool regressionDrawn_ = false;  // since the axes were drawn
   double slope_ = 0, intercept_ = 0;
 };

@@ -79,13 +79,16 @@ std::optional<long double> parseFloat(const std::string& text) {
 
 }  // namespace
 
-std::string FloatToStr(long double value) {
+std::string FloatToStr(long double value) { return FloatToStrGeneral(value, 15); }
+
+std::string FloatToStrGeneral(long double value, int precision) {
   if (auto text = nonFiniteText(value)) return *text;
   if (value == 0) return "0";
-  // Rounded to 15 significant digits: "-d.dddddddddddddde-xx".
+  precision = std::clamp(precision, 1, 15);
+  // Rounded to the significant digits: "-d.dddddddddddddde-xx".
   char buffer[64];
   const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
   std::string scientific(buffer, written.ptr);
   const bool negative = scientific[0] == '-';
   if (negative) scientific.erase(0, 1);
@@ -94,11 +97,11 @@ std::string FloatToStr(long double value) {
   if (*exponentText == '+') ++exponentText;
   int exponent = 0;
   std::from_chars(exponentText, scientific.c_str() + scientific.size(), exponent);
-  std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+  std::string digits = scientific.substr(0, 1) + (e > 1 ? scientific.substr(2, e - 2) : "");
   digits.erase(digits.find_last_not_of('0') + 1);
 
   std::string out;
-  if (exponent < -4 || exponent >= 15) {
+  if (exponent < -4 || exponent >= precision) {
     out = digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
     out += "E" + std::to_string(exponent);

@@ -11,6 +11,9 @@ class EConvertError : public std::runtime_error {
 // General format: up to 15 significant digits, no trailing zeros, exponent
 // form ("1E-5", "1.5E20") when the exponent is below -4 or at least 15.
 std::string FloatToStr(long double value);
+// The same with up to `precision` (1 to 15) significant digits; the exponent
+// form from an exponent of `precision` up.
+std::string FloatToStrGeneral(long double value, int precision);
 std::string IntToStr(long long value);
 // Fixed number of decimals ("%.*f"), C locale.
 std::string FloatToStrFixed(long double value, int decimals);

@@ -131,6 +131,7 @@ void TBitmap::setSize(int w, int h) {
   allocationFailed_ = false;
   if (w <= 0 || h <= 0) {
     *image_ = QImage();
+    drawnTexts_.clear();
     Modified();
     return;
   }
@@ -138,6 +139,7 @@ void TBitmap::setSize(int w, int h) {
   QImage fresh = blankImage(w, h, format_);
   if (fresh.isNull()) {
     *image_ = QImage();
+    drawnTexts_.clear();
     allocationFailed_ = true;
     Modified();
     return;
@@ -228,9 +230,11 @@ void TBitmap::Assign(const TBitmap* other) {
   allocationFailed_ = false;
   if (!other) {
     *image_ = QImage();
+    drawnTexts_.clear();
   } else {
     format_ = other->format_;
     palette_ = other->palette_;
+    drawnTexts_ = other->drawnTexts_;
     *image_ = other->image_->copy();
     allocationFailed_ = image_->isNull() && !other->image_->isNull();
   }
@@ -241,6 +245,7 @@ void TBitmap::swapPixels(TBitmap& other) {
   std::swap(format_, other.format_);
   std::swap(palette_, other.palette_);
   image_.swap(other.image_);
+  drawnTexts_.swap(other.drawnTexts_);
   allocationFailed_ = other.allocationFailed_ = false;
   Modified();
   other.Modified();
@@ -252,6 +257,7 @@ bool TBitmap::LoadFromFile(const std::string& path) {
     TJPEGImage jpeg;
     if (!jpeg.LoadFromFile(path)) return false;
     jpeg.MoveTo(this);
+    drawnTexts_.clear();
     return true;
   }
   if (ext != "bmp" || !bmpRowsInFile(path)) return false;
@@ -274,6 +280,7 @@ bool TBitmap::LoadFromFile(const std::string& path) {
     format_ = pf24bit;
     *image_ = std::move(converted);
   }
+  drawnTexts_.clear();
   allocationFailed_ = false;
   Modified();
   return true;

@@ -10,6 +10,12 @@
 class QImage;
 class TCanvas;
 
+// A text TCanvas::TextOut left on a picture: its box from the font's metrics.
+struct TDrawnText {
+  TRect rect;
+  std::string text;
+};
+
 // A picture in memory. pf24bit rows are bytes blue, green, red; pf8bit rows
 // are indices into a 256-entry gray palette (entry i = (i, i, i)). Width or
 // height 0 empties it. A size that cannot be allocated leaves it empty and
@@ -44,6 +50,10 @@ class TBitmap {
   void setGrayPalette();
 
   TCanvas* Canvas();
+  // The texts written on the picture that nothing painted over since, in the
+  // order written. Copies and swaps take them along; a loaded or emptied
+  // picture has none.
+  const std::vector<TDrawnText>& drawnTexts() const { return drawnTexts_; }
   void Assign(const TBitmap* other);  // deep copy (format, size, pixels, palette)
   // Exchanges format, pixels and palette with other, without copying a pixel.
   void swapPixels(TBitmap& other);
@@ -68,6 +78,8 @@ class TBitmap {
   std::unique_ptr<QImage> image_;
   std::unique_ptr<TCanvas> canvas_;
   std::vector<TColor> palette_;
+  std::vector<TDrawnText> drawnTexts_;
+  friend class TCanvas;
   TPixelFormat format_ = pf24bit;
   bool allocationFailed_ = false;
   uint64_t changes_ = 0;

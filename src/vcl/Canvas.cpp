@@ -121,7 +121,21 @@ void TCanvas::stroke(const std::vector<TPoint>& centres) {
   for (const auto& [y, x] : pixels) plot(x, y, pen_.Color, pen_.Mode);
 }
 
+// What of a text lies on the picture is what a fill can cover.
+void TCanvas::coverTexts(int left, int top, int right, int bottom) {
+  const int width = bitmap_->Width(), height = bitmap_->Height();
+  const TRect area{std::max(left, 0), std::max(top, 0), std::min(right, width), std::min(bottom, height)};
+  const bool whole = area.Left == 0 && area.Top == 0 && area.Right == width && area.Bottom == height;
+  std::erase_if(bitmap_->drawnTexts_, [&](const TDrawnText& t) {
+    const TRect on{std::max(t.rect.Left, 0), std::max(t.rect.Top, 0), std::min(t.rect.Right, width),
+                   std::min(t.rect.Bottom, height)};
+    if (on.Left >= on.Right || on.Top >= on.Bottom) return whole;
+    return on.Left >= area.Left && on.Top >= area.Top && on.Right <= area.Right && on.Bottom <= area.Bottom;
+  });
+}
+
 void TCanvas::fillArea(int left, int top, int right, int bottom, TColor color, TPenMode mode) {
+  if (mode == pmCopy) coverTexts(left, top, right, bottom);
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, bitmap_->Width());
@@ -252,6 +266,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   QString q = qstr(text);
   int w = metrics.horizontalAdvance(q), h = metrics.height();
   if (brush_.Style != bsClear) fillArea(x, y, x + w, y + h, brush_.Color, pmCopy);
+  const TDrawnText drawn{{x, y, x + w, y + h}, text};
+  if (std::none_of(bitmap_->drawnTexts_.begin(), bitmap_->drawnTexts_.end(), [&](const TDrawnText& t) {
+        return t.text == text && t.rect.Left == x && t.rect.Top == y && t.rect.Right == x + w;
+      }))
+    bitmap_->drawnTexts_.push_back(drawn);
   if (w > 0 && h > 0) {
     QImage glyphs(w, h, QImage::Format_ARGB32);
     glyphs.fill(Qt::transparent);
@@ -304,6 +323,7 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap* source) {
     samePalette = source->paletteEntry(i) == bitmap_->paletteEntry(i);
   const bool raw = samePalette || (!indexed && source->PixelFormat() == pf24bit);
   const int bpp = indexed ? 1 : 3;
+  coverTexts(dest.Left, dest.Top, dest.Right, dest.Bottom);
   int top = std::max(dest.Top, 0), bottom = std::min(dest.Bottom, bitmap_->Height());
   int left = std::max(dest.Left, 0), right = std::min(dest.Right, bitmap_->Width());
   for (int y = top; y < bottom; ++y) {

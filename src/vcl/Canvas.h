@@ -20,7 +20,9 @@ struct TBrush {
 
 // Drawing on a bitmap, in 8-bit (nearest palette index) and 24-bit pictures
 // alike. Colours are 0x00BBGGRR. LineTo leaves its end point unpainted;
-// pmXor and pmNotXor combine the pen colour with what is there.
+// pmXor and pmNotXor combine the pen colour with what is there. Each
+// TextOut is noted in the bitmap's drawnTexts() until a fill or a copied
+// picture covers it whole.
 class TCanvas {
  public:
   explicit TCanvas(TBitmap* bitmap);
@@ -48,6 +50,7 @@ class TCanvas {
   void penDot(int x, int y);
   void stroke(const std::vector<TPoint>& centres);
   void fillArea(int left, int top, int right, int bottom, TColor color, TPenMode mode);
+  void coverTexts(int left, int top, int right, int bottom);  // forgets the texts wholly inside
   void begin();  // starts a drawing call: colours are matched to the palette afresh
   int paletteIndex(TColor color);
   TColor cachedColor_ = 0;

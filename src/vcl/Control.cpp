@@ -138,6 +138,11 @@ void TControl::setBounds(int left, int top, int width, int height) {
   if (auto* form = dynamic_cast<TForm*>(parent_)) form->scrollRangesChanged();
 }
 
+void TControl::setAlign(TAlign align) {
+  align_ = align;
+  if (auto* form = dynamic_cast<TForm*>(parent_)) form->alignControls();
+}
+
 void TControl::setVisible(bool v) {
   visible_ = v;
   if (widget_) widget_->setVisible(v);

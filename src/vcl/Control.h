@@ -29,6 +29,9 @@ class TControl : public TComponent {
   void setWidth(int v) { setBounds(left_, top_, v, height_); }
   void setHeight(int v) { setBounds(left_, top_, width_, v); }
   virtual void setBounds(int left, int top, int width, int height);
+  // alClient: the control fills its form's client area and follows it.
+  TAlign Align() const { return align_; }
+  void setAlign(TAlign align);
 
   // Own visibility as set; Showing() also needs every parent visible.
   bool Visible() const { return visible_; }
@@ -91,6 +94,7 @@ class TControl : public TComponent {
   TWinControl* parent_;
   QWidget* widget_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TAlign align_ = alNone;
   bool visible_ = true;
   bool enabled_ = true;
   std::string caption_;

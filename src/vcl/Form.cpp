@@ -157,6 +157,7 @@ TForm::TForm(TComponent* owner, const std::string& name)
     height_ = frame_->window->height();
     clientWidth_ = wantedWidth_ = frame_->scroll->width();
     clientHeight_ = wantedHeight_ = frame_->scroll->height();
+    alignControls();
   };
   attachWidget(window);
   setBorderIcons(borderIcons_);
@@ -274,6 +275,12 @@ void TForm::applyClientSize() {
   } else {
     w->setFixedSize(width_, height_);
   }
+  alignControls();
+}
+
+void TForm::alignControls() {
+  for (TControl* c : children_)
+    if (c->Align() == alClient) c->setBounds(0, 0, clientWidth_, clientHeight_);
 }
 
 void TForm::fitToControls() {

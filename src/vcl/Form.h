@@ -108,6 +108,8 @@ class TForm : public TWinControl {
 
   QWidget* container() const override;
   void scrollRangesChanged();
+  // Gives the controls aligned to the client area its size.
+  void alignControls();
   // What the window shows now (menu bar, client area, scroll bars) as a
   // 24-bit picture in the bitmap; false when it cannot be made.
   bool grabWindow(TBitmap* picture) const;

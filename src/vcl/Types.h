@@ -37,6 +37,7 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TBorderStyle { bsSizeable, bsSingle, bsDialog, bsToolWindow, bsNone };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TAlign { alNone, alClient };
 
 // Shift state bits.
 using TShiftState = unsigned;

@@ -1,8 +1,9 @@
 // Every window as the commands of the menu show it, answered OK and
 // cancelled: each value label shows its track bar's value, each group of
 // choices and each list shows one, no visible text runs past the window or
-// lies under another control, and each dialog a command does not leave on
-// screen shows afterwards what it showed at start.
+// lies under another control, the texts drawn on pictures (plots, legends,
+// statistics) are whole and apart, and each dialog a command does not leave
+// on screen shows afterwards what it showed at start.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -23,9 +24,12 @@
 
 #include "CommandSights.h"
 #include "SharedDialogTable.h"
+#include "SpectrumPlotRows.h"
 #include "app/MainWindow.h"
+#include "spectral/points/SpectralForm.h"
 #include "vcl/ComboBox.h"
 #include "vcl/RadioButton.h"
+#include "support/DrawnTexts.h"
 #include "support/FormViews.h"
 
 namespace {
@@ -160,22 +164,6 @@ std::pair<int, int> boxTextAndRoom(const QWidget* w) {
   return {0, 0};
 }
 
-// The child of `common` that holds w (w itself when it is a child).
-const QWidget* branchUnder(const QWidget* common, const QWidget* w) {
-  while (w && w->parentWidget() != common) w = w->parentWidget();
-  return w;
-}
-
-// True when a is stacked above b (they overlap in one window).
-bool above(const QWidget* a, const QWidget* b) {
-  const QWidget* common = a->parentWidget();
-  while (common && !common->isAncestorOf(b)) common = common->parentWidget();
-  if (!common) return false;
-  const QObjectList& order = common->children();
-  return order.indexOf(const_cast<QWidget*>(branchUnder(common, a))) >
-         order.indexOf(const_cast<QWidget*>(branchUnder(common, b)));
-}
-
 // No shown text runs past the part of the window a person sees, past the
 // group that holds it or past its own box, or lies under another shown
 // control; a label may lie over a picture, its background.
@@ -207,7 +195,7 @@ void checkWholeText(const Sight& s, std::set<std::string>& faults) {
       if (c->widget()->isAncestorOf(other->widget()) && !qobject_cast<const QGroupBox*>(c->widget())) continue;
       const QRect rect(other->widget()->mapTo(viewport, QPoint(0, 0)), other->widget()->size());
       if (!rect.intersects(onScreen)) continue;
-      const bool background = dynamic_cast<const TImage*>(other) && above(c->widget(), other->widget());
+      const bool background = dynamic_cast<const TImage*>(other) && stackedAbove(c->widget(), other->widget());
       if (!background) faults.insert(text + " lies under " + other->Name());
     }
   }
@@ -288,6 +276,12 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
       faults.insert(where(s) + "titled \"" + leftTitles[s.form] + "\", left by the command before");
     checkValueLabels(s, faults);
     checkWholeText(s, faults);
+    checkDrawnTexts(where(s), s.form, faults);
+    // A command that leaves the Point Spectrum Form for picks has its plot checked.
+    if (s.form == spectralForm && !s.modal &&
+        std::find(spectrumPlotGenerators.begin(), spectrumPlotGenerators.end(), s.row.item) ==
+            spectrumPlotGenerators.end())
+      faults.insert(where(s) + "the Point Spectrum Form, not among the spectrum plot generators");
     checkTitledBars(s, faults);
     checkRadioChoices(s, faults);
     checkComboChoices(s, faults);

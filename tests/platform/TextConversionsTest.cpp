@@ -64,6 +64,21 @@ TEST(FloatToStr, ReadsBackWithinFifteenDigits) {
   }
 }
 
+TEST(FloatToStr, FewerSignificantDigits) {
+  const struct {
+    long double value;
+    int precision;
+    const char* text;
+  } cases[] = {
+      {0.166700005531311L, 4, "0.1667"}, {0.166700005531311L, 1, "0.2"}, {866.400024414062L, 3, "866"},
+      {866.400024414062L, 2, "8.7E2"},    {866.400024414062L, 1, "9E2"}, {-0.0049999L, 2, "-0.005"},
+      {0.96L, 1, "1"},                    {9.96L, 2, "10"},             {1.23e-7L, 2, "1.2E-7"},
+      {0.25L, 15, "0.25"},                {0.25L, 40, "0.25"},          {0.26L, 0, "0.3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FloatToStrGeneral(c.value, c.precision), c.text) << double(c.value) << " " << c.precision;
+}
+
 TEST(FloatToStrFixed, Decimals) {
   EXPECT_EQ(FloatToStrFixed(3.14159L, 2), "3.14");
   EXPECT_EQ(FloatToStrFixed(-1.0L, 3), "-1.000");

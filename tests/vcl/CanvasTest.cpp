@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "RecordingInteraction.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
@@ -206,6 +209,72 @@ TEST_F(CanvasText, TextIsDrawnInTheFontColourInsideItsBox) {
   EXPECT_GT(red, 10);
   EXPECT_EQ(red + yellow, w * h);
   EXPECT_EQ(c->PenPos().x, 10 + w);
+}
+
+// Where the text ink lies: the box of the pixels in the ink colour.
+TRect inkBox(TBitmap& b, TColor ink) {
+  TRect box{b.Width(), b.Height(), 0, 0};
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Canvas()->Pixels(x, y) == ink)
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+  return box;
+}
+
+std::vector<std::string> notedTexts(const TBitmap& b) {
+  std::vector<std::string> texts;
+  for (const TDrawnText& t : b.drawnTexts()) texts.push_back(t.text);
+  return texts;
+}
+
+TEST_F(CanvasText, EachTextIsNotedWithItsBoxUntilSomethingCoversItWhole) {
+  auto b = plain(pf24bit, 200, 60, clWhite);
+  TCanvas* c = b->Canvas();
+  c->Font()->Color = clRed;
+  c->TextOut(10, 5, "avg= 0.25");
+  ASSERT_EQ(b->drawnTexts().size(), 1u);
+  const TRect noted = b->drawnTexts()[0].rect;
+  const TRect ink = inkBox(*b, clRed);
+  EXPECT_LE(noted.Left, ink.Left);
+  EXPECT_LE(noted.Top, ink.Top);
+  EXPECT_GE(noted.Right, ink.Right);
+  EXPECT_GE(noted.Bottom, ink.Bottom);
+  EXPECT_EQ(noted.Right - noted.Left, c->TextWidth("avg= 0.25"));
+  EXPECT_EQ(noted.Bottom - noted.Top, c->TextHeight("avg= 0.25"));
+
+  struct Step {
+    const char* what;
+    std::function<void(TBitmap&)> draw;
+    std::vector<std::string> noted;
+  };
+  const Step steps[] = {
+      {"the same text again", [](TBitmap& p) { p.Canvas()->TextOut(10, 5, "avg= 0.25"); }, {"avg= 0.25"}},
+      {"a shorter text over it leaves its tail",
+       [](TBitmap& p) { p.Canvas()->TextOut(10, 5, "avg= 1"); }, {"avg= 0.25", "avg= 1"}},
+      {"a longer one covers both", [](TBitmap& p) { p.Canvas()->TextOut(10, 5, "avg= 0.255"); }, {"avg= 0.255"}},
+      {"a fill over part of it", [](TBitmap& p) { p.Canvas()->FillRect({0, 0, 20, 60}); }, {"avg= 0.255"}},
+      {"a text beside it", [](TBitmap& p) { p.Canvas()->TextOut(120, 30, "9"); }, {"avg= 0.255", "9"}},
+      {"a picture drawn over the first",
+       [](TBitmap& p) {
+         TBitmap patch;
+         patch.setSize(110, 25);
+         p.Canvas()->Draw(5, 0, &patch);
+       },
+       {"9"}},
+      {"a text half off the picture", [](TBitmap& p) { p.Canvas()->TextOut(190, 50, "10"); }, {"9", "10"}},
+      {"a fill of the whole picture", [](TBitmap& p) { p.Canvas()->FillRect({0, 0, 200, 60}); }, {}},
+  };
+  for (const Step& step : steps) {
+    step.draw(*b);
+    EXPECT_EQ(notedTexts(*b), step.noted) << step.what;
+  }
+  c->TextOut(3, 3, "kept");
+  TBitmap copy;
+  copy.Assign(b.get());
+  EXPECT_EQ(notedTexts(copy), std::vector<std::string>{"kept"});
+  b->setSize(0, 0);
+  EXPECT_TRUE(b->drawnTexts().empty());
+  EXPECT_EQ(notedTexts(copy), std::vector<std::string>{"kept"});
 }
 
 }  // namespace

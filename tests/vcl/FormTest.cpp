@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "RecordingInteraction.h"
 #include "support/Keyboard.h"
@@ -55,6 +56,28 @@ TEST_F(Forms, ClientAreaIsCappedAndTheRangesSetTheScrollableExtent) {
   EXPECT_EQ(form.ClientHeight(), 2000);
   form.setCaption("Red Band");
   EXPECT_EQ(form.Caption(), "Red Band");
+}
+
+TEST_F(Forms, AControlAlignedToTheClientAreaFollowsIt) {
+  TForm form(nullptr, "PlotForm");
+  form.setBounds(10, 10, 600, 610);
+  auto* plot = new TImage(&form, "Image1");
+  plot->setBounds(0, 0, 584, 551);
+  auto* strip = new TImage(&form, "Image2");
+  strip->setBounds(440, 392, 23, 118);
+  plot->setAlign(alClient);
+  const auto bounds = [](const TControl* c) {
+    return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()};
+  };
+  EXPECT_EQ(bounds(plot), (std::vector<int>{0, 0, 600, 610}));
+  form.setWidth(800);
+  EXPECT_EQ(bounds(plot), (std::vector<int>{0, 0, 800, 610}));
+  form.setClientSize(300, 200);
+  EXPECT_EQ(bounds(plot), (std::vector<int>{0, 0, 300, 200}));
+  auto* menu = new TMainMenu(&form, "MainMenu1");
+  form.setMenu(menu);
+  EXPECT_EQ(bounds(plot), (std::vector<int>{0, 0, form.ClientWidth(), form.ClientHeight()}));
+  EXPECT_EQ(bounds(strip), (std::vector<int>{440, 392, 23, 118}));
 }
 
 TEST_F(Forms, CloseAsksOnCloseQueryAndOnCloseAndThenHides) {

@@ -167,9 +167,12 @@ bool TspectralForm::computePointSpectra() {
         if (!reflectance) break;
         if (!w.readFloatBandUnscaled(reflectance, band.array - 1, 0, rows, columns))
           return stopOnUnreadBand(reflectance);
-        if (band.source == Source::ali)
-          processor.toaReflectanceAliFloat(reflectance, rows, columns, band.bandNumber, 1);
-        else
+        if (band.source == Source::ali) {
+          // The conversion gives a new band; the DN band it was made from goes.
+          float** converted = processor.toaReflectanceAliFloat(reflectance, rows, columns, band.bandNumber, 1);
+          memory.freeFloatRows(reflectance, rows);
+          reflectance = converted;
+        } else
           processor.toaReflectanceWorldView2Float(reflectance, rows, columns, band.bandNumber, 6);
         break;
       case Source::toa8:

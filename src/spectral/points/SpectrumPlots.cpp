@@ -46,6 +46,10 @@ void plotGroup(TImage* image, const std::vector<int>& positions, const BandSampl
   canvas->FillRect({0, 0, 600, 600});
   plot.drawSpectrumAxesOn(image);
   plot.Show();
+  std::vector<TxyScatterPlotForm::PlottedBand> plotted;
+  for (size_t k = 0; k < positions.size(); ++k)
+    if (!bands[k].samples.empty()) plotted.push_back({positions[k], bands[k].maximum, bands[k].minimum, bands[k].mean});
+  plot.planBandStatistics(image, plotted);
   for (size_t k = 0; k < positions.size(); ++k) {
     const BandSamples& band = bands[k];
     if (band.samples.empty()) continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
+#include "support/DrawnTexts.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
 
@@ -31,6 +33,22 @@ void press(int x, int y) {
 
 int plotY(double r) { return std::max(0, int(530.0 - 510.0 * r)); }
 
+// Pixels (1, 1) and (4, 3) picked, and OK with the sun at 50 degrees on the day.
+void pickTwoAndRun(Harness& h, int day) {
+  press(1, 1);
+  press(4, 3);
+  answerLandsatSunAndDay(h, 50, day);
+  spectralForm->Button1->Click();
+}
+
+// The set's files opened and its generator run, band n shown.
+void armSet(Harness& h, const std::vector<std::string>& files, const char* command, int shownBand) {
+  ASSERT_TRUE(h.open(files));
+  answerBandDialog(h, shownBand);
+  h.menuItem(command)->setEnabled(true);
+  ASSERT_TRUE(h.click(command));
+}
+
 std::vector<std::string> blockOf(const std::vector<std::string>& log, const std::string& head) {
   const auto at = std::find(log.begin(), log.end(), head);
   if (at == log.end() || log.end() - at < 5) return {};
@@ -43,10 +61,7 @@ TEST(PointSpectra, ReflectanceSetSamplesSendsAndPlotsBothGroups) {
   Harness h;
   freshPointSession(h);
   const std::vector<std::string> files = writePointBands(h, "refl", 6, 6, 8, 16, stored);
-  ASSERT_TRUE(h.open(files));
-  answerBandDialog(h, 1);
-  h.menuItem("SixReflectanceBands")->setEnabled(true);
-  ASSERT_TRUE(h.click("SixReflectanceBands"));
+  armSet(h, files, "SixReflectanceBands", 1);
   ASSERT_EQ(spectralForm->getSpectrumMode(), 3);
 
   // Group 1: three picks and one outside the band; group 2: two picks.
@@ -126,15 +141,9 @@ TEST(PointSpectra, LandsatDnSetConvertsEachBandWithItsOwnNumber) {
   freshPointSession(h);
   auto dn = [](int band, int row, int column) { return unsigned(40 + 20 * band + 9 * row + 3 * column); };
   const std::vector<std::string> files = writePointBands(h, "dn", 6, 5, 6, 8, dn);
-  ASSERT_TRUE(h.open(files));
-  answerBandDialog(h, 4);
-  h.menuItem("SixDNBands")->setEnabled(true);
-  ASSERT_TRUE(h.click("SixDNBands"));
+  armSet(h, files, "SixDNBands", 4);
   ASSERT_EQ(spectralForm->getSpectrumMode(), 1);
-  press(1, 1);
-  press(4, 3);
-  answerLandsatSunAndDay(h, 50, 20);
-  spectralForm->Button1->Click();
+  pickTwoAndRun(h, 20);
   const int bandNumbers[6] = {1, 2, 3, 4, 5, 7};
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE(k);
@@ -162,10 +171,7 @@ TEST(PointSpectra, SequoiaPanelCalibration) {
     return 32768;
   };
   const std::vector<std::string> files = writePointBands(h, "seq", 4, 3, 3, 16, raw);
-  ASSERT_TRUE(h.open(files));
-  answerBandDialog(h, 1);
-  h.menuItem("Four12BitBands1")->setEnabled(true);
-  ASSERT_TRUE(h.click("Four12BitBands1"));
+  armSet(h, files, "Four12BitBands1", 1);
   ASSERT_EQ(spectralForm->getSpectrumMode(), 301);
   press(0, 1);
   press(2, 1);
@@ -197,10 +203,7 @@ TEST(PointSpectra, ZoomWindowPicksFeedBothGroupsAtTheirSourcePixels) {
   Harness h;
   freshPointSession(h);
   const std::vector<std::string> files = writePointBands(h, "zoom", 6, 6, 8, 16, stored);
-  ASSERT_TRUE(h.open(files));
-  answerBandDialog(h, 1);
-  h.menuItem("SixReflectanceBands")->setEnabled(true);
-  ASSERT_TRUE(h.click("SixReflectanceBands"));
+  armSet(h, files, "SixReflectanceBands", 1);
   // The zoom point at (4, 2): a view magnified twice from source (2, 1).
   spectralForm->zoomEnabledRadioButton->Click();
   press(4, 2);
@@ -243,10 +246,7 @@ TEST(PointSpectra, UnreadableBandFileStopsTheRunWithNothingSampled) {
     SCOPED_TRACE(c.name);
     freshPointSession(h);
     const std::vector<std::string> files = writePointBands(h, std::string("bad") + c.name, 6, 6, 8, 16, stored);
-    ASSERT_TRUE(h.open(files));
-    answerBandDialog(h, 1);
-    h.menuItem("SixReflectanceBands")->setEnabled(true);
-    ASSERT_TRUE(h.click("SixReflectanceBands"));
+    armSet(h, files, "SixReflectanceBands", 1);
     ASSERT_EQ(spectralForm->getSpectrumMode(), 3);
     std::filesystem::remove(files[2]);
     if (c.rows > 0)
@@ -267,4 +267,57 @@ TEST(PointSpectra, UnreadableBandFileStopsTheRunWithNothingSampled) {
     press(4, 4);
     EXPECT_TRUE(h.logContains("4  4  0"));
   }
+}
+
+// The ALI set converts each band's DN to reflectance: the samples of two
+// bands stand as their radiances over their solar irradiances.
+TEST(PointSpectra, AliSetSamplesReflectanceNotDn) {
+  Harness h;
+  freshPointSession(h);
+  auto dn = [](int band, int, int) { return unsigned(1000 + 300 * band); };
+  const std::vector<std::string> files = writePointBands(h, "ali", 9, 4, 5, 16, dn);
+  armSet(h, files, "NineDNBandFiles", 1);
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 5);
+  pickTwoAndRun(h, 10);
+  // ALI bands 2 to 10: radiance = DN x gain + offset, over ESUN.
+  const double table[9][3] = {{0.045, -3.4, 1857},   {0.043, -4.4, 1996},     {0.028, -1.9, 1807},
+                              {0.018, -1.3, 1536},   {0.011, -0.85, 1145},    {0.0091, -0.65, 955.8},
+                              {0.0083, -1.3, 452.3}, {0.0028, -0.6, 235.1},   {0.00091, -0.21, 82.38}};
+  auto perIrradiance = [&](int k) { return (dn(k, 0, 0) * table[k - 1][0] + table[k - 1][1]) / table[k - 1][2]; };
+  const float first = spectralForm->group1Band(1).mean;
+  ASSERT_GT(first, 0.0f);
+  for (int k = 2; k <= 9; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(spectralForm->group1Band(k).samples.size(), 2u);
+    EXPECT_NEAR(spectralForm->group1Band(k).mean / first, perIrradiance(k) / perIrradiance(1), 1e-5);
+  }
+}
+
+// Averages at the axis, on one row, above the plot and long in digits: the
+// plot still shows every text whole and apart.
+TEST(PointSpectra, PlotTextsStayWholeAndApartWhateverTheAverages) {
+  Harness h;
+  freshPointSession(h);
+  // Stored reflectance x 10000 per band (Landsat 1-5, 7, 6): the two picks average these.
+  const unsigned picks[7][2] = {{0, 0}, {1, 2}, {5000, 5000}, {5000, 5001}, {5001, 5002}, {12000, 13000}, {9900, 9931}};
+  auto stored = [&](int band, int, int column) { return picks[band - 1][column == 0 ? 0 : 1]; };
+  const std::vector<std::string> files = writePointBands(h, "texts", 7, 2, 2, 16, stored);
+  armSet(h, files, "SixReflectanceBands", 1);
+  ASSERT_EQ(spectralForm->getSpectrumMode(), 20);
+  press(0, 0);
+  press(1, 1);
+  spectralForm->Button1->Click();
+  ASSERT_TRUE(xyScatterPlotForm->Visible());
+  std::set<std::string> faults;
+  checkDrawnTexts("", xyScatterPlotForm, faults);
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  // Each band's average is on the plot, at its band's column.
+  const std::vector<TDrawnText>& drawn = xyScatterPlotForm->Image1->Picture()->Bitmap()->drawnTexts();
+  for (int position = 1; position <= 7; ++position)
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [&](const TDrawnText& t) {
+                              return t.rect.Left == 20 + 70 * position && t.text.rfind("avg= ", 0) == 0;
+                            }),
+              1)
+        << position;
 }
