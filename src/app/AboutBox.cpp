@@ -38,6 +38,9 @@ TaboutBox::TaboutBox(TComponent* owner) : TForm(owner, "aboutBox") {
   Button1->setCaption("OK");
   Button1->setBounds((width - 75) / 2, 124, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  // Only OK, which closes the box: Escape closes it too.
+  Button1->Default = true;
+  Button1->Cancel = true;
 }
 
 void TaboutBox::Button1Click(TObject*) { Close(); }

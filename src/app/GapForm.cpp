@@ -186,6 +186,8 @@ void TgapForm::createControls() {
   Button2->setCaption("Cancel");
   Button2->setBounds(170, 704, 90, 25);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  Button1->Default = true;
+  Button2->Cancel = true;
   RenderImageCheckBox->OnClick = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
   OnDesignRestored = [this](TObject* sender) {
     RenderImageCheckBoxClick(sender);

@@ -224,6 +224,7 @@ void TimageProcessingInputBox::bindHandlers() {
   };
   Button1->OnClick = click(&TimageProcessingInputBox::Button1Click);
   Button5->OnClick = click(&TimageProcessingInputBox::Button5Click);
+  Button1->Default = true;
   Laplacian->OnClick = click(&TimageProcessingInputBox::LaplacianClick);
   Offset->OnClick = click(&TimageProcessingInputBox::OffsetClick);
   LSQR->OnClick = click(&TimageProcessingInputBox::LSQRClick);

@@ -60,6 +60,8 @@ TForm11::TForm11(TComponent* owner) : TForm(owner, "Form11") {
   RunButton->OnClick = [this](TObject* s) { RunButtonClick(s); };
   CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  // Escape leaves the form as "Close Window" does.
+  CancelButton->Cancel = true;
 
   countLabel = new TLabel(this, "countLabel");
   countLabel->setCaption("Running Total File Count");

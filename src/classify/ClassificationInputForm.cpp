@@ -76,6 +76,8 @@ void TForm26::createControls() {
   Button2->setCaption("Cancel");
   Button2->setBounds(204, top + 8, 90, 28);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  Button1->Default = true;
+  Button2->Cancel = true;
 }
 
 bool TForm26::isDigitsOnly(const std::string& text) {

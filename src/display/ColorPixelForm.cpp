@@ -30,6 +30,7 @@ TcolorPixelForm::TcolorPixelForm(TComponent* owner) : TForm(owner, "colorPixelFo
   Button1->setCaption("OK");
   Button1->setBounds(200, 102, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
   GroupBox1 = new TGroupBox(this, "GroupBox1");
   GroupBox1->setCaption("Color Selection Group Box");
   GroupBox1->setBounds(8, 136, 310, 186);

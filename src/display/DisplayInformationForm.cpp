@@ -17,6 +17,9 @@ TdisplayInformationForm::TdisplayInformationForm(TComponent* owner)
   Button1->setCaption("OK");
   Button1->setBounds(122, 92, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  // Only OK, which closes the box: Escape closes it too.
+  Button1->Default = true;
+  Button1->Cancel = true;
 }
 
 void TdisplayInformationForm::Button1Click(TObject*) { Close(); }

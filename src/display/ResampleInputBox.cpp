@@ -59,6 +59,7 @@ void TResampleInputBox::createControls() {
   Button1->setCaption("OK");
   Button1->setBounds(92, top + 36, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 void TResampleInputBox::setRowColumnLimitsEnabled(bool enabled) {

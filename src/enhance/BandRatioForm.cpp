@@ -38,6 +38,7 @@ TbandRatioForm::TbandRatioForm(TComponent* owner) : TForm(owner, "bandRatioForm"
   Button1->setCaption("OK");
   Button1->setBounds(80, 168, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
   // Closed without OK, the run keeps the factor OK stored last: the box shows
   // that factor again rather than text that was not taken.
   OnClose = [this](TObject*, TCloseAction&) {

@@ -88,6 +88,8 @@ TColorBalanceForm::TColorBalanceForm(TComponent* owner) : TForm(owner, "ColorBal
     (*entry.button)->OnClick = [this, click = entry.click](TObject* sender) { (this->*click)(sender); };
     top += 34;
   }
+  Button2->Default = true;
+  Button3->Cancel = true;
 
   navigateLabel = makeLabel(this, "navigateLabel", "Navigate Image", 392, 404);
   horizontalButton = new TUpDown(this, "horizontalButton");

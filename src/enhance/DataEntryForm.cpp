@@ -60,6 +60,7 @@ TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm"
   Button1->setCaption("OK");
   Button1->setBounds(48, 280, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 bool TDataEntryForm::isNumberText(const std::string& text) {

@@ -58,6 +58,7 @@ TgammaForm::TgammaForm(TComponent* owner) : TForm(owner, "gammaForm") {
   Button1->setCaption("OK");
   Button1->setBounds(200, top, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 TgammaForm::~TgammaForm() { releasePreview(); }

@@ -22,6 +22,7 @@ TForm48::TForm48(TComponent* owner) : TForm(owner, "Form48") {
   Button1->setCaption("OK");
   Button1->setBounds(136, 168, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 void TForm48::Button1Click(TObject*) { Close(); }

@@ -25,6 +25,7 @@ TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   Button1->setCaption("OK");
   Button1->setBounds(130, 88, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 void TForm43::VITrackBarChange(TObject*) { VIValue->setVisible(true); }

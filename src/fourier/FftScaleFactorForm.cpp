@@ -21,6 +21,7 @@ TForm39::TForm39(TComponent* owner) : TForm(owner, "Form39") {
   Button1->setCaption("OK");
   Button1->setBounds(16, 72, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 void TForm39::Button1Click(TObject*) { Close(); }

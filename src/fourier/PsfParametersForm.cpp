@@ -90,6 +90,7 @@ TForm40::TForm40(TComponent* owner) : TForm(owner, "Form40") {
   moffatRadioButton->OnClick = [this](TObject* s) { moffatRadioButtonClick(s); };
   exponentialRadioButton->OnClick = [this](TObject* s) { exponentialRadioButtonClick(s); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button1->Default = true;
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
   OnDesignRestored = [this](TObject* s) {
     CheckBox1Click(s);

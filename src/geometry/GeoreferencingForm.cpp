@@ -51,6 +51,7 @@ TForm36::TForm36(TComponent* owner) : TForm(owner, "Form36") {
   Button1->setCaption("OK");
   Button1->setBounds(72, top + 4, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
   setClientWidth(230);
   setClientHeight(top + 40);
 }

@@ -95,6 +95,8 @@ TForm31::TForm31(TComponent* owner) : TForm(owner, "Form31") {
   Button1 = button("Button1", "Enter", 48, &TForm31::Button1Click);
   Button3 = button("Button3", "Clear", 156, &TForm31::Button3Click);
   Button2 = button("Button2", "Cancel", 264, &TForm31::Button2Click);
+  Button1->Default = true;
+  Button2->Cancel = true;
   setClientWidth(386);
   setClientHeight(190);
 }

@@ -37,6 +37,8 @@ void TForm23::createControls() {
   Button2->setCaption("Cancel");
   Button2->setBounds(140, 140, 75, 25);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  Button1->Default = true;
+  Button2->Cancel = true;
 }
 
 bool TForm23::isDigitText(const std::string& text) {

@@ -109,6 +109,7 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
   RadioButton2->setVisible(false);
 
   EnterButton->OnClick = [this](TObject* s) { EnterButtonClick(s); };
+  EnterButton->Default = true;
   rubberBandButton->OnClick = [this](TObject* s) { rubberBandButtonClick(s); };
   updateCoordinateButton1->OnClick = [this](TObject* s) { updateCoordinateButton1Click(s); };
   multiplierButton->OnClick = [this](TObject* s) { multiplierButtonClick(s); };

@@ -52,6 +52,7 @@ void TForm32::createControls() {
   Button1->setCaption("Enter");
   Button1->setBounds(136, 220, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
   OnDesignRestored = [this](TObject* sender) {
     if (RadioButton1->Checked()) RadioButton1Click(sender);
     if (RadioButton2->Checked()) RadioButton2Click(sender);

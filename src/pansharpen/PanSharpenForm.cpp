@@ -52,6 +52,8 @@ TPanSharpenForm::TPanSharpenForm(TComponent* owner) : TForm(owner, "PanSharpenFo
   Button2->setBounds(120, 200, 75, 25);
   Button2->setVisible(false);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  Button1->Default = true;
+  Button2->Cancel = true;
 }
 
 void TPanSharpenForm::Button1Click(TObject*) {

@@ -50,6 +50,8 @@ TForm27::TForm27(TComponent* owner) : TForm(owner, "Form27") {
   Button2->setCaption("Cancel");
   Button2->setBounds(112, 180, 75, 25);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  Button1->Default = true;
+  Button2->Cancel = true;
 }
 
 void TForm27::setWorldView2Mode(bool on) {

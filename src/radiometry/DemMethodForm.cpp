@@ -41,6 +41,7 @@ TForm46::TForm46(TComponent* owner) : TForm(owner, "Form46") {
   Button1->setCaption("OK");
   Button1->setBounds(112, 522, 75, 25);
   Button1->OnClick = [this](TObject*) { setModalResult(mrOk); };
+  Button1->Default = true;
 }
 
 float TForm46::exponent(int colour) const {

@@ -232,8 +232,10 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
           ShowMessage("If your grayscal thermal image is all white, decrease the graphics scale "
                       "factor");
       }
-      freeSlot1(w, controller);
     }
+    // Cancelled or not, the band loaded for the run goes: nothing later reads
+    // it, and the next run would load over it.
+    freeSlot1(w, controller);
   } else if (loaded) {
     ShowMessage(run.mode->sixteenBitInput ? "Input files must be 16-bit"
                                           : "Input files must be 8-bit");

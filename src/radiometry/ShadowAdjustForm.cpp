@@ -39,4 +39,5 @@ TForm47::TForm47(TComponent* owner) : TForm(owner, "Form47") {
   Button1->setCaption("OK");
   Button1->setBounds(112, 305, 75, 25);
   Button1->OnClick = [this](TObject*) { setModalResult(mrOk); };
+  Button1->Default = true;
 }

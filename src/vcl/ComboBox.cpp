@@ -1,11 +1,25 @@
 #include "vcl/ComboBox.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "vcl/QtSupport.h"
 
 namespace {
+
+// Enter in the box takes what its inline completion offers, then goes on to
+// the form's default button like Enter in an edit.
+class ComboWidget : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QComboBox::keyPressEvent(event);
+    if (isEnterKey(*event)) event->ignore();
+  }
+};
 
 void showState(QWidget* widget, int index, const std::string& text) {
   auto* box = static_cast<QComboBox*>(widget);
@@ -21,7 +35,7 @@ void showState(QWidget* widget, int index, const std::string& text) {
 }  // namespace
 
 TComboBox::TComboBox(TWinControl* parent, const std::string& name) : TControl(parent, name) {
-  auto* box = new QComboBox(hostOf(parent));
+  auto* box = new ComboWidget(hostOf(parent));
   attachWidget(box);
   setBounds(0, 0, 145, 21);
   items_.onChanged = [this] { rebuild(); };
@@ -48,6 +62,8 @@ void TComboBox::setStyle(TComboBoxStyle style) {
   if (!box) return;
   bool wasEditable = box->isEditable();
   box->setEditable(style_ == csDropDown);
+  // Enter leaves the list as it is and goes on to the form's default button.
+  box->setInsertPolicy(QComboBox::NoInsert);
   if (box->isEditable() && !wasEditable) {
     // Only a person's typing: textEdited is not sent for text set by code.
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
+#include "vcl/Button.h"
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
@@ -36,6 +37,7 @@ class FormWindow : public QWidget {
   std::function<void()> onUserResize;
   std::function<void()> onActivate;
   std::function<void(char&)> onKeyPress;
+  std::function<bool(const QKeyEvent&)> onDialogKey;  // Enter and Escape: true when taken
 
  protected:
   bool event(QEvent* event) override {
@@ -53,6 +55,7 @@ class FormWindow : public QWidget {
       guarded([&] { onKeyPress(key); });
       if (key == 0) return;
     }
+    if (onDialogKey && onDialogKey(*event)) return;
     QWidget::keyPressEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {
@@ -152,6 +155,11 @@ TForm::TForm(TComponent* owner, const std::string& name)
   window->onKeyPress = [this](char& key) {
     if (OnKeyPress) OnKeyPress(this, key);
   };
+  window->onDialogKey = [this](const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return false;
+    if (isEnterKey(event)) return dialogKey(true);
+    return event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && dialogKey(false);
+  };
   window->onUserResize = [this] {
     width_ = frame_->window->width();
     height_ = frame_->window->height();
@@ -171,6 +179,7 @@ TForm::~TForm() {
   frame_->window->onUserResize = nullptr;
   frame_->window->onActivate = nullptr;
   frame_->window->onKeyPress = nullptr;
+  frame_->window->onDialogKey = nullptr;
   destroyWidget();
   delete frame_;
   if (Application) Application->unregisterForm(this);
@@ -397,6 +406,21 @@ void TForm::Close() {
 void TForm::closeBox() {
   if (!modal_ && Application && Application->commandRunning()) return;
   guarded([this] { Close(); });
+}
+
+// Enter that no control took presses the Default button; Escape the Cancel
+// button, or else on a modal form the close box, which cancels it.
+bool TForm::dialogKey(bool enter) {
+  for (TComponent* c : Components()) {
+    auto* button = dynamic_cast<TButton*>(c);
+    if (button && (enter ? button->Default : button->Cancel) && button->Showing()) {
+      guarded([button] { button->Click(); });
+      return true;
+    }
+  }
+  if (enter || !modal_ || !(borderIcons_ & biSystemMenu)) return false;
+  closeBox();
+  return true;
 }
 
 void TForm::setMenu(TMainMenu* menu) {

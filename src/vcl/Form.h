@@ -86,6 +86,9 @@ class TForm : public TWinControl {
   TNotifyEvent OnActivate;
   TNotifyEvent OnHide;
   // Keys that no control of the form took (Escape comes as VK_ESCAPE).
+  // Unless it swallows them, Enter then presses the Default button and
+  // Escape the Cancel button (TButton), or the close box of a modal form
+  // that has one.
   TKeyPressEvent OnKeyPress;
 
   // What a dialog shows apart from the values its controls hold: its
@@ -127,6 +130,7 @@ class TForm : public TWinControl {
   void fitToControls();
   void focusActiveControl();
   void closeBox();
+  bool dialogKey(bool enter);
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;
   struct ControlDesign {

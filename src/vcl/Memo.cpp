@@ -33,6 +33,9 @@ TMemo::TMemo(TWinControl* parent, const std::string& name)
     : TControl(parent, name), Lines(new TStrings), sync_(new Sync) {
   auto* edit = new QPlainTextEdit(hostOf(parent));
   edit->setUndoRedoEnabled(false);
+  // Tab moves on to the next control, as from any other box; Enter still
+  // starts a new line.
+  edit->setTabChangesFocus(true);
   attachWidget(edit);
   setBounds(0, 0, 185, 89);
   setScrollBars(scrollBars_);

@@ -1,5 +1,6 @@
 #include "vcl/QtSupport.h"
 
+#include <QKeyEvent>
 #include <cctype>
 #include <cstdlib>
 
@@ -22,6 +23,11 @@ void guarded(const std::function<void()>& action) {
   } catch (const std::exception& e) {
     if (Application) Application->ShowException(e);
   }
+}
+
+bool isEnterKey(const QKeyEvent& event) {
+  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 std::string lowerExtension(const std::string& path) {

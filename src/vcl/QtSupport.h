@@ -10,6 +10,8 @@
 #include "vcl/Font.h"
 #include "vcl/Types.h"
 
+class QKeyEvent;
+
 inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
 inline std::string stdstr(const QString& s) { return s.toStdString(); }
 
@@ -23,6 +25,9 @@ inline QWidget* hostOf(TWinControl* parent) { return parent ? parent->container(
 // Runs what a real Qt signal or event asks for. Exceptions must not cross
 // Qt's event loop: they are shown as the application shows any other.
 void guarded(const std::function<void()>& action);
+
+// Enter or Return, alone: the key that presses a dialog's button.
+bool isEnterKey(const QKeyEvent& event);
 
 // Lower-case extension of a path's file name, without the dot ("" when none).
 std::string lowerExtension(const std::string& path);

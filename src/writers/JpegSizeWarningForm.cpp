@@ -25,6 +25,8 @@ TForm19::TForm19(TComponent* owner) : TForm(owner, "Form19") {
   Button2->setCaption("Abort Save");
   Button2->setBounds(160, 76, 90, 25);
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  Button1->Default = true;
+  Button2->Cancel = true;
 }
 
 void TForm19::Button1Click(TObject*) {

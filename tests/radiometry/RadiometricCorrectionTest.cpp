@@ -15,6 +15,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "radiometry/RadiometryTestSteps.h"
+#include "session/AllocationManager.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
@@ -77,7 +78,9 @@ TEST(RadiometricCorrection, CancelComputesAndWritesNothing) {
   ASSERT_TRUE(h.open({oneBandFile(h, "b1.tif", {10, 20, 30})}));
   answerDialog(h, [] { gapForm->OutputFloatToFileCheckBox->setChecked(true); }, "Button2");
   h.nextSaveDialog("");  // the float file's name is not given either
+  const int64_t held = AllocationManager::liveRowArrays();
   ASSERT_TRUE(h.click("ComputeLandsatTOARadiance"));
+  EXPECT_EQ(AllocationManager::liveRowArrays(), held) << "the band loaded for the run is let go";
   EXPECT_FALSE(h.logContains("Computing TOA Reflectance for band number 1"));
   EXPECT_TRUE(h.logContains("Number of negative reflectances computed is:  0"));
   EXPECT_TRUE(readBytes("temp").empty());

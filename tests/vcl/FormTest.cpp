@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -141,6 +145,99 @@ TEST_F(Forms, RealWindowModalRunEndsWithTheButtonsResult) {
   EXPECT_FALSE(dialog.Visible());
   Application->postToEventLoop([&] { dialog.Close(); });
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+// In a dialog's real modal loop, keys sent through its window: Enter
+// presses the focused button, or from any other control the Default button
+// (a memo keeps it for a new line); Escape presses the Cancel button, or
+// without one closes a modal form that has a close box, which cancels it.
+TEST_F(Forms, EnterAndEscapePressTheFocusedDefaultAndCancelButtons) {
+  Application->setInteraction(nullptr);
+  TForm dialog(nullptr, "Dialog");
+  auto* edit = new TEdit(&dialog, "Edit1");
+  auto* typed = new TComboBox(&dialog, "typedComboBox");
+  auto* listed = new TComboBox(&dialog, "listedComboBox");
+  listed->setStyle(csDropDownList);
+  for (TComboBox* box : {typed, listed}) {
+    box->Items()->Add("10");
+    box->setText("10");
+  }
+  auto* check = new TCheckBox(&dialog, "CheckBox1");
+  auto* bar = new TTrackBar(&dialog, "TrackBar1");
+  auto* memo = new TMemo(&dialog, "Memo1");
+  auto button = [&](const char* name, TModalResult result) {
+    auto* b = new TButton(&dialog, name);
+    b->ModalResult = result;
+    return b;
+  };
+  TButton* ok = button("OKButton", mrOk);
+  TButton* retry = button("RetryButton", mrRetry);
+  TButton* cancel = button("CancelButton", mrAbort);  // apart from the close box's mrCancel
+  ok->Default = true;
+  cancel->Cancel = true;
+
+  constexpr TModalResult stayedOpen = 100;
+  auto answer = [&](TControl* focus, Qt::Key key) {
+    Application->postToEventLoop([&, focus, key] {
+      settle();  // the window active, as a person finds it
+      focus->SetFocus();
+      QTest::keyClick(dialog.widget()->windowHandle(), key);
+      if (dialog.Visible() && dialog.ModalResult() == mrNone) dialog.setModalResult(stayedOpen);
+    });
+    return dialog.ShowModal();
+  };
+  const struct {
+    TControl* focus;
+    Qt::Key key;
+    TModalResult result;
+  } cases[] = {
+      {edit, Qt::Key_Return, mrOk},      {edit, Qt::Key_Enter, mrOk},      {typed, Qt::Key_Return, mrOk},
+      {listed, Qt::Key_Return, mrOk},    {check, Qt::Key_Return, mrOk},    {bar, Qt::Key_Return, mrOk},
+      {ok, Qt::Key_Return, mrOk},        {retry, Qt::Key_Return, mrRetry}, {cancel, Qt::Key_Return, mrAbort},
+      {memo, Qt::Key_Return, stayedOpen}, {edit, Qt::Key_Escape, mrAbort}, {retry, Qt::Key_Escape, mrAbort},
+      {typed, Qt::Key_Escape, mrAbort},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus->Name() + " " + QKeySequence(c.key).toString().toStdString());
+    EXPECT_EQ(answer(c.focus, c.key), c.result);
+  }
+  EXPECT_EQ(typed->Items()->Count(), 1) << "Enter adds nothing to the list";
+  EXPECT_EQ(static_cast<QComboBox*>(typed->widget())->count(), 1);
+  EXPECT_EQ(memo->Lines->Count(), 2) << "the memo took Enter as a new line";
+
+  // Without the marks: a disabled default presses nothing, Escape is the
+  // close box where there is one.
+  ok->setEnabled(false);
+  EXPECT_EQ(answer(edit, Qt::Key_Return), stayedOpen);
+  ok->Default = false;
+  ok->setEnabled(true);
+  cancel->Cancel = false;
+  EXPECT_EQ(answer(edit, Qt::Key_Return), stayedOpen);
+  EXPECT_EQ(answer(edit, Qt::Key_Escape), mrCancel);
+  dialog.setBorderIcons(0);
+  EXPECT_EQ(answer(edit, Qt::Key_Escape), stayedOpen);
+
+  // Typed "1", the box offers "10", the "0" selected: Enter takes the offer
+  // and goes on to the default button.
+  ok->Default = true;
+  int presses = 0;
+  ok->OnClick = [&](TObject*) { ++presses; };
+  typed->setText("");
+  TForm other(nullptr, "OtherForm");  // had the keyboard before
+  other.Show();
+  settle();
+  dialog.Show();
+  typed->SetFocus();
+  typeKeys("1");
+  pressKey(Qt::Key_Return);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(typed->Text(), "10");
+
+  // Tab leaves the memo for the next control, as it leaves any other box.
+  memo->SetFocus();
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(dialog.widget()->focusWidget(), ok->widget());
+  EXPECT_EQ(memo->Lines->Count(), 2);
 }
 
 // Typing into a form just shown goes to its first control in tab order that

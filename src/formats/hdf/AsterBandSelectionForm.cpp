@@ -21,6 +21,7 @@ TForm49::TForm49(TComponent* owner) : TForm(owner, "Form49") {
   Button1->setCaption("OK");
   Button1->setBounds(92, 60, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 void TForm49::Button1Click(TObject*) {

@@ -23,6 +23,7 @@ TForm50::TForm50(TComponent* owner) : TForm(owner, "Form50") {
   Button1->setCaption("OK");
   Button1->setBounds(72, 60, 75, 25);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button1->Default = true;
 }
 
 void TForm50::Button1Click(TObject*) {

@@ -51,6 +51,8 @@ TL1GDataEntryForm::TL1GDataEntryForm(TComponent* owner) : TForm(owner, "L1GDataE
 
   Button1 = closingButton(this, "Button1", "OK", 32, mrOk);
   Button2 = closingButton(this, "Button2", "Cancel", 132, mrCancel);
+  Button1->Default = true;
+  Button2->Cancel = true;
 }
 
 void TL1GDataEntryForm::resetForNewSession() {

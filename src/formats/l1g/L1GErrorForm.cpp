@@ -15,4 +15,5 @@ TL1GErrorForm::TL1GErrorForm(TComponent* owner) : TForm(owner, "L1GErrorForm") {
   Button1->setCaption("OK");
   Button1->setBounds(102, 60, 75, 25);
   Button1->OnClick = [this](TObject*) { Close(); };
+  Button1->Default = true;
 }

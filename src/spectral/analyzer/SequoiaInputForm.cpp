@@ -45,6 +45,7 @@ TForm52::TForm52(TComponent* owner) : TForm(owner, "Form52") {
   RadioButton1->OnClick = [this](TObject* s) { RadioButton1Click(s); };
   RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button1->Default = true;
 }
 
 TForm52::Row TForm52::addRow(int bar, int valueLabel, int captionLabel, const char* caption, int left, int top) {

@@ -126,6 +126,8 @@ void TspectralCriteriaForm::createOptionControls() {
 
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  Button1->Default = true;
+  Button2->Cancel = true;
   createMaskCheckBox->OnClick = [this](TObject* s) { createMaskCheckBoxClick(s); };
   euclideanLevelTrackBar->setValueLabel(euclideanLevelTextBox,
                                         [](int position) { return std::to_string((position + 1) * 11); });

@@ -48,6 +48,7 @@ TForm37::TForm37(TComponent* owner) : TForm(owner, "Form37") {
   Button1->setCaption("OK");
   Button1->setBounds(16, 336, 90, 25);
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button1->Default = true;
   Button2 = new TButton(this, "Button2");
   Button2->setCaption("Clear Selection");
   Button2->setBounds(206, 336, 110, 25);

@@ -73,6 +73,8 @@ TspectralForm::TspectralForm(TComponent* owner) : TForm(owner, "spectralForm") {
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
   Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+  Button1->Default = true;
+  Button2->Cancel = true;
   zoomDisabledRadioButton->OnClick = [this](TObject* s) { zoomDisabledRadioButtonClick(s); };
   zoomEnabledRadioButton->OnClick = [this](TObject* s) { zoomEnabledRadioButtonClick(s); };
 }

@@ -39,6 +39,7 @@ TForm41::TForm41(TComponent* owner) : TForm(owner, "Form41") {
   Button1->setCaption("OK");
   Button1->setBounds(224, 312, 75, 25);
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Button1->Default = true;
   for (TControl* control : endMemberColumns4And5()) control->Hide();
 }
 
