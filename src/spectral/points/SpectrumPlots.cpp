@@ -4,6 +4,7 @@
 
 #include "app/GapForm.h"
 #include "enhance/XyScatterPlotForm.h"
+#include "session/Feedback.h"
 #include "spectral/points/SpectralForm.h"
 
 namespace {
@@ -46,6 +47,8 @@ void plotGroup(TImage* image, const std::vector<int>& positions, const BandSampl
   canvas->FillRect({0, 0, 600, 600});
   plot.drawSpectrumAxesOn(image);
   plot.Show();
+  // The jpg save writes the plot, once there is one.
+  feedback().setMenuItemEnabled("jpg2", true);
   for (size_t k = 0; k < positions.size(); ++k) {
     const BandSamples& band = bands[k];
     if (band.samples.empty()) continue;
