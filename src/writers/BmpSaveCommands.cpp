@@ -36,7 +36,8 @@ void TMainWindow::bmp1Click(TObject* /*Sender*/) {
   try {
     // An analyzer result is saved as its window shows it.
     if (spectralResultShown || panImageDisplayed()) {
-      const bool written = savePictureBitmap(spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap(), name);
+      const TBitmap* picture = spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap();
+      const bool written = savePictureBitmap(picture, name);
       Application->setCursor(crDefault);
       if (written) saveLog(name);
     } else {

@@ -53,7 +53,8 @@ void TMainWindow::png1Click(TObject* /*Sender*/) {
   saveLog(fileName);
   // An analyzer result is saved as its window shows it.
   if (spectralResultShown || panImageDisplayed()) {
-    savePicture(*this, spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap(), fileName, pngRgb, true);
+    const TBitmap* picture = spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap();
+    savePicture(*this, picture, fileName, pngRgb, true);
     return;
   }
   // The result lives only in the scratch planes, consumed once the file is written.
