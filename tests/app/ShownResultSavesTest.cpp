@@ -4,8 +4,8 @@
 // without extension, writes its file or files under the item's extension,
 // and each file read back (libtiff, libpng, libjpeg, the BMP reader) holds
 // the picture of a window shown: its size and its pixels, or one colour of
-// them. A save that writes nothing, or refuses, after an enabled item is a
-// fault. Each item runs after its own run of the command, as a user saving
+// them. A save that writes nothing, or says anything but a warning, after
+// an enabled item is a fault. Each item runs after its own run of the command, as a user saving
 // that result once.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/LibTiffRead.h"
 #include "writers/BitmapRowReader.h"
-#include "writers/ShownImages.h"
 #include "writers/ReadBack.h"
 
 namespace {
@@ -244,6 +243,10 @@ void saveAndCheck(SavingHarness& h, const Reach& row, const SaveItem& item, std:
   std::set<std::string> shown;
   for (TForm* form : Application->forms())
     if (form->Visible()) shown.insert(form->Name());
+  // The index save warns of a whole cell's size before it asks for the limits.
+  const std::string cellWarning =
+      "Warning: writing an entire dted 2 inded file will consume at least 600MB of hard disk space. "
+      "Consider subsetting.";
   const size_t messagesBefore = h.messages.size();
   h.saveAs = folder + "/out";
   h.asked = 0;
@@ -252,7 +255,8 @@ void saveAndCheck(SavingHarness& h, const Reach& row, const SaveItem& item, std:
   // A zoomed window is saved at the full size it gets back.
   pictures.merge(shownPictures(shown));
   std::string said;
-  for (size_t i = messagesBefore; i < h.messages.size(); ++i) said += " \"" + h.messages[i].text + "\"";
+  for (size_t i = messagesBefore; i < h.messages.size(); ++i)
+    if (h.messages[i].text != cellWarning) said += " \"" + h.messages[i].text + "\"";
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
@@ -264,7 +268,7 @@ void saveAndCheck(SavingHarness& h, const Reach& row, const SaveItem& item, std:
     faults.insert(where + "no file written;" + said);
     return;
   }
-  if (said.find("No file was written") != std::string::npos || said.find("not written") != std::string::npos)
+  if (!said.empty())
     faults.insert(where + "wrote" + describe(files) + " but said" + said);
   for (const std::string& path : files) {
     const std::string name = std::filesystem::path(path).filename().string();
