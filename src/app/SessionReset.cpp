@@ -365,7 +365,6 @@ void clearSessionFlags(TMainWindow& w) {
   w.freeGeoKeysAfterWrite = true;
   w.keepBoth8And16Bit = false;
   w.decomposeAs8Bit = true;
-  w.geocoverBandsShown = false;
   w.fourBandResizeShown = false;
   w.tileWidth = 0;
   w.panSizedResultShown = false;

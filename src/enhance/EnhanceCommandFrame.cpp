@@ -178,10 +178,7 @@ L1gSet::L1gSet(TMainWindow& w, bool bandDigitRule) {
   w.photometric = 1;
   w.bandSlot1Rows = w.l1gBandLines;
   w.bandSlot1Columns = w.l1gBandSamples;
-  if (bandDigitRule) {
-    const char digit = applyL1gBandDigit(w);
-    if (digit >= '1' && digit <= '7' && digit != '6') enableMenuItems(w, {"jpg2"});
-  }
+  if (bandDigitRule) applyL1gBandDigit(w);
 }
 
 L1gSet::~L1gSet() {

@@ -56,9 +56,8 @@ struct Bands {
 
 // An L1G set for the length of a command: the reader made, the scene's
 // metadata read, the L1G band size taken as slot 1's and, with
-// bandDigitRule, slot 1's band digit applied (applyL1gBandDigit, a
-// reflective band enabling the RGB jpg save). loadSlots inside one leaves
-// the file sizes to the command.
+// bandDigitRule, slot 1's band digit applied (applyL1gBandDigit). loadSlots
+// inside one leaves the file sizes to the command.
 class L1gSet {
  public:
   L1gSet(TMainWindow& w, bool bandDigitRule);

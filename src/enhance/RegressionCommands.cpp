@@ -226,7 +226,7 @@ void scatterL1g(TMainWindow& w) {
   }
   if (read) {
     compute(bands, Fit::scatter, false, sampling);
-    enableMenuItems(w, {"Close1"});
+    enableMenuItems(w, {"Close1", "jpg2"});
   } else {
     ShowMessage(unexpectedSizes);
   }
@@ -286,7 +286,8 @@ void regressOn(TMainWindow& w, Fit fit, Path path, const std::vector<int>& teste
   } else {
     compute(bands, fit, sixteenBit, sampling);
     enableMenuItems(w, {"Close1"});
-    if (fit == Fit::scatter || lsqr) enableMenuItems(w, {"jpg2"});
+    // The jpg save writes the plot: only the scatter plot draws one.
+    if (fit == Fit::scatter) enableMenuItems(w, {"jpg2"});
   }
   releaseBands(bands);
 }
@@ -304,8 +305,6 @@ void regress(TMainWindow& w, Fit fit) {
     scatterL1g(w);
   else
     regressOn(w, fit, path, tested);
-  // Every outcome of an L1G set leaves the RGB jpg save on.
-  if (path == Path::l1g) enableMenuItems(w, {"jpg2"});
 }
 
 const std::vector<ControlSetting> lsqrSetUp = {

@@ -197,7 +197,7 @@ void TMainWindow::DecomposeLandsatGEOCOVERClick(TObject*) {
   for (TLabel* label : {latitudeCaption, longitudeCaption, latitudeDataLabel,
                         longitudeDataLabel, coordinateLabel})
     label->setVisible(true);
-  geocoverBandsShown = true;
+  geocoverDecomposed = true;
   if (inputBoxResetPending) imageProcessingInputBox->resetGrayscaleDefaults();
   inputBoxResetPending = false;
   const std::string& extension = extensionSlots[0];

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/MainWindow.h"
+#include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
@@ -39,6 +40,8 @@ void cutPendingBands(TForm10& dialog, TMainWindow& w) {
       ShowMessage("In order to save *and* display your subset images, select 'File' | 'Save "
                   "Subset Images'");
     ImageForm->subsetTwoScenes();
+    // The subset saves write the cut bands: there are some only now.
+    enableMenuItems(w, {"jpg31", "bmp2", "GeoTiff3"});
     for (TButton* button : {dialog.rubberBandButton, dialog.updateCoordinateButton1,
                             dialog.multiplierButton})
       button->setEnabled(true);

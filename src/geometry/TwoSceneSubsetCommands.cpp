@@ -255,7 +255,7 @@ bool loadTwoScenes(TMainWindow& w) {
                                     w.bandSlot4Bytes, w.bandSlot5Bytes, w.bandSlot6Bytes,
                                     w.bandSlot1Rows, w.bandSlot1Columns);
   Form10->coordinatesRadioButtonClick(nullptr);
-  enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
+  enableMenuItems(w, {"Close1"});
   w.fileCounter = 0;
   return true;
 }

@@ -74,10 +74,11 @@ void geoTiffPath(TMainWindow& w, float formFactor) {
       w.currentRows = w.panRows;
       w.currentColumns = w.panColumns;
       recordPanRatio(w, ratio);
+      enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1"});
     }
   }
   w.fileCounter = 0;
-  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+  enableMenuItems(w, {"Close1"});
   showReadoutLabels(w);
 }
 

@@ -263,8 +263,9 @@ bool TMainWindow::loadDemElevation(int analysisType) {
           dataBitDepth = 8;
         }
         showCoordinateReadouts();
-        for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1"})
-          findMenuItem(item)->setEnabled(true);
+        // The colour saves come with a colour image: the DEM commands enable
+        // them once they show theirs.
+        findMenuItem("ColorAdjust1")->setEnabled(true);
         loaded = true;
       }
       if (ownController) {

@@ -169,7 +169,7 @@ class Session {
   int grayscaleResultWindow = 1;
   bool registrationResultShown = false;
   bool gcpRegistrationResultShown = false;
-  bool geocoverDecomposed = false;
+  bool geocoverDecomposed = false;  // the GeoCover colour product is shown
   bool floatElevationShown = false;
   bool plotWindowShown = false;
   bool spectralResultShown = false;
@@ -288,8 +288,6 @@ class Session {
   // ---- Image registration: the registered 16-bit pair (owned by the registration form) ----
   void setBandSlot1Words(uint16_t** band) { bandSlot1Words = band; }
   void setBandSlot2Words(uint16_t** band) { bandSlot2Words = band; }
-  // ---- Decompose Bundles: the GeoCover colour product is shown -----------
-  bool geocoverBandsShown = false;
   // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
   bool fourBandResizeShown = false;
 

@@ -59,19 +59,49 @@ bool TOpenDialog::matchesFilter(const std::string& path, int index) const {
   return false;
 }
 
-std::string TOpenDialog::withDefaultExt(const std::string& path) const {
+std::string TOpenDialog::extensionOf(int index) const {
+  auto pairs = filterPairs();
+  if (index < 1 || index > int(pairs.size())) index = 1;
+  if (!pairs.empty()) {
+    const std::string first = trimmed(split(pairs[size_t(index - 1)].second, ';').front());
+    if (first.size() > 2 && first.starts_with("*.") &&
+        first.find_first_of("*?[", 2) == std::string::npos)
+      return first.substr(2);
+  }
   std::string ext = DefaultExt;
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  return ext;
+}
+
+std::string TOpenDialog::withDefaultExt(const std::string& path) const {
+  const std::string ext = extensionOf(FilterIndex);
   if (ext.empty() || path.empty() || fileNamePart(path).find('.') != std::string::npos) return path;
   return path + "." + ext;
 }
 
+std::string TOpenDialog::withFilterExt(const std::string& path) const {
+  const std::string ext = extensionOf(FilterIndex);
+  const size_t dot = path.find_last_of('.');
+  if (ext.empty() || dot == std::string::npos || dot < path.size() - fileNamePart(path).size())
+    return path;
+  return path.substr(0, dot + 1) + ext;
+}
+
 TSaveDialog::TSaveDialog(TComponent* owner, const std::string& name) : TOpenDialog(owner, name) {}
 
-// The chosen name gets DefaultExt whoever chose it.
+// The last name is offered in the format now saved; the chosen name gets
+// the chosen filter's extension whoever chose it.
 bool TSaveDialog::Execute() {
   ClockPause answering;
-  if (!Application || !Application->interaction()->executeSaveDialog(this)) return false;
+  if (!Application) return false;
+  const std::string last = FileName;
+  FileName = withFilterExt(FileName);
+  if (!Application->interaction()->executeSaveDialog(this)) {
+    FileName = last;
+    return false;
+  }
   FileName = withDefaultExt(FileName);
+  Files()->Clear();
+  Files()->Add(FileName);
   return true;
 }

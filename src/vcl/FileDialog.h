@@ -11,7 +11,8 @@ constexpr TOpenOptions ofAllowMultiSelect = 1, ofOverwritePrompt = 2, ofFileMust
 
 // Open and save dialogs. Filter uses the "Name|*.ext|Name|*.ext" form;
 // Files lists multi-selected files in selection order; FileName is the first
-// (open) or the chosen name (save, DefaultExt added when it has none).
+// (open) or the chosen name (save: the chosen filter's extension added when
+// it has none).
 class TOpenDialog : public TComponent {
  public:
   TOpenDialog(TComponent* owner, const std::string& name);
@@ -30,8 +31,14 @@ class TOpenDialog : public TComponent {
   // Whether a path matches the pattern list of filter entry index (1-based),
   // case-insensitively.
   bool matchesFilter(const std::string& path, int index) const;
-  // Adds DefaultExt (with its dot) to a name that has no extension.
+  // The extension, without its dot, of a file saved under filter entry index
+  // (1-based; out of range: the first): that of the entry's first pattern
+  // ("*.tif" gives "tif"), or DefaultExt where the entry names none ("*.*").
+  std::string extensionOf(int index) const;
+  // Adds the chosen filter's extension (with its dot) to a name that has none.
   std::string withDefaultExt(const std::string& path) const;
+  // The name with its extension, if any, replaced by the chosen filter's.
+  std::string withFilterExt(const std::string& path) const;
 
  private:
   TStrings files_;

@@ -102,12 +102,11 @@ bool WindowsInteraction::executeSaveDialog(TSaveDialog* dialog) {
   box.setAcceptMode(QFileDialog::AcceptSave);
   box.setFileMode(QFileDialog::AnyFile);
   box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog->Options & ofOverwritePrompt));
-  std::string ext = dialog->DefaultExt;
-  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-  box.setDefaultSuffix(qstr(ext));
-  if (!run(box, dialog)) return false;
-  dialog->FileName = dialog->withDefaultExt(dialog->FileName);
-  dialog->Files()->Clear();
-  dialog->Files()->Add(dialog->FileName);
-  return true;
+  // A name typed without extension takes that of the filter picked, before
+  // the dialog asks about replacing the file.
+  box.setDefaultSuffix(qstr(dialog->extensionOf(dialog->FilterIndex)));
+  QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, dialog](const QString& filter) {
+    box.setDefaultSuffix(qstr(dialog->extensionOf(int(nameFilters(dialog).indexOf(filter)) + 1)));
+  });
+  return run(box, dialog);
 }

@@ -15,9 +15,8 @@
 #include "writers/SessionMemory.h"
 #include "writers/ShownImages.h"
 
-// A window's picture as a BMP file of its own pixel format.
-bool savePicture(TForm* window, const std::string& fileName) {
-  const TBitmap* bitmap = pictureBitmap(window);
+// A picture as a BMP file of its own pixel format.
+bool savePictureBitmap(const TBitmap* bitmap, const std::string& fileName) {
   if (!bitmap) {
     reportNothingToSave();
     return false;
@@ -26,14 +25,20 @@ bool savePicture(TForm* window, const std::string& fileName) {
   return writer.writeBitmap(fileName, *bitmap);
 }
 
+bool savePicture(TForm* window, const std::string& fileName) {
+  return savePictureBitmap(pictureBitmap(window), fileName);
+}
+
 void TMainWindow::bmp1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "BMP|*.bmp";
   if (!SaveDialog1->Execute()) return;
   const std::string name = SaveDialog1->FileName;
   Application->setCursor(crHourGlass);
   try {
-    if (panImageDisplayed()) {
-      const bool written = savePicture(RGBForm, name);
+    // An analyzer result is saved as its window shows it.
+    if (spectralResultShown || panImageDisplayed()) {
+      const TBitmap* picture = spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap();
+      const bool written = savePictureBitmap(picture, name);
       Application->setCursor(crDefault);
       if (written) saveLog(name);
     } else {

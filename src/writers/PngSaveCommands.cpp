@@ -51,8 +51,10 @@ void TMainWindow::png1Click(TObject* /*Sender*/) {
   if (!SaveDialog1->Execute()) return;
   const std::string fileName = SaveDialog1->FileName;
   saveLog(fileName);
-  if (panImageDisplayed()) {
-    savePicture(*this, rgbWindowBitmap(), fileName, pngRgb, true);
+  // An analyzer result is saved as its window shows it.
+  if (spectralResultShown || panImageDisplayed()) {
+    const TBitmap* picture = spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap();
+    savePicture(*this, picture, fileName, pngRgb, true);
     return;
   }
   // The result lives only in the scratch planes, consumed once the file is written.

@@ -106,7 +106,8 @@ TEST(L1gScatterPlot, BandDigitsChooseEachSlotsSize) {
     EXPECT_EQ((Size{w.bandSlot1Rows, w.bandSlot1Columns}), c.firstRead) << name;
     EXPECT_EQ((Size{w.bandSlot2Rows, w.bandSlot2Columns}), c.secondRead) << name;
     EXPECT_EQ(messageShown(h, unexpectedBands), c.message == unexpectedBands) << name;
-    EXPECT_TRUE(h.menuItem("jpg2")->Enabled()) << name;
+    // The jpg save is there for the plot, when there is one.
+    EXPECT_EQ(h.menuItem("jpg2")->Enabled(), c.message != unexpectedSizes) << name;
     if (c.message == unexpectedSizes) {
       EXPECT_TRUE(messageShown(h, unexpectedSizes)) << name;
       EXPECT_TRUE(h.modalForms.empty()) << name;
@@ -142,7 +143,7 @@ TEST(L1gScatterPlot, RegressionReadsEveryBandAtTheBandSize) {
   EXPECT_TRUE(h.logContains("Intercept is:  3"));
   EXPECT_EQ(DataEntryForm->Edit2->Text(), "2");
   EXPECT_EQ((Size{h.main()->currentRows, h.main()->currentColumns}), pan);
-  EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
+  EXPECT_FALSE(h.menuItem("jpg2")->Enabled()) << "a regression draws no plot to save";
   ASSERT_TRUE(h.click("Close1"));
 
   // Slot 2's file short of the band size.
@@ -152,5 +153,5 @@ TEST(L1gScatterPlot, RegressionReadsEveryBandAtTheBandSize) {
   ASSERT_TRUE(h.click("OneIndependentVariable1"));
   EXPECT_TRUE(messageShown(h, unexpectedSizes));
   EXPECT_TRUE(h.modalForms.empty());
-  EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
+  EXPECT_FALSE(h.menuItem("jpg2")->Enabled());
 }

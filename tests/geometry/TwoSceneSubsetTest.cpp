@@ -105,7 +105,10 @@ TEST(TwoSceneSubset, SixBandsCutAtTheCommonBox) {
       picture->mouseUp(12, 14);
       for (size_t i = 0; i < 4; ++i) mapEdits[i]->setText(common[i]);
     }
+    // Nothing to save before the cut.
+    for (const char* item : {"jpg31", "bmp2", "GeoTiff3"}) EXPECT_FALSE(h.menuItem(item)->Enabled()) << item;
     Form10->EnterButtonClick(nullptr);
+    for (const char* item : {"jpg31", "bmp2", "GeoTiff3"}) EXPECT_TRUE(h.menuItem(item)->Enabled()) << item;
     EXPECT_FALSE(w->sixBandSubsetActive);
     EXPECT_TRUE(Form10->pixelsRadioButton1->Enabled());
     h.nextSaveDialog(h.tempPath("six.tif"));

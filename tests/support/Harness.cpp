@@ -140,9 +140,14 @@ bool Harness::executeOpenDialog(TOpenDialog* dialog) {
   return true;
 }
 
+const std::string Harness::offeredName = "<the name offered>";
+
 bool Harness::executeSaveDialog(TSaveDialog* dialog) {
+  saveNamesOffered.push_back(dialog->FileName);
   std::string file;
   if (!nextAnswer(saveAnswers_, file)) return false;
+  if (file == offeredName) file = dialog->FileName;
+  if (file.empty()) return false;
   dialog->FileName = file;
   dialog->Files()->Clear();
   dialog->Files()->Add(file);

@@ -51,6 +51,7 @@ class Harness : public TUserInteraction {
   // Answers to what the program asks next.
   void nextOpenDialog(const std::vector<std::string>& files);  // empty = Cancel
   void nextSaveDialog(const std::string& file);                 // "" = Cancel
+  static const std::string offeredName;  // answers a save dialog with the name it offers
   void nextMessageAnswer(int id);                               // default IDOK
   // The responder for a form shown modally, by the form's Name ("gapForm"):
   // it sets controls and returns the modal result, or clicks a button and
@@ -62,6 +63,7 @@ class Harness : public TUserInteraction {
   std::vector<RecordedMessage> messages;
   std::vector<std::string> modalForms;  // names of forms shown modally, in order
   std::vector<std::string> shellOpened;
+  std::vector<std::string> saveNamesOffered;  // the name each save dialog offered, in order
   bool shellLaunchSucceeds = true;  // the answer the launcher gives
   std::vector<int> exitCodes;
   int beeps = 0;

@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
 #include "RecordingInteraction.h"
+#include "TempFolder.h"
+#include "support/Keyboard.h"
 
 namespace {
 
@@ -40,7 +50,139 @@ TEST(FileDialog, DefaultExtIsAddedOnlyToNamesWithoutOne) {
   EXPECT_EQ(d.withDefaultExt("/out/scene"), "/out/scene");
 }
 
+// A name saved takes the extension of the filter chosen, DefaultExt only
+// where the filter names none; a name offered again is offered in the
+// format now saved.
+TEST(FileDialog, NamesTakeTheChosenFiltersExtension) {
+  TSaveDialog d(nullptr, "SaveDialog1");
+  d.DefaultExt = "jpg";
+  const struct {
+    const char* filter;
+    int index;
+    const char* typed;
+    const char* saved;    // withDefaultExt
+    const char* offered;  // withFilterExt
+  } cases[] = {
+      {"TIFF|*.tif", 1, "/out/b4_gray", "/out/b4_gray.tif", "/out/b4_gray"},
+      {"TIFF|*.tif", 1, "/out/rgb.png", "/out/rgb.png", "/out/rgb.tif"},
+      {"PNG|*.png", 1, "/out.d/scene", "/out.d/scene.png", "/out.d/scene"},
+      {"PNG|*.png", 1, "/out.d/scene.v2.jpg", "/out.d/scene.v2.jpg", "/out.d/scene.v2.png"},
+      {"BIN|*.bin", 1, "/out/t.", "/out/t.", "/out/t.bin"},
+      {"tif|*.tif|jpeg|*.jpg|.png|*.png", 2, "/out/run", "/out/run.jpg", "/out/run"},
+      {"tif|*.tif|jpeg|*.jpg|.png|*.png", 3, "/out/run.tif", "/out/run.tif", "/out/run.png"},
+      {"tif|*.tif|jpeg|*.jpg", 7, "/out/run", "/out/run.tif", "/out/run"},
+      {"INDEX|*.dat; *.idx", 1, "/out/n34", "/out/n34.dat", "/out/n34"},
+      {"All|*.*", 1, "/out/any", "/out/any.jpg", "/out/any"},
+      {"Images|*.t?f", 1, "/out/any", "/out/any.jpg", "/out/any"},
+      {"", 1, "/out/any.bmp", "/out/any.bmp", "/out/any.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + " " + c.typed);
+    d.Filter = c.filter;
+    d.FilterIndex = c.index;
+    EXPECT_EQ(d.withDefaultExt(c.typed), c.saved);
+    EXPECT_EQ(d.withFilterExt(c.typed), c.offered);
+  }
+}
+
 class FileDialogs : public GuiTest {};
+
+// The shown window of a kind, as a person finds it on screen.
+template <class Window>
+Window* shown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) return window;
+  return nullptr;
+}
+
+TEST_F(FileDialogs, TheLastNameIsOfferedUnderTheFormatNowSaved) {
+  struct OfferedNames : RecordingInteraction {
+    std::vector<std::string> offered;
+    bool executeSaveDialog(TSaveDialog* dialog) override {
+      offered.push_back(dialog->FileName);
+      return RecordingInteraction::executeSaveDialog(dialog);
+    }
+  } asked;
+  Application->setInteraction(&asked);
+  TSaveDialog save(nullptr, "SaveDialog1");
+  save.DefaultExt = "jpg";
+  save.Filter = "PNG|*.png";
+  asked.saveAnswers = {"/out/rgb", "", "/out/b4"};
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/out/rgb.png");
+  EXPECT_EQ(save.Files()->Strings(0), "/out/rgb.png");
+  save.Filter = "JPEG|*.jpg";
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(save.FileName, "/out/rgb.png") << "a cancelled dialog changes nothing";
+  save.Filter = "TIFF|*.tif";
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(asked.offered, (std::vector<std::string>{"", "/out/rgb.jpg", "/out/rgb.tif"}));
+  EXPECT_EQ(save.FileName, "/out/b4.tif");
+}
+
+// The program's own save dialog, answered with a person's keys: the filter
+// picked with the arrow keys, a name typed, Enter. The dialog asks about
+// replacing the file the name will be saved under, extension included.
+TEST_F(FileDialogs, TheRealSaveDialogFollowsTheFilterPicked) {
+  Application->setInteraction(nullptr);
+  TempFolder folder;
+  writeBytes(folder.file("taken.png"), {1});
+  TSaveDialog save(nullptr, "SaveDialog1");
+  save.Filter = "tif|*.tif|jpeg|*.jpg|.png|*.png";
+  save.DefaultExt = "tif";
+  save.Options = ofOverwritePrompt;
+  save.InitialDir = folder.file("");
+  std::vector<std::string> questions;
+  // Runs inside the dialog: the filter moved down `downs` times, then the name.
+  auto answer = [&](int downs, const std::string& typed) {
+    QTimer::singleShot(0, [&, downs, typed] {
+      auto* box = shown<QFileDialog>();
+      auto* types = box ? box->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+      auto* name = box ? box->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+      if (!types || !name) {
+        ADD_FAILURE() << "no save dialog with a file type and a name";
+        if (box) box->reject();
+        return;
+      }
+      for (int i = 0; i < downs; ++i) {
+        types->setFocus();
+        pressKey(Qt::Key_Down);
+      }
+      name->setFocus();
+      if (!typed.empty()) {
+        name->selectAll();
+        typeKeys(typed);
+      }
+      // A question about replacing a file is answered Yes.
+      QTimer::singleShot(0, [&] {
+        if (auto* question = shown<QMessageBox>()) {
+          questions.push_back(question->text().toStdString());
+          question->button(QMessageBox::Yes)->click();
+        }
+      });
+      // Enter straight to the name: the question comes inside it.
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(name, &enter);
+    });
+  };
+  const struct {
+    int downs;
+    const char* typed;  // "": the name offered
+    const char* saved;
+    int filterIndex;
+  } cases[] = {{0, "first", "first.tif", 1},  {1, "b4_gray", "b4_gray.jpg", 2},
+               {1, "", "b4_gray.png", 3},    {0, "taken", "taken.png", 3},
+               {0, "x.bmp", "x.bmp", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    answer(c.downs, c.typed);
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, folder.file(c.saved));
+    EXPECT_EQ(save.FilterIndex, c.filterIndex);
+  }
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("taken.png"), std::string::npos) << questions[0];
+}
 
 TEST_F(FileDialogs, ExecuteAsksTheInteractionAndSaveAddsTheExtension) {
   TSaveDialog save(nullptr, "SaveDialog1");

@@ -221,7 +221,9 @@ void runReaderDistanceStage(TMainWindow& w, RunData& run) {
   if (twoSpectra) e = secondReaderPass(w, run, planes, stage, percentColoured(counts), rows, columns);
   if (scaleShown) storeColorBarLevels(e, false, 2);
   enableMenuItems(w, {"jpg2"});
-  if (stage == ReaderStage::reflectance) enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "png2"});
+  // The grayscale saves write the mask window, shown only when asked for.
+  if (stage == ReaderStage::reflectance && spectralCriteriaForm->createMaskCheckBox->Checked())
+    enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "png2"});
   if (stage == ReaderStage::toa || stage == ReaderStage::change) enableMenuItems(w, {"GeoTiff2"});
   for (unsigned char** plane : {planes.blue, planes.green, planes.red, planes.mask}) manager.freeByteRows(plane, rows);
 }

@@ -196,7 +196,6 @@ void Generator::arm() {
   form.setSpectrumMode(set.spectrumMode);
   form.setCaption("Point Spectrum Form");
   w.plotWindowShown = true;
-  if (TMenuItem* jpg = w.findMenuItem("jpg2")) jpg->setEnabled(true);
   setPointReadoutsVisible(w, true);
 }
 

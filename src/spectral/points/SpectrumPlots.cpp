@@ -4,6 +4,7 @@
 
 #include "app/GapForm.h"
 #include "enhance/XyScatterPlotForm.h"
+#include "session/Feedback.h"
 #include "spectral/points/SpectralForm.h"
 
 namespace {
@@ -50,6 +51,8 @@ void plotGroup(TImage* image, const std::vector<int>& positions, const BandSampl
   for (size_t k = 0; k < positions.size(); ++k)
     if (!bands[k].samples.empty()) plotted.push_back({positions[k], bands[k].maximum, bands[k].minimum, bands[k].mean});
   plot.planBandStatistics(image, plotted);
+  // The jpg save writes the plot, once there is one.
+  feedback().setMenuItemEnabled("jpg2", true);
   for (size_t k = 0; k < positions.size(); ++k) {
     const BandSamples& band = bands[k];
     if (band.samples.empty()) continue;

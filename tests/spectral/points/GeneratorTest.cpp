@@ -71,7 +71,7 @@ TEST(PointSpectrumGenerator, BandSetsLoadShowAndArm) {
     EXPECT_EQ(form.getRows(), 4);
     EXPECT_EQ(form.getColumns(), 5);
     EXPECT_TRUE(MainWindow->plotWindowShown);
-    EXPECT_TRUE(MainWindow->findMenuItem("jpg2")->Enabled());
+    EXPECT_FALSE(MainWindow->findMenuItem("jpg2")->Enabled()) << "no spectrum plotted yet";
     EXPECT_EQ(ImageForm5->Caption(), c.caption);
 
     // Files 4 and up moved one slot on, past the pan slot.

@@ -20,6 +20,7 @@
 #include "support/DrawnTexts.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
+#include "support/LibjpegDecode.h"
 
 namespace {
 
@@ -121,6 +122,15 @@ TEST(PointSpectra, ReflectanceSetSamplesSendsAndPlotsBothGroups) {
   EXPECT_FALSE(spectralForm->group1Pick(0).has_value());
   press(4, 4);
   EXPECT_TRUE(h.logContains("4  4  0"));
+
+  // The plot drawn, File | Save RGB Image | jpg writes it.
+  ASSERT_TRUE(h.menuItem("jpg2")->Enabled());
+  h.nextSaveDialog(h.tempPath("spectrum"));
+  ASSERT_TRUE(h.click("jpg2"));
+  const LibjpegImage saved = decodeWithLibjpeg(h.tempPath("spectrum.jpg"));
+  ASSERT_TRUE(saved.ok);
+  EXPECT_EQ(saved.width, plot1->Width());
+  EXPECT_EQ(saved.height, plot1->Height());
 }
 
 TEST(PointSpectra, OkWantsTwoGroupOnePicks) {
