@@ -204,8 +204,4 @@ void TColorBalanceForm::resetTrackBars() {
   TrackBarRed->setPosition(0);
 }
 
-void TColorBalanceForm::resetForNewSession() {
-  Close();
-  endAdjustment();
-  resetTrackBars();
-}
+void TColorBalanceForm::resetForNewSession() { endAdjustment(); }

@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 Session* current = nullptr;
@@ -13,14 +14,27 @@ Session& session() {
 
 void setCurrentSession(Session* s) { current = s; }
 
-Session::Session() : fileNameSlots(new std::string[slotCount]) {}
-
 Session::~Session() {
   if (current == this) current = nullptr;
-  delete[] fileNameSlots;
   delete[] tiePoints;
   delete[] modelTransformation;
   delete[] geoKeyBuffer;
+}
+
+void Session::resetToStartValues() {
+  delete[] tiePoints;
+  delete[] modelTransformation;
+  delete[] geoKeyBuffer;
+  SessionState start;
+  start.informationMessagesOn = informationMessagesOn;
+  start.fileVerificationOff = fileVerificationOff;
+  start.installedMemoryKb = installedMemoryKb;
+  start.freeMemoryKb = freeMemoryKb;
+  start.totalPagingKb = totalPagingKb;
+  start.freePagingKb = freePagingKb;
+  start.totalVirtualKb = totalVirtualKb;
+  start.freeVirtualKb = freeVirtualKb;
+  static_cast<SessionState&>(*this) = std::move(start);
 }
 
 int absInt(int value) { return value < 0 ? -value : value; }

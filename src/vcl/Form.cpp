@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
+#include "vcl/FormStart.h"
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
