@@ -1,5 +1,5 @@
 // File | Close starts a session as the program starts one. After each
-// command of the menu, answered as a user answers it, Close leaves every
+// command of the menu, its dialogs answered OK or cancelled, Close leaves every
 // session value and every window (title, size, scroll ranges, pictures,
 // controls, menu items) as a fresh start shows them, except what is kept
 // on purpose, which keeps what it held before Close.
@@ -98,15 +98,19 @@ class CloseLikeFreshStart : public ::testing::TestWithParam<std::string> {};
 TEST_P(CloseLikeFreshStart, EveryCommandThenCloseLeavesWhatAFreshStartShows) {
   SightHarness h;
   const StateView fresh = wholeState(*h.main());
-  for (const Reach* row : runnableRows(GetParam())) {
-    SCOPED_TRACE(row->item);
-    if (!h.run(*row)) continue;
-    const StateView before = wholeState(*h.main());
-    // After a command that needs no file, Close is offered as after an open.
-    h.menuItem("Close1")->setEnabled(true);
-    ASSERT_TRUE(h.click("Close1"));
-    for (const std::string& fault : closeFaults(fresh, before, wholeState(*h.main())))
-      ADD_FAILURE() << row->item << " then Close: " << fault;
+  // Every dialog answered OK, then every dialog cancelled.
+  for (const bool cancels : {false, true}) {
+    h.cancels = cancels;
+    for (const Reach* row : runnableRows(GetParam())) {
+      SCOPED_TRACE(row->item);
+      if (!h.run(*row)) continue;
+      const StateView before = wholeState(*h.main());
+      // After a command that needs no file, Close is offered as after an open.
+      h.menuItem("Close1")->setEnabled(true);
+      ASSERT_TRUE(h.click("Close1"));
+      for (const std::string& fault : closeFaults(fresh, before, wholeState(*h.main())))
+        ADD_FAILURE() << row->item << (cancels ? " cancelled" : "") << " then Close: " << fault;
+    }
   }
 }
 

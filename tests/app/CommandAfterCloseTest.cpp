@@ -41,6 +41,12 @@ class RecordingHarness : public SightHarness {
  public:
   std::vector<std::string> record;
   bool recording = false;
+  // From here on every step is recorded, and the files saved are named from 1 again.
+  void startRecording() {
+    record.clear();
+    recording = true;
+    saves_ = 0;
+  }
 
   std::string inTestFolder(std::string text) const {
     for (size_t at; (at = text.find(tempDir())) != std::string::npos;) text.replace(at, tempDir().size(), "<tmp>");
@@ -211,6 +217,40 @@ const std::vector<Sample>& samples() {
          open(h, {band(h, "first", 40, 30), band(h, "second", 40, 30)});
          click(h, "ComputeMaximumCommonExtents1");
        }},
+      {"SavesAfterSessionsOfEveryKind",
+       [](RecordingHarness& h) {
+         // A 16-bit set, a scene, a georeferenced band and a picture, each
+         // shown and saved, each session closed.
+         open(h, bands(h, "words", 3, 24, 16, 16));
+         click(h, "LandsatBandCombination");
+         click(h, "GeoTiff2");
+         click(h, "Close1");
+         open(h, {l1gBandAndPan(h, 24, 16).front()});
+         click(h, "DisplayOneFile");
+         click(h, "GeoTiff1");
+         click(h, "Close1");
+         open(h, {band(h, "utm", 40, 30, 8, utm33)});
+         click(h, "DisplayOneFile");
+         click(h, "GeoTiff1");
+         click(h, "Close1");
+         const std::string png = h.tempPath("before.png");
+         PngSpec spec;
+         spec.width = 30;
+         spec.height = 20;
+         writePng(png, spec, [](int r, int c, int) { return unsigned(4 * r + 5 * c) % 250; });
+         open(h, {png});
+         click(h, "DisplayOneFile");
+       },
+       [](RecordingHarness& h) {
+         open(h, {band(h, "gray", 40, 30)});
+         click(h, "DisplayOneFile");
+         click(h, "GeoTiff1");
+         click(h, "png2");
+         click(h, "Close1");
+         open(h, bands(h, "colour", 3, 40, 30));
+         click(h, "LandsatBandCombination");
+         click(h, "GeoTiff2");
+       }},
   };
   return all;
 }
@@ -225,8 +265,7 @@ const Sample& sampleNamed(const std::string& name) {
 std::vector<std::string> recordCommand(RecordingHarness& h, const Sample& sample) {
   const size_t logged = h.log().size();
   const std::map<std::string, std::string> filesBefore = filesIn(h.tempDir());
-  h.record.clear();
-  h.recording = true;
+  h.startRecording();
   sample.command(h);
   h.recording = false;
   std::vector<std::string> lines = h.record;
@@ -287,7 +326,7 @@ TEST_P(CommandAfterClose, GivesWhatItGivesInAFreshStart) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, CommandAfterClose, ::testing::Values(
     "SubsetSaveWithoutAnEnteredBox", "SingleBandSharpeningAfterSixteenBits", "SmallerBandAfterALargerOne",
-    "PictureAfterAGeoreferencedBand", "CommonExtentsAfterAScene"),
+    "PictureAfterAGeoreferencedBand", "CommonExtentsAfterAScene", "SavesAfterSessionsOfEveryKind"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The fresh start of a sample, run by the test above as a program of its own.
