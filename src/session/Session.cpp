@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+// Every member lives in SessionState, which Close resets whole: Session
+// adds its accessors and nothing else to remember.
+static_assert(sizeof(Session) == sizeof(void*) + sizeof(SessionState),
+              "a Session member belongs in SessionState");
+
 namespace {
 Session* current = nullptr;
 }
