@@ -118,11 +118,6 @@ void applyCountStepControls(TMainWindow* window, int files) {
 // The step for the number of files now in the session.
 void applyCountStep(TMainWindow* window, int files) {
   TStrings* log = window->Memo1->Lines;
-  if (files > sessionFileLimit) {
-    log->Add("File counter error");
-    ShowMessage("You selected too many files.  Please select a smaller number of files");
-    return;
-  }
   const OpenCountStep& step = openCountSteps()[size_t(files - 1)];
   if (files > 1)
     log->Add("Band " + std::to_string(files) + " is: " + window->fileNameSlots[files - 1]);
@@ -143,8 +138,14 @@ void TMainWindow::Open1Click(TObject*) {
       !refusedAsNoTiff(this, OpenDialog1->Files())) {
     TStrings* selected = OpenDialog1->Files();
     const int files = fileCounter + 1 + selected->Count();
-    // Files past the last slot are not stored; the count step refuses the selection.
-    for (int i = 0; i < selected->Count() && fileCounter + 1 < slotCount; ++i) {
+    // A selection that would take the session past its last file is refused
+    // whole: the session keeps the files it had and its count.
+    if (files > sessionFileLimit) {
+      Memo1->Lines->Add("File counter error");
+      ShowMessage("You selected too many files.  Please select a smaller number of files");
+      return;
+    }
+    for (int i = 0; i < selected->Count(); ++i) {
       const std::string& path = selected->Strings(i);
       const int slot = fileCounter + 1;
       fileNameSlots[slot] = path;

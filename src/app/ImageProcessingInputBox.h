@@ -241,6 +241,10 @@ class TimageProcessingInputBox : public TForm {
   // returns to the defaults unless the box is checked.
   void applyPendingReset();
   void resetUnlessSettingsKept();
+  // File | Close: the modes commands switch back to their start (channel
+  // layout, highlight boxes, what "Restore All Defaults" runs); the numbers
+  // taken from the offset and iteration boxes stay while the box is checked.
+  void resetModes();
 
   // ---- Handlers ------------------------------------------------------------------
   void Button1Click(TObject* Sender);

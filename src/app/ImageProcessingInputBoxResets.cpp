@@ -223,3 +223,13 @@ void TimageProcessingInputBox::resetColorDefaults() {
 }
 
 void TimageProcessingInputBox::resetChannelLevels() { runReset(levels); }
+
+void TimageProcessingInputBox::resetModes() {
+  colorMode = true;
+  gapFillChannelMode = false;
+  highlightControlsShown = false;
+  restoreGrayscaleDefaults = false;
+  if (saveSettingsCheckbox->Checked()) return;
+  rowOffset = columnOffset = 0;
+  thinPlateIterations = lsqrIterations = laplacianIterations = 0;
+}

@@ -114,4 +114,6 @@ void createApplicationForms() {
                                 Form19, ColorBalanceForm, Form23, bandRatioForm, Form26, Form27, gapForm, Form31,
                                 Form32, spectralCriteriaForm, Form36, Form37, Form39, Form40, Form41, Form42,
                                 Form43, colorPixelForm, gammaForm, Form46, Form47, Form48, Form49, Form50, Form52});
+  // Every window as a fresh start shows it, for File | Close to go back to.
+  for (TForm* form : Application->forms()) form->rememberStart();
 }

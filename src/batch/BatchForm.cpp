@@ -305,8 +305,6 @@ void TForm11::CancelButtonClick(TObject*) {
 void TForm11::Button1Click(TObject*) { Form42->ShowModal(); }
 
 void TForm11::resetForNewSession() {
-  AddFileButton->setEnabled(true);
-  SavePathButton->setEnabled(false);
   setFirstSubsetPending(true);
   clearModes();
 }

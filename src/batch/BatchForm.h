@@ -125,7 +125,7 @@ class TForm11 : public TForm {
   // Whether path is one of the list's input files (the same file, however named).
   bool isInputFile(const std::string& path) const;
 
-  // File | Close Graphics Window and Reset: no mode, an empty list.
+  // File | Close Graphics Window and Reset: no mode, the first subset run next.
   void resetForNewSession();
 
  private:

@@ -144,6 +144,13 @@ void TImageForm::forgetSubsetInputs() {
   setSubsetInputs16(nullptr, nullptr, nullptr);
 }
 
+void TImageForm::resetToStartValues() {
+  freeSubset16Band1();
+  freeSubset16Band2();
+  freeSubset16Band3();
+  static_cast<ImageFormState&>(*this) = ImageFormState{};
+}
+
 // ---- 16-bit subset copies ------------------------------------------------------------------
 
 void TImageForm::freeSubset16Band1() {

@@ -13,37 +13,11 @@
 
 class AllocationManager;
 
-// Its hemisphere flag is a bool, so it shares only the corners.
-class TImageForm : public TForm, public MapCorners {
- public:
-  explicit TImageForm(TComponent* owner);
-
-  // The shown image at full size.
-  TImage* Image1;
-
-  // Mask drawing: File | Process ends it; Mask Tools sets the pen and shapes.
-  TMainMenu* MainMenu1;
-  TMenuItem* File1;      // "File"
-  TMenuItem* Exit1;      // "Process"
-  TMenuItem* Graphics1;  // "Mask Tools"
-  TMenuItem* PenWidth1;  // "Pen Width"
-  TMenuItem* N11;
-  TMenuItem* N21;
-  TMenuItem* N31;
-  TMenuItem* N81;
-  TMenuItem* N161;
-  TMenuItem* N321;
-  TMenuItem* N481;
-  TMenuItem* N641;
-  TMenuItem* N1281;
-  TMenuItem* N2561;
-  TMenuItem* Drae1;  // "Draw"
-  TMenuItem* Freehand1;
-  TMenuItem* Circle1;
-  TMenuItem* OpenCircle1;
-  TMenuItem* Rectangle1;
-
-  // ---- Members, in declared order --------------------------------------------------
+// What the band window keeps of the image shown and the picks made on it,
+// each member with its start value: File | Close goes back to these (the
+// window's own subset copies freed first). Its hemisphere flag is a bool,
+// so it shares only the corners.
+struct ImageFormState : MapCorners {
   bool boxDragging = false;
   bool boxAnchored = false;
   bool elevationFrom8Bit = false;
@@ -112,6 +86,37 @@ class TImageForm : public TForm, public MapCorners {
   int boxUpperLeftX[2] = {}, boxUpperLeftY[2] = {}, boxLowerRightX[2] = {},
       boxLowerRightY[2] = {};
 
+};
+
+class TImageForm : public TForm, public ImageFormState {
+ public:
+  explicit TImageForm(TComponent* owner);
+
+  // The shown image at full size.
+  TImage* Image1;
+
+  // Mask drawing: File | Process ends it; Mask Tools sets the pen and shapes.
+  TMainMenu* MainMenu1;
+  TMenuItem* File1;      // "File"
+  TMenuItem* Exit1;      // "Process"
+  TMenuItem* Graphics1;  // "Mask Tools"
+  TMenuItem* PenWidth1;  // "Pen Width"
+  TMenuItem* N11;
+  TMenuItem* N21;
+  TMenuItem* N31;
+  TMenuItem* N81;
+  TMenuItem* N161;
+  TMenuItem* N321;
+  TMenuItem* N481;
+  TMenuItem* N641;
+  TMenuItem* N1281;
+  TMenuItem* N2561;
+  TMenuItem* Drae1;  // "Draw"
+  TMenuItem* Freehand1;
+  TMenuItem* Circle1;
+  TMenuItem* OpenCircle1;
+  TMenuItem* Rectangle1;
+
   // ---- Accessors ------------------------------------------------------------------------
   void setFiveBandSubsetInputs(unsigned char** band2, unsigned char** band3,
                                unsigned char** band5, unsigned char** band4, int rows,
@@ -129,6 +134,9 @@ class TImageForm : public TForm, public MapCorners {
   void setSubsetInputs16(uint16_t** words1, uint16_t** words2, uint16_t** words3);
   // The subset inputs dropped (not freed: they are the commands' arrays).
   void forgetSubsetInputs();
+  // File | Close: every member back to its start value, the window's own
+  // 16-bit subset copies freed; the subset inputs are the commands' arrays.
+  void resetToStartValues();
   // The pan band's columns, which bound the pan cuts with panRows.
   void setPanColumns(int columns) { panColumns = columns; }
   void setBand16Array(uint16_t** words) { subsetWords1 = words; }

@@ -5,14 +5,9 @@
 #include "vcl/Form.h"
 #include "vcl/Image.h"
 
-// An image window: the picture at full size, the client area capped at 500 x 500.
-class TImageForm2 : public TForm, public MapReadout {
- public:
-  explicit TImageForm2(TComponent* owner);
-
-  // The shown image at full size.
-  TImage* Image1;
-
+// What the window keeps of the image shown, the picks and the zoomed view,
+// each member with its start value, which File | Close goes back to.
+struct ImageForm2State : MapReadout {
   // The pixel under the cursor at the last move.
   std::string pixelText;
   int pixelColor = 0;
@@ -24,13 +19,7 @@ class TImageForm2 : public TForm, public MapReadout {
   int gcpPickState = 0;  // which of the three control points the next click fills
   int zoomFactor = 0;
   bool zoomedView = false;
-  void setGcpPicking(bool on) { gcpPicking = on; }
-  void setGcpPickState(int state) { gcpPickState = state; }
-  void setZoomFactor(int factor) { zoomFactor = factor; }
-  void setZoomedView(bool zoomed) { zoomedView = zoomed; }
   float pixelScaleX = 0, pixelScaleY = 0;
-  void setPixelScaleX(float x) { pixelScaleX = x; }
-  void setPixelScaleY(float y) { pixelScaleY = y; }
 
   // The zoomed view: where it starts in the source image, the last click in
   // window pixels and, in zoomed view, mapped back to source pixels.
@@ -40,6 +29,24 @@ class TImageForm2 : public TForm, public MapReadout {
   int sourceClickX = 0, sourceClickY = 0;
   int imageColumns = 0, imageRows = 0;
   float mapWidth = 0, mapHeight = 0;
+};
+
+// An image window: the picture at full size, the client area capped at 500 x 500.
+class TImageForm2 : public TForm, public ImageForm2State {
+ public:
+  explicit TImageForm2(TComponent* owner);
+
+  // The shown image at full size.
+  TImage* Image1;
+
+  void setGcpPicking(bool on) { gcpPicking = on; }
+  void setGcpPickState(int state) { gcpPickState = state; }
+  void setZoomFactor(int factor) { zoomFactor = factor; }
+  void setZoomedView(bool zoomed) { zoomedView = zoomed; }
+  void setPixelScaleX(float x) { pixelScaleX = x; }
+  void setPixelScaleY(float y) { pixelScaleY = y; }
+  // File | Close: every member back to its start value.
+  void resetToStartValues() { static_cast<ImageForm2State&>(*this) = ImageForm2State{}; }
   void setZoomOriginX(int x) { zoomOriginX = x; }
   void setZoomOriginY(int y) { zoomOriginY = y; }
   int getZoomOriginX() const { return zoomOriginX; }

@@ -7,21 +7,27 @@
 // "RGB Form": the colour window of composites, pan-sharpened and classified
 // images. It reports the cursor, draws a rubber-band box, feeds spectral
 // picks and Spectral Zoom, and copies the clicked colour into the Color
-// Pixel Form for the class tools of its menu.
-class TRGBForm : public TForm, public ProbedMapReadout, public PixelReadout {
- public:
-  explicit TRGBForm(TComponent* owner);
-
-  // The shown image at full size.
-  TImage* Image1;
-
+// Pixel Form for the class tools of its menu. What it keeps of the image
+// shown and the picks made on it, with their start values:
+struct RGBFormState : ProbedMapReadout, PixelReadout {
   int clickX = 0, clickY = 0;
   int boxUpperLeftX = 0, boxUpperLeftY = 0, boxLowerRightX = 0, boxLowerRightY = 0;
   bool boxDragging = false;
   bool drawBox = false;  // Draw Box is on for the next press
   int spectralPickCount = 0;  // picks made from here into group 1, at most 50
   bool boxStarted = false;
+};
 
+class TRGBForm : public TForm, public RGBFormState {
+ public:
+  explicit TRGBForm(TComponent* owner);
+
+  // The shown image at full size.
+  TImage* Image1;
+
+  // File | Close: the image's georeference and readout, the box and the
+  // picks back to their start values.
+  void resetToStartValues() { static_cast<RGBFormState&>(*this) = RGBFormState{}; }
   int getClickX() const { return clickX; }
   int getClickY() const { return clickY; }
   void setSpectralPickCount(int count) { spectralPickCount = count; }

@@ -8,7 +8,8 @@ class TbandRatioForm : public TForm {
   explicit TbandRatioForm(TComponent* owner);
 
   // What the band-ratio operations read while they run.
-  double ratioScaleFactor = 1.0;  // "Band Ratio Scale Factor", stored by OK
+  static constexpr double startScaleFactor = 1.0;  // the box's "1.0"
+  double ratioScaleFactor = startScaleFactor;      // "Band Ratio Scale Factor", stored by OK
   TLabel* Label3;                 // "Band Ratio Scale Factor"
   TEdit* Edit1;                   // the factor as typed
   TTrackBar* TrackBar1;           // upper clipping percent

@@ -206,8 +206,4 @@ void TColorBalanceForm::resetTrackBars() {
   TrackBarRed->setPosition(0);
 }
 
-void TColorBalanceForm::resetForNewSession() {
-  Close();
-  endAdjustment();
-  resetTrackBars();
-}
+void TColorBalanceForm::resetForNewSession() { endAdjustment(); }

@@ -46,7 +46,7 @@ class TColorBalanceForm : public TForm {
   void Button2Click(TObject* sender);
   void Button3Click(TObject* sender);
   void resetTrackBars();
-  // File | Close: the adjustment dropped, the form closed, its chips emptied.
+  // File | Close: the adjustment in progress dropped.
   void resetForNewSession();
 
  private:

@@ -94,8 +94,3 @@ int TDataEntryForm::samplingInterval() const {
   return typedWholeNumber(linearRegressionComboBox->Text(), 1);
 }
 
-void TDataEntryForm::resetForNewSession() {
-  linearRegressionComboBox->setText("1");
-  linearRegressionCheckBox->setChecked(false);
-  Label6->Hide();
-}

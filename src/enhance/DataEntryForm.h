@@ -37,9 +37,6 @@ class TDataEntryForm : public TForm {
   // whole number of at least 1.
   int samplingInterval() const;
 
-  // File | Close: every row and column, no regression.
-  void resetForNewSession();
-
  private:
   double coefficientA = 0, coefficientB1 = 0, coefficientB2 = 0, coefficientB3 = 0,
          coefficientB4 = 0;

@@ -152,6 +152,15 @@ void TgammaForm::releasePreview() {
   previewDrawer.reset();
 }
 
+void TgammaForm::resetForNewSession() {
+  releasePreview();
+  for (int k = 0; k < 3; ++k) {
+    entered_[k] = false;
+    lastPosition_[k] = bars_[k]->Position();
+  }
+  grayscaleLayout_ = false;
+}
+
 void TgammaForm::Button1Click(TObject*) {
   setColorLayout();
   releasePreview();

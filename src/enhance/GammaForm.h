@@ -34,6 +34,9 @@ class TgammaForm : public TForm {
   // The preview dropped: the sources freed, the caller's planes left alone
   // from now on. OK does it; the caller too, however the dialog was closed.
   void releasePreview();
+  // File | Close: no preview held, no bar taken as the one a person moves,
+  // the colour layout's state.
+  void resetForNewSession();
   // One channel shown, named as the gray gamma.
   void setGrayscaleLayout();
   // The three channels shown, each with its own gamma.

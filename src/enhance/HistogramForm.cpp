@@ -163,22 +163,6 @@ void ThistogramForm::eraseInputHistogram() { erase(input_); }
 void ThistogramForm::eraseReferenceHistogram() { erase(reference_); }
 void ThistogramForm::eraseOutputHistogram() { erase(output_); }
 
-void ThistogramForm::resetForNewSession(bool outputShown, bool referenceShown, bool inputShown) {
-  std::vector<TLabel*> emptied;
-  if (outputShown) {
-    eraseInputHistogram();
-    eraseReferenceHistogram();
-    eraseOutputHistogram();
-    emptied = {inputXBar,  referenceXBar, outputXBar, inputSigma, referenceSigma,
-               outputSigma, inputMax,     referenceMax, outputMax};
-  } else if (referenceShown) {
-    eraseInputHistogram();
-    eraseReferenceHistogram();
-    emptied = {inputXBar, referenceXBar, inputSigma, referenceSigma, inputMax, referenceMax};
-  } else if (inputShown) {
-    eraseInputHistogram();
-    emptied = {inputXBar, inputSigma, inputMax};
-  }
-  for (TLabel* label : emptied) label->setCaption("");
-  if (outputShown || referenceShown || inputShown) Hide();
+void ThistogramForm::forgetHistograms() {
+  for (Plot* plot : {&input_, &reference_, &output_}) plot->kept.reset();
 }

@@ -42,9 +42,9 @@ class ThistogramForm : public TForm {
   // The largest count, truncated; 0 when none is above 0.
   int histogramMaximum(const double* histogram) const;
 
-  // File | Close, for the histograms the session flags say are shown: their
-  // plots erased, figures emptied and the form hidden.
-  void resetForNewSession(bool outputShown, bool referenceShown, bool inputShown);
+  // File | Close: no histogram is drawn any more (the picture goes back
+  // whole), so none is to be erased.
+  void forgetHistograms();
 
  private:
   struct Plot {

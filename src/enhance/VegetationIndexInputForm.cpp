@@ -32,7 +32,3 @@ void TForm43::VITrackBarChange(TObject*) { VIValue->setVisible(true); }
 
 void TForm43::Button1Click(TObject*) { Close(); }
 
-void TForm43::resetForNewSession() {
-  VITrackBar->setPosition(100);
-  setCaption("Vegetation Index Input Form");
-}

@@ -16,8 +16,6 @@ class TForm43 : public TForm {
   void VITrackBarChange(TObject* Sender);
   void Button1Click(TObject* Sender);
 
-  // File | Close: its own caption and the middle position.
-  void resetForNewSession();
 };
 
 extern TForm43* Form43;

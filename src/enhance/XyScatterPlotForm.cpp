@@ -397,12 +397,3 @@ void TxyScatterPlotForm::Image22Click(TObject*) {
     c->BringToFront();
 }
 
-void TxyScatterPlotForm::resetForNewSession() {
-  Close();
-  setCaption("X-Y Scatter Plot Form");
-  Image2->Show();
-  for (TControl* label : scatterLegend()) label->Show();
-  for (TControl* label : spectrumLabels()) label->Hide();
-  Image3->Hide();
-  Hide();
-}

@@ -96,9 +96,6 @@ class TxyScatterPlotForm : public TForm {
   // that no point covers them.
   void writeRegressionValues();
 
-  // File | Close: scatter layout, caption and hidden.
-  void resetForNewSession();
-
  private:
   std::vector<TControl*> scatterLegend() const;
   std::vector<TControl*> spectrumLabels() const;

@@ -118,27 +118,3 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
   changeCheckBox->OnClick = [this](TObject* s) { changeCheckBoxClick(s); };
 }
 
-void TForm10::resetForNewSession(bool clearCorners) {
-  Close();
-  TEdit* mapCorners[] = {UL_CORNER_MAPX_Data, UL_CORNER_MAPY_Data, LR_CORNER_MAPX_Data,
-                         LR_CORNER_MAPY_Data};
-  TEdit* pixelCorners[] = {ulX, ulY, lrX, lrY};
-  for (TEdit* corner : mapCorners) corner->setEnabled(true);
-  coordinatesRadioButton->setEnabled(true);
-  updateCoordinateButton1->setEnabled(true);
-  if (clearCorners) {
-    for (TEdit* corner : mapCorners) corner->setText("0");
-    for (TEdit* corner : pixelCorners) corner->setText("0");
-  }
-  for (TEdit* corner : pixelCorners) corner->setReadOnly(false);
-  for (TEdit* corner : mapCorners) corner->setReadOnly(true);
-  EnterButton->setEnabled(false);
-  pixelsRadioButton1->setChecked(true);
-  coordinatesRadioButton->setChecked(false);
-  imageDisplayCheckBox->setChecked(true);
-  rubberBandButton->setEnabled(true);
-  changeCheckBox->setChecked(false);
-  changeCheckBox->setEnabled(false);
-  RadioButton1->setChecked(true);
-  RadioButton2->setChecked(false);
-}

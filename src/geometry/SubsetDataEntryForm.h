@@ -5,23 +5,30 @@
 
 #include "vcl/Vcl.h"
 
+// What the subset form holds besides its controls, each with its start
+// value, which File | Close goes back to: the size of the image last read
+// or displayed in the session, and the box's map corners.
+struct Form10State {
+  int imageHeight = 0, imageWidth = 0;
+  unsigned char use8BitDisplayBitmaps = 0;
+  double cornerUpperLeftX = 0, cornerUpperLeftY = 0, cornerLowerRightX = 0, cornerLowerRightY = 0;
+};
+
 // "Subset Data Entry": the subset box by the mouse, by pixel corners or by
 // map corners; Enter cuts the bands the pending subset command loaded. It
 // also holds the size of the image last loaded or shown.
-class TForm10 : public TForm {
+class TForm10 : public TForm, public Form10State {
  public:
   explicit TForm10(TComponent* owner);
 
-  // Size of the image last read or displayed.
-  int imageHeight = 0, imageWidth = 0;
+  // File | Close: every member back to its start value.
+  void resetToStartValues() { static_cast<Form10State&>(*this) = Form10State{}; }
   void setImageHeight(int rows) { imageHeight = rows; }
   int setImageWidth(int columns) { return imageWidth = columns; }
   int getImageHeight() const { return imageHeight; }
   int getImageWidth() const { return imageWidth; }
 
-  unsigned char use8BitDisplayBitmaps = 0;
   void setUse8BitDisplayBitmaps(unsigned char flag) { use8BitDisplayBitmaps = flag; }
-  double cornerUpperLeftX = 0, cornerUpperLeftY = 0, cornerLowerRightX = 0, cornerLowerRightY = 0;
   // Not empty, and every character from '-' to '9'.
   static bool isNumericText(const std::string& text);
 
@@ -60,10 +67,6 @@ class TForm10 : public TForm {
   // One batch subset step: the six held bands cut by the box the band window
   // holds, then saved as run `run`; each file's name and whether it was written.
   std::vector<std::pair<std::string, bool>> subsetBandsAndSaveRun(int run);
-
-  // File | Close: closed, selection by pixels; the eight corners back to "0"
-  // unless a subset command asked to keep them.
-  void resetForNewSession(bool clearCorners);
 
   void EnterButtonClick(TObject* Sender);
   void rubberBandButtonClick(TObject* Sender);

@@ -75,11 +75,3 @@ void TPanSharpenForm::Button2Click(TObject*) {
   Close();
 }
 
-void TPanSharpenForm::resetForNewSession() {
-  ComboBox1->setText("10");
-  panImageCheckBox->setChecked(true);
-  panImageCheckBox->setEnabled(true);
-  LandsatEnhancementCheckBox->setEnabled(true);
-  ComboBox1->setEnabled(true);
-  localOptimizationCheckBox->setEnabled(true);
-}

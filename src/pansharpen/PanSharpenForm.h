@@ -21,9 +21,6 @@ class TPanSharpenForm : public TForm {
   bool getProceedFlag() const { return proceedFlag; }
   void setProceedFlag(bool flag) { proceedFlag = flag; }
 
-  // File | Close: the result displayed, ten iterations, every option available.
-  void resetForNewSession();
-
  private:
   bool proceedFlag = true;
 };

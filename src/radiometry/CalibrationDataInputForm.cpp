@@ -102,8 +102,3 @@ void TForm27::Button2Click(TObject*) {
   setModalResult(mrCancel);
 }
 
-void TForm27::resetForNewSession() {
-  for (TControl* control :
-       std::initializer_list<TControl*>{Label1, Label2, Edit1, offsetLabel, brightnessAdjustLabel})
-    control->Hide();
-}

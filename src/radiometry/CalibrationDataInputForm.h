@@ -36,9 +36,6 @@ class TForm27 : public TForm {
   void Button1Click(TObject* Sender);
   void Button2Click(TObject* Sender);
 
-  // File | Close: the mode-dependent entries hidden again.
-  void resetForNewSession();
-
  private:
   bool worldView2Mode_ = false, aliMode_ = false;
 };

@@ -1,6 +1,12 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <utility>
+
+// Every member lives in SessionState, which Close resets whole: Session
+// adds its accessors and nothing else to remember.
+static_assert(sizeof(Session) == sizeof(void*) + sizeof(SessionState),
+              "a Session member belongs in SessionState");
 
 namespace {
 Session* current = nullptr;
@@ -13,14 +19,27 @@ Session& session() {
 
 void setCurrentSession(Session* s) { current = s; }
 
-Session::Session() : fileNameSlots(new std::string[slotCount]) {}
-
 Session::~Session() {
   if (current == this) current = nullptr;
-  delete[] fileNameSlots;
   delete[] tiePoints;
   delete[] modelTransformation;
   delete[] geoKeyBuffer;
+}
+
+void Session::resetToStartValues() {
+  delete[] tiePoints;
+  delete[] modelTransformation;
+  delete[] geoKeyBuffer;
+  SessionState start;
+  start.informationMessagesOn = informationMessagesOn;
+  start.fileVerificationOff = fileVerificationOff;
+  start.installedMemoryKb = installedMemoryKb;
+  start.freeMemoryKb = freeMemoryKb;
+  start.totalPagingKb = totalPagingKb;
+  start.freePagingKb = freePagingKb;
+  start.totalVirtualKb = totalVirtualKb;
+  start.freeVirtualKb = freeVirtualKb;
+  static_cast<SessionState&>(*this) = std::move(start);
 }
 
 int absInt(int value) { return value < 0 ? -value : value; }

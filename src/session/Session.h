@@ -12,16 +12,13 @@ class TBitmap;
 enum class ProbedDepth { eightBit, sixteenBit, eightOrSixteen };
 enum class ProbedPlanes { chunkyOnly, chunkyOrOnePlane };
 
-class Session {
- public:
-  Session();
-  virtual ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
+// Everything a session holds, each member with its start value. The
+// program starts from these and File | Close goes back to them, so a
+// member added here starts every session alike without more code.
+struct SessionState {
   // ---- band slots and files --------------------------------------
   static constexpr int slotCount = 16;
-  std::string* fileNameSlots = nullptr;  // slotCount strings, owned by the session
+  std::string fileNameSlots[slotCount];
   std::string extensionSlots[slotCount];
   int fileCounter = -1;  // index of the last filled slot; -1 = no file
   std::string lastFileName;
@@ -188,6 +185,53 @@ class Session {
   bool resetSubsetCornersOnClose = true;
   bool batchSubsetSelected = false, batchSubsetRunning = false;
 
+  // ---- iterative solver report -------------------------------------
+  unsigned char solverReportEnabled = 0;  // the solver's progress and closing lines
+  // ---- DTED cell and its SRTM index file (src/formats/dted) -------------
+  // The grid in demElevations is demRows x demColumns, north-up; the cell's
+  // south-west corner in whole signed degrees, with the hemisphere signs.
+  int demRows = 0, demColumns = 0;
+  double demLatitude = 0, demLongitude = 0;
+  int demLatitudeSign = 1, demLongitudeSign = 1;
+  // ---- pan sharpening: the 16-bit transform's result planes kept at pan size ----
+  bool pan16BitResultHeld = false;
+
+  // ---- enhancement commands: the grey stretch's kind and the colour stretch's
+  // pixel count above which the planes go through scratch files ----------
+  int histogramStretchKind = 0;
+  long long scratchColorPixelLimit = 256000000;
+  // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
+  bool fourBandResizeShown = false;
+
+  // ---- reading outside files: what File | Open's probe and the saves need ----
+  // File | Open's probe could not read the TIFF's header (no display is offered).
+  bool tiffProbeRefused = false;
+  // The image shown came with a georeference (tie point and scale, or matrix),
+  // which the GeoTIFF saves then carry.
+  bool sourceGeoreferenced = false;
+
+  // ---- Elevation displays: the DTED origin's hemisphere letters (the float
+  // band held by the float display is floatBand, with floatElevationShown) ----
+  char demLongitudeHemisphere = 0, demLatitudeHemisphere = 0;
+  // ---- Decompose Bundles: the splitters' 16-to-8-bit conversion ----
+  // The right shift the options dialog's "Bit Shift Enable" asked for; -1:
+  // scale by the maximum instead.
+  int splitBitShift = -1;
+};
+
+class Session : public SessionState {
+ public:
+  Session() = default;
+  virtual ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Every member back to its start value (File | Close), but for what
+  // belongs to the run rather than the session: the System switches and the
+  // machine's memory figures. The georeference copies the session owns are
+  // freed; band arrays are their holders' to free before.
+  void resetToStartValues();
+
   // ---- Accessors -----------------------------------------------------------
   void setRgbFormShown(bool shown);
   void setSlot1Rows(int rows);
@@ -270,41 +314,9 @@ class Session {
   void releaseBandBuffers6x16();
   void releaseBandBuffers8x16();
   void releaseBandBuffers9x16();
-  // ---- iterative solver report -------------------------------------
-  unsigned char solverReportEnabled = 0;  // the solver's progress and closing lines
-  // ---- DTED cell and its SRTM index file (src/formats/dted) -------------
-  // The grid in demElevations is demRows x demColumns, north-up; the cell's
-  // south-west corner in whole signed degrees, with the hemisphere signs.
-  int demRows = 0, demColumns = 0;
-  double demLatitude = 0, demLongitude = 0;
-  int demLatitudeSign = 1, demLongitudeSign = 1;
-  // ---- pan sharpening: the 16-bit transform's result planes kept at pan size ----
-  bool pan16BitResultHeld = false;
-
-  // ---- enhancement commands: the grey stretch's kind and the colour stretch's
-  // pixel count above which the planes go through scratch files ----------
-  int histogramStretchKind = 0;
-  long long scratchColorPixelLimit = 256000000;
   // ---- Image registration: the registered 16-bit pair (owned by the registration form) ----
   void setBandSlot1Words(uint16_t** band) { bandSlot1Words = band; }
   void setBandSlot2Words(uint16_t** band) { bandSlot2Words = band; }
-  // ---- Resize Images: the four-band resize shows its fourth band in ImageForm5 --
-  bool fourBandResizeShown = false;
-
-  // ---- reading outside files: what File | Open's probe and the saves need ----
-  // File | Open's probe could not read the TIFF's header (no display is offered).
-  bool tiffProbeRefused = false;
-  // The image shown came with a georeference (tie point and scale, or matrix),
-  // which the GeoTIFF saves then carry.
-  bool sourceGeoreferenced = false;
-
-  // ---- Elevation displays: the DTED origin's hemisphere letters (the float
-  // band held by the float display is floatBand, with floatElevationShown) ----
-  char demLongitudeHemisphere = 0, demLatitudeHemisphere = 0;
-  // ---- Decompose Bundles: the splitters' 16-to-8-bit conversion ----
-  // The right shift the options dialog's "Bit Shift Enable" asked for; -1:
-  // scale by the maximum instead.
-  int splitBitShift = -1;
 };
 
 // The running program's session: the main window's once it exists; before

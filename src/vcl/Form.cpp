@@ -24,6 +24,7 @@
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Button.h"
+#include "vcl/FormStart.h"
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"

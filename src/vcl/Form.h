@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 
 class TBitmap;
 class TMainMenu;
+struct FormStart;
 
 // Scroll range of a form's client area (0 = no scroll bar).
 class TControlScrollBar {
@@ -109,6 +112,15 @@ class TForm : public TWinControl {
   // Writes every value label of the form from its track bar.
   void showValues();
 
+  // Everything the form shows as the program made it (vcl/FormStart.h):
+  // remembered once the program has made its forms, put back by File |
+  // Close, which starts a session as the program starts. The controls in
+  // keptValues keep the values they hold (a label its text, a track bar its
+  // range with its position); everything else of theirs goes back too. No
+  // control's events run while it is put back.
+  void rememberStart();
+  void restoreStart(const std::set<const TControl*>& keptValues = {});
+
   QWidget* container() const override;
   void scrollRangesChanged();
   // Gives the controls aligned to the client area its size.
@@ -140,6 +152,7 @@ class TForm : public TWinControl {
     int min, max;
   };
   std::vector<ControlDesign> design_;
+  std::unique_ptr<FormStart> start_;
   struct Frame;
   Frame* frame_;
   friend class TControlScrollBar;

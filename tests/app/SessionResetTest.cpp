@@ -93,6 +93,8 @@ TEST(SessionReset, CloseRightAfterStartUp) {
 TEST(SessionReset, EndsTheSessionSoOpenStartsANewOne) {
   Harness h;
   TMainWindow* w = h.main();
+  const bool coordinatesShownAtStart = w->latitudeDataLabel->Visible();
+  const bool processingOfferedAtStart = w->imageProcessingCheck->Enabled();
   openFourBands(h);
   ImageForm->Show();
   ImageForm->setCaption("Band 4 Result");
@@ -121,11 +123,11 @@ TEST(SessionReset, EndsTheSessionSoOpenStartsANewOne) {
   EXPECT_EQ(w->zoomFactor, 0);
   EXPECT_FALSE(w->xPositionLabel->Visible());
   EXPECT_FALSE(w->RadioGroup1->Visible());
-  EXPECT_TRUE(w->latitudeDataLabel->Visible());
+  // As at start-up: no coordinate values, image processing offered by the next open.
+  EXPECT_EQ(w->latitudeDataLabel->Visible(), coordinatesShownAtStart);
   EXPECT_EQ(w->latitudeDataLabel->Caption(), "");
-  // Enabled for the next session, hidden again by the options' full reset.
   EXPECT_FALSE(w->imageProcessingCheck->Visible());
-  EXPECT_TRUE(w->imageProcessingCheck->Enabled());
+  EXPECT_EQ(w->imageProcessingCheck->Enabled(), processingOfferedAtStart);
   EXPECT_FALSE(w->imageProcessingCheck->Checked());
 
   // Every command of the one- to five-file groups is off; File | Open is on.
@@ -255,6 +257,8 @@ TEST(SessionReset, FreesThePanSharpeningArraysOfTheirDepth) {
 TEST(SessionReset, SaveSettingsKeepsTheOptionsButTwo) {
   Harness h;
   TimageProcessingInputBox* options = imageProcessingInputBox;
+  const int lowerCutoffAtStart = options->lowerCutoffTrackBar->Position();
+  const bool highlightsRemovedAtStart = options->removeHighlightsCheckBox->Checked();
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "kept" : "reset");
     openFourBands(h);
@@ -266,10 +270,9 @@ TEST(SessionReset, SaveSettingsKeepsTheOptionsButTwo) {
     ASSERT_TRUE(h.click("Close1"));
     EXPECT_EQ(options->sharpnessTrackBar->Position() == sharpness, keep);
     EXPECT_EQ(options->saveSettingsCheckbox->Checked(), keep);
-    if (keep) {
-      EXPECT_EQ(options->lowerCutoffTrackBar->Position(), 1);
-      EXPECT_TRUE(options->removeHighlightsCheckBox->Checked());
-    }
+    // These two go back to their start whatever the box says.
+    EXPECT_EQ(options->lowerCutoffTrackBar->Position(), lowerCutoffAtStart);
+    EXPECT_EQ(options->removeHighlightsCheckBox->Checked(), highlightsRemovedAtStart);
     EXPECT_FALSE(options->GroupBox1->Visible());
     EXPECT_FALSE(options->xiongTrackBar->Visible());
     EXPECT_EQ(options->intensityArrayComboBox->Text(), "0");
@@ -300,6 +303,8 @@ TEST(SessionReset, SubsetCornersSurviveOneCloseWhenAsked) {
 TEST(SessionReset, TheOtherFormsGoBackToTheirStart) {
   Harness h;
   TMainWindow* w = h.main();
+  const std::string l1gLinesAtStart = L1GDataEntryForm->lengthEditBox->Text();
+  const std::string l1gSamplesAtStart = L1GDataEntryForm->widthEditBox->Text();
   openFourBands(h);
   L1GDataEntryForm->lengthEditBox->setText("7");
   Form11->setRgbCompositeMode(true);
@@ -336,8 +341,8 @@ TEST(SessionReset, TheOtherFormsGoBackToTheirStart) {
 
   ASSERT_TRUE(h.click("Close1"));
 
-  EXPECT_EQ(L1GDataEntryForm->lengthEditBox->Text(), "100");
-  EXPECT_EQ(L1GDataEntryForm->widthEditBox->Text(), "100");
+  EXPECT_EQ(L1GDataEntryForm->lengthEditBox->Text(), l1gLinesAtStart);
+  EXPECT_EQ(L1GDataEntryForm->widthEditBox->Text(), l1gSamplesAtStart);
   EXPECT_FALSE(Form11->rgbCompositeMode);
   EXPECT_TRUE(Form11->AddFileButton->Enabled());
   EXPECT_FALSE(Form11->SavePathButton->Enabled());
@@ -387,11 +392,20 @@ TEST(SessionReset, CloseRgbComparisonClosesOnlyThatWindow) {
   EXPECT_FALSE(RGBComparisonForm->Visible());
   EXPECT_TRUE(RGBForm->Visible());
 
-  // A kept comparison keeps its command through Close.
+  // A comparison kept on screen ("Maintain RGB Comparison Image") stays
+  // through Close, and so does the command that closes it; once it is
+  // closed, the next Close takes the command away.
+  RGBComparisonForm->Show();
   w->rgbComparisonKept = true;
-  w->findMenuItem("Close1")->setEnabled(true);
-  ASSERT_TRUE(h.click("Close1"));
-  EXPECT_TRUE(enabled(h, "CloseRGBComparisonFormandReset1"));
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "comparison shown" : "comparison closed");
+    if (!shown) ASSERT_TRUE(h.click("CloseRGBComparisonFormandReset1"));
+    w->findMenuItem("Close1")->setEnabled(true);
+    ASSERT_TRUE(h.click("Close1"));
+    EXPECT_EQ(RGBComparisonForm->Visible(), shown);
+    EXPECT_EQ(enabled(h, "CloseRGBComparisonFormandReset1"), shown);
+    EXPECT_EQ(w->rgbComparisonKept, shown);
+  }
 }
 
 TEST(SessionReset, EveryImageWindowIsClosedAndEmptied) {

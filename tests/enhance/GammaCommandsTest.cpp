@@ -191,6 +191,8 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
   EXPECT_TRUE(gammaForm->greenChannelTrackBar->Visible());
   ASSERT_TRUE(h.click("Close1"));
 
+  // Close put the bars back to their start: the blue gamma is set again.
+  gammaForm->blueChannelTrackBar->setPosition(250);
   gammaForm->greenChannelTrackBar->setPosition(120);
   gammaForm->redChannelTrackBar->setPosition(60);
   ASSERT_TRUE(h.open({colorPath}));

@@ -138,7 +138,8 @@ TEST(L1gRadiometric, BandSizeByTheDigitInTheName) {
     }
     EXPECT_EQ(MainWindow->bandSlot1Rows, c.rows);
     EXPECT_EQ(MainWindow->bandSlot1Columns, c.columns);
-    EXPECT_EQ(MainWindow->currentRows, c.rows);
+    // A digit that is told leaves the size the new session had: none since Close.
+    EXPECT_EQ(MainWindow->currentRows, c.message ? 0 : c.rows);
     EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), c.columns);
     EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Height(), c.rows);
     // Radiance x 1 of the last pixel read.

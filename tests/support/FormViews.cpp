@@ -63,6 +63,8 @@ std::vector<std::string> viewDifferences(const FormView& was, const FormView& no
     const std::string nowText = after == now.end() ? "(gone)" : after->second;
     if (nowText != before) lines.push_back((name.empty() ? "(form)" : name) + ": " + before + " -> " + nowText);
   }
+  for (const auto& [name, after] : now)
+    if (!was.count(name)) lines.push_back((name.empty() ? "(form)" : name) + ": (none) -> " + after);
   return lines;
 }
 

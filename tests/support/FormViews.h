@@ -27,5 +27,6 @@ std::set<std::string> tickFollowers(TForm* form);
 // The view without the shown and enabled states of these controls.
 FormView withoutStatesOf(FormView view, const TForm* form, const std::set<std::string>& names);
 
-// One line for each control seen otherwise: "control: was -> now".
+// One line for each control seen otherwise: "control: was -> now" (a
+// control only one of them has is "(gone)" or "(none)" in the other).
 std::vector<std::string> viewDifferences(const FormView& was, const FormView& now);

@@ -55,10 +55,6 @@ TL1GDataEntryForm::TL1GDataEntryForm(TComponent* owner) : TForm(owner, "L1GDataE
   Button2->Cancel = true;
 }
 
-void TL1GDataEntryForm::resetForNewSession() {
-  for (TEdit* box : {lengthEditBox, widthEditBox}) box->setText("100");
-}
-
 int TL1GDataEntryForm::typedSize(const TEdit* box) const {
   const std::string refusal = wholeNumberRefusal(box->Text(), 1);
   if (refusal.empty()) return StrToInt(box->Text());

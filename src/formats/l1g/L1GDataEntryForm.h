@@ -17,8 +17,6 @@ class TL1GDataEntryForm : public TForm {
   TButton* Button1;  // "OK"
   TButton* Button2;  // "Cancel"
 
-  // File | Close: both reflective sizes back to "100".
-  void resetForNewSession();
   // A box's text as a size: a whole number of at least 1, or 0, which the
   // size checks refuse, after a message naming the text (none for a box
   // of a disabled group, which the command does not use).

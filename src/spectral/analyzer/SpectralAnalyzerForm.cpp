@@ -128,9 +128,3 @@ void TForm44::Image1MouseMove(TObject*, TShiftState, int x, int y) { readPixel(I
 
 void TForm44::Image3MouseMove(TObject*, TShiftState, int x, int y) { readPixel(Image3, x, y); }
 
-void TForm44::resetForNewSession() {
-  setColorBarShown(true);
-  SpectralAnalyzerImage21->setEnabled(false);
-  SpectralAnalyzerImage21->setCaption("Spectral Analyzer Image 2");
-  BaseImage2->setCaption("Band 1 Image");
-}

@@ -1,10 +1,21 @@
 #pragma once
 #include "vcl/Vcl.h"
 
+// What the analyzer's result window keeps between commands, each member
+// with its start value, which File | Close goes back to.
+struct Form44State {
+  float image1Levels_[9] = {};
+  float image2Levels_[9] = {};
+  int pixelRed_ = 0, pixelGreen_ = 0, pixelBlue_ = 0;
+  bool colorBarShown_ = true;
+  int shownImage_ = 1;
+  bool image2ColorBarHidden_ = false;
+};
+
 // The spectral analyzer's result window: three pictures of one size, one
 // shown at a time, with a stepped colour bar and nine level labels that go
 // with analyzer images 1 and 2.
-class TForm44 : public TForm {
+class TForm44 : public TForm, private Form44State {
  public:
   explicit TForm44(TComponent* owner);
 
@@ -20,6 +31,8 @@ class TForm44 : public TForm {
   TMenuItem* SpectralAnalyzerImage21;  // "Spectral Analyzer Image 2"
   TMenuItem* BaseImage2;               // "Band 1 Image"
 
+  // File | Close: the levels, the readout and the switches back to their start.
+  void resetToStartValues() { static_cast<Form44State&>(*this) = Form44State{}; }
   // Whether the colour bar and its level labels are shown with analyzer image 1.
   void setColorBarShown(bool shown) { colorBarShown_ = shown; }
   bool getColorBarShown() const { return colorBarShown_; }
@@ -57,9 +70,6 @@ class TForm44 : public TForm {
   void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
   void Image3MouseMove(TObject* sender, TShiftState shift, int x, int y);
 
-  // File | Close: the switch menu and the colour bar back to their start.
-  void resetForNewSession();
-
  // The window holds the bar and its levels whole, however small the picture.
   void holdColorBar();
 
@@ -69,12 +79,6 @@ class TForm44 : public TForm {
   void writeLevels(const float* levels);
   void readPixel(TImage* image, int x, int y);
 
-  float image1Levels_[9] = {};
-  float image2Levels_[9] = {};
-  int pixelRed_ = 0, pixelGreen_ = 0, pixelBlue_ = 0;
-  bool colorBarShown_ = true;
-  int shownImage_ = 1;
-  bool image2ColorBarHidden_ = false;
 };
 
 extern TForm44* Form44;

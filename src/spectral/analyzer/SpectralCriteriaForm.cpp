@@ -141,12 +141,6 @@ void TspectralCriteriaForm::createOptionControls() {
   upperCutoffTrackBar->setValueLabel(upperCutoffLabel, [](int position) { return FloatToStr(position * 0.01); });
 }
 
-void TspectralCriteriaForm::resetForNewSession() {
-  setAccepted(true);
-  TwoSpectraCheckBox->setEnabled(true);
-  TwoSpectraCheckBox->setChecked(false);
-}
-
 TTrackBar* TspectralCriteriaForm::trackBar(int number) const {
   const int position = positionOf(number);
   return position >= 0 ? bandTrackBars[position] : nullptr;

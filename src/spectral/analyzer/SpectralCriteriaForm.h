@@ -106,9 +106,6 @@ class TspectralCriteriaForm : public TForm {
   // Each band value label from its track bar.
   void refreshValueLabels();
 
-  // File | Close: accepted again.
-  void resetForNewSession();
-
  private:
   void createBandGroups();
   void createOptionControls();

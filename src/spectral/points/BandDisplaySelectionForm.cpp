@@ -94,18 +94,8 @@ void TForm37::Button2Click(TObject*) {
 }
 
 void TForm37::resetForNewSession() {
-  for (int i = 0; i < 10; ++i) {
-    RadioButton[i]->setEnabled(false);
-    CheckBox[i]->setEnabled(false);
-    CheckBox[i]->setChecked(false);
-  }
-  RadioButton[3]->setChecked(true);
-  grayscaleRadioButton->setChecked(true);
-  colorRadioButton->setChecked(false);
   setColorBand1(0);
   setColorBand2(0);
   setColorBand3(0);
   setSingleBand(4);
-  colorRadioButton->setEnabled(true);
-  GroupBox2->setEnabled(true);
 }

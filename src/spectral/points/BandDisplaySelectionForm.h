@@ -32,7 +32,7 @@ class TForm37 : public TForm {
   void setColorBand2(int band) { colorBand2 = band; }
   void setColorBand3(int band) { colorBand3 = band; }
 
-  // File | Close: every band choice disabled and cleared, single band 4 in gray.
+  // File | Close: no colour bands chosen, single band 4.
   void resetForNewSession();
 
  private:

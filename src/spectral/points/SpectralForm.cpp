@@ -136,12 +136,6 @@ void TspectralForm::restoreGapDataForm() {
 
 void TspectralForm::resetForNewSession() {
   setAccepted(true);
-  Hide();
-  spectralXTextBox->setText("0");
-  spectralYTextBox->setText("0");
-  zoomDisabledRadioButton->setChecked(true);
-  group1RadioButton->setChecked(true);
-  pickCountValue->setCaption("0");
   clearPicks();
   // The MODIS bands are the form's own; the session frees the others.
   for (int16_t**& band : modisBandArrays)

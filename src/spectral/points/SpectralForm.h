@@ -133,7 +133,7 @@ class TspectralForm : public TForm {
   // TgapForm back in its gap-fill look after a run.
   void restoreGapDataForm();
 
-  // File | Close: hidden, accepted, both groups empty, picking into group 1.
+  // File | Close: accepted, both groups empty, picking into group 1, no band held.
   void resetForNewSession();
 
  private:

@@ -96,6 +96,3 @@ void TForm41::showColumns(int count) {
   Label11->setVisible(count >= 5);
 }
 
-void TForm41::resetForNewSession() {
-  for (TControl* control : endMemberColumns4And5()) control->Hide();
-}

@@ -39,8 +39,6 @@ class TForm41 : public TForm {
   float endMemberValue(int row, int member) const;
 
   void showColumns(int count);
-  // File | Close: the fourth and fifth columns hidden; their texts stay.
-  void resetForNewSession();
 
  private:
   std::vector<TControl*> endMemberColumns4And5() const;

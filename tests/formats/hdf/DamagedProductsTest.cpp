@@ -178,7 +178,6 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
     const Case& c = *found;
     chooseBand(h, c.band);
     MainWindow->Memo1->Clear();
-    const int rowsBefore = MainWindow->bandSlot1Rows;
     const std::string path = copyReproducer(h, c.folder);
     ASSERT_TRUE(displayed(h, path)) << c.folder;
     if (!c.refusal) {
@@ -192,8 +191,8 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
     if (c.why) {
       EXPECT_TRUE(logHasLineStarting(c.why)) << c.folder;
     }
-    // The session keeps the band it had.
-    EXPECT_EQ(MainWindow->bandSlot1Rows, rowsBefore) << c.folder;
+    // The refused file gives the session (new since Close) no band.
+    EXPECT_EQ(MainWindow->bandSlot1Rows, 0) << c.folder;
     // The next file is shown, read with fresh library state.
     expectValidFileShown(h);
   }

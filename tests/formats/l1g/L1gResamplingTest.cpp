@@ -96,6 +96,9 @@ TEST(L1gResampling, EveryL1gCommandWorksAtTheLoadedSize) {
     ASSERT_TRUE(w->resamplingCheckBox->Enabled());
     w->resamplingCheckBox->setChecked(true);
     for (size_t k = 1; k < c.bands.size(); ++k) ASSERT_TRUE(h.open({l1gBandFileName(dir, c.bands[k])}));
+    // The factor as chosen earlier in the session: a command that reduces
+    // another band before slot 1's takes it (Close forgets it, as a fresh start has none).
+    ResampleInputBox->resampleComboBox->pickItem(0);
     h.messages.clear();
     TBitmap* picture = h.get<TImage>(c.window, "Image1")->Picture()->Bitmap();
     picture->setSize(0, 0);

@@ -1,0 +1,213 @@
+// A form put back whole as the program made it: File | Close starts the
+// next session from what a fresh start shows.
+#include "vcl/FormStart.h"
+
+#include <utility>
+
+#include "vcl/Vcl.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const TStrings* strings) { return strings->lines(); }
+
+void setLines(TStrings* strings, const std::vector<std::string>& lines) {
+  if (strings->lines() == lines) return;
+  strings->Clear();
+  for (const std::string& line : lines) strings->Add(line);
+}
+
+// A text a person types or a program writes as a value (an edit's, a combo
+// box's, a value label's), not a title.
+bool captionIsValue(const TControl* c) {
+  auto* label = dynamic_cast<const TLabel*>(c);
+  return dynamic_cast<const TEdit*>(c) || dynamic_cast<const TComboBox*>(c) || (label && label->ValueOf());
+}
+
+FormStart::Control startOf(TControl* c) {
+  FormStart::Control s{c, c->Caption(), c->Hint(), c->Visible(), c->Enabled(), c->Left(), c->Top(),
+                       c->Width(), c->Height(), *c->Font(), c->Color()};
+  if (auto* box = dynamic_cast<TCheckBox*>(c)) s.checked = box->Checked();
+  if (auto* radio = dynamic_cast<TRadioButton*>(c)) s.checked = radio->Checked();
+  if (auto* bar = dynamic_cast<TTrackBar*>(c)) s.min = bar->Min(), s.max = bar->Max(), s.position = bar->Position();
+  if (auto* updown = dynamic_cast<TUpDown*>(c))
+    s.min = updown->Min(), s.max = updown->Max(), s.position = updown->Position();
+  if (auto* progress = dynamic_cast<TProgressBar*>(c))
+    s.min = progress->Min(), s.max = progress->Max(), s.position = progress->Position();
+  if (auto* edit = dynamic_cast<TEdit*>(c)) s.readOnly = edit->ReadOnly();
+  if (auto* combo = dynamic_cast<TComboBox*>(c)) s.items = linesOf(combo->Items()), s.itemIndex = combo->ItemIndex();
+  if (auto* list = dynamic_cast<TListBox*>(c)) {
+    s.items = linesOf(list->Items());
+    s.itemIndex = list->ItemIndex();
+    for (int i = 0; i < list->Items()->Count(); ++i) s.selected.push_back(list->Selected(i));
+  }
+  if (auto* group = dynamic_cast<TRadioGroup*>(c)) s.items = linesOf(group->Items()), s.itemIndex = group->ItemIndex();
+  if (auto* memo = dynamic_cast<TMemo*>(c)) s.items = linesOf(memo->Lines);
+  if (auto* image = dynamic_cast<TImage*>(c)) {
+    s.picture = std::make_shared<TBitmap>();
+    s.picture->Assign(image->Picture()->Bitmap());
+  }
+  return s;
+}
+
+// The values a control held: ticks (radio buttons unticked before any is
+// ticked, see restoreStart), positions, texts, picks, lines, pictures.
+void restoreValues(const FormStart::Control& s) {
+  TControl* c = s.control;
+  if (auto* box = dynamic_cast<TCheckBox*>(c)) box->setChecked(s.checked);
+  if (auto* bar = dynamic_cast<TTrackBar*>(c)) {
+    bar->setRange(s.min, s.max);
+    bar->setPosition(s.position);
+  }
+  if (auto* updown = dynamic_cast<TUpDown*>(c)) {
+    updown->setMin(s.min);
+    updown->setMax(s.max);
+    updown->setPosition(s.position);
+  }
+  if (auto* progress = dynamic_cast<TProgressBar*>(c)) {
+    progress->setMin(s.min);
+    progress->setMax(s.max);
+    progress->setPosition(s.position);
+  }
+  if (auto* edit = dynamic_cast<TEdit*>(c)) edit->setText(s.caption);
+  if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+    setLines(combo->Items(), s.items);
+    combo->setItemIndex(s.itemIndex);
+    combo->setText(s.caption);
+  }
+  if (auto* list = dynamic_cast<TListBox*>(c)) {
+    setLines(list->Items(), s.items);
+    list->setItemIndex(s.itemIndex);
+    for (size_t i = 0; i < s.selected.size(); ++i) list->setSelected(int(i), s.selected[i]);
+  }
+  if (auto* group = dynamic_cast<TRadioGroup*>(c)) {
+    setLines(group->Items(), s.items);
+    group->setItemIndex(s.itemIndex);
+  }
+  if (auto* memo = dynamic_cast<TMemo*>(c)) setLines(memo->Lines, s.items);
+  if (auto* image = dynamic_cast<TImage*>(c)) image->Picture()->Bitmap()->Assign(s.picture.get());
+}
+
+// The control's value label shows what its kept value stands for.
+void showKeptValue(TControl* c) {
+  if (auto* bar = dynamic_cast<TTrackBar*>(c)) bar->showValue();
+}
+
+bool sameFont(const TFont& a, const TFont& b) {
+  return a.Name == b.Name && a.Size == b.Size && a.Height == b.Height && a.Color == b.Color && a.Bold == b.Bold &&
+         a.Italic == b.Italic;
+}
+
+// Whether the control's caption is a value that stays: a kept edit's,
+// combo box's or label's text, or the value label of a kept control.
+bool captionKept(const TControl* c, const std::set<const TControl*>& keptValues) {
+  auto* label = dynamic_cast<const TLabel*>(c);
+  if (keptValues.count(c)) return captionIsValue(c) || label;
+  return label && label->ValueOf() && keptValues.count(label->ValueOf()) > 0;
+}
+
+void restoreLooks(const FormStart::Control& s, bool keepCaption) {
+  TControl* c = s.control;
+  if (auto* edit = dynamic_cast<TEdit*>(c)) edit->setReadOnly(s.readOnly);
+  if (!keepCaption && c->Caption() != s.caption) c->setCaption(s.caption);
+  if (c->Hint() != s.hint) c->setHint(s.hint);
+  if (!sameFont(*c->Font(), s.font)) {
+    *c->Font() = s.font;
+    c->fontChanged();
+  }
+  c->setColor(s.color);
+  c->setBounds(s.left, s.top, s.width, s.height);
+  if (c->Enabled() != s.enabled) c->setEnabled(s.enabled);
+  if (c->Visible() != s.visible) c->setVisible(s.visible);
+}
+
+// Every control's events held back while the form is put back: the values
+// set are the start's, not a person's choices to act on.
+class QuietControls {
+ public:
+  explicit QuietControls(const std::vector<FormStart::Control>& controls) {
+    for (const FormStart::Control& s : controls) {
+      TControl* c = s.control;
+      held_.push_back({c, std::exchange(c->OnClick, nullptr), {}});
+      if (auto* bar = dynamic_cast<TTrackBar*>(c)) held_.back().onChange = std::exchange(bar->OnChange, nullptr);
+      if (auto* edit = dynamic_cast<TEdit*>(c)) held_.back().onChange = std::exchange(edit->OnChange, nullptr);
+      if (auto* combo = dynamic_cast<TComboBox*>(c)) held_.back().onChange = std::exchange(combo->OnChange, nullptr);
+    }
+  }
+  ~QuietControls() {
+    for (Held& h : held_) {
+      h.control->OnClick = std::move(h.onClick);
+      if (auto* bar = dynamic_cast<TTrackBar*>(h.control)) bar->OnChange = std::move(h.onChange);
+      if (auto* edit = dynamic_cast<TEdit*>(h.control)) edit->OnChange = std::move(h.onChange);
+      if (auto* combo = dynamic_cast<TComboBox*>(h.control)) combo->OnChange = std::move(h.onChange);
+    }
+  }
+  QuietControls(const QuietControls&) = delete;
+  QuietControls& operator=(const QuietControls&) = delete;
+
+ private:
+  struct Held {
+    TControl* control;
+    TNotifyEvent onClick, onChange;
+  };
+  std::vector<Held> held_;
+};
+
+void addMenuItems(std::vector<FormStart::MenuItem>& items, TMenuItem* parent) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    items.push_back({item, item->Caption(), item->Enabled(), item->Visible(), item->Checked()});
+    addMenuItems(items, item);
+  }
+}
+
+}  // namespace
+
+void TForm::rememberStart() {
+  start_ = std::make_unique<FormStart>();
+  start_->caption = Caption();
+  start_->visible = Visible();
+  start_->clientWidth = clientWidth_;
+  start_->clientHeight = clientHeight_;
+  start_->horzRange = horz_.Range();
+  start_->vertRange = vert_.Range();
+  for (TComponent* component : Components()) {
+    if (auto* c = dynamic_cast<TControl*>(component)) start_->controls.push_back(startOf(c));
+    if (auto* menu = dynamic_cast<TMainMenu*>(component)) addMenuItems(start_->menuItems, menu->Items());
+  }
+}
+
+void TForm::restoreStart(const std::set<const TControl*>& keptValues) {
+  if (!start_) return;
+  const FormStart& start = *start_;
+  {
+    QuietControls quiet(start.controls);
+    for (const FormStart::Control& s : start.controls)
+      if (keptValues.count(s.control))
+        showKeptValue(s.control);
+      else
+        restoreValues(s);
+    // Radio buttons sharing a parent exclude each other: the ticked one last.
+    for (const bool ticked : {false, true})
+      for (const FormStart::Control& s : start.controls)
+        if (auto* radio = dynamic_cast<TRadioButton*>(s.control); radio && s.checked == ticked &&
+                                                                   !keptValues.count(s.control))
+          radio->setChecked(ticked);
+    for (const FormStart::Control& s : start.controls) restoreLooks(s, captionKept(s.control, keptValues));
+  }
+  // Enabling an item enables the submenus above it: items before their parents.
+  for (auto item = start.menuItems.rbegin(); item != start.menuItems.rend(); ++item) {
+    item->item->setCaption(item->caption);
+    item->item->setChecked(item->checked);
+    item->item->setVisible(item->visible);
+    item->item->setEnabled(item->enabled);
+  }
+  if (Caption() != start.caption) setCaption(start.caption);
+  horz_.setPosition(0);
+  vert_.setPosition(0);
+  horz_.setRange(start.horzRange);
+  vert_.setRange(start.vertRange);
+  // The main form stays on screen, at the size the person gave it.
+  if (Application && Application->MainForm() == this) return;
+  setClientSize(start.clientWidth, start.clientHeight);
+  if (Visible() != start.visible) setVisible(start.visible);
+}
