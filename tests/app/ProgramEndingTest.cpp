@@ -108,11 +108,24 @@ class RunningProgram {
   void keys(const std::string& keys) { xdotool("key --delay 150 " + keys); }
   void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }
 
-  // The main window's menu: File opened by a click, then keys move through the bar.
-  void menu(const std::string& main, const std::string& path) {
-    click(main, 15, 10);
-    std::this_thread::sleep_for(300ms);
-    keys(path);
+  // Chooses from the main window's menu (File opened by a click, then keys
+  // through the bar) until a window of this title ("" any) comes; while it
+  // does not (the menu came late, the item is not enabled yet) the menu is
+  // closed and tried again. The window, or "".
+  std::string choose(const std::string& main, const std::string& path, const std::string& title,
+                     Clock::duration patience) {
+    std::string shown;
+    waitFor(
+        [&] {
+          click(main, 15, 10);
+          std::this_thread::sleep_for(300ms);
+          keys(path);
+          shown = window(title, 5s, main);
+          if (shown.empty()) keys("Escape Escape Escape");
+          return !shown.empty();
+        },
+        patience);
+    return shown;
   }
 
   // The processor time it has used, in clock ticks.
@@ -172,26 +185,17 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   const std::string main = program.windows("TESSAVIR").front();
 
   // File | Open with the four bands typed into the dialog.
-  program.menu(main, "Down Return");
-  const std::string open = program.window("", 30s, main);
+  const std::string open = program.choose(main, "Down Return", "", 60s);
   ASSERT_FALSE(open.empty()) << "no open dialog";
   std::string typed;
   for (const std::string& band : bands) typed += "\"" + band + "\" ";
-  program.xdotool("type --delay 5 '" + typed + "'");
+  program.xdotool("windowactivate --sync " + open + " type --delay 5 '" + typed + "'");
   program.keys(open, "Return");
   ASSERT_TRUE(waitFor([&] { return program.windows().size() == 1; }, 30s));
 
   // Pan Sharpening | Brovey Transform, once the bands are read: its hint, then its form's OK.
-  std::string hintBox;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        program.menu(main, "Escape Right Right Down Down Return");
-        hintBox = program.window("TESSAVIR", 5s, main);
-        if (hintBox.empty()) program.keys("Escape Escape Escape");
-        return !hintBox.empty();
-      },
-      120s))
-      << "Brovey Transform did not start";
+  const std::string hintBox = program.choose(main, "Escape Right Right Down Down Return", "TESSAVIR", 120s);
+  ASSERT_FALSE(hintBox.empty()) << "Brovey Transform did not start";
   program.keys(hintBox, "Return");
   const std::string form = program.window("PanSharpenForm", 30s);
   ASSERT_FALSE(form.empty());
@@ -207,15 +211,19 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
     ASSERT_GE(program.windows().size(), 3u) << "the result windows are up";
   }
 
-  if (ending.request == Request::closeBox)
+  // File | Exit always asks; the close box only while a command runs.
+  std::string exitForm;
+  if (ending.request == Request::closeBox) {
     runCommand("wmctrl -i -c " + main);
-  else
-    program.menu(main, "Up Return");
+    if (ending.duringCommand) exitForm = program.window("Exit Form", 30s);
+  } else {
+    exitForm = program.choose(main, "Up Return", "Exit Form", 30s);
+  }
   Clock::time_point asked = Clock::now();
-  if (ending.duringCommand) {
-    const std::string exitForm = program.window("Exit Form", 30s);
+  if (ending.duringCommand || ending.request == Request::fileExit) {
     ASSERT_FALSE(exitForm.empty()) << "no question whether to end";
-    EXPECT_TRUE(fs::exists(program.scratchFolder())) << "asked while the command was still running";
+    if (ending.duringCommand)
+      EXPECT_TRUE(fs::exists(program.scratchFolder())) << "asked while the command was still running";
     asked = Clock::now();
     program.click(exitForm, 120, 60);
   }
