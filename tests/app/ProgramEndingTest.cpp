@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,12 @@ class RunningProgram {
     for (std::string id; found >> id;) ids.push_back(id);
     return ids;
   }
+  // Its shown windows' titles, for a failure's message.
+  std::string shown() {
+    std::string titles;
+    for (const std::string& w : windows()) titles += " '" + runCommand("xdotool getwindowname " + w + " 2>/dev/null") + "'";
+    return titles.empty() ? " none" : titles;
+  }
   // A shown window of this title other than `besides`; "" when none came within patience.
   std::string window(const std::string& title, Clock::duration patience, const std::string& besides = "") {
     std::string id;
@@ -104,24 +111,53 @@ class RunningProgram {
   void keys(const std::string& window, const std::string& keys) {
     xdotool("windowactivate --sync " + window + " key --delay 100 " + keys);
   }
+  // Answers the window (keys or a click), again while it stays: an event
+  // may come before the window takes it. False when it did not go within patience.
+  bool answer(const std::string& window, const std::function<void()>& act, Clock::duration patience) {
+    auto gone = [&] {
+      const std::vector<std::string> now = windows();
+      return std::find(now.begin(), now.end(), window) == now.end();
+    };
+    return waitFor(
+        [&] {
+          act();
+          return waitFor(gone, 5s);
+        },
+        patience);
+  }
+  bool answer(const std::string& window, const std::string& keyNames, Clock::duration patience) {
+    return answer(window, [&] { keys(window, keyNames); }, patience);
+  }
   // Keys to whatever has the keyboard (an open menu).
   void keys(const std::string& keys) { xdotool("key --delay 150 " + keys); }
   void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }
 
-  // Chooses from the main window's menu (File opened by a click, then keys
-  // through the bar) until a window of this title ("" any) comes; while it
-  // does not (the menu came late, the item is not enabled yet) the menu is
-  // closed and tried again. The window, or "".
+  // Chooses from the main window's menu: File opened by a click (again
+  // while no menu comes: a window just shown may still be moving), and once
+  // its menu is up, keys through the bar. The window of this title ("" any)
+  // that comes of it, or "".
   std::string choose(const std::string& main, const std::string& path, const std::string& title,
                      Clock::duration patience) {
-    std::string shown;
+    const std::vector<std::string> before = windows();
+    auto isNew = [&](const std::string& w) { return std::find(before.begin(), before.end(), w) == before.end(); };
+    std::string menu, shown;
+    auto menuUp = [&] {
+      for (const std::string& w : windows())
+        if (isNew(w)) menu = w;
+      return !menu.empty();
+    };
+    if (!waitFor(
+            [&] {
+              click(main, 15, 10);
+              return waitFor(menuUp, 5s);
+            },
+            60s))
+      return "";
+    keys(path);
     waitFor(
         [&] {
-          click(main, 15, 10);
-          std::this_thread::sleep_for(300ms);
-          keys(path);
-          shown = window(title, 5s, main);
-          if (shown.empty()) keys("Escape Escape Escape");
+          for (const std::string& w : windows(title))
+            if (isNew(w) && w != menu) shown = w;
           return !shown.empty();
         },
         patience);
@@ -179,36 +215,36 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   RunningProgram program(home);
   // The start-up hint comes before the main window.
   const std::string hint = program.window("TESSAVIR", 60s);
-  ASSERT_FALSE(hint.empty()) << "the program did not start";
-  program.keys(hint, "Return");
-  ASSERT_TRUE(waitFor([&] { return program.windows("TESSAVIR").size() == 1; }, 30s));
-  const std::string main = program.windows("TESSAVIR").front();
+  ASSERT_FALSE(hint.empty()) << "the program did not start; windows:" << program.shown();
+  ASSERT_TRUE(program.answer(hint, "Return", 60s)) << "the hint stays; windows:" << program.shown();
+  const std::string main = program.window("TESSAVIR", 60s);
+  ASSERT_FALSE(main.empty()) << "no main window; windows:" << program.shown();
 
   // File | Open with the four bands typed into the dialog.
   const std::string open = program.choose(main, "Down Return", "", 60s);
-  ASSERT_FALSE(open.empty()) << "no open dialog";
+  ASSERT_FALSE(open.empty()) << "no open dialog; windows:" << program.shown();
   std::string typed;
   for (const std::string& band : bands) typed += "\"" + band + "\" ";
   program.xdotool("windowactivate --sync " + open + " type --delay 5 '" + typed + "'");
-  program.keys(open, "Return");
-  ASSERT_TRUE(waitFor([&] { return program.windows().size() == 1; }, 30s));
+  ASSERT_TRUE(program.answer(open, "Return", 60s)) << "the dialog stays; windows:" << program.shown();
+  ASSERT_TRUE(program.settles(120s)) << "the bands are not read";
 
-  // Pan Sharpening | Brovey Transform, once the bands are read: its hint, then its form's OK.
-  const std::string hintBox = program.choose(main, "Escape Right Right Down Down Return", "TESSAVIR", 120s);
-  ASSERT_FALSE(hintBox.empty()) << "Brovey Transform did not start";
-  program.keys(hintBox, "Return");
+  // Pan Sharpening | Brovey Transform: its hint, then its form's OK.
+  const std::string hintBox = program.choose(main, "Escape Right Right Down Down Return", "TESSAVIR", 60s);
+  ASSERT_FALSE(hintBox.empty()) << "Brovey Transform did not start; windows:" << program.shown();
+  ASSERT_TRUE(program.answer(hintBox, "Return", 60s)) << "the hint stays; windows:" << program.shown();
   const std::string form = program.window("PanSharpenForm", 30s);
-  ASSERT_FALSE(form.empty());
-  program.click(form, 50, 212);
+  ASSERT_FALSE(form.empty()) << "windows:" << program.shown();
+  ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
 
   if (ending.duringCommand) {
     ASSERT_TRUE(waitFor([&] { return fs::exists(program.scratchFolder()) && !fs::is_empty(program.scratchFolder()); },
                         120s))
-        << "no plane came into the scratch folder";
+        << "no plane came into the scratch folder; windows:" << program.shown();
   } else {
-    ASSERT_FALSE(program.window("RGB Form", 120s).empty()) << "no result shown";
+    ASSERT_FALSE(program.window("RGB Form", 120s).empty()) << "no result shown; windows:" << program.shown();
     ASSERT_TRUE(program.settles(120s)) << "the command does not end";
-    ASSERT_GE(program.windows().size(), 3u) << "the result windows are up";
+    ASSERT_GE(program.windows().size(), 3u) << "the result windows are up; windows:" << program.shown();
   }
 
   // File | Exit always asks; the close box only while a command runs.
@@ -221,16 +257,17 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   }
   Clock::time_point asked = Clock::now();
   if (ending.duringCommand || ending.request == Request::fileExit) {
-    ASSERT_FALSE(exitForm.empty()) << "no question whether to end";
+    ASSERT_FALSE(exitForm.empty()) << "no question whether to end; windows:" << program.shown();
     if (ending.duringCommand)
       EXPECT_TRUE(fs::exists(program.scratchFolder())) << "asked while the command was still running";
+    // Measured from the moment "Yes" is taken: the question is gone.
+    ASSERT_TRUE(program.answer(exitForm, [&] { program.click(exitForm, 120, 60); }, 30s)) << "Yes is not taken";
     asked = Clock::now();
-    program.click(exitForm, 120, 60);
   }
   const std::optional<int> status = program.process().ended(5s);
   ASSERT_TRUE(status) << "still running "
                       << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count()
-                      << " ms after the request";
+                      << " ms after the request; windows:" << program.shown();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   EXPECT_TRUE(program.windows().empty());
   for (const auto& entry : fs::directory_iterator(program.cache() + "/tessavir"))
