@@ -59,9 +59,9 @@ bool makePrivateFolder(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The folder and, as needed, its parents, each created private; existing
-// parents stay as they are, the folder itself is made private.
-bool createPrivateFolder(const std::string& folder) {
+// The folders above this one, those missing created private; existing
+// ones stay as they are.
+bool createParentFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1); slash != std::string::npos;
        slash = folder.find('/', slash + 1)) {
     const std::string parent = folder.substr(0, slash);
@@ -72,7 +72,12 @@ bool createPrivateFolder(const std::string& folder) {
     }
     if (!makePrivateFolder(parent)) return false;
   }
-  if (!makePrivateFolder(folder)) return false;
+  return true;
+}
+
+// The folder, with its parents as needed; the folder itself is made private.
+bool createPrivateFolder(const std::string& folder) {
+  if (!createParentFolders(folder) || !makePrivateFolder(folder)) return false;
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0 || info.st_uid != getuid()) return false;
   return (info.st_mode & 0077) == 0 || chmod(folder.c_str(), 0700) == 0;
@@ -236,7 +241,7 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
   const std::string base = cacheFolder();
   std::string folderName = ownFolderName();
   int lock = -1;
-  if (createPrivateFolder(base)) {
+  if (createParentFolders(base + "/" + folderName)) {
     sweepLeftovers(base, ownFileNames);
     lock = takeLock(base, folderName);
   }
