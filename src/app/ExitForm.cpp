@@ -12,6 +12,8 @@ TForm42::TForm42(TComponent* owner) : TForm(owner, "Form42") {
   setClientSize(260, 90);
   // Kept above the other windows; shown, it takes the keyboard.
   setFormStyle(fsStayOnTop);
+  // Answered also while a command runs: "Yes" ends the program with it.
+  AnswersDuringCommands = true;
 
   Label1 = new TLabel(this, "Label1");
   Label1->setCaption("Are you sure you want to quit?");

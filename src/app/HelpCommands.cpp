@@ -81,7 +81,23 @@ void TMainWindow::LaunchTESSAVIRVideoWebPage1Click(TObject*) {
 void TMainWindow::About1Click(TObject*) { aboutBox->ShowModal(); }
 
 // Only asks; the confirmation window's "Yes" ends the program.
-void TMainWindow::Exit1Click(TObject*) { Form42->Show(); }
+void TMainWindow::Exit1Click(TObject*) {
+  if (Application->commandRunning())
+    askToQuitDuringCommand();
+  else
+    Form42->Show();
+}
+
+// While a command runs, File | Exit and the main window's close box ask in
+// the confirmation window shown modally, as the readers that cannot go on
+// do: "Yes" ends the program there and then, the command with it; closing
+// the window lets the command go on.
+void TMainWindow::askToQuitDuringCommand() {
+  if (Form42->isModal()) return;
+  // Shown again, so that it comes up modal.
+  Form42->Hide();
+  Form42->ShowModal();
+}
 
 // Going back to the File menu withdraws the exit question.
 void TMainWindow::File1Click(TObject*) { Form42->Hide(); }

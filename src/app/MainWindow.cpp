@@ -30,6 +30,11 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
   setDialogFeedback(&windowDialogs());
   buildMainMenu();
   bindMenuHandlers();
+  // The program ends when the person asks, also in the middle of a command.
+  findMenuItem("Exit1")->AnswersDuringCommands = true;
+  OnCloseQuery = [this](TObject*, bool&) {
+    if (Application->commandRunning()) askToQuitDuringCommand();
+  };
   writeGettingStartedGuide();
 
   setCurrentSession(this);

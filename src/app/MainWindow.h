@@ -229,6 +229,7 @@ class TMainWindow : public TForm, public Session {
   void LaunchTESSAVIRVideoWebPage1Click(TObject* Sender);
   void About1Click(TObject* Sender);
   void Exit1Click(TObject* Sender);
+  void askToQuitDuringCommand();
   void File1Click(TObject* Sender);
 
   // ---- Display Files: one band or one colour picture (src/display) ----------------

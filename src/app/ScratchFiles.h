@@ -1,7 +1,9 @@
 #pragma once
 // The fixed names of the program's own scratch files. Close deletes exactly
-// these from the scratch folder, never a file the program did not write; a
-// command that brings a new scratch file adds its name here.
+// these from the scratch folder, never a file the program did not write, and
+// so do the end of the program and the start's clearing of what copies that
+// no longer run left behind; a command that brings a new scratch file adds
+// its name here.
 #include <string>
 #include <vector>
 

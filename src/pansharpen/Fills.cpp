@@ -47,7 +47,6 @@ constexpr auto weightedCell = [](unsigned char** a, int r, int c) {
 };
 
 auto never = [](int) { return false; };
-auto nothing = [] {};
 }  // namespace
 
 // The centres through the kernel; the edges and borders by means of their
@@ -112,19 +111,19 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
   a[R - 1][0] = byte(meanOfTwo(a[R - 2][0] + a[R - 1][1]));
 }
 
+// The sweeps pump as they go, not only between passes: a pass over a large
+// pan band takes seconds, and the person may want to end the program.
 void PAN_SHARPEN::thinPlatePasses(unsigned char** a, int R, int C, int factor, int passes) {
   runPasses(passes, [&] {
-    relaxationSweep<2>(a, R, C, OffGrid{factor}, thinPlateCell, never, never, nothing);
+    relaxationSweep<2>(a, R, C, OffGrid{factor}, thinPlateCell, never, never,
+                       [&] { processMessages(); });
   });
 }
 
-void PAN_SHARPEN::laplacianPasses(unsigned char** a, int R, int C, int factor, int passes,
-                                  bool pumpPerRow) {
+void PAN_SHARPEN::laplacianPasses(unsigned char** a, int R, int C, int factor, int passes) {
   runPasses(passes, [&] {
     relaxationSweep<1>(a, R, C, OffGrid{factor}, fourNeighbourMean, OffGridIndex{factor},
-                    OffGridIndex{factor}, [&] {
-                      if (pumpPerRow) processMessages();
-                    });
+                       OffGridIndex{factor}, [&] { processMessages(); });
   });
 }
 
@@ -238,7 +237,7 @@ void PAN_SHARPEN::relaxationFill(const FillTarget& t, int passes, int factor, in
     if (weighted)
       weightedPasses(a, panRows, panColumns, factor, passes);
     else
-      laplacianPasses(a, panRows, panColumns, factor, passes, true);
+      laplacianPasses(a, panRows, panColumns, factor, passes);
   });
 }
 
@@ -298,7 +297,7 @@ void PAN_SHARPEN::laplacianResampleArrayToFile(unsigned char** array, std::fstre
                                                int thinPlate, int factor) {
   if (failed) return;
   thinPlatePasses(array, panRows, panColumns, factor, thinPlate);
-  laplacianPasses(array, panRows, panColumns, factor, laplacian, true);
+  laplacianPasses(array, panRows, panColumns, factor, laplacian);
   writeArrayToNamedFile(array, stream, path);
 }
 void PAN_SHARPEN::laplacianFillArrayToFile(unsigned char** array, std::fstream& stream,
@@ -309,7 +308,7 @@ void PAN_SHARPEN::laplacianFillArrayToFile(unsigned char** array, std::fstream& 
 
 unsigned char** PAN_SHARPEN::laplacianFillArray(unsigned char** array, int rows_, int columns_,
                                                 int passes) {
-  laplacianPasses(array, rows_, columns_, 2, passes, false);
+  laplacianPasses(array, rows_, columns_, 2, passes);
   return array;
 }
 
@@ -317,14 +316,14 @@ unsigned char** PAN_SHARPEN::laplacianFillArray(unsigned char** array, int rows_
 
 unsigned char** PAN_SHARPEN::laplacianFillClientArray(unsigned char** array, int rows_,
                                                       int columns_, int iterations, int factor) {
-  laplacianPasses(array, rows_, columns_, factor, iterations, true);
+  laplacianPasses(array, rows_, columns_, factor, iterations);
   return array;
 }
 
 unsigned char** PAN_SHARPEN::interpolateClientArray(unsigned char** array, int rows_, int columns_,
                                                     int iterations) {
   feedback().logLines({"Interpolating client array", " "});
-  laplacianPasses(array, rows_, columns_, 2, iterations, false);
+  laplacianPasses(array, rows_, columns_, 2, iterations);
   return array;
 }
 

@@ -327,7 +327,7 @@ class PAN_SHARPEN {
                       bool weighted);
   void fillBicubic(unsigned char** a, int R, int C);
   void thinPlatePasses(unsigned char** a, int R, int C, int factor, int passes);
-  void laplacianPasses(unsigned char** a, int R, int C, int factor, int passes, bool pumpPerRow);
+  void laplacianPasses(unsigned char** a, int R, int C, int factor, int passes);
   void weightedPasses(unsigned char** a, int R, int C, int factor, int passes);
   void fillBilinear(unsigned char** a, int R, int C, int factor);
   void replicate(unsigned char** a, int R, int C);

@@ -15,12 +15,6 @@
 
 extern char** environ;
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr auto idleEvery = std::chrono::milliseconds(50);
-constexpr int pollMilliseconds = 20;
-
 std::vector<std::string> childEnvironment(const std::vector<std::string>& changes) {
   std::vector<std::string> result;
   for (char** entry = environ; entry && *entry; ++entry) {
@@ -33,6 +27,12 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& change
   result.insert(result.end(), changes.begin(), changes.end());
   return result;
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto idleEvery = std::chrono::milliseconds(50);
+constexpr int pollMilliseconds = 20;
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> result;

@@ -12,6 +12,9 @@ struct ChildEnding {
   double cpuSeconds = 0;
 };
 
+// The caller's environment, each NAME=value of `changes` replacing that name.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& changes);
+
 // Runs program with arguments (after argv[0]) and the caller's environment,
 // each NAME=value of `environment` replacing that name. Its standard input
 // is /dev/null, its standard output goes to `take` (false stops it), its

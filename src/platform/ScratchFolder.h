@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <vector>
 
-// The program's scratch folder: one folder per user,
-// $XDG_CACHE_HOME/tessavir/Scratchfile (default ~/.cache/tessavir/Scratchfile).
-// The fixed file names inside it are the program's own.
+// The program's scratch folder. Each running copy has one of its own,
+// $XDG_CACHE_HOME/tessavir/Scratchfile-<pid> (default ~/.cache/tessavir/...),
+// so that two copies never touch each other's files; the fixed file names
+// inside it are the program's own.
 std::string scratchFolder();
 // Full path of a scratch file by its fixed name ("band80ScratchFile.bin").
 std::string scratchPath(const std::string& fileName);
@@ -15,3 +17,16 @@ void removeScratchFolder();
 void deleteScratchFile(const std::string& fileName);
 // Points the folder elsewhere (tests give each process its own); "" restores the default.
 void setScratchFolder(const std::string& folder);
+
+// Takes this copy's folder for the life of the process: a lock on
+// Scratchfile-<pid>.lock beside it, held open, marks the copy as running
+// (the kernel lets go of it however the process ends). First removes what
+// copies that no longer run left behind, and the one folder all copies once
+// shared; of those only the files named in ownFileNames and the folders then
+// empty are deleted. Until the process ends, releaseScratchFolder runs at
+// exit and on SIGTERM, SIGINT and SIGHUP. False when no lock could be taken:
+// the copy then works unmarked in its folder.
+bool claimScratchFolder(const std::vector<std::string>& ownFileNames);
+// Deletes this copy's own files, removes its folder and its lock; the
+// process is ending. Nothing happens without a claim.
+void releaseScratchFolder();

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/ScratchFolder.h"
+
 SystemHooks& systemHooks() {
   static SystemHooks hooks;
   return hooks;
@@ -39,7 +41,9 @@ void exitProcess(int code) {
     throw ProcessExitRequested{code};
   }
   // Static destructors and atexit handlers are skipped on purpose: the
-  // process ends at once, with the Qt objects still alive.
+  // process ends at once, with the Qt objects still alive. Its scratch
+  // folder goes with it.
+  releaseScratchFolder();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

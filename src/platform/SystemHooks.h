@@ -5,7 +5,7 @@
 // Opens a web address or document in the person's default program; false
 // when no program could be started for it.
 bool shellOpen(const std::string& address);
-// Ends the process at once with this code.
+// Ends the process at once with this code, its scratch folder removed.
 [[noreturn]] void exitProcess(int code);
 // A short sound.
 void beep();

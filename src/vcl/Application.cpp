@@ -60,7 +60,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
   terminated_ = true;
-  QCoreApplication::quit();
+  // Not quit(): that first asks every window to close, and a form's window
+  // only hides, which would call the end off.
+  QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() {

@@ -33,7 +33,8 @@ TButton::TButton(TWinControl* parent, const std::string& name) : TControl(parent
 }
 
 // A person presses the button. On a modal dialog it answers the command
-// waiting on it; anywhere else it is a command of its own.
+// waiting on it, and on a form made to answer during commands it acts at
+// once; anywhere else it is a command of its own.
 void TButton::Click() {
   for (const TControl* c = this; c; c = c->Parent())
     if (!c->Enabled()) return;
@@ -42,7 +43,7 @@ void TButton::Click() {
     fireClick();
     if (ModalResult != mrNone && form) form->setModalResult(ModalResult);
   };
-  if (!Application || (form && form->isModal()))
+  if (!Application || (form && (form->isModal() || form->AnswersDuringCommands)))
     press();
   else
     Application->runCommand(press);

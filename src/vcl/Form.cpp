@@ -387,10 +387,9 @@ void TForm::setModalResult(TModalResult r) {
 
 void TForm::Close() {
   bool isMain = Application && Application->MainForm() == this;
-  if (isMain && Application->commandRunning()) return;
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
-  if (!canClose) return;
+  if (!canClose || (isMain && Application->commandRunning())) return;
   TCloseAction action = caHide;
   if (OnClose) OnClose(this, action);
   if (action == caNone) return;
@@ -403,9 +402,12 @@ void TForm::Close() {
 }
 
 // The window's close box: a person's Close, refused while a command runs
-// unless this is the modal dialog that command is waiting on.
+// unless this is the modal dialog that command is waiting on, a form made to
+// answer then, or the main window (whose OnCloseQuery decides).
 void TForm::closeBox() {
-  if (!modal_ && Application && Application->commandRunning()) return;
+  if (!modal_ && !AnswersDuringCommands && Application && Application->commandRunning() &&
+      Application->MainForm() != this)
+    return;
   guarded([this] { Close(); });
 }
 

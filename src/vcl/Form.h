@@ -84,7 +84,14 @@ class TForm : public TWinControl {
   void setMenu(TMainMenu* menu);
 
   TCloseEvent OnClose;
+  // Asked before the form closes. On the main form it is asked too when a
+  // person closes it while a command runs; the main form closes only when
+  // no command runs.
   TCloseQueryEvent OnCloseQuery;
+  // A form a person may answer while a command runs (the question whether
+  // to quit): its buttons and close box then act inside that command's
+  // message pump, as on a modal form.
+  bool AnswersDuringCommands = false;
   TNotifyEvent OnShow;
   TNotifyEvent OnActivate;
   TNotifyEvent OnHide;

@@ -87,6 +87,12 @@ bool TMenuItem::Click() {
     run();
     return true;
   }
+  // An item made to answer while a command runs is no command of its own:
+  // its handler sees whether one runs.
+  if (AnswersDuringCommands) {
+    run();
+    return true;
+  }
   if (Application->commandRunning()) {
     // Only the menu of the modal window the running command waits on answers.
     if (!onModalForm()) return false;

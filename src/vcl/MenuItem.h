@@ -42,6 +42,10 @@ class TMenuItem : public TComponent {
   bool Click();
 
   TNotifyEvent OnClick;
+  // An item a person may choose while a command runs (File | Exit): no
+  // command of its own, its OnClick runs at once, then inside that command's
+  // message pump.
+  bool AnswersDuringCommands = false;
 
   QAction* action() const { return action_; }
   QMenu* menu() const { return menu_; }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -233,4 +235,51 @@ TEST(Help, ExitAsksInItsOwnWindowAndYesEndsAtOnce) {
   }
   EXPECT_EQ(h.exitCodes, std::vector<int>{0});
   EXPECT_EQ(w->fileCounter, 3);
+}
+
+// While a command runs, File | Exit and the main window's close box ask in
+// the exit form shown modally: closed, it lets the command go on to its end;
+// "Yes" ends the program there and then.
+TEST(Help, DuringACommandExitAndTheCloseBoxAskWhetherToEnd) {
+  Harness h;
+  TMainWindow* w = h.main();
+  std::vector<bool> askedModallyInTheCommand;
+  bool yes = false;
+  h.onModal("Form42", [&](TForm* form) {
+    askedModallyInTheCommand.push_back(Application->commandRunning() && form->isModal());
+    if (yes) Form42->Button1->Click();
+    return mrCancel;
+  });
+  // A long command stood in by a loop that pumps until the person's clicks
+  // have come in.
+  bool clicked = false, ended = false;
+  h.menuItem("On1")->OnClick = [&](TObject*) {
+    Application->postToEventLoop([&] {
+      EXPECT_TRUE(h.click("Exit1"));
+      QCloseEvent close;
+      QCoreApplication::sendEvent(w->widget(), &close);
+      clicked = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!clicked && std::chrono::steady_clock::now() < end) w->processMessages();
+    ended = true;
+  };
+  ASSERT_TRUE(h.click("On1"));
+  EXPECT_EQ(askedModallyInTheCommand, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(w->Visible());
+  EXPECT_FALSE(Application->terminated());
+  EXPECT_FALSE(Form42->Visible());
+  EXPECT_TRUE(h.exitCodes.empty());
+
+  // "Yes" as the command's pump delivers File | Exit.
+  yes = true;
+  ended = false;
+  h.menuItem("On1")->OnClick = [&](TObject*) {
+    h.click("Exit1");
+    ended = true;
+  };
+  EXPECT_THROW(h.click("On1"), ProcessExitRequested);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(h.exitCodes, std::vector<int>{0});
 }

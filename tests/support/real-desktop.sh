@@ -5,13 +5,23 @@
 set -euo pipefail
 if [ "${1:-}" = --inside ]; then
   shift
-  openbox --sm-disable > /dev/null 2>&1 &
-  wm=$!
-  # The manager is up once it has claimed the screen.
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-    sleep 0.05
+  # The manager is up once it has claimed the screen. On a busy machine its
+  # first connection may fail ("Failed to open the display"): it is started
+  # again until it holds the screen.
+  managed() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null) == *"window id"* ]]; }
+  wm=
+  for _ in $(seq 1 600); do
+    managed && break
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2> /dev/null; then
+      openbox --sm-disable > /dev/null 2>&1 &
+      wm=$!
+    fi
+    sleep 0.1
   done
+  if ! managed; then
+    echo "real-desktop.sh: the window manager did not start" >&2
+    exit 1
+  fi
   rc=0
   QT_QPA_PLATFORM=xcb "$@" || rc=$?
   kill "$wm" 2> /dev/null || true

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -163,6 +167,84 @@ TEST_F(Commands, TheMainWindowDoesNotCloseWhileACommandRuns) {
   EXPECT_TRUE(Application->terminated());
   delete main;
   EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+// A person's click on a window's close box.
+void closeBox(TForm& form) {
+  QCloseEvent close;
+  QCoreApplication::sendEvent(form.widget(), &close);
+}
+
+// While a command runs, only what is made to answer then acts: a menu item
+// and a form so made (the question whether to quit), and the main window's
+// close box, which asks its OnCloseQuery and stays open.
+TEST_F(Commands, DuringACommandOnlyWhatIsMadeToAnswerActs) {
+  MenuForm m;
+  Application->registerForm(m.form.get());
+  ASSERT_EQ(Application->MainForm(), m.form.get());
+  auto* exit = new TMenuItem(m.form.get(), "Exit1", "Exit");
+  m.file->Add(exit);
+  exit->AnswersDuringCommands = true;
+  exit->OnClick = [&](TObject*) { m.log.push_back("Exit1"); };
+  TForm question(nullptr, "Question"), plain(nullptr, "Plain");
+  question.AnswersDuringCommands = true;
+  auto* yes = new TButton(&question, "Yes");
+  yes->OnClick = [&](TObject*) { m.log.push_back("Yes"); };
+  auto* press = new TButton(&plain, "Press");
+  press->OnClick = [&](TObject*) { m.log.push_back("Press"); };
+  int askedDuringCommand = 0;
+  m.form->OnCloseQuery = [&](TObject*, bool&) { askedDuringCommand += Application->commandRunning(); };
+  for (TForm* form : {m.form.get(), &question, &plain}) form->Show();
+
+  std::vector<bool> accepted;
+  ASSERT_TRUE(Application->runCommand([&] {
+    Application->postToEventLoop([&] {
+      accepted.push_back(m.open->Click());
+      accepted.push_back(exit->Click());
+      yes->Click();
+      press->Click();
+      closeBox(plain);
+      closeBox(question);
+      closeBox(*m.form);
+    });
+    Application->ProcessMessages();
+  }));
+  EXPECT_EQ(accepted, (std::vector<bool>{false, true}));
+  EXPECT_EQ(m.log, (std::vector<std::string>{"Exit1", "Yes"}));
+  EXPECT_TRUE(plain.Visible());
+  EXPECT_FALSE(question.Visible());
+  EXPECT_EQ(askedDuringCommand, 1);
+  EXPECT_TRUE(m.form->Visible());
+  EXPECT_FALSE(Application->terminated());
+
+  closeBox(*m.form);
+  EXPECT_EQ(askedDuringCommand, 1);
+  EXPECT_FALSE(m.form->Visible());
+  EXPECT_TRUE(Application->terminated());
+}
+
+// The message loop ends when the main window closes, also while other
+// windows are up or were shown once (a form's window only hides when asked
+// to close, so a loop that first asks every window would never end).
+TEST_F(Commands, ClosingTheMainWindowEndsTheLoopWhateverOtherWindowsAreUp) {
+  auto* main = new TForm(nullptr, "MainWindow");
+  Application->registerForm(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  TForm picture(nullptr, "Picture"), plot(nullptr, "Plot"), dialog(nullptr, "Dialog");
+  for (TForm* form : {main, &picture, &plot, &dialog}) form->Show();
+  dialog.Hide();
+
+  QTimer closing, givingUp;
+  closing.setSingleShot(true);
+  givingUp.setSingleShot(true);
+  QObject::connect(&closing, &QTimer::timeout, [main] { closeBox(*main); });
+  QObject::connect(&givingUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  closing.start(0);
+  givingUp.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(main->Visible());
+  EXPECT_TRUE(Application->terminated());
+  delete main;
 }
 
 TEST_F(Commands, AnExceptionInACommandIsShownAndTheProgramGoesOn) {

@@ -1,0 +1,281 @@
+// The program ends when the person asks, whatever it is doing: the real
+// program on a real X server with a window manager, driven by X events as a
+// person drives it (xdotool, wmctrl). The main window's close box and File |
+// Exit while pan sharpening runs ask first, and "Yes" ends the process at
+// once; after the command the close box ends it with the result windows up.
+// Either way no window and no scratch folder stay behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ChildCopy.h"
+#include "support/FilesAndCommands.h"
+#include "support/LibTiffWrite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The person's ways of asking the program to end.
+enum class Request { closeBox, fileExit };
+
+struct Ending {
+  const char* name;
+  Request request;
+  bool duringCommand;
+  int bandSize;  // the pan band is twice as large
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+const Ending endings[] = {
+    {"CloseBoxDuringPanSharpening", Request::closeBox, true, 2000},
+    {"FileExitDuringPanSharpening", Request::fileExit, true, 2000},
+    {"CloseBoxAfterPanSharpening", Request::closeBox, false, 200},
+};
+
+// Waits until ready() holds, checking every 100 ms; false when it did not within patience.
+bool waitFor(const std::function<bool()>& ready, Clock::duration patience) {
+  const auto until = Clock::now() + patience;
+  while (!ready()) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+void writeBand(const std::string& path, int size, double pixelSize, int seed) {
+  writeLibtiffFile(path, {.width = size, .height = size},
+                   LibtiffGeoreference{500000.0, 4200000.0, pixelSize, 32633},
+                   [seed](int r, int c, int) { return unsigned((r * seed + c * 3 + (r ^ c)) % 251); });
+}
+
+// The program as a person starts it, with its own cache and settings folders.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const std::string& home)
+      : cache_(home + "/cache"),
+        program_(TESSAVIR_PROGRAM, {}, {"XDG_CACHE_HOME=" + cache_, "XDG_CONFIG_HOME=" + home + "/config"},
+                 false) {}
+
+  ChildCopy& process() { return program_; }
+  const std::string& cache() const { return cache_; }
+  std::string scratchFolder() const {
+    return cache_ + "/tessavir/Scratchfile-" + std::to_string(program_.pid());
+  }
+
+  // Its shown windows with this title ("" for all), oldest first.
+  std::vector<std::string> windows(const std::string& title = "") {
+    std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(program_.pid());
+    if (!title.empty()) command += " --name '^" + title + "$'";
+    std::istringstream found(runCommand(command + " 2>/dev/null"));
+    std::vector<std::string> ids;
+    for (std::string id; found >> id;) ids.push_back(id);
+    return ids;
+  }
+  // Its shown windows' titles, for a failure's message.
+  std::string shown() {
+    std::string titles;
+    for (const std::string& w : windows()) titles += " '" + runCommand("xdotool getwindowname " + w + " 2>/dev/null") + "'";
+    return titles.empty() ? " none" : titles;
+  }
+  // A shown window of this title other than `besides`; "" when none came within patience.
+  std::string window(const std::string& title, Clock::duration patience, const std::string& besides = "") {
+    std::string id;
+    waitFor(
+        [&] {
+          for (const std::string& w : windows(title))
+            if (w != besides) id = w;
+          return !id.empty();
+        },
+        patience);
+    return id;
+  }
+
+  void click(const std::string& window, int x, int y) {
+    xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+  // Keys to the window, brought to the front first.
+  void keys(const std::string& window, const std::string& keys) {
+    xdotool("windowactivate --sync " + window + " key --delay 100 " + keys);
+  }
+  // Answers the window (keys or a click), again while it stays: an event
+  // may come before the window takes it. False when it did not go within patience.
+  bool answer(const std::string& window, const std::function<void()>& act, Clock::duration patience) {
+    auto gone = [&] {
+      const std::vector<std::string> now = windows();
+      return std::find(now.begin(), now.end(), window) == now.end();
+    };
+    return waitFor(
+        [&] {
+          act();
+          return waitFor(gone, 5s);
+        },
+        patience);
+  }
+  bool answer(const std::string& window, const std::string& keyNames, Clock::duration patience) {
+    return answer(window, [&] { keys(window, keyNames); }, patience);
+  }
+  // Keys to whatever has the keyboard (an open menu).
+  void keys(const std::string& keys) { xdotool("key --delay 150 " + keys); }
+  void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }
+
+  // Chooses from the main window's menu: File opened by a click (again
+  // while no menu comes: a window just shown may still be moving), and once
+  // its menu is up, keys through the bar. The window of this title ("" any)
+  // that comes of it, or "".
+  std::string choose(const std::string& main, const std::string& path, const std::string& title,
+                     Clock::duration patience) {
+    const std::vector<std::string> before = windows();
+    auto isNew = [&](const std::string& w) { return std::find(before.begin(), before.end(), w) == before.end(); };
+    std::string menu, shown;
+    auto menuUp = [&] {
+      for (const std::string& w : windows())
+        if (isNew(w)) menu = w;
+      return !menu.empty();
+    };
+    if (!waitFor(
+            [&] {
+              click(main, 15, 10);
+              return waitFor(menuUp, 5s);
+            },
+            60s))
+      return "";
+    keys(path);
+    waitFor(
+        [&] {
+          for (const std::string& w : windows(title))
+            if (isNew(w) && w != menu) shown = w;
+          return !shown.empty();
+        },
+        patience);
+    return shown;
+  }
+
+  // The processor time it has used, in clock ticks.
+  long cpuTicks() const {
+    std::ifstream stat("/proc/" + std::to_string(program_.pid()) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stol(field);
+      if (i == 15) system = std::stol(field);
+    }
+    return user + system;
+  }
+  // Idle: no processor time used for a second and a half.
+  bool settles(Clock::duration patience) {
+    long last = cpuTicks();
+    auto quietSince = Clock::now();
+    return waitFor(
+        [&] {
+          const long now = cpuTicks();
+          if (now != last) {
+            last = now;
+            quietSince = Clock::now();
+          }
+          return Clock::now() - quietSince >= 1500ms;
+        },
+        patience);
+  }
+
+ private:
+  std::string cache_;
+  ChildCopy program_;
+};
+
+class ProgramEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!std::getenv("DISPLAY") || !platform || std::string(platform) != "xcb")
+    GTEST_SKIP() << "needs a real X server with a window manager (tests/support/real-desktop.sh)";
+  const Ending& ending = GetParam();
+  std::string home = (fs::temp_directory_path() / "tessavir-test-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(home.data()));
+  const std::vector<std::string> bands = {home + "/blue.tif", home + "/green.tif", home + "/red.tif",
+                                          home + "/pan.tif"};
+  for (int k = 0; k < 3; ++k) writeBand(bands[size_t(k)], ending.bandSize, 30, 3 + k);
+  writeBand(bands[3], 2 * ending.bandSize, 15, 11);
+
+  RunningProgram program(home);
+  // The start-up hint comes before the main window.
+  const std::string hint = program.window("TESSAVIR", 60s);
+  ASSERT_FALSE(hint.empty()) << "the program did not start; windows:" << program.shown();
+  ASSERT_TRUE(program.answer(hint, "Return", 60s)) << "the hint stays; windows:" << program.shown();
+  const std::string main = program.window("TESSAVIR", 60s);
+  ASSERT_FALSE(main.empty()) << "no main window; windows:" << program.shown();
+
+  // File | Open with the four bands typed into the dialog.
+  const std::string open = program.choose(main, "Down Return", "", 60s);
+  ASSERT_FALSE(open.empty()) << "no open dialog; windows:" << program.shown();
+  std::string typed;
+  for (const std::string& band : bands) typed += "\"" + band + "\" ";
+  program.xdotool("windowactivate --sync " + open + " type --delay 5 '" + typed + "'");
+  ASSERT_TRUE(program.answer(open, "Return", 60s)) << "the dialog stays; windows:" << program.shown();
+  ASSERT_TRUE(program.settles(120s)) << "the bands are not read";
+
+  // Pan Sharpening | Brovey Transform: its hint, then its form's OK.
+  const std::string hintBox = program.choose(main, "Escape Right Right Down Down Return", "TESSAVIR", 60s);
+  ASSERT_FALSE(hintBox.empty()) << "Brovey Transform did not start; windows:" << program.shown();
+  ASSERT_TRUE(program.answer(hintBox, "Return", 60s)) << "the hint stays; windows:" << program.shown();
+  const std::string form = program.window("PanSharpenForm", 30s);
+  ASSERT_FALSE(form.empty()) << "windows:" << program.shown();
+  ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+
+  if (ending.duringCommand) {
+    ASSERT_TRUE(waitFor([&] { return fs::exists(program.scratchFolder()) && !fs::is_empty(program.scratchFolder()); },
+                        120s))
+        << "no plane came into the scratch folder; windows:" << program.shown();
+  } else {
+    ASSERT_FALSE(program.window("RGB Form", 120s).empty()) << "no result shown; windows:" << program.shown();
+    ASSERT_TRUE(program.settles(120s)) << "the command does not end";
+    ASSERT_GE(program.windows().size(), 3u) << "the result windows are up; windows:" << program.shown();
+  }
+
+  // File | Exit always asks; the close box only while a command runs.
+  std::string exitForm;
+  if (ending.request == Request::closeBox) {
+    runCommand("wmctrl -i -c " + main);
+    if (ending.duringCommand) exitForm = program.window("Exit Form", 30s);
+  } else {
+    exitForm = program.choose(main, "Up Return", "Exit Form", 30s);
+  }
+  Clock::time_point asked = Clock::now();
+  if (ending.duringCommand || ending.request == Request::fileExit) {
+    ASSERT_FALSE(exitForm.empty()) << "no question whether to end; windows:" << program.shown();
+    if (ending.duringCommand)
+      EXPECT_TRUE(fs::exists(program.scratchFolder())) << "asked while the command was still running";
+    // Measured from the moment "Yes" is taken: the question is gone.
+    ASSERT_TRUE(program.answer(exitForm, [&] { program.click(exitForm, 120, 60); }, 30s)) << "Yes is not taken";
+    asked = Clock::now();
+  }
+  const std::optional<int> status = program.process().ended(5s);
+  ASSERT_TRUE(status) << "still running "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count()
+                      << " ms after the request; windows:" << program.shown();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_TRUE(program.windows().empty());
+  for (const auto& entry : fs::directory_iterator(program.cache() + "/tessavir"))
+    ADD_FAILURE() << entry.path() << " was left behind";
+  fs::remove_all(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDesktop, ProgramEnding, ::testing::ValuesIn(endings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
