@@ -21,6 +21,8 @@ TxyScatterPlotForm::TxyScatterPlotForm(TComponent* owner) : TForm(owner, "xyScat
   Image2->setBounds(440, 392, 23, 118);
   Image3 = new TImage(this, "Image3");
   Image3->setAlign(alClient);
+  // Group 2's plot lies over group 1's: it shows only when "Group 2" is chosen.
+  Image3->Hide();
 
   const struct {
     TLabel** label;
@@ -104,11 +106,6 @@ TCanvas* TxyScatterPlotForm::clearedPlot(TImage* image, int width) {
 }
 
 void TxyScatterPlotForm::drawSpectrumAxes() { drawSpectrumAxesOn(Image1); }
-
-void TxyScatterPlotForm::drawSpectrumAxesGroup2() {
-  drawSpectrumAxesOn(Image3);
-  Image3->Hide();
-}
 
 void TxyScatterPlotForm::drawSpectrumAxesOn(TImage* image) {
   setCaption("Point Spectrum Form");

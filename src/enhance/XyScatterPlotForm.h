@@ -39,9 +39,8 @@ class TxyScatterPlotForm : public TForm {
 
   // Spectrum mode, pick group 1 on Image1 and group 2 on Image3 (the Group2
   // twins). Empty reflectance (0 to 1.00) and band (1 to 10) axes; the form
-  // is not shown. Group 2's axes leave Image3 hidden until it is selected.
+  // is not shown. Image3 stays hidden until "Group 2" is chosen.
   void drawSpectrumAxes();
-  void drawSpectrumAxesGroup2();
   // A cross for one picked pixel at band b (x = 20 + 70 b), reflectance r.
   void plotSpectrumPoint(int band, float reflectance);
   void plotSpectrumPointGroup2(int band, float reflectance);
