@@ -278,6 +278,12 @@ void freeHeldArrays(TMainWindow& w) {
   }
   w.threeBandSubsetActive = w.fourBandSubsetActive = false;
   w.fiveBandSubsetActive = w.sixBandSubsetActive = false;
+  // The haze-corrected 16-bit bands a three-band HOT run keeps for the
+  // subset save (band 1's go with the slot-1 words below).
+  if (w.hotThreeBandShown && w.dataBitDepth > 8) {
+    freeHeld(w.bandSlot2Words, w.bandSlot1Rows);
+    freeHeld(w.bandSlot3Words, w.bandSlot1Rows);
+  }
 
   if (w.floatElevationShown) {
     if (geotiffFileController) {

@@ -3,6 +3,7 @@
 // shown as a grayscale image.
 #include <utility>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -74,10 +75,11 @@ void geoTiffPath(TMainWindow& w, float formFactor) {
       w.currentRows = w.panRows;
       w.currentColumns = w.panColumns;
       recordPanRatio(w, ratio);
+      enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1"});
     }
   }
   w.fileCounter = 0;
-  enableMenuItems(w, {"Close1", "jpg1", "bmp3", "GeoTiff1"});
+  enableMenuItems(w, {"Close1"});
   showReadoutLabels(w);
 }
 
@@ -171,6 +173,8 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
       bitmapPath(*this);
     } else if (both({".L1G"})) {
       l1gPath(*this);
+    } else {
+      ShowMessage(notAcceptableFileType);
     }
     imageProcessingCheck->Hide();
   }

@@ -73,5 +73,6 @@ bool TSaveDialog::Execute() {
   ClockPause answering;
   if (!Application || !Application->interaction()->executeSaveDialog(this)) return false;
   FileName = withDefaultExt(FileName);
+  Application->noteSaveChosen();
   return true;
 }

@@ -347,6 +347,7 @@ TModalResult TForm::ShowModal() {
   }
   modal_ = false;
   modalResult_ = result;
+  if (result == mrCancel && Application) Application->noteDialogCancelled();
   if (visible_) setVisible(false);
   return result;
 }
