@@ -2,6 +2,8 @@
 // divisors, OK and Cancel, and the per-band memories.
 #include "app/GapForm.h"
 
+#include <cstdlib>
+
 #include "platform/TextConversions.h"
 
 TgapForm* gapForm = nullptr;
@@ -117,7 +119,23 @@ const RadioSpec radioButtons[] = {
 
 #undef CONTROL
 
-std::string divided(int position, float divisor) { return FloatToStr(double(position) / double(divisor)); }
+// The bars that stand for numbers, their divisors and exponent labels.
+const struct {
+  Slot<TTrackBar> bar;
+  float TgapForm::*divisor;
+  Slot<TLabel> exponent;  // null: none
+} numberedBars[] = {
+    {&TgapForm::gapSearchExtentsTrackBar, &TgapForm::searchExtentsDivisor, nullptr},
+    {&TgapForm::gapThresholdTrackBar, &TgapForm::thresholdDivisor, &TgapForm::Label7},
+    {&TgapForm::ScaleFactorTrackBar, &TgapForm::scaleFactorDivisor, &TgapForm::Label5},
+    {&TgapForm::absoluteGainTrackBar, &TgapForm::absoluteGainDivisor, &TgapForm::Label6},
+};
+
+// The power of ten an exponent label's text ("E-03") stands for.
+int exponentOf(const std::string& text) {
+  if (text.size() < 2 || (text[0] != 'E' && text[0] != 'e')) return 0;
+  return std::atoi(text.c_str() + 1);
+}
 
 bool validBand(int32_t band) { return band >= 0 && band < TgapForm::bandSlotCount; }
 
@@ -192,19 +210,59 @@ void TgapForm::createControls() {
   OnDesignRestored = [this](TObject* sender) {
     RenderImageCheckBoxClick(sender);
     showLandsatSensorInUse();
+    resetDivisors();
   };
 }
 
 void TgapForm::bindValueLabels() {
-  gapSearchExtentsTrackBar->setValueLabel(
-      extentsLabel, [this](int position) { return divided(position, searchExtentsDivisor); });
-  gapThresholdTrackBar->setValueLabel(
-      thresholdLabel, [this](int position) { return divided(position, thresholdDivisor); });
+  const std::pair<TTrackBar*, TLabel*> values[] = {{gapSearchExtentsTrackBar, extentsLabel},
+                                                   {gapThresholdTrackBar, thresholdLabel},
+                                                   {ScaleFactorTrackBar, ScaleFactorLabel},
+                                                   {absoluteGainTrackBar, absoluteGainLabel}};
+  for (const auto& [bar, label] : values)
+    bar->setValueLabel(label, [this, bar = bar](int position) { return numberText(bar, position); });
   comparisonRadiusTrackBar->setValueLabel(comparisonRadiusLabel, [](int position) { return IntToStr(position); });
-  ScaleFactorTrackBar->setValueLabel(
-      ScaleFactorLabel, [this](int position) { return divided(position, scaleFactorDivisor); });
-  absoluteGainTrackBar->setValueLabel(absoluteGainLabel,
-                                      [](int position) { return FloatToStr(position * 0.01); });
+  // A title or an exponent names its bar: without the bar it names nothing.
+  const std::pair<TTrackBar*, TLabel*> names[] = {
+      {gapSearchExtentsTrackBar, Label2}, {gapThresholdTrackBar, Label1},  {gapThresholdTrackBar, Label7},
+      {comparisonRadiusTrackBar, Label3}, {ScaleFactorTrackBar, Label4},   {ScaleFactorTrackBar, Label5},
+      {absoluteGainTrackBar, absoluteCalibrationGainLabel},                {absoluteGainTrackBar, Label6}};
+  for (const auto& [bar, label] : names) bar->addNamingLabel(label);
+}
+
+void TgapForm::resetDivisors() {
+  scaleFactorDivisor = thresholdDivisor = searchExtentsDivisor = 1.0f;
+  absoluteGainDivisor = 100.0f;
+}
+
+void TgapForm::takeWorldView2Calibration() {
+  scaleFactorDivisor = 10000.0f;
+  absoluteGainDivisor = 10000.0f;
+}
+
+double TgapForm::number(const TTrackBar* bar) const {
+  for (const auto& n : numberedBars)
+    if (this->*n.bar == bar) return double(bar->Position()) / double(this->*n.divisor);
+  return bar->Position();
+}
+
+TLabel* TgapForm::exponentLabelOf(const TTrackBar* bar) const {
+  for (const auto& n : numberedBars)
+    if (this->*n.bar == bar) return n.exponent ? this->*n.exponent : nullptr;
+  return nullptr;
+}
+
+// The number over the power of ten shown beside it, the divisor scaled
+// first so that whole powers stay exact ("500 / (10000 / 100)").
+std::string TgapForm::numberText(const TTrackBar* bar, int position) const {
+  double divisor = 1;
+  for (const auto& n : numberedBars)
+    if (this->*n.bar == bar) divisor = this->*n.divisor;
+  const TLabel* exponent = exponentLabelOf(bar);
+  const int power = exponent && exponent->Visible() ? exponentOf(exponent->Caption()) : 0;
+  for (int k = 0; k < -power; ++k) divisor /= 10;
+  for (int k = 0; k < power; ++k) divisor *= 10;
+  return FloatToStr(double(position) / divisor);
 }
 
 void TgapForm::refreshScaleFactorLabel() { ScaleFactorTrackBar->showValue(); }

@@ -4,6 +4,7 @@
 // and then call TMainWindow::resetGapDataForm to put the gap-fill layout back.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "vcl/Vcl.h"
 
@@ -61,9 +62,14 @@ class TgapForm : public TForm {
   bool accepted = true;      // false after Cancel; commands go on only while true
   int32_t gapThreshold = 175;  // positions stored by OK
   int32_t searchExtents = 45;
-  float scaleFactorDivisor = 1.0f;  // divisors of the value labels' text
+  // What a track bar stands for, the number the commands read, is its
+  // position over its divisor. Its value label shows that number over the
+  // power of ten its exponent label shows beside it (none while hidden).
+  // The divisors go back to these at the start and end of every command.
+  float scaleFactorDivisor = 1.0f;
   float thresholdDivisor = 1.0f;
   float searchExtentsDivisor = 1.0f;
+  float absoluteGainDivisor = 100.0f;
   bool followLandsatType = false;  // set by commands; nothing on the form reads it
   bool thermalHighGain = false;
   std::array<int32_t, bandSlotCount> bandScaleFactors;
@@ -74,10 +80,19 @@ class TgapForm : public TForm {
   void setAccepted(bool v) { accepted = v; }
   int32_t getGapThreshold() const { return gapThreshold; }
   int32_t getSearchExtents() const { return searchExtents; }
-  // The divisors change only the arithmetic of the next label update.
+  // The divisors change the labels' text at their next update.
   void setScaleFactorDivisor(float divisor) { scaleFactorDivisor = divisor; }
   void setThresholdDivisor(float divisor) { thresholdDivisor = divisor; }
   void setSearchExtentsDivisor(float divisor) { searchExtentsDivisor = divisor; }
+  void setAbsoluteGainDivisor(float divisor) { absoluteGainDivisor = divisor; }
+  // The WorldView-2 calibration as the bars give it: the effective
+  // bandwidth in micrometres and the absolute calibration factor, each the
+  // position x 0.0001 (published values lie near 0.05 and 0.01).
+  void takeWorldView2Calibration();
+  // The number a bar stands for (the comparison radius: its position).
+  double number(const TTrackBar* bar) const;
+  // The exponent label beside a bar's value label, or null.
+  TLabel* exponentLabelOf(const TTrackBar* bar) const;
   void setGapControlsFollowLandsatType(bool v) { followLandsatType = v; }
   void ignoreFlag(bool) {}
   void setThermalHighGain(bool v) { thermalHighGain = v; }
@@ -101,6 +116,8 @@ class TgapForm : public TForm {
  private:
   void createControls();
   void bindValueLabels();
+  void resetDivisors();
+  std::string numberText(const TTrackBar* bar, int position) const;
   void showLandsatSensorInUse();
 };
 

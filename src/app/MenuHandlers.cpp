@@ -2,6 +2,7 @@
 // for each of its commands; items without a row exist and do nothing.
 #include <stdexcept>
 
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 
 struct MenuHandler {
@@ -334,6 +335,8 @@ void TMainWindow::bindMenuHandlers() {
   for (const MenuHandler& entry : menuHandlers) {
     TMenuItem* item = findMenuItem(entry.item);
     if (!item) throw std::logic_error(std::string("No menu item named ") + entry.item);
-    item->OnClick = [this, handler = entry.handler](TObject* sender) { (this->*handler)(sender); };
+    item->OnClick = [this, name = std::string(entry.item), handler = entry.handler](TObject* sender) {
+      runMenuCommand(*this, name, [this, handler, sender] { (this->*handler)(sender); });
+    };
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "classify/ClassificationInputForm.h"
@@ -265,13 +266,14 @@ void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
     ShowMessage(driver.wrongTypeMessage);
     return;
   }
+  const auto load = [&w](int b) { return readOrSay([&] { return (w.*bandSlots[b].load)(); }, notTiffOrL1gInput); };
   for (int b = 0; b < 3; ++b)
-    if (!(w.*bandSlots[b].load)()) return;
+    if (!load(b)) return;
   if (N >= 4) {
     for (int slot = N; slot >= 4; --slot) w.fileNameSlots[slot] = w.fileNameSlots[slot - 1];
     w.fileNameSlots[3] = "0";
     for (int b = 3; b < N; ++b) {
-      if (!(w.*bandSlots[b].load)()) return;
+      if (!load(b)) return;
       log(w.fileNameSlots[bandSlots[b].slotIndex]);
     }
   }
@@ -334,6 +336,8 @@ void runDriver(W& w, const Driver& driver) {
       takeControllerArrays(w, *geotiffFileController, N);
       delete geotiffFileController;
       geotiffFileController = nullptr;
+    } else {
+      ShowMessage(onlyTiffInput);
     }
   }
   logElapsed(start);

@@ -104,7 +104,7 @@ void closePath(TMainWindow& w, Path path, bool drawn) {
 
 void makeAnaglyph(TMainWindow& w, Anaglyph kind, ColorPlanes& first, ColorPlanes& second) {
   const Path path = choosePath(w, {1}, colorPaths);
-  if (path == Path::none) return;
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   const bool layout = kind == Anaglyph::grayscale ? isGrayTiff(w) : isRgbTiff(w);
   if (path == Path::tiff && !layout) {
     ShowMessage(incorrectTiff);

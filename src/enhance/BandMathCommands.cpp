@@ -143,7 +143,7 @@ void finishPair(TMainWindow& w) {
 
 void subtract(TMainWindow& w) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
-  if (path == Path::none) return;
+  if (path == Path::none) return ShowMessage(unrecognizedType);
   if (path == Path::tiff && !openTiffPair(w, notAcceptableTiffs)) return;
   const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16;
   Bands bands;
@@ -165,7 +165,7 @@ void subtract(TMainWindow& w) {
 
 void mask(TMainWindow& w) {
   if (!PanSharpenForm->getProceedFlag()) return;
-  if (choosePath(w, {1, 2}, tiffOnly) != Path::tiff) return;
+  if (choosePath(w, {1, 2}, tiffOnly) != Path::tiff) return ShowMessage(unrecognizedType);
   if (openTiffPair(w, notAcceptableTiffs)) {
     const bool sixteenBit = w.bitsPerSample == 16;
     Bands bands;

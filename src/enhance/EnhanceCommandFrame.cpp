@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -350,7 +351,8 @@ bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot) {
       read = readTiffPlanes(w, planes, slot);
       break;
     case Path::png:
-      read = readPngPlanes(w, planes, slot);
+      read = readOrSay([&] { return readPngPlanes(w, planes, slot); },
+                       "Incorrect PNG file type or PNG file read error.");
       break;
     case Path::bitmap:
       read = readPicturePlanes(w, planes, slot);

@@ -3,6 +3,7 @@
 // Coefficient on band slots 1 and 2.
 #include <string>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
@@ -212,6 +213,7 @@ void pearson(TMainWindow& w, Bands& bands) {
     const double r = processor.correlation8(bands.bytes[1], bands.bytes[0], rows, columns);
     log(w, "Pearson's coefficient is:  " + FloatToStr(r));
   }
+  resultLogged();
   log(w, "  ");
   afterMeasured(w, bands);
 }

@@ -124,7 +124,6 @@ void TMainWindow::combineBandsLinearly(int n) {
           [&] {
             delete geotiffFileController;
             geotiffFileController = nullptr;
-            if (n <= 2) enableMenuItems(*this, {"jpg1", "bmp3", "png2", "GeoTiff1"});
             fileCounter = 0;
             defaultCursor();
             TimageProcessingInputBox* box = imageProcessingInputBox;

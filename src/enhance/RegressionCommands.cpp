@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/ControlSettings.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
@@ -158,7 +159,10 @@ void solveSampled(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampli
           : runLsqrSolver(sampledRows, sampledColumns, limit, 0, 0, bands.bytes[1], bands.bytes[2],
                           bands.bytes[3], fit == Fit::four ? bands.bytes[4] : nullptr,
                           bands.bytes[0], fit == Fit::three ? 2 : 3) != nullptr;
-  if (!solved) ShowMessage("Processing error.  Memory resources may have been exceeded.");
+  if (solved)
+    resultLogged();
+  else
+    ShowMessage("Processing error.  Memory resources may have been exceeded.");
 }
 
 void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
@@ -177,6 +181,7 @@ void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
         processor.singleRegression16(bands.words[1], bands.words[0], rows, columns);
       else
         processor.singleRegression8(bands.bytes[1], bands.bytes[0], rows, columns);
+      resultLogged();
       break;
     case Fit::two:
       if (sixteenBit)
@@ -185,6 +190,7 @@ void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
       else
         processor.multipleRegression8(bands.bytes[0], bands.bytes[1], bands.bytes[2], rows,
                                       columns);
+      resultLogged();
       break;
     case Fit::three:
     case Fit::four:

@@ -103,7 +103,6 @@ void TMainWindow::computeVegetationIndex(int mode) {
             geotiffFileController = nullptr;
             logElapsedTime(*this, start);
             grayscaleCheck->setChecked(false);
-            enableMenuItems(*this, {"jpg1", "bmp3"});
             imageProcessingCheck->Hide();
             resamplingCheckBox->Hide();
             Form23->accepted = 1;

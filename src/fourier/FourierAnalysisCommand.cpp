@@ -5,6 +5,7 @@
 #include <exception>
 #include <fstream>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -312,8 +313,9 @@ void runL1g(TMainWindow& w, int mode) {
   w.currentRows = w.bandSlot1Rows = w.l1gBandLines;
   w.currentColumns = w.bandSlot1Columns = w.l1gBandSamples;
   makeEvenSize(w);
-  if (!l1gReader->hasBandSize(w.fileNameSlots[0], w.l1gBandLines, w.l1gBandSamples) ||
-      !w.l1gMetadataOk) {
+  if (!readOrSay([&] {
+        return l1gReader->hasBandSize(w.fileNameSlots[0], w.l1gBandLines, w.l1gBandSamples) && w.l1gMetadataOk;
+      }, "Operation failed.  Check your row and column counts.")) {
     deleteL1gReaders();
     return;
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/BandLoaderSteps.h"
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
@@ -161,7 +162,8 @@ void maskThreeBands(W& w, Path path) {
   } else if (path == Path::bitmap) {
     loaded = loadBitmapBands(w, b);
   } else {
-    loaded = loadL1gBands(w, b, thermalRows, thermalColumns);
+    loaded = readOrSay([&] { return loadL1gBands(w, b, thermalRows, thermalColumns); },
+                       "Operation failed.  Check your row and column counts.");
   }
   if (path != Path::l1g) {
     thermalRows = w.bandSlot3Rows;
@@ -178,7 +180,7 @@ void maskThreeBands(W& w, Path path) {
                                 ? thermalRows >= rows / 2 && thermalColumns >= columns / 2
                                 : thermalRows >= rows && thermalColumns >= columns;
   if (!thermalHolds) found = ThermalClass::none;
-  if (loaded && found == ThermalClass::none && path != Path::l1g) ShowMessage(kTirMessage);
+  if (loaded && found == ThermalClass::none) ShowMessage(kTirMessage);
   bool masked = false;
   if (found != ThermalClass::none) {
     // Asked again once the pictures are in; Cancel now ends without a mask.

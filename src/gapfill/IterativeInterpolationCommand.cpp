@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -39,8 +40,10 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   imageProcessingInputBox->intensityArrayComboBox->Hide();
   disableOneBandMenus();
   const std::string& extension = extensionSlots[0];
-  if (extension != ".bmp" && extension != ".jpg") return;
-  if (!CREATE_BMP_IMAGE().loadBmpJpegIntoImageForm(ImageForm, fileNameSlots[0], extension)) return;
+  if (extension != ".bmp" && extension != ".jpg") return ShowMessage(notAcceptableFileType);
+  if (!readOrSay([&] { return CREATE_BMP_IMAGE().loadBmpJpegIntoImageForm(ImageForm, fileNameSlots[0], extension); },
+                 notAcceptableFileType))
+    return;
 
   inputBmpImage = new CREATE_BMP_IMAGE;
   unsigned char** band = inputBmpImage->extractRowMajorBandFromImageForm();

@@ -3,6 +3,7 @@
 // a band shifted by whole pixels.
 #include <limits>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -17,7 +18,12 @@
 
 namespace {
 
-bool isTif(const TMainWindow& w) { return isOneOf(w.extensionSlots[0], {".tif", ".TIF"}); }
+// Slot 1 holds a TIFF file; else the user is told this command reads only those.
+bool isTif(const TMainWindow& w) {
+  if (isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) return true;
+  ShowMessage(onlyTiffInput);
+  return false;
+}
 
 bool grayBand(const TMainWindow& w, bool photometric3) {
   return (w.photometric == 1 || (photometric3 && w.photometric == 3)) && w.compression == 1 &&

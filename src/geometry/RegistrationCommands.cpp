@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -76,7 +77,7 @@ void registerImages(W& w, int mode) {
   ImageForm2->setGcpPicking(false);
   if (w.inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
   w.inputBoxResetPending = false;
-  if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return;
+  if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return ShowMessage(onlyTiffInput);
   const ProbedDepth depth = mode == 2 ? ProbedDepth::sixteenBit : ProbedDepth::eightOrSixteen;
   if (!w.probeGrayTiffs({1, 2}, depth)) {
     ShowMessage(kLayoutMessage);

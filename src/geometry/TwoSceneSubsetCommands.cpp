@@ -4,6 +4,7 @@
 // corners.
 #include <utility>
 
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
@@ -121,6 +122,8 @@ void TMainWindow::computeCommonExtents(int firstSlot, int secondSlot) {
     }
     fileCounter = 0;
     enableMenuItems(*this, {"Close1"});
+  } else {
+    ShowMessage(onlyTiffInput);
   }
   enableMenuItems(*this, {"ComputeMaximumCommonExtents1"}, false);
 }

@@ -43,7 +43,7 @@ float** aliReflectance(graphicsProcessor& processor, Sample** band, int rows, in
 const WorldView2BandCalibration& worldView2Band(graphicsProcessor& processor, int band,
                                                 bool showForm, bool loadRemembered,
                                                 bool remember) {
-  gapForm->setScaleFactorDivisor(100);
+  gapForm->takeWorldView2Calibration();
   if (band == 2) {
     // The sun and the day are the scene's, set with band 1: shown for the
     // later bands with their titles, but fixed.
@@ -66,8 +66,8 @@ const WorldView2BandCalibration& worldView2Band(graphicsProcessor& processor, in
       gapForm->setBandScaleFactor(gapForm->ScaleFactorTrackBar->Position(), band);
       gapForm->setBandAbsoluteGain(gapForm->absoluteGainTrackBar->Position(), band);
     }
-    record.absoluteCalibrationFactor = float(gapForm->absoluteGainTrackBar->Position()) * 0.00001f;
-    record.effectiveBandwidth = float(gapForm->ScaleFactorTrackBar->Position()) * 0.0001f;
+    record.absoluteCalibrationFactor = float(gapForm->number(gapForm->absoluteGainTrackBar));
+    record.effectiveBandwidth = float(gapForm->number(gapForm->ScaleFactorTrackBar));
   }
   return record;
 }

@@ -72,7 +72,10 @@ float** ratio(graphicsProcessor& processor, Sample** a, Sample** b, int rows, in
       },
       {}, {" "});
   float** table = ratios.values;
-  const float lo = ratios.lo, hi = ratios.hi;
+  // Without a non-zero ratio every ratio is 0: so are the extremes the clip
+  // is logged from, not the searches' start values.
+  const bool found = ratios.lo <= ratios.hi;
+  const float lo = found ? ratios.lo : 0.0f, hi = found ? ratios.hi : 0.0f;
   const float share = settings.upperClipShare;
   const float clip = hi - (hi - lo) * share;
   imageops::logLines({"Upper Clip Value is: " + FloatToStr(clip), "  "});

@@ -68,6 +68,11 @@ class graphicsProcessor {
   int minValueInt(int32_t** band, int rows, int columns);        // non-zero only
   float maxValueFloat(float** band, int rows, int columns);      // non-zero only
   float minValueFloat(float** band, int rows, int columns);      // positive only
+  // The same for what a log or a legend shows: when the search finds no
+  // value, the band's largest or smallest sample (0 for a band of zeros),
+  // never the value the search starts from.
+  float shownMaxValueFloat(float** band, int rows, int columns);
+  float shownMinValueFloat(float** band, int rows, int columns);
 
   // ---- Statistics -------------------------------------------------------------
   // Sums are exact; each divides by (rows x columns - excluded) and gives 0

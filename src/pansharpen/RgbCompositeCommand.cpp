@@ -2,6 +2,7 @@
 // pan band of twice its resolution, by the standard HSI transform.
 #include <utility>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
@@ -86,7 +87,7 @@ void panSharpenFromRgbComposite(TMainWindow& w) {
   if (!PanSharpenForm->getProceedFlag()) return;
   if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"}) ||
       !isOneOf(w.extensionSlots[1], {".tif", ".TIF"}))
-    return;
+    return ShowMessage(onlyTiffInput);
 
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
   w.fileNameSlots[3] = w.fileNameSlots[1];

@@ -3,6 +3,7 @@
 // shown as a grayscale image.
 #include <utility>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -172,6 +173,8 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
       bitmapPath(*this);
     } else if (both({".L1G"})) {
       l1gPath(*this);
+    } else {
+      ShowMessage(notAcceptableFileType);
     }
     imageProcessingCheck->Hide();
   }

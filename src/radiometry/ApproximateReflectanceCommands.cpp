@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/CommandRun.h"
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
@@ -110,7 +111,7 @@ void showReflectance(TMainWindow& w, int mode, float** reflectance, float scale)
 void approximateFromGeoTiff(TMainWindow& w, int mode) {
   w.probeTiffHeader(w.fileNameSlots[0]);
   if (!w.grayBandProbed(ProbedDepth::eightOrSixteen) || (mode == 9) != (w.bitsPerSample == 16)) {
-    ShowMessage("This utility can only compute TIFF format images.");
+    ShowMessage(onlyTiffInput);
     return;
   }
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -149,9 +150,9 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
       float** reflectance = reflectanceOf(w, controller, mode, threshold, floatName);
       graphicsProcessor extremes;
       w.Memo1->Lines->Add("Band1 Max Reflectane Value is: " +
-                          FloatToStr(extremes.maxValueFloat(reflectance, rows, columns)));
+                          FloatToStr(extremes.shownMaxValueFloat(reflectance, rows, columns)));
       w.Memo1->Lines->Add("Band1 Min Reflectane Value is: " +
-                          FloatToStr(extremes.minValueFloat(reflectance, rows, columns)));
+                          FloatToStr(extremes.shownMinValueFloat(reflectance, rows, columns)));
       if (!geoTiffName.empty()) w.saveFloatGeoTiff16(reflectance, geoTiffName, true);
       showReflectance(w, mode, reflectance, scale);
       AllocationManager().freeFloatRows(reflectance, rows);

@@ -4,6 +4,7 @@
 // temperatures), optionally written as a float band file and a 16-bit GeoTIFF.
 #include <string>
 
+#include "app/CommandRun.h"
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
@@ -75,7 +76,8 @@ void setUpDialog(TMainWindow& w, int mode, const RadiometricMode* m) {
     return;
   }
   if (mode == 11) {
-    gapForm->setThresholdDivisor(10000);
+    // The factors as the kernel takes them; "E-02" beside the multiplicative one.
+    gapForm->setThresholdDivisor(1000000);
     gapForm->setSearchExtentsDivisor(100);
   } else if (mode == 33) {
     gapForm->setThresholdDivisor(1000);
@@ -127,8 +129,8 @@ float** runKernel(TMainWindow& w, const RadiometricRun& run) {
                                            gapForm->comparisonRadiusTrackBar->Position(),
                                            mode == 9 ? 1 : 2);
     case Kernel::landsat8: {
-      const float additive = float(gapForm->gapSearchExtentsTrackBar->Position() * 0.01L);
-      const float multiplicative = float(gapForm->gapThresholdTrackBar->Position() * 0.000001L);
+      const float additive = float(gapForm->number(gapForm->gapSearchExtentsTrackBar));
+      const float multiplicative = float(gapForm->number(gapForm->gapThresholdTrackBar));
       return mode == 11 ? processor.toaLandsat8Band16(w.bandSlot1Words, rows, columns, name,
                                                       additive, multiplicative, 11)
                         : processor.toaLandsat8Band16(w.bandSlot1Words, rows, columns, name, 1.0f,
@@ -151,7 +153,7 @@ float** runKernel(TMainWindow& w, const RadiometricRun& run) {
 bool acceptedInput(TMainWindow& w, const RadiometricMode* m) {
   w.probeTiffHeader(w.fileNameSlots[0]);
   if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOrOnePlane, true)) {
-    ShowMessage("This utility can only compute TIFF format images.");
+    ShowMessage(onlyTiffInput);
     return false;
   }
   if (m && m->kernel != Kernel::none && m->sixteenBitInput != (w.bitsPerSample == 16)) {
@@ -207,8 +209,8 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
         w.saveFloatGeoTiff16(result, run.geoTiffFileName, m.reflectance);
       if (m.maxLine) {
         graphicsProcessor extremes;
-        w.Memo1->Lines->Add(m.maxLine + FloatToStr(extremes.maxValueFloat(result, rows, columns)));
-        w.Memo1->Lines->Add(m.minLine + FloatToStr(extremes.minValueFloat(result, rows, columns)));
+        w.Memo1->Lines->Add(m.maxLine + FloatToStr(extremes.shownMaxValueFloat(result, rows, columns)));
+        w.Memo1->Lines->Add(m.minLine + FloatToStr(extremes.shownMinValueFloat(result, rows, columns)));
       }
       if (m.temperature && gapForm->colorImageCheckBox->Checked()) {
         gapForm->LandsatTMRadioButton1->Show();
@@ -310,9 +312,9 @@ void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
         if (writeGeoTiff) w.saveFloatGeoTiff16(result, run.geoTiffFileName, mode == 66);
         if (mode == 66) {
           w.Memo1->Lines->Add("Band1 Max Reflectane Value is: " +
-                              FloatToStr(processor.maxValueFloat(result, rows, columns)));
+                              FloatToStr(processor.shownMaxValueFloat(result, rows, columns)));
           w.Memo1->Lines->Add("Band1 Min Reflectane Value is: " +
-                              FloatToStr(processor.minValueFloat(result, rows, columns)));
+                              FloatToStr(processor.shownMinValueFloat(result, rows, columns)));
         }
         radiometry::greyFromResult(radiometry::GreyRule::overlay, result, bytes, rows, columns,
                                    scale, run.negatives);

@@ -32,8 +32,8 @@ unsigned char** greyFromResult(GreyRule rule, float** result, unsigned char** gr
   float high = 0, low = 0;
   if (rule == GreyRule::normalised) {
     graphicsProcessor extremes;
-    high = extremes.maxValueFloat(result, rows, columns);
-    low = extremes.minValueFloat(result, rows, columns);
+    high = extremes.shownMaxValueFloat(result, rows, columns);
+    low = extremes.shownMinValueFloat(result, rows, columns);
     shown.log("Band1 Max Reflectane Value is: " + FloatToStr(high));
     shown.log("Band1 Min Reflectane Value is: " + FloatToStr(low));
   }
@@ -75,9 +75,14 @@ void drawTemperatureClasses(float** result, int rows, int columns, int classes) 
   const float high = extremes.maxValueFloat(result, rows, columns);
   const float low = extremes.minValueFloat(result, rows, columns);
   const float step = nine ? (high - low) / 9 : (high - low) * 0.125f;
+  // The legend gives temperatures the band holds: without one above 0 (the
+  // searches then keep their start values) all its levels are that band's.
+  const float shownHigh = extremes.shownMaxValueFloat(result, rows, columns);
+  const float shownLow = extremes.shownMinValueFloat(result, rows, columns);
+  const float shownStep = nine ? (shownHigh - shownLow) / 9 : (shownHigh - shownLow) * 0.125f;
   for (int label = 1; label <= classes; ++label) {
     const int index = label == 9 ? 9 : label - 1;  // Label9 is the legend's title
-    RGBForm->legendLabels[index]->setCaption(IntToStr(int(std::trunc(low + label * step))));
+    RGBForm->legendLabels[index]->setCaption(IntToStr(int(std::trunc(shownLow + label * shownStep))));
   }
 
   // The eight classes are the nine without the coolest.

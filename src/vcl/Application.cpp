@@ -129,6 +129,7 @@ void TApplication::ShowException(const std::exception& e) {
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
   ClockPause answering;
+  ++messageBoxesShown_;
   return interaction_->messageBox(text, caption, flags);
 }
 

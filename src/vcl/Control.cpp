@@ -153,7 +153,9 @@ bool TControl::Showing() const {
   for (const TControl* c = this; c; c = c->parent_)
     if (!c->visible_) return false;
   auto* label = dynamic_cast<const TLabel*>(this);
-  return !label || !label->ValueOf() || label->ValueOf()->Showing();
+  if (!label) return true;
+  const TControl* source = label->ValueOf() ? label->ValueOf() : label->ShownWith();
+  return !source || source->Showing();
 }
 
 void TControl::setEnabled(bool v) {

@@ -103,5 +103,6 @@ bool TSaveDialog::Execute() {
   FileName = withDefaultExt(FileName);
   Files()->Clear();
   Files()->Add(FileName);
+  Application->noteSaveChosen();
   return true;
 }

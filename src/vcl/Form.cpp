@@ -364,6 +364,7 @@ TModalResult TForm::ShowModal() {
   }
   modal_ = false;
   modalResult_ = result;
+  if (result == mrCancel && Application) Application->noteDialogCancelled();
   if (visible_) setVisible(false);
   return result;
 }

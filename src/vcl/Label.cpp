@@ -39,11 +39,17 @@ void TLabel::setValueOf(const TControl* source) {
   sourceShownChanged();
 }
 
+void TLabel::setShownWith(const TControl* control) {
+  shownWith_ = control;
+  sourceShownChanged();
+}
+
 void TLabel::setVisible(bool v) {
   TControl::setVisible(v);
   sourceShownChanged();
 }
 
 void TLabel::sourceShownChanged() {
-  if (widget_) widget_->setVisible(visible_ && (!valueOf_ || valueOf_->Visible()));
+  const TControl* source = valueOf_ ? valueOf_ : shownWith_;
+  if (widget_) widget_->setVisible(visible_ && (!source || source->Visible()));
 }

@@ -17,9 +17,14 @@ class TLabel : public TControl {
   // a value beside nothing names nothing.
   const TControl* ValueOf() const { return valueOf_; }
   void setValueOf(const TControl* source);
+  // The control a title or a unit names (its caption stays a title), or
+  // null. Such a label too is on screen only while its control is.
+  const TControl* ShownWith() const { return shownWith_; }
+  void setShownWith(const TControl* control);
   void setVisible(bool v) override;
   void sourceShownChanged();
 
  private:
   const TControl* valueOf_ = nullptr;
+  const TControl* shownWith_ = nullptr;
 };

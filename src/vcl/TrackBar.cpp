@@ -44,6 +44,12 @@ void TTrackBar::setPosition(int v) {
 void TTrackBar::setVisible(bool v) {
   TControl::setVisible(v);
   if (valueLabel_) valueLabel_->sourceShownChanged();
+  for (TLabel* label : namingLabels_) label->sourceShownChanged();
+}
+
+void TTrackBar::addNamingLabel(TLabel* label) {
+  namingLabels_.push_back(label);
+  label->setShownWith(this);
 }
 
 void TTrackBar::setValueLabel(TLabel* label, std::function<std::string(int)> text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/Control.h"
 
@@ -31,6 +32,9 @@ class TTrackBar : public TControl {
   // once, before OnChange whenever the position changes, and whenever the
   // bar's form is shown (the text may depend on more than the position).
   void setValueLabel(TLabel* label, std::function<std::string(int)> text);
+  // A label that names the bar (its title, the unit of its value): on
+  // screen only while the bar is.
+  void addNamingLabel(TLabel* label);
   TLabel* ValueLabel() const { return valueLabel_; }
   std::string valueText() const;
   void showValue();
@@ -39,6 +43,7 @@ class TTrackBar : public TControl {
  private:
   void apply();
   TLabel* valueLabel_ = nullptr;
+  std::vector<TLabel*> namingLabels_;
   std::function<std::string(int)> valueText_;
   int min_ = 0, max_ = 10, position_ = 0;
   TTrackBarOrientation orientation_ = trHorizontal;

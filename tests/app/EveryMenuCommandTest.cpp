@@ -14,6 +14,7 @@
 
 #include "MenuReachFixtures.h"
 #include "MenuReachTable.h"
+#include "WindowPictures.h"
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
 #include "batch/BatchForm.h"
@@ -85,17 +86,7 @@ std::map<std::string, std::pair<bool, std::string>> mainWindowControls(const Har
 }
 
 std::set<std::string> checkedItems(const Harness& h) {
-  std::set<std::string> names;
-  for (size_t i = 0; i < mainMenuRowCount; ++i)
-    if (TMenuItem* item = h.menuItem(mainMenuRows[i].name); item && item->Checked()) names.insert(item->Name());
-  return names;
-}
-
-std::set<std::string> windowsOnScreen() {
-  std::set<std::string> names;
-  for (TForm* form : Application->forms())
-    if (form != Application->MainForm() && form->Visible()) names.insert(form->Name());
-  return names;
+  return menuItemsWhere(h, [](const TMenuItem& item) { return item.Checked(); });
 }
 
 // One row as a user runs it after the one before: File | Close, File |

@@ -349,6 +349,13 @@ std::string headerOf(const std::string& item) {
   }
 }
 
+std::set<std::string> menuItemsWhere(const Harness& h, const std::function<bool(const TMenuItem&)>& test) {
+  std::set<std::string> names;
+  for (size_t i = 0; i < mainMenuRowCount; ++i)
+    if (TMenuItem* item = h.menuItem(mainMenuRows[i].name); item && test(*item)) names.insert(item->Name());
+  return names;
+}
+
 bool reachable(const Harness& h, const std::string& name) {
   for (const TMenuItem* item = h.menuItem(name); item; item = item->Parent())
     if (!item->Enabled() || !item->Visible()) return false;

@@ -3,12 +3,14 @@
 // steps a user takes before clicking it, and the walk to that click: the
 // menu reach table that the menu tests share.
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Harness;
+class TMenuItem;
 
 struct Reach {
   const char* item;
@@ -29,6 +31,9 @@ const Reach& rowOf(const std::string& item);
 // The headers of the menu bar, and the one an item is under ("" for none).
 extern const std::vector<std::string> menuHeaders;
 std::string headerOf(const std::string& item);
+
+// The names of the items of the main menu that pass the test.
+std::set<std::string> menuItemsWhere(const Harness& h, const std::function<bool(const TMenuItem&)>& test);
 
 // The item and every menu above it enabled and visible.
 bool reachable(const Harness& h, const std::string& name);

@@ -2,6 +2,13 @@
 
 #include "vcl/Vcl.h"
 
+std::set<std::string> windowsOnScreen() {
+  std::set<std::string> names;
+  for (TForm* form : Application->forms())
+    if (form != Application->MainForm() && form->Visible()) names.insert(form->Name());
+  return names;
+}
+
 Pictures windowPictures() {
   Pictures held;
   for (TForm* form : Application->forms()) {

@@ -3,6 +3,7 @@
 // command drew a result.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 // Per window: whether it is on screen, its pictures' sizes and a checksum of
@@ -10,3 +11,6 @@
 using Pictures = std::map<std::string, uint64_t>;
 
 Pictures windowPictures();
+
+// The names of the windows on screen, the main window left out.
+std::set<std::string> windowsOnScreen();

@@ -236,10 +236,10 @@ TEST_P(DriverPaths, RunsAndEndsAsTheDriverSays) {
   }
   EXPECT_TRUE(messageTexts().empty());
 
-  // Cancel: the group is disabled all the same, nothing is loaded.
+  // Cancel: nothing is loaded, and the menus are given back as they were.
   run(good, "2", false);
-  EXPECT_FALSE(h.menuItem(d.item)->Enabled());
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem(d.item)->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
   EXPECT_FALSE(logged(good[0]));
   EXPECT_TRUE(nothingLoaded());
@@ -258,12 +258,13 @@ TEST_P(DriverPaths, RunsAndEndsAsTheDriverSays) {
   EXPECT_FALSE(logged(good[0]));
   EXPECT_TRUE(nothingLoaded());
 
-  // The last file named ".tiff": a silent end.
+  // The last file named ".tiff": refused with the reason, the group enabled again.
   auto tiff = files("tiff");
   std::filesystem::rename(tiff.back(), tiff.back() + "f");
   tiff.back() += "f";
   run(tiff);
-  EXPECT_TRUE(messageTexts().empty());
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{"This utility can only compute TIFF format images."});
+  EXPECT_TRUE(h.menuItem(d.item)->Enabled());
   EXPECT_FALSE(logged(tiff[0]));
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
 

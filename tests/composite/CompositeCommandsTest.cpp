@@ -57,7 +57,8 @@ TEST(CompositeCommands, EngineChosenByTheSlotsFileTypes) {
     EXPECT_EQ(countMessages(h, kTypeMessage), c.engine ? 0 : 1) << c.names[1];
     EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Width(), c.engine ? 6 : 0) << c.names[1];
     EXPECT_EQ(h.menuItem("FlipImageNS1")->Enabled(), c.engine);
-    EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+    // A refused set leaves File | Open as it was, for a correction.
+    EXPECT_EQ(h.menuItem("Open1")->Enabled(), !c.engine);
     EXPECT_TRUE(h.menuItem("Close1")->Enabled());
     closeSession(h);
   }
@@ -117,7 +118,8 @@ TEST(CompositeCommands, BandsOfDifferentSizesAreRefused) {
     ASSERT_TRUE(compose(h, {a, b, c}, command));
     EXPECT_EQ(countMessages(h, kSizeMessage), 1) << command;
     EXPECT_TRUE(RGBForm->Image1->Picture()->Bitmap()->Empty());
-    EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+    EXPECT_TRUE(h.menuItem("Open1")->Enabled());
+    EXPECT_TRUE(h.menuItem(command)->Enabled());
     closeSession(h);
   }
 }
@@ -140,7 +142,7 @@ TEST(CompositeCommands, BitmapOrL1gBandsThatCannotBeReadAreRefused) {
   writeBytes(l1g[2], std::vector<uint8_t>(19, 1));
   ASSERT_TRUE(compose(h, l1g, "LandsatBandCombination"));
   EXPECT_EQ(countMessages(h, kSizeMessage), 1);
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
   EXPECT_TRUE(RGBForm->Image1->Picture()->Bitmap()->Empty());
 }
 

@@ -224,7 +224,7 @@ void PrintTo(const RefusalCase& test, std::ostream* os) { *os << test.file; }
 
 class DisplayOneFileRefusal : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(DisplayOneFileRefusal, StillEndsTheCommand) {
+TEST_P(DisplayOneFileRefusal, EndsTheCommandAndGivesTheMenusBack) {
   const RefusalCase test = GetParam();
   Harness h;
   const std::string path = h.tempPath(test.file);
@@ -237,7 +237,11 @@ TEST_P(DisplayOneFileRefusal, StillEndsTheCommand) {
   ASSERT_TRUE(h.click("DisplayOneFile"));
   EXPECT_TRUE(messageShown(h, test.message));
   EXPECT_FALSE(ImageForm->Visible());
-  expectCommonEnd(h);
+  ASSERT_FALSE(h.log().empty());
+  EXPECT_TRUE(startsWith(h.log().back(), "Elapsed processing time: ")) << h.log().back();
+  // Refused: the menus as they were before the run, for another file or command.
+  expectEnabled(h, {"Close1", "Open1", "DisplayOneFile"}, true);
+  EXPECT_FALSE(MainWindow->imageProcessingCheck->Visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(

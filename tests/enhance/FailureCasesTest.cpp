@@ -83,7 +83,8 @@ TEST(FailureCases, RefusedInputsLeaveTheSessionUsable) {
     if (c.message) {
       EXPECT_TRUE(messageShown(h, c.message)) << c.name;
     }
-    EXPECT_FALSE(h.menuItem("Open1")->Enabled()) << c.name;
+    // Refused: File | Open as it was before the run.
+    EXPECT_TRUE(h.menuItem("Open1")->Enabled()) << c.name;
     EXPECT_FALSE(h.menuItem("jpg2")->Enabled() && h.menuItem("ColorAdjust1")->Enabled()) << c.name;
     EXPECT_EQ(h.main()->fileCounter, 0) << c.name;
     ASSERT_TRUE(h.click("Close1")) << c.name;

@@ -73,19 +73,21 @@ TEST(FourierL1g, ResampledBandIsTransformedAtItsReducedSize) {
   EXPECT_EQ(h.main()->bandSlot1Rows, 10);
 }
 
-TEST(FourierL1g, ShortBandEndsTheRunQuietly) {
+TEST(FourierL1g, ShortBandEndsTheRunWithTheReason) {
   Harness h;
   const std::string band = writeScene(h, 11, 10, 109);
   ASSERT_TRUE(h.open({band}));
   const size_t before = h.messages.size(), logged = h.log().size();
   ASSERT_TRUE(h.click("N2DImageTransform1"));
-  EXPECT_EQ(h.messages.size(), before + 1);  // the information hint only
+  ASSERT_EQ(h.messages.size(), before + 2);  // the information hint, then why
+  EXPECT_EQ(h.messages.back().text, "Operation failed.  Check your row and column counts.");
   const auto log = h.log();
   EXPECT_EQ(std::find(log.begin() + std::ptrdiff_t(logged), log.end(), band), log.end());
   EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
   EXPECT_EQ(fftProcessor, nullptr);
   EXPECT_EQ(l1gReader, nullptr);
   EXPECT_TRUE(L1GDataEntryForm->GroupBox2->Enabled());
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("N2DImageTransform1")->Enabled());
   EXPECT_TRUE(endsWithElapsedTime(h));
 }

@@ -151,7 +151,8 @@ TEST(CloudMask, RefusalsAndCancel) {
   ASSERT_TRUE(h.click("TwoFileMethod1"));
   EXPECT_TRUE(h.messages.empty());
   EXPECT_EQ(h.log().size(), before);
-  EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+  // Cancelled before any result: the menus are given back.
+  EXPECT_TRUE(MainWindow->findMenuItem("Open1")->Enabled());
 
   // Bitmaps: Cancel in the second dialog ends without a mask.
   h.click("Close1");

@@ -237,7 +237,8 @@ TEST(GapFillCommand, RefusalsEndWithTheEndSteps) {
     }
     EXPECT_FALSE(h.logContains("Performing Local Optimization"));
     EXPECT_EQ(shownBand()->Width(), 0);
-    EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+    // Refused or cancelled before any result: the menus are given back.
+    EXPECT_TRUE(MainWindow->findMenuItem("Open1")->Enabled());
     EXPECT_EQ(MainWindow->fileCounter, 0);
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
     EXPECT_TRUE(gapForm->getAccepted());

@@ -157,11 +157,11 @@ TEST(IterativeInterpolation, RefusedPictures) {
   struct Case {
     const char* name;
     int width, height;
-    const char* message;  // null: silent
+    const char* message;
   };
   const Case cases[] = {
-      {"capital.BMP", 8, 8, nullptr},
-      {"four.jpeg", 8, 8, nullptr},
+      {"capital.BMP", 8, 8, "Not an acceptable file type."},
+      {"four.jpeg", 8, 8, "Not an acceptable file type."},
       {"huge.jpg", 3000, 3000, "Input file too large.  Memory resources exceeded."},
       {"line.bmp", 50, 1, "The picture must be at least two pixels high and two pixels wide."},
   };
@@ -180,13 +180,10 @@ TEST(IterativeInterpolation, RefusedPictures) {
     h.messages.clear();
     h.modalForms.clear();
     ASSERT_TRUE(h.click("JPEGBMP1"));
-    if (k.message) {
-      ASSERT_EQ(h.messages.size(), 1u);
-      EXPECT_EQ(h.messages[0].text, k.message);
-    } else {
-      EXPECT_TRUE(h.messages.empty());
-    }
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, k.message);
     EXPECT_TRUE(h.modalForms.empty());
-    EXPECT_FALSE(MainWindow->findMenuItem("JPEGBMP1")->Enabled());
+    // Refused: the command is there again for another picture.
+    EXPECT_TRUE(MainWindow->findMenuItem("JPEGBMP1")->Enabled());
   }
 }

@@ -194,10 +194,14 @@ TEST(CloudMaskL1g, ThreeBandsWithAHalfSizeThermalBand) {
     int thermal;
     bool masked;
     bool cancelSecond = false;
+    const char* message = nullptr;  // why the run is refused
   };
-  // A full-size thermal band is refused silently: the path reads it at half
-  // size. Cancel in the form shown again after loading ends without a mask.
-  for (const Case& c : {Case{"half", kSize / 2, true}, Case{"full", kSize, false}, Case{"odd", 15, false},
+  // A full-size thermal band is refused with the reason (the path reads it
+  // at half size), and so is a thermal file of no scene size. Cancel in the
+  // form shown again after loading ends without a mask.
+  const char* const tir = "Unexpected row and column sizes.  Did you input a TIR band?";
+  for (const Case& c : {Case{"half", kSize / 2, true}, Case{"full", kSize, false, false, tir},
+                        Case{"odd", 15, false, false, "Operation failed.  Check your row and column counts."},
                         Case{"cancel", kSize / 2, false, true}}) {
     SCOPED_TRACE(c.name);
     freshSession(h);
@@ -213,7 +217,8 @@ TEST(CloudMaskL1g, ThreeBandsWithAHalfSizeThermalBand) {
     });
     const size_t logged = h.log().size();
     ASSERT_TRUE(h.click("TwoFileMethod1"));
-    EXPECT_TRUE(h.messages.empty());
+    ASSERT_EQ(h.messages.size(), c.message ? 1u : 0u);
+    if (c.message) EXPECT_EQ(h.messages[0].text, c.message);
     EXPECT_EQ(shows, c.masked || c.cancelSecond ? 2 : 1);
     const std::vector<std::string> log = h.log();
     EXPECT_EQ(std::find(log.begin() + long(logged), log.end(), "Computing cloud mask") != log.end(), c.masked);
@@ -228,6 +233,7 @@ TEST(CloudMaskL1g, ThreeBandsWithAHalfSizeThermalBand) {
     for (unsigned char** band : {MainWindow->bandSlot1Bytes, MainWindow->bandSlot2Bytes, MainWindow->bandSlot3Bytes})
       EXPECT_EQ(band, nullptr);
     EXPECT_EQ(l1gReader, nullptr);
-    EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+    // Refused or cancelled: the menus as they were; masked: closed until Close.
+    EXPECT_EQ(h.menuItem("Open1")->Enabled(), !c.masked);
   }
 }

@@ -26,12 +26,13 @@ void expectSessionGoesOn(Harness& h) {
 }
 }  // namespace
 
-TEST(CommandRefusals, PanSizeOfNoRatioIsRefusedAndOpenDisabled) {
+TEST(CommandRefusals, PanSizeOfNoRatioIsRefusedAndTheMenusGivenBack) {
   Harness h;
   ASSERT_TRUE(h.open(writeFourBands(h, 10, 10, 60, 59, flat(10), flat(20), flat(30), flat(40))));
   ASSERT_TRUE(h.click("fourFiles"));
   EXPECT_TRUE(messageShown(h, ratioMessage));
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("fourFiles")->Enabled());
   EXPECT_FALSE(planesWritten());
   EXPECT_FALSE(h.main()->panResultDoubled || h.main()->panResultSextupled);
   EXPECT_TRUE(h.log().back().rfind("Elapsed processing time: ", 0) == 0);

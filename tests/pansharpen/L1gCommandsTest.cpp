@@ -115,7 +115,7 @@ TEST(L1gCommands, SetsOfTheWrongSizesAreRefused) {
         << c.what;
     EXPECT_FALSE(std::filesystem::exists(scratchPath("rArrayScratchFile.bin"))) << c.what;
     EXPECT_FALSE(h.main()->panResultDoubled) << c.what;
-    EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+    EXPECT_TRUE(h.menuItem("Open1")->Enabled());
     ASSERT_TRUE(h.click("Close1"));
   }
 }

@@ -101,6 +101,9 @@ TEST(XiongTwoFile, ThreeTimesThePanSizeIsRefused) {
   ASSERT_TRUE(h.open({band, pan}));
   ASSERT_TRUE(h.click("XIONGAlgorithm"));
   EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  // Nothing to save, and the menus as they were.
+  EXPECT_FALSE(h.menuItem("jpg1")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("XIONGAlgorithm")->Enabled());
   ASSERT_TRUE(h.click("Close1"));
 }

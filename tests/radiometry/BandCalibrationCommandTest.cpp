@@ -88,6 +88,6 @@ TEST(BandCalibrationCommand, CancelDrawsNothing) {
   });
   ASSERT_TRUE(h.click("CalibrateEO1ALIBand1"));
   EXPECT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), 0);
-  EXPECT_FALSE(MainWindow->findMenuItem("Open1")->Enabled());
+  EXPECT_TRUE(MainWindow->findMenuItem("Open1")->Enabled());  // given back by the Cancel
   EXPECT_EQ(MainWindow->bandSlot1Bytes, nullptr);
 }

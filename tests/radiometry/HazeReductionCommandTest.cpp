@@ -100,8 +100,9 @@ TEST(HazeReductionCommands, ThreeBandCommandsRouteByFileTypeAndClearTheirFlags) 
     EXPECT_EQ(w->hotThreeBandShown, !darkImage);
     EXPECT_TRUE(w->rgbCheck->Checked());
     EXPECT_FALSE(bandRatioForm->CheckBox1->Checked());
-    EXPECT_FALSE(h.menuItem("Open1")->Enabled());
-    EXPECT_FALSE(h.menuItem("SPOTBandCombination")->Enabled());
+    // A refused set gives the menus back; a result keeps them closed until Close.
+    EXPECT_EQ(h.menuItem("Open1")->Enabled(), c.extension != nullptr);
+    EXPECT_EQ(h.menuItem("SPOTBandCombination")->Enabled(), c.extension != nullptr);
     // The session can always be closed afterwards.
     ASSERT_TRUE(h.click("Close1"));
     EXPECT_FALSE(w->hotThreeBandShown);
@@ -146,7 +147,8 @@ TEST(HazeReductionCommands, MultiBandCommandsCheckEveryBandFile) {
     TMenuItem* item = h.menuItem(c.item);
     item->setEnabled(true);  // whatever File | Open made of the odd file
     ASSERT_TRUE(h.click(c.item));
-    EXPECT_FALSE(item->Enabled());
+    // A refusal gives the item back for another try.
+    EXPECT_EQ(item->Enabled(), c.message != nullptr);
     if (c.message) {
       ASSERT_EQ(h.messages.size(), 1u);
       EXPECT_EQ(h.messages.front().text, c.message);

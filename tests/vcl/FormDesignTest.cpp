@@ -53,6 +53,33 @@ TEST_F(FormDesign, ValueLabelsReadTheirBarsWheneverTheFormIsShown) {
   EXPECT_TRUE(value->widget()->isVisible());
 }
 
+// A title or a unit names its bar: on screen only with it, and still a
+// title (its caption is the design's, not a value).
+TEST_F(FormDesign, NamingLabelsComeAndGoWithTheirBar) {
+  TForm form(nullptr, "form");
+  auto* bar = new TTrackBar(&form, "bar");
+  auto* title = new TLabel(&form, "title");
+  auto* unit = new TLabel(&form, "unit");
+  title->setCaption("Scale Factor");
+  unit->setCaption("E-02");
+  bar->addNamingLabel(title);
+  bar->addNamingLabel(unit);
+  form.Show();
+  for (bool shown : {false, true, false}) {
+    bar->setVisible(shown);
+    for (TLabel* label : {title, unit}) {
+      EXPECT_TRUE(label->Visible()) << label->Name();
+      EXPECT_EQ(label->Showing(), shown) << label->Name();
+      EXPECT_EQ(label->widget()->isVisible(), shown) << label->Name();
+      EXPECT_EQ(label->ValueOf(), nullptr) << label->Name();
+    }
+  }
+  // Shown again while the bar is hidden, it stays off screen.
+  title->Hide();
+  title->Show();
+  EXPECT_FALSE(title->Showing());
+}
+
 // A main form, then a dialog with a title, a tooltip, a range, a button and
 // a box whose tick shows an edit.
 struct Dialogs {

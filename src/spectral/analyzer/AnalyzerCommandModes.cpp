@@ -98,7 +98,7 @@ Settings worldViewLayout() {
                 {.control = "Label4", .caption = "Effective Bandwidth", .visible = true},
                 {.control = "ScaleFactorTrackBar", .min = 1, .max = 1500, .visible = true},
                 shown("ScaleFactorLabel"),
-                shown("Label5"),
+                {.control = "Label5", .caption = "E-02", .visible = true},
                 {.control = "absoluteCalibrationGainLabel", .caption = "Absolute Radiometric Calibration Factor",
                  .visible = true},
                 {.control = "absoluteGainTrackBar", .max = 1000, .visible = true},
@@ -350,6 +350,7 @@ void setUpParameters(SpectralMode& m, Family family) {
     case Family::worldView8:
       m.parameterLayout = join({common, worldViewLayout()});
       m.parameterDefaults = join({m.parameterDefaults, bandAndScaleDefaults()});
+      m.worldView2Calibration = true;
       return;
     case Family::landsat8:
       m.parameterLayout = join({common, landsat8Layout(t)});

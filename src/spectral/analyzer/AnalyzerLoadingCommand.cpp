@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "formats/hdf/HdfFileController.h"
@@ -130,7 +131,7 @@ std::vector<int> comparedSlots(const SpectralMode& m) {
   return slots;
 }
 
-bool loadBands(TMainWindow& w, const SpectralMode& m, RunData& run) {
+bool loadBandsOf(TMainWindow& w, const SpectralMode& m, RunData& run) {
   switch (m.loading) {
     case Loading::geoTiff8: return loadGeoTiff8(w, m, run);
     case Loading::rapidEye: return loadRapidEye(w, run);
@@ -139,6 +140,16 @@ bool loadBands(TMainWindow& w, const SpectralMode& m, RunData& run) {
     case Loading::modis: return loadModis(w, run);
   }
   return false;
+}
+
+// Why bands of this kind could not be read.
+const char* unreadable(Loading loading) {
+  switch (loading) {
+    case Loading::asterHdf: return "Apparently not an ASTER L1B HDF format file";
+    case Loading::modis: return "Failed to open HDF file.";
+    case Loading::rapidEye: return "Incompatible file type";
+    default: return notTiffOrL1gInput;
+  }
 }
 
 void drawFirstView(const RunData& run) {
@@ -197,7 +208,7 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
     return false;
   }
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
-  if (!loadBands(w, m, run)) return false;
+  if (!readOrSay([&] { return loadBandsOf(w, m, run); }, unreadable(m.loading))) return false;
   if (m.modeAfterLoading) run.analysisType = m.modeAfterLoading;
   run.rows = w.bandSlot1Rows;
   run.columns = w.bandSlot1Columns;

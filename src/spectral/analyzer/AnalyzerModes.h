@@ -34,6 +34,7 @@ struct SpectralMode {
   Settings parameterDefaults;
   Settings parameterLayout;
   bool storedPositions;  // the positions the form's OK stored replace the defaults
+  bool worldView2Calibration = false;  // the form asks the bandwidth and the calibration factor
   // Criteria form: band numbers whose value labels are refreshed, rows
   // always written and rows written only while its retain box is clear.
   std::vector<int> labelBands;

@@ -31,7 +31,7 @@ int distanceClass(int scaled) {
 }
 
 int scaledDistance(float d, const DistanceExtremes& e) {
-  if (e.max < e.min) return 0;
+  if (!e.anyPositive()) return 0;
   const int s = int((d - e.min) / (e.max - e.min) * 255);
   // A distance below the smallest positive one (an exact match) is class 1.
   return s < 0 ? 0 : s > 255 ? 255 : s;
@@ -51,7 +51,7 @@ ClassCounts classifyDistances(float** distance, int rows, int columns, const Dis
       bool collar = true;
       for (unsigned char** band : p.collar)
         if (band && band[r][c] != 0) collar = false;
-      if (collar || e.max == e.min) continue;
+      if (collar || (e.anyPositive() && e.max == e.min)) continue;
       const int s = scaledDistance(distance[r][c], e);
       p.band1[r][c] = (unsigned char)s;
       const int k = distanceClass(s);

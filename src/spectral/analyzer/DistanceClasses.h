@@ -7,8 +7,11 @@
 
 namespace analyzer {
 
+// The largest non-zero and the smallest positive distance; without a
+// positive distance, the largest and smallest distance there is.
 struct DistanceExtremes {
-  float max = 0, min = 0;  // largest non-zero and smallest positive value
+  float max = 0, min = 0;
+  bool anyPositive() const { return min > 0 && max >= min; }
 };
 
 struct ClassifierPlanes {

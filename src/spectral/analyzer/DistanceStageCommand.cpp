@@ -123,7 +123,7 @@ int fractionLevel() {
 }
 
 DistanceExtremes takeExtremes(graphicsProcessor& p, float** distance, int rows, int columns) {
-  return {p.maxValueFloat(distance, rows, columns), p.minValueFloat(distance, rows, columns)};
+  return {p.shownMaxValueFloat(distance, rows, columns), p.shownMinValueFloat(distance, rows, columns)};
 }
 
 void applyUpperCutoff(graphicsProcessor& p, float** distance, int rows, int columns, bool logged) {

@@ -74,8 +74,8 @@ void runFourBandManualStage(TMainWindow& w, const FourBandMode& mode, RunData& r
         return;
       }
       const std::string band = "Band" + std::to_string(step);
-      feedback().logLines({band + " Max Reflectane Value is: " + FloatToStr(p.maxValueFloat(reflectance, rows, columns)),
-                           band + " Min Reflectane Value is: " + FloatToStr(p.minValueFloat(reflectance, rows, columns)),
+      feedback().logLines({band + " Max Reflectane Value is: " + FloatToStr(p.shownMaxValueFloat(reflectance, rows, columns)),
+                           band + " Min Reflectane Value is: " + FloatToStr(p.shownMinValueFloat(reflectance, rows, columns)),
                            " "});
       currentGraphicsProcessor = nullptr;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -70,7 +71,7 @@ bool loadBand1(TMainWindow& w, const FourBandMode& m, RunData& run) {
   return true;
 }
 
-bool loadBands(TMainWindow& w, const FourBandMode& m, RunData& run) {
+bool loadBandsOf(TMainWindow& w, const FourBandMode& m, RunData& run) {
   if (m.sixteenBit) {
     // The fifth RedEdge file's size goes to slot 6.
     const int files = m.fiveBands ? 5 : 4;
@@ -91,6 +92,11 @@ bool loadBands(TMainWindow& w, const FourBandMode& m, RunData& run) {
   if (!analyzer::loadSlot(w, 5)) return false;
   run.runBandBytes[4] = analyzer::controllerBand(5);
   return true;
+}
+
+// The bands, or a word on why not when the readers said none.
+bool loadBands(TMainWindow& w, const FourBandMode& m, RunData& run) {
+  return readOrSay([&] { return loadBandsOf(w, m, run); }, m.sixteenBit ? notSixteenBitInput : notTiffOrL1gInput);
 }
 
 void restoreForms() {

@@ -116,9 +116,9 @@ long long passingPixels(RunData& run, unsigned char** mask, int rows, int column
     float** reflectance = processor.toaReflectance8(digitalNumbers, rows, columns, "", 1);
     const std::string name = "Band" + std::to_string(band.landsatBand);
     feedback().logLines({name + " Max Reflectane Value is: " +
-                             FloatToStr(processor.maxValueFloat(reflectance, rows, columns)),
+                             FloatToStr(processor.shownMaxValueFloat(reflectance, rows, columns)),
                          name + " Min Reflectane Value is: " +
-                             FloatToStr(processor.minValueFloat(reflectance, rows, columns)),
+                             FloatToStr(processor.shownMinValueFloat(reflectance, rows, columns)),
                          " "});
     unsigned char** pass = k == 0 ? mask : digitalNumbers;
     applyCriterion(reflectance, band1, pass, rows, columns, criterionOfGroup(band.group));

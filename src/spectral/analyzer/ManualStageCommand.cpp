@@ -141,8 +141,8 @@ void logStepExtremes(graphicsProcessor& p, float** band, int rows, int columns, 
                                : "Band" + std::to_string(label) + " Max Reflectane Value is: ";
   std::string minName = name;
   minName.replace(minName.find("Max"), 3, "Min");
-  feedback().logLines({name + FloatToStr(p.maxValueFloat(band, rows, columns)),
-                       minName + FloatToStr(p.minValueFloat(band, rows, columns)), " "});
+  feedback().logLines({name + FloatToStr(p.shownMaxValueFloat(band, rows, columns)),
+                       minName + FloatToStr(p.shownMinValueFloat(band, rows, columns)), " "});
 }
 
 void prepareSingleImageWindow() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -137,7 +138,8 @@ DistanceExtremes secondReaderPass(TMainWindow& w, RunData& run, const Classifier
   if (!w.bandSlot1Bytes) return {};
   AllocationManager manager;
   float** distance = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
-  const bool read = readDistances(w, t, distance) != nullptr;
+  const bool read =
+      readOrSay([&] { return readDistances(w, t, distance) != nullptr; }, notSixteenBitInput);
   spectralCriteriaForm->TwoSpectraCheckBox->setChecked(false);
   DistanceExtremes e;
   if (read) {
@@ -171,7 +173,9 @@ void runReaderDistanceStage(TMainWindow& w, RunData& run) {
   AllocationManager manager;
   float** distance = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
   // A refused file or a cancelled calibration ends the stage with its log lines only.
-  if (!readDistances(w, t, distance) || (stage == ReaderStage::toa && !gapForm->getAccepted())) {
+  const bool read =
+      readOrSay([&] { return readDistances(w, t, distance) != nullptr; }, notSixteenBitInput);
+  if (!read || (stage == ReaderStage::toa && !gapForm->getAccepted())) {
     manager.freeFloatRows(distance, rows);
     return;
   }

@@ -46,6 +46,7 @@ void setUpForms(TMainWindow& w, const SpectralMode& m) {
     gapForm->setThresholdDivisor(1);
   }
   applyControlSettings(gapForm, m.parameterLayout);
+  if (m.worldView2Calibration) gapForm->takeWorldView2Calibration();
   if (m.storedPositions) {
     gapForm->gapSearchExtentsTrackBar->setPosition(gapForm->getSearchExtents());
     gapForm->gapThresholdTrackBar->setPosition(gapForm->getGapThreshold());

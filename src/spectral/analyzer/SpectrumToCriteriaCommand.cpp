@@ -1,5 +1,6 @@
 // Spectral Analysis | Read Spectrum from USGS / ASTER ASCII File: the
 // spectrum of the file in slot 1 into the criteria track bars.
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 #include "formats/l1g/L1gMetafileParser.h"
 #include "formats/spectral_library/SpectrumModes.h"
@@ -11,6 +12,7 @@ void TMainWindow::readSpectralLibraryFile(unsigned mode) {
   if (!spectrum) return;
   l1gMetafileParser = new L1G_METAFILE_PARSER;
   spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]);
+  resultLogged();  // the criteria form, filled for the analyzer run to come
   delete l1gMetafileParser;
   l1gMetafileParser = nullptr;
 }

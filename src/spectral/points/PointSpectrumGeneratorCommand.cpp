@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BandLoaderSteps.h"
+#include "app/CommandRun.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
@@ -91,7 +92,7 @@ class Generator {
 
 bool Generator::loadFile(int file) {
   const int slot = slotOf(file);
-  if (!analyzer::loadSlot(w, slot)) return false;
+  if (!readOrSay([&] { return analyzer::loadSlot(w, slot); }, notTiffOrL1gInput)) return false;
   run.runBandBytes[file] = w.*slotBytes[slot] = analyzer::controllerBand(slot);
   w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
   return run.runBandBytes[file] != nullptr;
@@ -214,7 +215,7 @@ void Generator::showAndArm() {
 void Generator::runRapidEye() {
   w.zoomSourceForm = 5;
   (w.*set.disableMenus)();
-  const bool loaded = analyzer::loadRapidEye(w, run);
+  const bool loaded = readOrSay([&] { return analyzer::loadRapidEye(w, run); }, "Incompatible file type");
   // The 16-bit bands stay with the session and the form; the 8-bit copies
   // go with the run.
   run.rapidEyeWords = false;
@@ -260,8 +261,9 @@ void Generator::runModis() {
     hdf.setGroupIndex(band);
     int& rows = analyzer::slotRows(w, band);
     int& columns = analyzer::slotColumns(w, band);
-    run.runBandWords[band] = (hdf.*read)(path, &rows, &columns, band);
-    if (!run.runBandWords[band]) return;
+    if (!readOrSay([&] { return (run.runBandWords[band] = (hdf.*read)(path, &rows, &columns, band)) != nullptr; },
+                   "Failed to open HDF file."))
+      return;
     run.runBandBytes[band] = w.*slotBytes[band] = hdf.modisArrayTo8Bit(run.runBandWords[band], rows, columns);
   }
   // The display copies go with the run; MODIS arms whatever Cancel did before.
@@ -394,18 +396,19 @@ void TMainWindow::pointSpectrumGenerator(int mode) {
     Generator generator(*this, *set);
     if (set->loading == Loading::geoTiff8) generator.run8Bit();
     else generator.run16Bit();
-  } else if (isTiff(extensionSlots[0])) {
-    if (mode == 224 && bitsPerSample == 16) Generator(*this, *set).runRapidEye();
-  } else if (hdf) {
-    if (mode == 222) Generator(*this, *set).runAsterHdf();
-    else if (mode == 1000) Generator(*this, *set).runModis();
+  } else if (isTiff(extensionSlots[0]) && mode == 224 && bitsPerSample == 16) {
+    Generator(*this, *set).runRapidEye();
+  } else if (hdf && mode == 222) {
+    Generator(*this, *set).runAsterHdf();
+  } else if (hdf && mode == 1000) {
+    Generator(*this, *set).runModis();
   } else if (std::all_of(extensionSlots, extensionSlots + 6, [](const std::string& e) { return e == ".L1G"; }) &&
              mode == 1) {
     // Only the Landsat DN command reads L1G band files; the others would
     // arm arrays never read.
     Generator(*this, points::l1gBandSet()).runL1g();
   } else {
-    ShowMessage("Not an acceptable file type.");
+    ShowMessage(notAcceptableFileType);
   }
 }
 
@@ -419,7 +422,7 @@ void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
   if (set.firstBandOnly) (w.*set.disableMenus)();
   const bool tiffs = std::all_of(w.extensionSlots, w.extensionSlots + set.files, isTiff);
   if (!tiffs || w.bitsPerSample != set.bits || set.files > w.fileCounter + 1) {
-    if (typeMessage) ShowMessage(typeMessage);
+    ShowMessage(typeMessage);
     return;
   }
   Generator generator(w, set);
@@ -429,16 +432,17 @@ void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
 }
 
 const char* const sixteenBitMessage = "Your input files must all be type 16-bit TIFF.  Please check your input data.";
+const char* const eightBitMessage = "Your input files must all be type 8-bit TIFF.  Please check your input data.";
 
 }  // namespace
 
 void TMainWindow::FourSPOTDNFilesClick(TObject*) {
   if (informationMessagesOn) ShowMessage("This utility wants SPOT bands 1, 2, 3, 4, in that order.");
-  runOwnSet(*this, 4, nullptr);
+  runOwnSet(*this, 4, eightBitMessage);
 }
 void TMainWindow::Four8BitDNFiles1Click(TObject*) {
   if (informationMessagesOn) ShowMessage("This utility wants NAIP bands 1, 2, 3, 4, in that order.");
-  runOwnSet(*this, 44, nullptr);
+  runOwnSet(*this, 44, eightBitMessage);
 }
 void TMainWindow::NineDNBandFilesClick(TObject*) {
   disableNineBandMenus();

@@ -102,7 +102,7 @@ const Rows* gapFormSetUp(int mode) {
                 {.control = "LandsatGroupBox", .visible = false},
                 {.control = "RenderImageCheckBox", .checked = false}})},
       {6, worldView({{.control = "Label5", .caption = "E-02", .visible = true},
-                     {.control = "Label6", .caption = "E-03", .visible = true}})},
+                     {.control = "Label6", .caption = "E-02", .visible = true}})},
       {61, worldView({{.control = "Label6", .visible = true}})},
       {300, with({{.control = "Label1", .visible = true},
                   {.control = "comparisonRadiusTrackBar", .min = 1, .max = 8, .position = 1, .visible = false},
@@ -140,6 +140,7 @@ void TspectralForm::runSpectra() {
                            static_cast<TControl*>(gapForm->RenderImageCheckBox)})
     hidden->setVisible(false);
   if (spectrumMode != 6) gapForm->Label5->setVisible(false);
+  if (spectrumMode == 6 || spectrumMode == 61) gapForm->takeWorldView2Calibration();
   gapForm->setAccepted(true);
   if (asksSunAndDay(spectrumMode)) {
     gapForm->ShowModal();

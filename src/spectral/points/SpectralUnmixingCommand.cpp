@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enhance/DataEntryForm.h"
+#include "app/CommandRun.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
@@ -195,7 +196,7 @@ bool Unmixing::loadBands() {
       w.fileNameSlots[3] = "0";
     }
     if (slot == 1) w.Memo1->Lines->Add(w.fileNameSlots[0]);
-    if (!analyzer::loadSlot(w, slot)) return false;
+    if (!readOrSay([&] { return analyzer::loadSlot(w, slot); }, notTiffOrL1gInput)) return false;
     w.Memo1->Lines->Add(w.fileNameSlots[slot - 1]);
     bandsRun.runBandBytes[slot] = w.*slots[slot - 1] = analyzer::controllerBand(slot);
     analyzer::clearControllerBand(slot);
@@ -300,7 +301,10 @@ void Unmixing::run() {
   w.inputBoxResetPending = false;
   imageProcessingInputBox->GroupBox3->setVisible(true);
   for (int slot = 0; slot < 6; ++slot)
-    if (w.extensionSlots[slot] != ".tif" && w.extensionSlots[slot] != ".TIF") return;
+    if (w.extensionSlots[slot] != ".tif" && w.extensionSlots[slot] != ".TIF") {
+      ShowMessage(onlyTiffInput);
+      return;
+    }
   if (!acceptableTiff(w)) {
     ShowMessage(
         "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), incompatible bit "

@@ -153,7 +153,8 @@ TEST(AnalyzerCommands, HintGroupAndEngineOfEveryCommand) {
       // own group anyway, so the Sequoia manual command's later moment does
       // not show here).
       EXPECT_EQ(seen.probeEnabled, !c.groupProbe);
-      EXPECT_EQ(h.menuItem(probe)->Enabled(), !c.groupProbe);
+      // Cancelled before any result: the group is given back.
+      EXPECT_TRUE(h.menuItem(probe)->Enabled());
       EXPECT_TRUE(gapForm->Button2->Visible());
     }
   }

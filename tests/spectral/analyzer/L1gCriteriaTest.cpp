@@ -191,7 +191,7 @@ TEST(L1gCriteria, RefusedSets) {
     EXPECT_EQ(loggedValue(h, "Band1 Max Reflectane Value is: "), -1);
     EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Width(), 0);
     if (c.message) {
-      EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+      EXPECT_TRUE(h.menuItem("Open1")->Enabled());  // given back with the refusal
     }
     EXPECT_EQ(MainWindow->bandSlot2Bytes, nullptr);
   }

@@ -225,9 +225,9 @@ TEST(PointSpectrumGenerator, FourBandSetShowsBandOneAndComputes) {
   EXPECT_TRUE(h.logContains("Band 4:"));
 }
 
-// Files of the wrong depth stop a four-band set without a message, and its
-// menus close as after a run: File | Open stays off until File | Close.
-TEST(PointSpectrumGenerator, FourBandSetsOfTheWrongDepthCloseTheirMenus) {
+// Files of the wrong depth stop a four-band set with the reason, and its
+// menus are given back for another try.
+TEST(PointSpectrumGenerator, FourBandSetsOfTheWrongDepthAreRefusedWithTheReason) {
   Harness h;
   for (const char* command : {"FourSPOTDNFiles", "Four8BitDNFiles1"}) {
     SCOPED_TRACE(command);
@@ -236,9 +236,10 @@ TEST(PointSpectrumGenerator, FourBandSetsOfTheWrongDepthCloseTheirMenus) {
     spectralForm->setSpectrumMode(0);
     const size_t before = h.messages.size();
     ASSERT_TRUE(h.click(command));
-    EXPECT_EQ(messageTexts(h, before), std::vector<std::string>{});
+    EXPECT_EQ(messageTexts(h, before),
+              std::vector<std::string>{"Your input files must all be type 8-bit TIFF.  Please check your input data."});
     EXPECT_EQ(spectralForm->getSpectrumMode(), 0);
     for (const char* item : {"Open1", "FourSPOTDNFiles", "Four8BitDNFiles1", "BroveyTransform", "SubsetFourBands1"})
-      EXPECT_FALSE(h.menuItem(item)->Enabled()) << item;
+      EXPECT_TRUE(h.menuItem(item)->Enabled()) << item;
   }
 }

@@ -115,8 +115,8 @@ TEST(PointSpectrumHdf, RefusedHdfFilesArmNothing) {
       // No MODIS product named: nothing read, drawn or armed.
       {"MOD09XX.A2010001.hdf", "Seven16BitBundledHDFFile1", 1,
        {"This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7."}},
-      // An HDF file under another command ends silently.
-      {"AST_L1B_other.hdf", "SixASTERDNBands", 10, {}},
+      // An HDF file under another command is refused with the reason.
+      {"AST_L1B_other.hdf", "SixASTERDNBands", 10, {"Not an acceptable file type."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
