@@ -8,8 +8,7 @@
 
 namespace {
 
-// Enter in the box takes what its inline completion offers, then goes on to
-// the form's default button like Enter in an edit.
+// Enter in the box goes on to the form's default button like Enter in an edit.
 class ComboWidget : public QComboBox {
  public:
   using QComboBox::QComboBox;
@@ -65,6 +64,8 @@ void TComboBox::setStyle(TComboBoxStyle style) {
   // Enter leaves the list as it is and goes on to the form's default button.
   box->setInsertPolicy(QComboBox::NoInsert);
   if (box->isEditable() && !wasEditable) {
+    // No inline completion: the box shows what was typed, which is what is read.
+    box->setCompleter(nullptr);
     // Only a person's typing: textEdited is not sent for text set by code.
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this](const QString& text) {
       guarded([this, text] { typeText(stdstr(text)); });

@@ -217,8 +217,8 @@ TEST_F(Forms, EnterAndEscapePressTheFocusedDefaultAndCancelButtons) {
   dialog.setBorderIcons(0);
   EXPECT_EQ(answer(edit, Qt::Key_Escape), stayedOpen);
 
-  // Typed "1", the box offers "10", the "0" selected: Enter takes the offer
-  // and goes on to the default button.
+  // Typed "1" where "10" is an item: Enter keeps what was typed (the box
+  // offers no completion) and goes on to the default button.
   ok->Default = true;
   int presses = 0;
   ok->OnClick = [&](TObject*) { ++presses; };
@@ -231,7 +231,7 @@ TEST_F(Forms, EnterAndEscapePressTheFocusedDefaultAndCancelButtons) {
   typeKeys("1");
   pressKey(Qt::Key_Return);
   EXPECT_EQ(presses, 1);
-  EXPECT_EQ(typed->Text(), "10");
+  EXPECT_EQ(typed->Text(), "1");
 
   // Tab leaves the memo for the next control, as it leaves any other box.
   memo->SetFocus();
