@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,10 +16,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "vcl/Application.h"
@@ -28,6 +32,7 @@
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
+#include "vcl/WindowPlacement.h"
 
 namespace {
 
@@ -39,6 +44,25 @@ class FormWindow : public QWidget {
   std::function<void()> onActivate;
   std::function<void(char&)> onKeyPress;
   std::function<bool(const QKeyEvent&)> onDialogKey;  // Enter and Escape: true when taken
+  std::function<void()> onFramed;  // the window manager has put its frame round the window shown
+
+  // The window manager frames a window some moments after it is shown; until
+  // then its frame, and so where it stands, is not known.
+  void awaitFrame() {
+    if (!frameWait_) {
+      frameWait_ = new QTimer(this);
+      frameWait_->setInterval(20);
+      QObject::connect(frameWait_, &QTimer::timeout, this, [this] {
+        if (!isVisible() || --framePolls_ <= 0) return frameWait_->stop();
+        if (!framed()) return;
+        frameWait_->stop();
+        if (onFramed) onFramed();
+      });
+    }
+    framePolls_ = 250;
+    frameWait_->start();
+  }
+  bool framed() const { return frameGeometry() != geometry(); }
 
  protected:
   bool event(QEvent* event) override {
@@ -63,6 +87,10 @@ class FormWindow : public QWidget {
     QWidget::resizeEvent(event);
     if (event->spontaneous() && isVisible() && onUserResize) onUserResize();
   }
+
+ private:
+  QTimer* frameWait_ = nullptr;
+  int framePolls_ = 0;
 };
 
 constexpr int defaultClientWidth = 320, defaultClientHeight = 240;
@@ -161,6 +189,7 @@ TForm::TForm(TComponent* owner, const std::string& name)
     if (isEnterKey(event)) return dialogKey(true);
     return event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && dialogKey(false);
   };
+  window->onFramed = [this] { keepPlace(); };
   window->onUserResize = [this] {
     width_ = frame_->window->width();
     height_ = frame_->window->height();
@@ -181,6 +210,7 @@ TForm::~TForm() {
   frame_->window->onActivate = nullptr;
   frame_->window->onKeyPress = nullptr;
   frame_->window->onDialogKey = nullptr;
+  frame_->window->onFramed = nullptr;
   destroyWidget();
   delete frame_;
   if (Application) Application->unregisterForm(this);
@@ -194,8 +224,14 @@ void TForm::setVisible(bool v) {
   if (v && !was) showValues();
   if (v && AutoSize) fitToControls();
   if (v) {
-    frame_->window->show();
-    if (was) frame_->window->raise();  // showing a shown window brings it forward
+    if (!was) placeOnScreen();
+    // A window a command shows or draws into comes up restored and in front.
+    if (frame_->window->isMinimized())
+      frame_->window->showNormal();
+    else
+      frame_->window->show();
+    frame_->window->raise();
+    if (!was && Application && Application->MainForm() != this) frame_->window->awaitFrame();
     // A shown form takes the keyboard: Escape reaches the question just asked.
     frame_->window->activateWindow();
     if (!was) focusActiveControl();
@@ -255,6 +291,120 @@ void TForm::placeBeside(const TForm& other) {
   if (screen && left < screen->availableGeometry().left()) left = beside.right() + 1;
   left_ = left;
   own->move(left_, top_);
+  placedBeside_ = true;
+}
+
+// Where the window's frame stands; for one not framed yet, where it is to stand.
+QRect TForm::outerPlace() const {
+  const FormWindow* own = frame_->window;
+  if (own->framed() || borderStyle_ == bsNone) return own->frameGeometry();
+  return {QPoint(left_, top_), own->size() + QSize(frameWidth_, frameHeight_)};
+}
+
+// Once framed, the window stands where it was placed, its frame as it is.
+void TForm::keepPlace() {
+  QWidget* own = frame_->window;
+  const QSize extra = own->frameGeometry().size() - own->geometry().size();
+  if (roomWidth_ > 0 && roomHeight_ > 0 && extra != QSize(frameWidth_, frameHeight_)) {
+    roomWidth_ -= extra.width() - frameWidth_;
+    roomHeight_ -= extra.height() - frameHeight_;
+    applyClientSize();
+  }
+  rememberFrame(frame_->window);
+  if (own->frameGeometry().topLeft() != QPoint(left_, top_)) moveFrameTo(QPoint(left_, top_));
+}
+
+// What the window manager's frame adds round the window, as it does round w.
+void TForm::rememberFrame(const QWidget* w) {
+  frameLeft_ = w->geometry().left() - w->frameGeometry().left();
+  frameTop_ = w->geometry().top() - w->frameGeometry().top();
+  frameWidth_ = w->frameGeometry().width() - w->width();
+  frameHeight_ = w->frameGeometry().height() - w->height();
+}
+
+// Puts the window's frame at the corner. Until the window manager has
+// framed the window, the window itself goes where that frame will leave it:
+// moves and resizes then keep it there, whatever the window manager does
+// with a frame's corner asked for.
+void TForm::moveFrameTo(QPoint corner) {
+  left_ = corner.x();
+  top_ = corner.y();
+  FormWindow* own = frame_->window;
+  own->winId();  // a window of its own now, so that a move places the window itself
+  own->move(own->framed() ? corner : corner + QPoint(frameLeft_, frameTop_));
+}
+
+QRect TForm::menuBarArea() const {
+  const QRect outer = frame_->window->frameGeometry();
+  if (!frame_->menuBar) return {outer.topLeft(), QSize(outer.width(), 0)};
+  const int bottom = frame_->menuBar->mapToGlobal(QPoint(0, frame_->menuBar->height())).y();
+  return QRect(outer.topLeft(), QPoint(outer.right(), bottom - 1));
+}
+
+// The screen's free area, what must stay clear (the main window's menu bar)
+// and the frames of the other windows shown.
+bool TForm::surroundings(QRect& area, std::vector<QRect>& keepClear, std::vector<QRect>& others) const {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  const QScreen* screen = (main ? main->frame_->window : frame_->window)->screen();
+  // Without a display (the headless runs) there is no desktop to place on.
+  if (!screen || !main || main == this || QGuiApplication::platformName() == "offscreen") return false;
+  area = screen->availableGeometry();
+  // A few pixels apart: a frame not drawn yet may come out a little larger.
+  const QMargins apart(4, 4, 4, 4);
+  if (main->Visible()) keepClear.push_back(main->menuBarArea() + apart);
+  for (TForm* form : Application->forms())
+    if (form != this && form != main && form->Visible() && !form->frame_->window->isMinimized())
+      others.push_back(form->outerPlace() + apart);
+  return true;
+}
+
+// A shown window that has grown over the menu bar, another window or the
+// screen's edge is placed again.
+void TForm::keepClearOfOthers() {
+  QRect area;
+  std::vector<QRect> keepClear, others;
+  if (placing_ || !frame_->window->isVisible() || !surroundings(area, keepClear, others)) return;
+  const QRect own = outerPlace();
+  auto meets = [&own](const QRect& r) { return r.intersects(own); };
+  if (!area.contains(own) || std::any_of(keepClear.begin(), keepClear.end(), meets) ||
+      std::any_of(others.begin(), others.end(), meets))
+    placeOnScreen();
+}
+
+void TForm::placeOnScreen() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  QWidget* own = frame_->window;
+  if (main == this) {
+    if (!left_ && !top_ && own->screen()) own->move(own->screen()->availableGeometry().topLeft());
+    return;
+  }
+  if (placedBeside_) {
+    placedBeside_ = false;
+    return;
+  }
+  QRect area;
+  std::vector<QRect> keepClear, others;
+  if (!surroundings(area, keepClear, others)) return;
+  placing_ = true;
+  // A window never framed yet will get a frame like the main window's.
+  if (frame_->window->framed())
+    rememberFrame(frame_->window);
+  else if (!frameWidth_ && !frameHeight_ && borderStyle_ != bsNone)
+    rememberFrame(main->frame_->window);
+  const QSize frameExtra(frameWidth_, frameHeight_);
+  roomWidth_ = area.width() - frameExtra.width();
+  roomHeight_ = area.height() - frameExtra.height();
+  applyClientSize();
+  std::optional<QPoint> place = freePlace(own->size() + frameExtra, area, keepClear, others);
+  if (!place && !keepClear.empty()) {
+    // No room beside the menu bar: below it, as tall as the rest of the screen.
+    const int below = keepClear.front().bottom() + 1;
+    roomHeight_ = area.bottom() + 1 - below - frameExtra.height();
+    applyClientSize();
+    place = freePlace(own->size() + frameExtra, area, keepClear, others);
+  }
+  moveFrameTo(place ? *place : area.topLeft());
+  placing_ = false;
 }
 
 void TForm::setClientWidth(int w) { setClientSize(w, wantedHeight_); }
@@ -278,14 +428,24 @@ void TForm::applyClientSize() {
   width_ = clientWidth_;
   height_ = clientHeight_ + frame_->menuHeight();
   QWidget* w = frame_->window;
+  const QSize before = w->size();
   if (borderStyle_ == bsSizeable || borderStyle_ == bsToolWindow) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    w->resize(width_, height_);
+    w->resize(windowSize());
   } else {
-    w->setFixedSize(width_, height_);
+    w->setFixedSize(windowSize());
   }
+  if (w->size() != before) keepClearOfOthers();
   alignControls();
+}
+
+// The size the form asks for, within the room the screen leaves it, and no
+// smaller than its menu bar and scroll bars let the window be.
+QSize TForm::windowSize() const {
+  QSize size(width_, height_);
+  if (roomWidth_ > 0 && roomHeight_ > 0) size = size.boundedTo(QSize(roomWidth_, roomHeight_));
+  return size.expandedTo(frame_->layout->minimumSize());
 }
 
 void TForm::alignControls() {
@@ -294,11 +454,13 @@ void TForm::alignControls() {
 }
 
 void TForm::fitToControls() {
+  // The margins are the design's, whatever is shown: a dialog showing only
+  // its lower groups does not get their height again as empty room.
   int left = INT_MAX, top = INT_MAX, right = 0, bottom = 0;
   for (TControl* c : children_) {
-    if (!c->Visible()) continue;
     left = std::min(left, c->Left());
     top = std::min(top, c->Top());
+    if (!c->Visible()) continue;
     right = std::max(right, c->Left() + c->Width());
     bottom = std::max(bottom, c->Top() + c->Height());
   }
@@ -330,7 +492,7 @@ void TForm::setBorderIcons(TBorderIcons icons) {
   if (icons & biHelp) f |= Qt::WindowContextHelpButtonHint;
   if (borderStyle_ == bsNone) f = Qt::Window | Qt::FramelessWindowHint;
   if (borderStyle_ == bsToolWindow) f |= Qt::Tool;
-  if (formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  if (formStyle_ == fsStayOnTop || onTopWhileModal_) f |= Qt::WindowStaysOnTopHint;
   QWidget* w = frame_->window;
   bool shown = w->isVisible();
   w->setWindowFlags(f);  // hides a shown window
@@ -372,12 +534,21 @@ TModalResult TForm::ShowModal() {
 TModalResult TForm::runModalLoop() {
   QEventLoop loop;
   frame_->loop = &loop;
+  // Above every window of the program, the topmost ones too.
+  if (formStyle_ != fsStayOnTop) {
+    onTopWhileModal_ = true;
+    setBorderIcons(borderIcons_);
+  }
   frame_->window->setWindowModality(Qt::ApplicationModal);
   setVisible(true);
   if (modalResult_ == mrNone && visible_) loop.exec(QEventLoop::DialogExec);
   frame_->loop = nullptr;
   if (visible_) setVisible(false);
   frame_->window->setWindowModality(Qt::NonModal);
+  if (onTopWhileModal_) {
+    onTopWhileModal_ = false;
+    setBorderIcons(borderIcons_);
+  }
   return modalResult_ != mrNone ? modalResult_ : mrCancel;
 }
 

@@ -6,6 +6,9 @@
 
 #include "vcl/Control.h"
 
+class QPoint;
+class QRect;
+class QSize;
 class TBitmap;
 class TMainMenu;
 struct FormStart;
@@ -68,7 +71,8 @@ class TForm : public TWinControl {
   TModalResult runModalLoop();
 
   // When on, showing the form fits its client area to the visible controls,
-  // with the margin they keep at the left and top repeated at the right and bottom.
+  // with the margin its design keeps at the left and top (to its nearest
+  // control, shown or not) repeated at the right and bottom.
   bool AutoSize = false;
 
   TControlScrollBar* HorzScrollBar() { return &horz_; }
@@ -78,7 +82,13 @@ class TForm : public TWinControl {
 
   // Moves the form, its top kept, beside other so that it covers none of
   // it: at its left, or at its right where the screen has no room at the left.
+  // The form is then shown there rather than placed as below.
   void placeBeside(const TForm& other);
+  // Every form but the main one goes, each time it is shown anew, inside the
+  // screen's free area, off the main window's menu bar and over as little of
+  // the other shown windows as there is room for; a form larger than the
+  // area scrolls. The main window opens at the area's top-left.
+  void placeOnScreen();
 
   TMainMenu* Menu() const { return menu_; }
   void setMenu(TMainMenu* menu);
@@ -142,10 +152,23 @@ class TForm : public TWinControl {
   TFormStyle formStyle_ = fsNormal;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
+  bool onTopWhileModal_ = false;  // a modal run comes above every window
+  bool placedBeside_ = false;     // shown next where placeBeside put it
+  bool placing_ = false;
+  int roomWidth_ = 0, roomHeight_ = 0;  // most the window may take of the screen (0: no cap)
+  int frameLeft_ = 0, frameTop_ = 0, frameWidth_ = 0, frameHeight_ = 0;  // what the window manager's frame adds
   int clientWidth_ = 0, clientHeight_ = 0;
   int capWidth_ = 0, capHeight_ = 0;
   int wantedWidth_ = 0, wantedHeight_ = 0;  // client size asked for, before the cap
   void applyClientSize();
+  QSize windowSize() const;
+  QRect menuBarArea() const;
+  QRect outerPlace() const;
+  void keepPlace();
+  void moveFrameTo(QPoint corner);
+  void rememberFrame(const QWidget* w);
+  bool surroundings(QRect& area, std::vector<QRect>& keepClear, std::vector<QRect>& others) const;
+  void keepClearOfOthers();
   void fitToControls();
   void focusActiveControl();
   void closeBox();

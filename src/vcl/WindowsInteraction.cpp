@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "vcl/FileDialog.h"
 #include "vcl/Form.h"
@@ -50,6 +51,17 @@ int answer(int button) {
   }
 }
 
+// The dialog opens above every window of the program, the topmost image
+// windows too, and takes the keys.
+int execAboveEveryWindow(QDialog& box) {
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
+  return box.exec();
+}
+
 // "JPEG|*.jpg;*.jpeg" becomes "JPEG (*.jpg *.jpeg)".
 QStringList nameFilters(const TOpenDialog* dialog) {
   QStringList filters;
@@ -69,7 +81,7 @@ bool run(QFileDialog& box, TOpenDialog* dialog) {
       box.selectNameFilter(filters[dialog->FilterIndex - 1]);
   }
   if (!dialog->FileName.empty()) box.selectFile(qstr(dialog->FileName));
-  if (box.exec() != QDialog::Accepted) return false;
+  if (execAboveEveryWindow(box) != QDialog::Accepted) return false;
   QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
   int filterIndex = int(filters.indexOf(box.selectedNameFilter()));
@@ -84,7 +96,7 @@ bool run(QFileDialog& box, TOpenDialog* dialog) {
 
 int WindowsInteraction::messageBox(const std::string& text, const std::string& caption, int flags) {
   QMessageBox box(icon(flags), qstr(caption), qstr(text), buttons(flags));
-  return answer(box.exec());
+  return answer(execAboveEveryWindow(box));
 }
 
 TModalResult WindowsInteraction::showModal(TForm* form) { return form->runModalLoop(); }
