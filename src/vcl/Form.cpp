@@ -230,7 +230,7 @@ void TForm::setVisible(bool v) {
       frame_->window->showNormal();
     else
       frame_->window->show();
-    frame_->window->raise();
+    if (was) frame_->window->raise();  // showing a shown window brings it forward
     if (!was && Application && Application->MainForm() != this) frame_->window->awaitFrame();
     // A shown form takes the keyboard: Escape reaches the question just asked.
     frame_->window->activateWindow();
@@ -440,12 +440,13 @@ void TForm::applyClientSize() {
   alignControls();
 }
 
-// The size the form asks for, within the room the screen leaves it, and no
-// smaller than its menu bar and scroll bars let the window be.
+// The size the form asks for, within the room the screen leaves it; a
+// window with a menu bar is never narrower than its menu bar lets it be.
 QSize TForm::windowSize() const {
   QSize size(width_, height_);
   if (roomWidth_ > 0 && roomHeight_ > 0) size = size.boundedTo(QSize(roomWidth_, roomHeight_));
-  return size.expandedTo(frame_->layout->minimumSize());
+  if (frame_->menuBar) size = size.expandedTo(frame_->layout->minimumSize());
+  return size;
 }
 
 void TForm::alignControls() {
