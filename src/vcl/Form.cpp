@@ -44,22 +44,28 @@ class FormWindow : public QWidget {
   std::function<void()> onActivate;
   std::function<void(char&)> onKeyPress;
   std::function<bool(const QKeyEvent&)> onDialogKey;  // Enter and Escape: true when taken
-  std::function<void()> onFramed;  // the window manager has put its frame round the window shown
+  // Puts the framed window back where it was placed; true when it stood there.
+  std::function<bool()> onFramed;
 
-  // The window manager frames a window some moments after it is shown; until
-  // then its frame, and so where it stands, is not known.
+  // The window manager frames a window some moments after it is shown, and
+  // may first put it elsewhere (a window shown before keeps its old frame
+  // meanwhile): until it has stood framed where it was placed for a while,
+  // it is put back there.
   void awaitFrame() {
     if (!frameWait_) {
       frameWait_ = new QTimer(this);
       frameWait_->setInterval(20);
       QObject::connect(frameWait_, &QTimer::timeout, this, [this] {
         if (!isVisible() || --framePolls_ <= 0) return frameWait_->stop();
-        if (!framed()) return;
-        frameWait_->stop();
-        if (onFramed) onFramed();
+        const bool shown = framed() && windowHandle() && windowHandle()->isExposed();
+        if (!shown || (onFramed && !onFramed()))
+          steadyPolls_ = 0;
+        else if (++steadyPolls_ >= 10)
+          frameWait_->stop();
       });
     }
     framePolls_ = 250;
+    steadyPolls_ = 0;
     frameWait_->start();
   }
   bool framed() const { return frameGeometry() != geometry(); }
@@ -90,7 +96,7 @@ class FormWindow : public QWidget {
 
  private:
   QTimer* frameWait_ = nullptr;
-  int framePolls_ = 0;
+  int framePolls_ = 0, steadyPolls_ = 0;
 };
 
 constexpr int defaultClientWidth = 320, defaultClientHeight = 240;
@@ -189,7 +195,7 @@ TForm::TForm(TComponent* owner, const std::string& name)
     if (isEnterKey(event)) return dialogKey(true);
     return event.key() == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && dialogKey(false);
   };
-  window->onFramed = [this] { keepPlace(); };
+  window->onFramed = [this] { return keepPlace(); };
   window->onUserResize = [this] {
     width_ = frame_->window->width();
     height_ = frame_->window->height();
@@ -301,8 +307,9 @@ QRect TForm::outerPlace() const {
   return {QPoint(left_, top_), own->size() + QSize(frameWidth_, frameHeight_)};
 }
 
-// Once framed, the window stands where it was placed, its frame as it is.
-void TForm::keepPlace() {
+// Once framed, the window stands where it was placed, its frame as it is:
+// true when it stood there already.
+bool TForm::keepPlace() {
   QWidget* own = frame_->window;
   const QSize extra = own->frameGeometry().size() - own->geometry().size();
   if (roomWidth_ > 0 && roomHeight_ > 0 && extra != QSize(frameWidth_, frameHeight_)) {
@@ -311,7 +318,9 @@ void TForm::keepPlace() {
     applyClientSize();
   }
   rememberFrame(frame_->window);
-  if (own->frameGeometry().topLeft() != QPoint(left_, top_)) moveFrameTo(QPoint(left_, top_));
+  if (own->frameGeometry().topLeft() == QPoint(left_, top_)) return true;
+  moveFrameTo(QPoint(left_, top_));
+  return false;
 }
 
 // What the window manager's frame adds round the window, as it does round w.
@@ -371,7 +380,9 @@ void TForm::keepClearOfOthers() {
     placeOnScreen();
 }
 
-void TForm::placeOnScreen() {
+void TForm::placeOnScreen() { placeAmongOthers(true); }
+
+void TForm::placeAmongOthers(bool makeRoom) {
   TForm* main = Application ? Application->MainForm() : nullptr;
   QWidget* own = frame_->window;
   if (main == this) {
@@ -405,6 +416,13 @@ void TForm::placeOnScreen() {
   }
   moveFrameTo(place ? *place : area.topLeft());
   placing_ = false;
+  // Where there was no free place, the windows this one covers move aside
+  // to one of theirs if they can.
+  if (!makeRoom) return;
+  const QRect mine = outerPlace();
+  for (TForm* form : Application->forms())
+    if (form != this && form != main && form->Visible() && form->outerPlace().intersects(mine))
+      form->placeAmongOthers(false);
 }
 
 void TForm::setClientWidth(int w) { setClientSize(w, wantedHeight_); }

@@ -87,7 +87,8 @@ class TForm : public TWinControl {
   // Every form but the main one goes, each time it is shown anew, inside the
   // screen's free area, off the main window's menu bar and over as little of
   // the other shown windows as there is room for; a form larger than the
-  // area scrolls. The main window opens at the area's top-left.
+  // area scrolls. Where there is no free place, the windows it covers move
+  // aside if they find one. The main window opens at the area's top-left.
   void placeOnScreen();
 
   TMainMenu* Menu() const { return menu_; }
@@ -164,7 +165,8 @@ class TForm : public TWinControl {
   QSize windowSize() const;
   QRect menuBarArea() const;
   QRect outerPlace() const;
-  void keepPlace();
+  bool keepPlace();
+  void placeAmongOthers(bool makeRoom);
   void moveFrameTo(QPoint corner);
   void rememberFrame(const QWidget* w);
   bool surroundings(QRect& area, std::vector<QRect>& keepClear, std::vector<QRect>& others) const;

@@ -19,6 +19,7 @@
 
 #include "CommandSights.h"
 #include "app/MainWindow.h"
+#include "display/RGBForm.h"
 #include "support/Harness.h"
 
 namespace {
@@ -52,7 +53,7 @@ void settle() {
     }
     if (!framed) framedAt = -1;
     else if (framedAt < 0) framedAt = waited.elapsed();
-    else if (waited.elapsed() - framedAt > 150) return;
+    else if (waited.elapsed() - framedAt > 400) return;
   }
 }
 
@@ -70,6 +71,7 @@ TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
   if (!managed()) GTEST_SKIP() << "needs an X server with a window manager";
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
+  settle();  // a person reaches the menus once the main window is up
   TForm* main = h.main();
   std::set<std::string> faults;
   auto shownWindows = [&] {
@@ -113,8 +115,8 @@ TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
 }
 
 // A window a command draws into comes up restored, though the user had
-// minimised it.
-TEST(WindowPlacesAgain, ACompositeDrawnIntoAMinimisedWindowShowsIt) {
+// minimised it: a classification drawn into the composite's window.
+TEST(WindowPlacesAgain, AClassificationDrawnIntoAMinimisedWindowShowsIt) {
   if (!managed()) GTEST_SKIP() << "needs an X server with a window manager";
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
@@ -124,15 +126,14 @@ TEST(WindowPlacesAgain, ACompositeDrawnIntoAMinimisedWindowShowsIt) {
   ASSERT_TRUE(composite);
   ASSERT_TRUE(h.run(*composite));
   settle();
-  std::vector<TForm*> drawnInto;
-  for (TForm* form : Application->forms())
-    if (form != h.main() && form->Visible()) drawnInto.push_back(form);
-  ASSERT_FALSE(drawnInto.empty());
-  for (TForm* form : drawnInto) form->widget()->showMinimized();
+  QWidget* rgb = RGBForm->widget();
+  ASSERT_TRUE(RGBForm->Visible());
+  rgb->showMinimized();
   settle();
-  ASSERT_TRUE(h.run(*composite));
+  ASSERT_TRUE(rgb->isMinimized());
+  ASSERT_TRUE(h.click("Classify1"));
   settle();
-  for (TForm* form : drawnInto) EXPECT_FALSE(form->widget()->isMinimized()) << title(form);
+  EXPECT_FALSE(rgb->isMinimized());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuHeaders),
