@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "vcl/Form.h"
+#include "vcl/Image.h"
 #include "vcl/Label.h"
 #include "vcl/QtSupport.h"
 
@@ -40,6 +42,14 @@ class ControlEvents : public QObject {
         break;
       case QEvent::MouseButtonDblClick:
         if (c->OnDblClick) guarded([c] { c->OnDblClick(c); });
+        break;
+      case QEvent::MouseMove:
+        // A picture reports its moves itself, in picture coordinates.
+        if (c->OnMouseMove && !dynamic_cast<TImage*>(c)) {
+          const auto* move = static_cast<QMouseEvent*>(event);
+          const QPoint at = move->position().toPoint();
+          guarded([c, move, at] { c->OnMouseMove(c, shiftOf(move), at.x(), at.y()); });
+        }
         break;
       default:
         break;
@@ -123,6 +133,8 @@ void TControl::attachWidget(QWidget* widget) {
   QObject::connect(widget, &QObject::destroyed, [this] { widget_ = nullptr; });
   events_ = new ControlEvents(this, widget);
   widget->installEventFilter(events_);
+  // Moves over a control reach its OnMouseMove without a button held.
+  if (!dynamic_cast<TForm*>(this)) widget->setMouseTracking(true);
   widget->setGeometry(left_, top_, width_, height_);
   widget->setEnabled(enabled_);
   if (!dynamic_cast<TForm*>(this)) widget->setVisible(visible_);

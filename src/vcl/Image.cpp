@@ -14,19 +14,6 @@ TMouseButton buttonOf(Qt::MouseButton b) {
   return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
-TShiftState shiftOf(const QMouseEvent* e) {
-  TShiftState s = 0;
-  Qt::KeyboardModifiers m = e->modifiers();
-  Qt::MouseButtons b = e->buttons();
-  if (m & Qt::ShiftModifier) s |= ssShift;
-  if (m & Qt::AltModifier) s |= ssAlt;
-  if (m & Qt::ControlModifier) s |= ssCtrl;
-  if (b & Qt::LeftButton) s |= ssLeft;
-  if (b & Qt::RightButton) s |= ssRight;
-  if (b & Qt::MiddleButton) s |= ssMiddle;
-  return s;
-}
-
 // Draws only the exposed part, read straight from the bitmap's memory.
 class ImageView : public QWidget {
  public:

@@ -11,6 +11,7 @@
 #include "vcl/Types.h"
 
 class QKeyEvent;
+class QMouseEvent;
 
 inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
 inline std::string stdstr(const QString& s) { return s.toStdString(); }
@@ -25,6 +26,9 @@ inline QWidget* hostOf(TWinControl* parent) { return parent ? parent->container(
 // Runs what a real Qt signal or event asks for. Exceptions must not cross
 // Qt's event loop: they are shown as the application shows any other.
 void guarded(const std::function<void()>& action);
+
+// The keys and buttons held during a mouse event.
+TShiftState shiftOf(const QMouseEvent* e);
 
 // Enter or Return, alone: the key that presses a dialog's button.
 bool isEnterKey(const QKeyEvent& event);

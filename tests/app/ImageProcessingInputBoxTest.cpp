@@ -4,6 +4,10 @@
 // settings between commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +21,14 @@
 namespace {
 
 TimageProcessingInputBox* box() { return imageProcessingInputBox; }
+
+// The mouse moved over the control, as the platform reports it: no button held.
+void moveMouseOver(TControl* control) {
+  QWidget* widget = control->widget();
+  const QPointF at(3, 3);
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
 
 template <class T>
 T* control(const std::string& name) {
@@ -182,10 +194,10 @@ TEST(ImageProcessingInputBox, SharedAndOneWayBoxes) {
   auto* pan = control<TCheckBox>("panChannelCheckBox");
   pan->Click();
   EXPECT_FALSE(visible("panChannelTrackBar"));
-  pan->OnMouseMove(pan, 0, 3, 3);
+  moveMouseOver(pan);
   for (const char* name : {"panChannelTrackBar", "panChannelTextBox", "panChannelLabel"}) EXPECT_TRUE(visible(name));
   pan->Click();
-  pan->OnMouseMove(pan, 0, 3, 3);
+  moveMouseOver(pan);
   EXPECT_FALSE(visible("panChannelTrackBar"));
 }
 
@@ -210,7 +222,7 @@ TEST(ImageProcessingInputBox, ChannelGroupOffersTheTrackBarsOfItsMode) {
     box()->resetAllDefaults();
     m.enter();
     rgb->setChecked(true);
-    rgb->OnMouseMove(rgb, 0, 1, 1);
+    moveMouseOver(rgb);
     for (const char* name : channelControls) {
       bool expected = false;
       for (const char* s : m.shown) expected |= std::string(s) == name;
@@ -218,7 +230,7 @@ TEST(ImageProcessingInputBox, ChannelGroupOffersTheTrackBarsOfItsMode) {
     }
     EXPECT_EQ(caption("gapChannelLevel"), "Gap Adjustment Level");
     rgb->setChecked(false);
-    rgb->OnMouseMove(rgb, 0, 1, 1);
+    moveMouseOver(rgb);
     for (const char* name : channelControls) EXPECT_FALSE(visible(name)) << name;
   }
 }
@@ -800,7 +812,7 @@ TEST(ImageProcessingInputBoxResets, ChannelLevelsKeepAShownRedTrackBarShown) {
   Harness h;
   auto* rgb = control<TCheckBox>("enableRGBCheckBox");
   rgb->setChecked(true);
-  rgb->OnMouseMove(rgb, 0, 1, 1);
+  moveMouseOver(rgb);
   control<TTrackBar>("redChannelTrackBar")->setPosition(-30);
   box()->resetChannelLevels();
   EXPECT_TRUE(visible("redChannelTrackBar"));
