@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/AboutBox.h"
@@ -87,32 +90,80 @@ TEST(Help, TheProgramsOwnPagesShipWithIt) {
   }
 }
 
+namespace {
+
+// Set in a copy of this program that stands beside pages of its own.
+constexpr const char* kOwnPagesCopy = "TESSAVIR_TEST_OWN_PAGES_COPY";
+
+// This test program again, from a folder that holds it (a hard link, so the
+// running program's path is there) beside a copy of the pages without the
+// manual: tests running alongside open the build's pages, which stay whole.
+int runBesidePagesWithoutTheManual(const std::string& test) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(TESSAVIR_TEST_BINARY_DIR) /
+                        ("own-pages-copy-" + std::to_string(QCoreApplication::applicationPid()));
+  struct Removed {
+    fs::path path;
+    ~Removed() { fs::remove_all(path); }
+  } removed{root};
+  const fs::path pages = root / "share" / "doc" / "tessavir";
+  fs::create_directories(root / "bin");
+  fs::create_directories(pages.parent_path());
+  fs::copy(fs::path(helpAddress("Manual")).parent_path().parent_path(), pages,
+           fs::copy_options::recursive);
+  fs::remove(pages / "docs" / "manual.md");
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  const fs::path copy = root / "bin" / program.filename();
+  std::error_code linked;
+  fs::create_hard_link(program, copy, linked);
+  if (linked) fs::copy_file(program, copy);
+  const std::string command = std::string(kOwnPagesCopy) + "=1 " + copy.string() +
+                              " --gtest_filter=" + test + " > " + (root / "output").string() +
+                              " 2>&1";
+  const int status = std::system(command.c_str());
+  if (status != 0) {
+    std::ifstream output(root / "output");
+    ADD_FAILURE() << std::string(std::istreambuf_iterator<char>(output), {});
+  }
+  return status;
+}
+
+}  // namespace
+
 // The pages are found from the build folder, where the build copies them as
 // an installation puts them beside bin/; a page that is not there is said so.
 TEST(Help, TheProgramsOwnPagesOpenFromTheBuildAndAMissingOneIsReported) {
-  Harness h;
-  for (const char* item : {"Manual", "PanSharpening1", "LaunchTESSAVIRVideoWebPage1",
-                           "LaunchProductWebSite1"}) {
-    SCOPED_TRACE(item);
-    ASSERT_TRUE(h.click(item));
-    ASSERT_FALSE(h.shellOpened.empty());
-    EXPECT_TRUE(std::filesystem::is_regular_file(h.shellOpened.back())) << h.shellOpened.back();
+  if (std::getenv(kOwnPagesCopy)) {
+    Harness h;
+    ASSERT_TRUE(h.click("PanSharpening1"));
+    ASSERT_EQ(h.shellOpened.size(), 1u) << "the pages beside the copy are found";
+    EXPECT_TRUE(h.shellOpened.back().starts_with(std::string(TESSAVIR_TEST_BINARY_DIR) +
+                                                 "/own-pages-copy-"))
+        << h.shellOpened.back();
+    const std::string manual = helpAddress("Manual");
+    ASSERT_TRUE(h.click("Manual"));
+    EXPECT_EQ(h.shellOpened.size(), 1u) << "nothing to open";
+    ASSERT_EQ(h.messages.size(), 2u);
+    EXPECT_EQ(h.messages.back().text,
+              "The page " + manual +
+                  " cannot be opened: it is not where the program expects its pages.");
+    return;
   }
-  EXPECT_EQ(aboutBox->webAddressLabel->Caption(), helpAddress("LaunchProductWebSite1"));
-  EXPECT_EQ(h.messages.size(), 1u) << "only the start-up hint";
-
-  // The page taken away for the click and put back after it.
-  const std::string manual = helpAddress("Manual");
-  struct Away {
-    std::string path;
-    ~Away() { std::filesystem::rename(path + ".away", path); }
-  } away{manual};
-  std::filesystem::rename(manual, manual + ".away");
-  const size_t opened = h.shellOpened.size();
-  ASSERT_TRUE(h.click("Manual"));
-  EXPECT_EQ(h.shellOpened.size(), opened) << "nothing to open";
-  ASSERT_EQ(h.messages.size(), 2u);
-  EXPECT_NE(h.messages.back().text.find(manual), std::string::npos) << h.messages.back().text;
+  {
+    Harness h;
+    for (const char* item : {"Manual", "PanSharpening1", "LaunchTESSAVIRVideoWebPage1",
+                             "LaunchProductWebSite1"}) {
+      SCOPED_TRACE(item);
+      ASSERT_TRUE(h.click(item));
+      ASSERT_FALSE(h.shellOpened.empty());
+      EXPECT_TRUE(std::filesystem::is_regular_file(h.shellOpened.back())) << h.shellOpened.back();
+    }
+    EXPECT_EQ(aboutBox->webAddressLabel->Caption(), helpAddress("LaunchProductWebSite1"));
+    EXPECT_EQ(h.messages.size(), 1u) << "only the start-up hint";
+  }
+  EXPECT_EQ(runBesidePagesWithoutTheManual(
+                "Help.TheProgramsOwnPagesOpenFromTheBuildAndAMissingOneIsReported"),
+            0);
 }
 
 // On a machine where no program opens the pages, each of the program's own
