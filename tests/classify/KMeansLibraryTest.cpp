@@ -352,14 +352,16 @@ TEST(KMeansIterate, StepsTheBarOncePerThousandItemsOfAPass) {
   setRandomAssignmentClusterCount(2);
   kMeansIterate(2, N, 1, data.table(), mask.table(), &weight, computeClusterMeans,
                 euclideanDistance, assignment.data(), centroids.table(), centroidMask.table());
-  // Each pass: shown at 0 of 2, two steps each with a pump, hidden.
+  // Each pass: shown at 0 of 2, two steps each with a pump, hidden. A step
+  // that takes long on a busy machine pumps more than once while it waits.
   int passes = 0;
   for (size_t e = 0; e < feedback.events.size(); ++e) {
     if (feedback.events[e] != "range 2") continue;
     ++passes;
     std::vector<std::string> pass;
     for (size_t f = e + 2; f < feedback.events.size() && feedback.events[f] != "hidden"; ++f)
-      pass.push_back(feedback.events[f]);
+      if (feedback.events[f] != "pump" || pass.empty() || pass.back() != "pump")
+        pass.push_back(feedback.events[f]);
     EXPECT_EQ(pass, (std::vector<std::string>{"step", "pump", "step", "pump", "position 0"}));
   }
   EXPECT_GE(passes, 2);
