@@ -12,8 +12,9 @@ int64_t overlapArea(const QRect& a, const QRect& b) {
 
 }  // namespace
 
-std::optional<QPoint> freePlace(QSize frame, const QRect& area, const std::vector<QRect>& keepClear,
-                 const std::vector<QRect>& others) {
+std::optional<QPoint> freePlace(QSize frame, const QRect& area,
+                                const std::vector<QRect>& keepClear,
+                                const std::vector<QRect>& others) {
   // The corners worth trying: the area's edges, and just past every edge of
   // what is to be avoided (a free place, if there is one, begins at one).
   std::vector<int> xs = {area.left(), area.right() + 1 - frame.width()};
@@ -32,8 +33,8 @@ std::optional<QPoint> freePlace(QSize frame, const QRect& area, const std::vecto
     for (int x : xs) {
       const QRect place(QPoint(x, y), frame);
       if (!area.contains(place)) continue;
-      if (std::any_of(keepClear.begin(), keepClear.end(), [&](const QRect& r) { return r.intersects(place); }))
-        continue;
+      const auto meets = [&place](const QRect& r) { return r.intersects(place); };
+      if (std::any_of(keepClear.begin(), keepClear.end(), meets)) continue;
       int64_t cover = 0;
       for (const QRect& r : others) cover += overlapArea(place, r);
       const bool better = cover < bestCover ||

@@ -11,5 +11,6 @@
 // frame lies inside area and meets no rectangle of keepClear; among such
 // corners, the one whose frame covers the least of the others, then the
 // highest, then the leftmost. None when the frame fits nowhere.
-std::optional<QPoint> freePlace(QSize frame, const QRect& area, const std::vector<QRect>& keepClear,
-                 const std::vector<QRect>& others);
+std::optional<QPoint> freePlace(QSize frame, const QRect& area,
+                                const std::vector<QRect>& keepClear,
+                                const std::vector<QRect>& others);

@@ -23,6 +23,7 @@
 #include "enhance/HistogramForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "support/Harness.h"
+#include "support/WindowManager.h"
 #include "vcl/FileDialog.h"
 #include "vcl/WindowsInteraction.h"
 
@@ -70,9 +71,7 @@ std::string whereDialogStands(QWidget* dialog, const std::vector<QWidget*>& wind
 class DialogsOnTop : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || rootProperty("_NET_SUPPORTING_WM_CHECK").find("window id") ==
-                                                        std::string::npos)
-      GTEST_SKIP() << "needs an X server with a window manager";
+    if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
   }
 
   // Runs the dialog; while it is up, waits for the window manager to settle

@@ -21,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "display/RGBForm.h"
 #include "support/Harness.h"
+#include "support/WindowManager.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ std::string text(const QRect& r) {
 }
 
 std::string title(const TForm* form) { return "\"" + form->Caption() + "\" (" + form->Name() + ")"; }
-
-bool managed() {
-  return qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty() &&
-         system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
-}
 
 // The window manager frames a window shown a moment ago, and the program
 // then puts the frame where it placed the window: wait until every shown
@@ -68,7 +64,7 @@ QRect menuBarArea(const TForm* main) {
 class WindowPlaces : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
-  if (!managed()) GTEST_SKIP() << "needs an X server with a window manager";
+  if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
   settle();  // a person reaches the menus once the main window is up
@@ -117,7 +113,7 @@ TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
 // A window a command draws into comes up restored, though the user had
 // minimised it: a classification drawn into the composite's window.
 TEST(WindowPlacesAgain, AClassificationDrawnIntoAMinimisedWindowShowsIt) {
-  if (!managed()) GTEST_SKIP() << "needs an X server with a window manager";
+  if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
   const Reach* composite = nullptr;

@@ -23,10 +23,7 @@ TEST(FreePlace, TopmostLeftmostFreeCornerOrTheLeastCovered) {
       {"tall and narrow: beside the main window, from the top", {330, 768}, {}, QPoint(1031, 0)},
       {"third: beside the first, under the menu bar", {276, 300}, {{0, 60, 520, 540}, {1031, 0, 276, 300}}, QPoint(520, 60)},
       {"as tall as the screen and wide: nowhere", {1100, 768}, {}, std::nullopt},
-      {"no free room: least covered",
-       {700, 700},
-       {{0, 60, 1000, 708}},
-       QPoint(666, 60)},
+      {"no free room: least covered", {700, 700}, {{0, 60, 1000, 708}}, QPoint(666, 60)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
