@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "vcl/FileChoiceOrder.h"
 #include "vcl/FileDialog.h"
 #include "vcl/Form.h"
 #include "vcl/QtSupport.h"
@@ -70,8 +71,9 @@ QStringList nameFilters(const TOpenDialog* dialog) {
   return filters;
 }
 
-// Fills the dialog from a QFileDialog set up for opening or saving.
-bool run(QFileDialog& box, TOpenDialog* dialog) {
+// Fills the dialog from a QFileDialog set up for opening or saving; the
+// files of an open dialog in the order chosen.
+bool run(QFileDialog& box, TOpenDialog* dialog, const FileChoiceOrder* order = nullptr) {
   box.setWindowTitle(qstr(dialog->Title));
   if (!dialog->InitialDir.empty()) box.setDirectory(qstr(dialog->InitialDir));
   QStringList filters = nameFilters(dialog);
@@ -84,6 +86,7 @@ bool run(QFileDialog& box, TOpenDialog* dialog) {
   if (execAboveEveryWindow(box) != QDialog::Accepted) return false;
   QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
+  if (order) chosen = order->ordered(chosen);
   int filterIndex = int(filters.indexOf(box.selectedNameFilter()));
   if (filterIndex >= 0) dialog->FilterIndex = filterIndex + 1;
   dialog->Files()->Clear();
@@ -103,10 +106,13 @@ TModalResult WindowsInteraction::showModal(TForm* form) { return form->runModalL
 
 bool WindowsInteraction::executeOpenDialog(TOpenDialog* dialog) {
   QFileDialog box;
+  // Qt's own dialog, whose name line and list show how the person chose.
+  box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(QFileDialog::AcceptOpen);
   box.setFileMode((dialog->Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
                                                          : QFileDialog::ExistingFile);
-  return run(box, dialog);
+  const FileChoiceOrder order(box);
+  return run(box, dialog, &order);
 }
 
 bool WindowsInteraction::executeSaveDialog(TSaveDialog* dialog) {

@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "RecordingInteraction.h"
+#include "vcl/FileChoiceOrder.h"
 #include "TempFolder.h"
 #include "support/Keyboard.h"
 
@@ -182,6 +186,106 @@ TEST_F(FileDialogs, TheRealSaveDialogFollowsTheFilterPicked) {
   }
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find("taken.png"), std::string::npos) << questions[0];
+}
+
+// The program's own open dialog, answered as a person answers it: names
+// typed in the name line, or files clicked with Ctrl in the list, then
+// Enter. The files arrive in the order typed or clicked, every time:
+// typed while the folder's listing still loads, or before a file appears in
+// the folder and the listing is sorted again.
+TEST_F(FileDialogs, TheRealOpenDialogGivesTheFilesInTheOrderChosen) {
+  Application->setInteraction(nullptr);
+  enum class Way { typedAtOnce, typedBeforeTheFolderChanges, clickedBeforeTheFolderChanges };
+  const std::vector<std::string> orders[] = {{"d", "a", "h", "c", "f", "b", "g", "e"},
+                                             {"h", "g", "f", "e", "d", "c", "b", "a"},
+                                             {"b", "a", "c", "e", "d", "h", "g", "f"}};
+  const struct {
+    Way way;
+    const char* name;
+    int openings;  // of each order
+  } ways[] = {{Way::typedAtOnce, "typed at once", 3},
+              {Way::typedBeforeTheFolderChanges, "typed, then the folder changes", 1},
+              {Way::clickedBeforeTheFolderChanges, "clicked, then the folder changes", 1}};
+  for (const auto& way : ways)
+    for (const auto& order : orders)
+      for (int opening = 0; opening < way.openings; ++opening) {
+        SCOPED_TRACE(std::string(way.name) + ", " + order.front() + order.back() + " #" +
+                     std::to_string(opening));
+        // A fresh folder each time: its listing loads as the dialog opens.
+        TempFolder folder;
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"})
+          writeBytes(folder.file(std::string(name) + ".tif"), {1});
+        const QString path = QString::fromStdString(folder.file("")).chopped(1);
+        TOpenDialog open(nullptr, "OpenDialog1");
+        open.Filter = "Geotiff|*.tif|L1G|*.L1G";
+        open.Options = ofAllowMultiSelect;
+        open.InitialDir = path.toStdString();
+        QTimer::singleShot(0, [&] {
+          auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+          auto* name = box ? box->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+          auto* list = box ? box->findChild<QListView*>("listView") : nullptr;
+          auto* model = box ? box->findChild<QFileSystemModel*>() : nullptr;
+          if (!name || !list || !model) {
+            ADD_FAILURE() << "no open dialog with a name line and a list";
+            if (box) box->reject();
+            return;
+          }
+          const auto listed = [&](int files) {
+            return QTest::qWaitFor([&] { return model->rowCount(model->index(path)) == files; });
+          };
+          if (way.way != Way::typedAtOnce) EXPECT_TRUE(listed(8));
+          if (way.way == Way::clickedBeforeTheFolderChanges) {
+            for (size_t i = 0; i < order.size(); ++i) {
+              const QModelIndex row = model->index(path + "/" + QString::fromStdString(order[i]) + ".tif");
+              QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                                i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                                list->visualRect(row).center());
+            }
+          } else {
+            // Typed once the dialog is up and holds the keys.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            name->setFocus();
+            QApplication::processEvents();
+            QString typed;
+            for (const std::string& file : order) typed += "\"" + QString::fromStdString(file) + ".tif\" ";
+            QTest::keyClicks(name, typed);
+          }
+          if (way.way != Way::typedAtOnce) {
+            writeBytes(folder.file("new.tif"), {1});
+            EXPECT_TRUE(listed(9));
+            QTest::qWait(50);  // the sort that follows a new file
+          }
+          // Enter where the person left the keyboard: the name line or the list.
+          QTest::keyClick(way.way == Way::clickedBeforeTheFolderChanges ? static_cast<QWidget*>(list) : name,
+                          Qt::Key_Return);
+        });
+        ASSERT_TRUE(open.Execute());
+        std::vector<std::string> arrived;
+        for (int i = 0; i < open.Files()->Count(); ++i) arrived.push_back(open.Files()->Strings(i));
+        std::vector<std::string> expected;
+        for (const std::string& file : order) expected.push_back(folder.file(file + ".tif"));
+        EXPECT_EQ(arrived, expected);
+        EXPECT_EQ(open.FileName, expected.front());
+      }
+}
+
+// The name line read as the dialog reads it: names in double quotes, or the
+// whole line as one name; relative to the folder, "~" for the home folder.
+TEST(FileChoiceOrder, TypedLinesAreReadAsTheDialogReadsThem) {
+  const QString home = QDir::homePath();
+  const struct {
+    const char* line;
+    QStringList files;
+  } cases[] = {
+      {"b.tif", {"/d/b.tif"}},
+      {"\"c.tif\" \"a.tif\" \"b.tif\"", {"/d/c.tif", "/d/a.tif", "/d/b.tif"}},
+      {"\"c.tif\"\"a.tif\"", {"/d/c.tif", "/d/a.tif"}},
+      {"\"/e/x.tif\" \"sub/y.tif", {"/e/x.tif", "/d/sub/y.tif"}},
+      {"\"~/z.tif\" \"~\"", {home + "/z.tif", home}},
+      {"a name with spaces.tif", {"/d/a name with spaces.tif"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileChoiceOrder::typedFiles(c.line, "/d"), c.files) << c.line;
 }
 
 TEST_F(FileDialogs, ExecuteAsksTheInteractionAndSaveAddsTheExtension) {

@@ -1,0 +1,105 @@
+#include "vcl/FileChoiceOrder.h"
+
+#include <pwd.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// "~", "~/name" and "~user/name" with the home folder put in; any other
+// name, and a user the system does not know, as written.
+QString tildeExpanded(const QString& name) {
+  if (!name.startsWith(u'~')) return name;
+  const qsizetype slash = name.indexOf(u'/');
+  const QString user = name.mid(1, slash < 0 ? -1 : slash - 1);
+  QString home = QDir::homePath();
+  if (!user.isEmpty()) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwnam_r(user.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(),
+                   &found) != 0 ||
+        !found)
+      return name;
+    home = QFile::decodeName(found->pw_dir);
+  }
+  return slash < 0 ? home : home + name.mid(slash);
+}
+
+// One spelling for each file: absolute, without "." and "..".
+QString sameFileKey(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+FileChoiceOrder::FileChoiceOrder(QFileDialog& dialog) : dialog_(dialog) {
+  nameLine_ = dialog.findChild<QLineEdit*>("fileNameEdit");
+  if (nameLine_)
+    connect(nameLine_, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
+  // The list and the detail view share this selection.
+  if (auto* list = dialog.findChild<QListView*>("listView")) selection_ = list->selectionModel();
+  if (selection_)
+    connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { followSelection(); });
+}
+
+void FileChoiceOrder::followSelection() {
+  QSet<QString> selected;
+  QStringList rows;
+  for (const QModelIndex& row : selection_->selectedRows()) {
+    rows << sameFileKey(row.data(QFileSystemModel::FilePathRole).toString());
+    selected.insert(rows.back());
+  }
+  clicked_.removeIf([&](const QString& file) { return !selected.contains(file); });
+  const QSet<QString> kept(clicked_.begin(), clicked_.end());
+  for (const QString& file : rows)
+    if (!kept.contains(file)) clicked_ << file;
+}
+
+QStringList FileChoiceOrder::ordered(const QStringList& chosen) const {
+  const bool typedLast = nameLine_ && !typed_.isEmpty() && nameLine_->text() == typed_;
+  QStringList order = clicked_;
+  if (typedLast) {
+    order.clear();
+    for (const QString& file : typedFiles(typed_, dialog_.directory().absolutePath()))
+      order << sameFileKey(file);
+  }
+  QHash<QString, qsizetype> rank;
+  for (qsizetype i = 0; i < order.size(); ++i)
+    if (!rank.contains(order[i])) rank.insert(order[i], i);
+  const auto rankOf = [&](const QString& file) {
+    return rank.value(sameFileKey(file), order.size());
+  };
+  QStringList files = chosen;
+  std::stable_sort(files.begin(), files.end(),
+                   [&](const QString& a, const QString& b) { return rankOf(a) < rankOf(b); });
+  return files;
+}
+
+QStringList FileChoiceOrder::typedFiles(const QString& line, const QString& folder) {
+  QStringList names;
+  if (!line.contains(u'"')) {
+    names << line;
+  } else {
+    // Every second piece between the quotes is a name.
+    const QStringList pieces = line.split(u'"');
+    for (qsizetype i = 1; i < pieces.size(); i += 2) names << pieces[i];
+  }
+  QStringList files;
+  for (const QString& name : names) {
+    const QString prefix = folder + u'/';
+    const QString file = QFileInfo::exists(prefix + name) ? name : tildeExpanded(name);
+    files << (QFileInfo(file).isAbsolute() ? file : prefix + file);
+  }
+  return files;
+}

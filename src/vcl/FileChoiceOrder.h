@@ -1,0 +1,40 @@
+#pragma once
+// Private to the GUI layer: the order in which a person chose the files of
+// an open dialog. The dialog answers with its list's selected rows, whose
+// order follows the folder listing as it loads, sorts and refreshes; the
+// order chosen is the order typed in the file name line or, for files
+// picked in the list, the order clicked.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QItemSelectionModel;
+class QLineEdit;
+
+class FileChoiceOrder : public QObject {
+ public:
+  // Follows the person's choice in a dialog drawn by Qt itself (not the
+  // desktop's own dialog), from now until the dialog closes.
+  explicit FileChoiceOrder(QFileDialog& dialog);
+
+  // The dialog's chosen files, in the order the person chose them: those
+  // typed in the order typed while the name line holds what was typed, else
+  // those clicked in the order clicked. Files the person's order does not
+  // name keep the dialog's order, after the others.
+  QStringList ordered(const QStringList& chosen) const;
+
+  // The files a file name line names, absolute, in the order written, read
+  // as the dialog reads it: names in double quotes, or the whole line as one
+  // name; a name that is no file of `folder` may start with "~".
+  static QStringList typedFiles(const QString& line, const QString& folder);
+
+ private:
+  void followSelection();
+
+  QFileDialog& dialog_;
+  QLineEdit* nameLine_ = nullptr;
+  QItemSelectionModel* selection_ = nullptr;
+  QString typed_;         // the name line as the person last typed it
+  QStringList clicked_;   // the selected files, in the order selected
+};
