@@ -27,9 +27,8 @@ QString tildeExpanded(const QString& name) {
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (getpwnam_r(user.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(),
-                   &found) != 0 ||
-        !found)
+    const QByteArray login = user.toLocal8Bit();
+    if (getpwnam_r(login.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
       return name;
     home = QFile::decodeName(found->pw_dir);
   }
@@ -46,11 +45,13 @@ QString sameFileKey(const QString& path) {
 FileChoiceOrder::FileChoiceOrder(QFileDialog& dialog) : dialog_(dialog) {
   nameLine_ = dialog.findChild<QLineEdit*>("fileNameEdit");
   if (nameLine_)
-    connect(nameLine_, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
+    connect(nameLine_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { typed_ = text; });
   // The list and the detail view share this selection.
   if (auto* list = dialog.findChild<QListView*>("listView")) selection_ = list->selectionModel();
   if (selection_)
-    connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { followSelection(); });
+    connect(selection_, &QItemSelectionModel::selectionChanged, this,
+            [this] { followSelection(); });
 }
 
 void FileChoiceOrder::followSelection() {

@@ -35,6 +35,6 @@ class FileChoiceOrder : public QObject {
   QFileDialog& dialog_;
   QLineEdit* nameLine_ = nullptr;
   QItemSelectionModel* selection_ = nullptr;
-  QString typed_;         // the name line as the person last typed it
-  QStringList clicked_;   // the selected files, in the order selected
+  QString typed_;        // the name line as the person last typed it
+  QStringList clicked_;  // the selected files, in the order selected
 };

@@ -236,7 +236,8 @@ TEST_F(FileDialogs, TheRealOpenDialogGivesTheFilesInTheOrderChosen) {
           if (way.way != Way::typedAtOnce) EXPECT_TRUE(listed(8));
           if (way.way == Way::clickedBeforeTheFolderChanges) {
             for (size_t i = 0; i < order.size(); ++i) {
-              const QModelIndex row = model->index(path + "/" + QString::fromStdString(order[i]) + ".tif");
+              const QModelIndex row =
+                  model->index(path + "/" + QString::fromStdString(order[i]) + ".tif");
               QTest::mouseClick(list->viewport(), Qt::LeftButton,
                                 i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                                 list->visualRect(row).center());
@@ -247,7 +248,8 @@ TEST_F(FileDialogs, TheRealOpenDialogGivesTheFilesInTheOrderChosen) {
             name->setFocus();
             QApplication::processEvents();
             QString typed;
-            for (const std::string& file : order) typed += "\"" + QString::fromStdString(file) + ".tif\" ";
+            for (const std::string& file : order)
+              typed += "\"" + QString::fromStdString(file) + ".tif\" ";
             QTest::keyClicks(name, typed);
           }
           if (way.way != Way::typedAtOnce) {
@@ -256,8 +258,9 @@ TEST_F(FileDialogs, TheRealOpenDialogGivesTheFilesInTheOrderChosen) {
             QTest::qWait(50);  // the sort that follows a new file
           }
           // Enter where the person left the keyboard: the name line or the list.
-          QTest::keyClick(way.way == Way::clickedBeforeTheFolderChanges ? static_cast<QWidget*>(list) : name,
-                          Qt::Key_Return);
+          QTest::keyClick(
+              way.way == Way::clickedBeforeTheFolderChanges ? static_cast<QWidget*>(list) : name,
+              Qt::Key_Return);
         });
         ASSERT_TRUE(open.Execute());
         std::vector<std::string> arrived;
