@@ -177,9 +177,11 @@ void TForm11::RunButtonClick(TObject*) {
   // The save dialog asked about the name typed only: the names the runs
   // make from it are asked about here, before anything runs.
   const bool starts = complete && mode && (!subset || firstSubsetPending);
-  if (starts && !batchOutputsConfirmed(*this, mode->outputs, groups)) {
+  std::vector<std::string> alreadyThere;
+  if (starts && !batchOutputsConfirmed(*this, mode->outputs, groups, alreadyThere)) {
     Memo1->Lines->Add(
-        "Nothing was run: the output files are there already.  Choose another Save Path.");
+        "Nothing was run: these output files are there already.  Choose another Save Path.");
+    for (const std::string& name : alreadyThere) Memo1->Lines->Add("  " + name);
     Memo1->Lines->Add("  ");
     SavePathButton->setEnabled(true);
     return;
@@ -190,6 +192,8 @@ void TForm11::RunButtonClick(TObject*) {
   l1gRunCount = 0;
   if (!complete) {
     Memo1->Lines->Add("missing band");
+    Memo1->Lines->Add("Nothing was run: the list holds " + std::to_string(fileCount) +
+                      " files, not whole groups of " + std::to_string(groupSize) + ".");
   } else if (subset) {
     if (!firstSubsetPending) return;
     // The box is drawn on the first group's first band; the subset dialog's
@@ -210,7 +214,10 @@ void TForm11::finishRun() {
   feedback().setMenuItemEnabled("Close1", true);
   fileCount = groupCursor = l1gRunCount = 0;
   runNumber = 1;
+  // The list is gone: the count shows it, and no Save Path is taken for it.
+  fileCountLabel->setCaption("0");
   RunButton->setEnabled(false);
+  SavePathButton->setEnabled(false);
   for (TCheckBox* box :
        {DisplayGrayscaleImageCheckbox, DisplayRGBImageCheckBox, ImageProcessingCheckbox})
     box->setChecked(false);
@@ -235,6 +242,13 @@ void TForm11::runNextBatchGroup() {
     group.extensions[slot - 1] = groupExtensions[slot];
   }
   if (mode->cursor == GroupCursorRule::dispatcher) groupCursor += group.size;
+  // A group's number is its place in the list, whatever became of the groups
+  // before it: its output's name and its log lines carry it, and no other
+  // group's.
+  runNumber = group.firstIndex / group.size + 1;
+  std::string files;
+  for (int i = 0; i < group.size; ++i) files += (i ? ", " : "") + group.names[size_t(i)];
+  Memo1->Lines->Add("Run " + std::to_string(runNumber) + ": " + files);
   mode->runner(*this, group);
   // Nothing of one group lives on into the next.
   releaseBatchGroup(*this);

@@ -49,7 +49,7 @@ class TForm11 : public TForm {
   std::string outputSuffix;    // its extension
   std::string outputPath;      // the file being written
   int fileCount = 0;
-  int runNumber = 1;
+  int runNumber = 1;  // the group being run: its place in the list, from 1
   int groupCursor = 0;      // first file of the next group
   int metadataCursor = 0;   // advanced by each group's size as the group starts
   int extensionCursor = 0;  // first file of the group being checked

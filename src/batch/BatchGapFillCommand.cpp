@@ -116,7 +116,6 @@ bool fillPair(TForm11& form, const BatchGroup& group, const GapPair& pair, bool 
   form.gapProcessorMember = nullptr;
   feedback().setMenuItemEnabled("Close1", true);
   w.grayscaleCheck->setChecked(false);
-  ++form.runNumber;
   const bool written = writeFilledBand(form, pair, filled, rows, columns);
   releaseBatchGroup(form);
   return written;
@@ -126,7 +125,6 @@ bool fillPair(TForm11& form, const BatchGroup& group, const GapPair& pair, bool 
 void finishGapFill(TForm11& form, const BatchGroup& group) {
   TMainWindow& w = *MainWindow;
   form.endBatch(group.firstIndex + group.size, "a gap fill batch fills one group of six");
-  form.runNumber = 0;
   ImageForm->Close();
   if (!imageProcessingInputBox->saveSettingsCheckbox->Checked())
     imageProcessingInputBox->resetAllDefaults();

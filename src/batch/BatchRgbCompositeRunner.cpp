@@ -72,8 +72,6 @@ bool drawAndWrite(TForm11& form, int rows, int columns) {
   }
   const bool written = writeComposite(form);
   closeAndEmptyWindow(RGBForm);
-  form.Memo1->Lines->Add(form.outputBasePath);
-  ++form.runNumber;
   return written;
 }
 

@@ -214,7 +214,6 @@ bool runBatchSubset(TForm11& form) {
   feedback().setMenuItemsEnabled({"fourFiles", "BroveyTransform"}, false);
   Form20->Show();
   const bool written = subsetGroup(form, group);
-  ++form.runNumber;
   // A failed group is passed over like a processed one.
   form.extensionCursor += 6;
   form.groupCursor += 6;

@@ -22,7 +22,8 @@ std::string batchOutputName(const std::string& basePath, const std::string& text
   return insertBeforeLastFour(basePath, text);
 }
 
-bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups) {
+bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups,
+                           std::vector<std::string>& alreadyThere) {
   const std::string& base = form.outputBasePath;
   const std::string& suffix = form.outputSuffix;
   const bool tiff = suffix == ".tif" || suffix == ".TIF";
@@ -45,6 +46,7 @@ bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups)
       break;
   }
   std::erase_if(names, [&](const std::string& name) { return form.isInputFile(name); });
+  alreadyThere = namesTaken(names);
   return replacingConfirmed(names);
 }
 

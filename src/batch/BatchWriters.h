@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class TForm11;
 enum class OutputNameRule;
@@ -10,8 +11,10 @@ std::string batchOutputName(const std::string& basePath, const std::string& text
 
 // Whether a run of `groups` groups may start: the files its writers would
 // name are not there yet, or the person agrees to their replacement. Names
-// that are input files are left out: their writers refuse them.
-bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups);
+// that are input files are left out: their writers refuse them. alreadyThere
+// gets the names found.
+bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups,
+                           std::vector<std::string>& alreadyThere);
 
 // The writers of one run. Each builds outputPath from outputBasePath and says
 // whether the file was written; a failure leaves no file, keeps the scratch

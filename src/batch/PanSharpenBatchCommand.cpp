@@ -391,7 +391,6 @@ bool writeOutput(Group& g, int rows, int columns, int panRows, int panColumns) {
   } else {
     g.fail("Unexpected file suffix");
   }
-  g.host.advanceRunNumber();
   return written;
 }
 

@@ -76,7 +76,6 @@ class PanSharpenBatchHost {
   virtual std::vector<std::string> groupPaths() const = 0;
   virtual std::vector<std::string> groupExtensions() const = 0;
   virtual bool firstGroup() const = 0;
-  virtual void advanceRunNumber() = 0;
   // Group start and end: the metadata and extension cursors move by the group size.
   virtual void advanceMetadataCursor(int by) = 0;
   virtual void advanceExtensionCursor(int by) = 0;

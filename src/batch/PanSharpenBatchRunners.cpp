@@ -26,7 +26,6 @@ class FormHost : public PanSharpenBatchHost {
     return {group_.extensions.begin(), group_.extensions.begin() + group_.size};
   }
   bool firstGroup() const override { return group_.firstIndex == 0; }
-  void advanceRunNumber() override { ++form_.runNumber; }
   void advanceMetadataCursor(int by) override { form_.metadataCursor += by; }
   void advanceExtensionCursor(int by) override { form_.extensionCursor += by; }
   void usePanSizeForOutput() override { form_.panSizeOutput = 1; }

@@ -28,10 +28,15 @@ std::string question(const std::vector<std::string>& existing) {
 
 }  // namespace
 
-bool replacingConfirmed(const std::vector<std::string>& names) {
+std::vector<std::string> namesTaken(const std::vector<std::string>& names) {
   std::vector<std::string> existing;
   for (const std::string& name : names)
     if (taken(name) && !sameFileAsAny(name, existing)) existing.push_back(name);
+  return existing;
+}
+
+bool replacingConfirmed(const std::vector<std::string>& names) {
+  const std::vector<std::string> existing = namesTaken(names);
   if (existing.empty()) return true;
   if (!Application) return false;  // no one to ask
   const int answer =

@@ -7,3 +7,5 @@
 // True when none of names is there yet, or when the person answers Yes to
 // replacing those that are (one question listing them all).
 bool replacingConfirmed(const std::vector<std::string>& names);
+// Those of names that are there already, each file once.
+std::vector<std::string> namesTaken(const std::vector<std::string>& names);

@@ -42,11 +42,11 @@ TEST(BatchComposite, ScenesWrittenAndTheOddSceneLoggedByOutputType) {
   Harness h;
   struct Case {
     const char* output;
-    std::vector<const char*> written;  // scenes 1 and 3, as runs 1 and 2
+    std::vector<const char*> written;  // scenes 1 and 3, as runs 1 and 3
   } cases[] = {
-      {"rgb.tif", {"rgb-1.tif", "rgb-2.tif"}},
-      {"rgb.png", {"rgb1.png", "rgb2.png"}},
-      {"rgb.jpg", {"rgb1.jpg", "rgb2.jpg"}},
+      {"rgb.tif", {"rgb-1.tif", "rgb-3.tif"}},
+      {"rgb.png", {"rgb1.png", "rgb3.png"}},
+      {"rgb.jpg", {"rgb1.jpg", "rgb3.jpg"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> files = writeScenes(h, c.output[4] == 't' ? ".tif" : ".TIF");
@@ -80,7 +80,8 @@ TEST(BatchComposite, ScenesWrittenAndTheOddSceneLoggedByOutputType) {
         EXPECT_GT(psnr(jpeg.pixels, expected), 30.0) << path;
       }
     }
-    EXPECT_FALSE(fileExists(h.tempPath(std::string(c.output).insert(3, "-3"))));
-    EXPECT_FALSE(fileExists(h.tempPath(std::string(c.output).insert(3, "3"))));
+    // The odd scene's number is given to no other scene.
+    EXPECT_FALSE(fileExists(h.tempPath(std::string(c.output).insert(3, "-2"))));
+    EXPECT_FALSE(fileExists(h.tempPath(std::string(c.output).insert(3, "2"))));
   }
 }

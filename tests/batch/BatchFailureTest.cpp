@@ -1,5 +1,5 @@
 // A group that fails shows its message and logs its run number; the groups
-// after it still run. Buttons pressed while a run works are refused.
+// after it still run, each under the number of its place in the list. Buttons pressed while a run works are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,15 +42,15 @@ TEST(BatchFailures, AFailedGroupIsLoggedAndTheNextOneRuns) {
        [](Harness&, std::vector<std::string>& files, std::string&) {
          writeBytes(files[3], {'n', 'o', 't', ' ', 't', 'i', 'f', 'f'});
        },
-       "Incorrect .tiff file type.", "Error with run number 2", {1, 2}},
+       "Incorrect .tiff file type.", "Error with run number 2", {1, 3}},
       {"extension mix",
        [](Harness& h, std::vector<std::string>& files, std::string&) {
          files[4] = h.tempPath("mix.L1G");
          writeBytes(files[4], std::vector<uint8_t>(20, 7));
        },
-       "", "Error with run number 2 (the three files are neither", {1, 2}},
+       "", "Error with run number 2 (the three files are neither", {1, 3}},
       {"deleted after Add File", nullptr, "All three grayscale images are not acceptable",
-       "Error with run number 2", {1, 2}},
+       "Error with run number 2", {1, 3}},
       {"unwritable output folder",
        [](Harness& h, std::vector<std::string>&, std::string& out) {
          out = unwritableFolder(h.tempDir()) + "/out.tif";

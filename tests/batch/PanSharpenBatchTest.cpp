@@ -3,6 +3,7 @@
 // the one-scene menu command's saved result on the same bands, and gdalinfo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/GapForm.h"
@@ -170,8 +171,9 @@ TEST(PanSharpenBatch, AjisaneScenesEqualTheMenuCommandAtThreeAndSixTimes) {
                 {{6, 5, 18, 15, 3, 1}, {4, 5, 24, 30, 6, 5}}});
 }
 
-// Groups that fail are logged with their run number and the batch goes on,
-// except where a band check at 2X ends it: the log then names what is left.
+// Groups that fail are logged with their run number, the number of their
+// place in the list, and the batch goes on, except where a band check at 2X
+// ends it: the log then names what is left.
 TEST(PanSharpenBatch, FailedGroupsAreLoggedAndOnlyABandMismatchAt2XEndsTheBatch) {
   Harness h;
   h.messages.clear();
@@ -205,13 +207,14 @@ TEST(PanSharpenBatch, FailedGroupsAreLoggedAndOnlyABandMismatchAt2XEndsTheBatch)
         line.rfind("  " + h.tempPath(""), 0) == 0)
       groupLines.push_back(line);
   std::vector<std::string> expected = {"Error with run number 1 (" + ratio + ")",
-                                       "Error with run number 1 (" + illegal + ")",
-                                       "Error with run number 1 (" + size + ")",
-                                       h.tempPath("out-1.tif"),
-                                       "Error with run number 2 (" + size + ")"};
+                                       "Error with run number 2 (" + illegal + ")",
+                                       "Error with run number 3 (" + size + ")",
+                                       h.tempPath("out-4.tif"),
+                                       "Error with run number 5 (" + size + ")"};
   for (const std::string& file : groups[5]) expected.push_back("  " + file);
   EXPECT_EQ(groupLines, expected);
-  EXPECT_TRUE(readBytes(h.tempPath("out-2.tif")).empty());
+  for (const char* notWritten : {"out-1.tif", "out-2.tif", "out-3.tif", "out-5.tif", "out-6.tif"})
+    EXPECT_TRUE(readBytes(h.tempPath(notWritten)).empty()) << notWritten;
 
   // Cancel on the pan-sharpen form: no group runs, each gets its line.
   h.messages.clear();
@@ -227,11 +230,14 @@ TEST(PanSharpenBatch, FailedGroupsAreLoggedAndOnlyABandMismatchAt2XEndsTheBatch)
     cancelled = formLog(form);
     form.CancelButton->Click();
   });
-  int notRun = 0;
-  for (const std::string& line : cancelled)
-    notRun += line == "Error with run number 1 (not run, the Pan Sharpen Form was cancelled)";
-  EXPECT_EQ(notRun, 2);
-  EXPECT_TRUE(readBytes(h.tempPath("cancelled-1.tif")).empty());
+  for (const char* run : {"1", "2"}) {
+    EXPECT_EQ(std::count(cancelled.begin(), cancelled.end(),
+                         std::string("Error with run number ") + run +
+                             " (not run, the Pan Sharpen Form was cancelled)"),
+              1)
+        << run;
+    EXPECT_TRUE(readBytes(h.tempPath(std::string("cancelled-") + run + ".tif")).empty());
+  }
 }
 
 // XIONG at 2X with k = 0.3 on gray colour bands, whose sharpened pixels take
