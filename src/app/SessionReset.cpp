@@ -22,6 +22,7 @@
 #include "display/ImageForm4.h"
 #include "display/ImageForm5.h"
 #include "display/ImageForm6.h"
+#include "display/PictureTurns.h"
 #include "display/RGBComparisonForm.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
@@ -220,6 +221,7 @@ void freeHeldArrays(TMainWindow& w) {
 
 void TMainWindow::Close1Click(TObject*) {
   for (TForm* window : imageWindows()) closeAndEmpty(window);
+  forgetPictureTurns();
   deleteProgramScratchFiles();
   // Reported before anything is freed: the memory of the session being closed.
   Memo1->Lines->Add("Free memory is: " + std::to_string(readMemoryStatus().availPhys));

@@ -7,6 +7,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/ImageWindow.h"
+#include "display/PictureTurns.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
 #include "vcl/Bitmap.h"
@@ -45,11 +46,11 @@ void exchange(uint8_t* top, int a, uint8_t* bottom, int b, Pixels pixels) {
 
 // Turns every pair of rows of the picture; afterEachPair runs once a pair.
 // An odd middle row is reversed by a half turn too, so that two half turns
-// restore the picture.
+// restore the picture. False when there was nothing to turn.
 template <class AfterEachPair>
-void turnPicture(TBitmap& picture, Turn turn, Pixels pixels, AfterEachPair afterEachPair) {
+bool turnPicture(TBitmap& picture, Turn turn, Pixels pixels, AfterEachPair afterEachPair) {
   const int rows = picture.Height(), columns = picture.Width();
-  if (picture.Empty() || picture.bytesPerLine() < columns * bytesPerPixel(pixels)) return;
+  if (picture.Empty() || picture.bytesPerLine() < columns * bytesPerPixel(pixels)) return false;
   for (int i = 0; i < rows / 2; ++i) {
     uint8_t* top = picture.ScanLine(i);
     uint8_t* bottom = picture.ScanLine(rows - 1 - i);
@@ -64,6 +65,7 @@ void turnPicture(TBitmap& picture, Turn turn, Pixels pixels, AfterEachPair after
       exchange(middle, columns / 2, middle, columns / 2, pixels);
   }
   picture.Modified();
+  return true;
 }
 
 }  // namespace fliprotate
@@ -73,9 +75,11 @@ namespace {
 using fliprotate::Pixels;
 using fliprotate::Turn;
 
-// A window's pass: sized, logged and stepped on the progress bar.
+// A window's pass: sized, logged and stepped on the progress bar. The
+// picture's turn is noted for the saves, which place it where it lies.
 void turnWindow(TForm* window, TImage* image, Turn turn, Pixels pixels) {
   TBitmap& picture = *image->Picture()->Bitmap();
+  const PictureTurn before = turnOf(picture);
   const int rows = picture.Height();
   sizeImageWindow(window, rows, picture.Width());
   TProgressBar* bar = MainWindow->ProgressBar1;
@@ -84,10 +88,11 @@ void turnWindow(TForm* window, TImage* image, Turn turn, Pixels pixels) {
   bar->setPosition(0);
   bar->Show();
   feedback().logLines({"  ", "Writing image data to the bitmap display object", "  "});
-  fliprotate::turnPicture(picture, turn, pixels, [bar] {
+  const bool turned = fliprotate::turnPicture(picture, turn, pixels, [bar] {
     bar->StepBy(1);
     pumpMessages();
   });
+  if (turned) noteTurn(picture, before.then(turn == Turn::flip ? northSouthFlip : halfTurn));
   bar->Hide();
   image->Refresh();
 }

@@ -9,18 +9,12 @@ bool GeoTiffWriter::writeDisplayedImage(const std::string& /*fileName*/, int pho
                                         int source) {
   if (offsetError || failed_) return false;
   if (photometricValue != photometric) return fail(reportSizeMismatch);
-  if (photometric == 1) {
-    const TBitmap* bitmap = bandSourceBitmap(source);
-    if (!bitmap) {
-      saveLog("Unrecognized ImageForm case.");
-      return fail(reportNothingToSave);
-    }
-    return writeBitmapComponent(*bitmap, bandSourceComponent(source));
+  if (photometric == 2 && !rgbSaveFromPicture(source)) return writeScratchPlanesRgb();
+  const TBitmap* bitmap = savedPicture(photometric, source);
+  if (!bitmap) {
+    if (photometric == 1) saveLog("Unrecognized ImageForm case.");
+    return fail(reportNothingToSave);
   }
-  if (source == 44 || panImageDisplayed()) {
-    const TBitmap* bitmap = source == 44 ? analyzerShownBitmap() : rgbWindowBitmap();
-    if (!bitmap) return fail(reportNothingToSave);
-    return writeBitmapRgb(*bitmap);
-  }
-  return writeScratchPlanesRgb();
+  if (photometric == 1) return writeBitmapComponent(*bitmap, bandSourceComponent(source));
+  return writeBitmapRgb(*bitmap);
 }

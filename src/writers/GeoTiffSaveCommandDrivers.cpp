@@ -1,13 +1,16 @@
 // The GeoTIFF save drivers: what is shown, with the session's georeference,
 // handed to a fresh GeoTiffWriter.
+#include <cmath>
 #include <functional>
 
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/PictureTurns.h"
 #include "geometry/RegistrationForm.h"
 #include "writers/GeoTiffWriter.h"
 #include "writers/SaveFeedback.h"
+#include "writers/ShownImages.h"
 
 namespace {
 
@@ -69,7 +72,71 @@ struct FileLayout {
   bool floatSamples = false;
   bool pendingSize = false;  // takes the vegetation index's pending file size
   int photometric = 1, bits = 8;
+  const TBitmap* picture = nullptr;  // the window's picture the pixels come from
 };
+
+// Whether the session's GeoKeys say the raster's values are points
+// (GTRasterTypeGeoKey RasterPixelIsPoint), not areas.
+bool rasterPixelIsPoint(const TMainWindow& w) {
+  const unsigned char* keys = w.geoKeyBuffer;
+  const int bytes = keys ? w.geoKeyBufferSize : 0;
+  const auto word = [keys](int at) { return keys[at] | keys[at + 1] << 8; };
+  for (int at = 8; bytes >= 8 && at + 8 <= bytes && at / 8 <= word(6); at += 8)
+    if (word(at) == 1025 && word(at + 2) == 0) return word(at + 6) == 2;
+  return false;
+}
+
+// The matrix that places a picture of rows x columns, turned in its window,
+// where it lies: the unturned grid as readers take it from the pixel scale
+// and the first tie point, with its rows or columns run backwards. False
+// when the scale gives no grid to turn.
+bool turnedMatrix(const TMainWindow& w, const FileLayout& layout, PictureTurn turn, int rows,
+                  int columns, double (&matrix)[16]) {
+  const bool array = w.tiePoints && w.tiePointCount >= 6;
+  const double tieColumn = array ? w.tiePoints[0] : w.tiePointI;
+  const double tieRow = array ? w.tiePoints[1] : w.tiePointJ;
+  // Edges of pixel areas: a point raster's tie point is a pixel's centre.
+  const double half = rasterPixelIsPoint(w) ? 0.5 : 0.0;
+  double dx = layout.scaleX, dy = -std::abs(layout.scaleY);
+  double left = w.upperLeftX - (tieColumn + half) * dx;
+  double top = w.upperLeftY - (tieRow + half) * dy;
+  // A reversed axis starts at the grid's far edge and runs back.
+  if (turn.columnsReversed) {
+    left += columns * dx;
+    dx = -dx;
+  }
+  if (turn.rowsReversed) {
+    top += rows * dy;
+    dy = -dy;
+  }
+  const double placed[16] = {dx, 0, 0, left + half * dx, 0, dy, 0, top + half * dy,
+                             0,  0, 0, 0,                0, 0,  0, 1};
+  for (int k = 0; k < 16; ++k) matrix[k] = placed[k];
+  return dx != 0 && dy != 0 && std::isfinite(matrix[3]) && std::isfinite(matrix[7]) &&
+         std::isfinite(dx) && std::isfinite(dy);
+}
+
+// A picture flipped or rotated in its window is written as it lies, placed
+// by a matrix; where the georeference gives no grid to turn, with none.
+void placeTurnedPicture(GeoTiffWriter& writer, const TMainWindow& w, const FileLayout& layout,
+                        double (&matrix)[16]) {
+  if (!layout.picture || !w.sourceGeoreferenced) return;
+  const PictureTurn turn = turnOf(*layout.picture);
+  if (!turn.turned()) return;
+  if (!turnedMatrix(w, layout, turn, layout.picture->Height(), layout.picture->Width(), matrix)) {
+    writer.setGeoreferenced(false);
+    writer.setGeoKeyByteCount(0);
+    saveLog("The picture is flipped or rotated, and its georeference cannot be turned with it: "
+            "it is saved without one.");
+    return;
+  }
+  writer.setTransformationArray(matrix);
+  writer.setTransformationCount(16);
+  writer.setTransformationFlag(true);
+  writer.setMatrixOnly(true);
+  saveLog(
+      "The picture is saved as it lies, flipped or rotated: its georeference is turned with it.");
+}
 
 // The session's writer, made for this file and deleted after it.
 bool writeGeoTiff(TMainWindow& w, const FileLayout& layout, const std::string& fileName,
@@ -85,6 +152,8 @@ bool writeGeoTiff(TMainWindow& w, const FileLayout& layout, const std::string& f
   }
   giveGeoreference(*geoTiffWriter, w, layout.scaleX, layout.scaleY, layout.scaleZ,
                    layout.withMatrix, layout.matrixCorners);
+  double turnedPlace[16];
+  placeTurnedPicture(*geoTiffWriter, w, layout, turnedPlace);
   const bool written =
       writeFile(*geoTiffWriter, fileName, layout.photometric, layout.bits, pixels);
   delete geoTiffWriter;
@@ -154,6 +223,7 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
     pixels = [&](GeoTiffWriter& w) { return w.writeRows16(words, fileName); };
   } else if (dataBitDepth <= 8) {
     layout.photometric = photometric == 0 ? 1 : photometric;
+    layout.picture = savedPicture(layout.photometric, source);
     pixels = [&](GeoTiffWriter& w) {
       return w.writeDisplayedImage(fileName, layout.photometric, source);
     };
@@ -239,14 +309,15 @@ bool TMainWindow::saveFloatGeoTiff16(float** rowArray, const std::string& fileNa
 bool TMainWindow::saveRgbGeoTiff(const std::string& fileName) {
   photometric = 2;
   const double factor = panRatioFactor(*this);
+  const int source = spectralResultShown ? 44 : 1;
   const FileLayout layout{.rows = factor > 0 ? bandSlot4Rows : bandSlot1Rows,
                           .columns = factor > 0 ? bandSlot4Columns : bandSlot1Columns,
                           .samples = 3,
                           .scaleX = factor > 0 ? pixelScaleX * factor : pixelScaleX,
                           .scaleY = factor > 0 ? pixelScaleY * factor : pixelScaleY,
                           .scaleZ = 0.0,
-                          .photometric = 2};
-  const int source = spectralResultShown ? 44 : 1;
+                          .photometric = 2,
+                          .picture = savedPicture(2, source)};
   const bool written = writeGeoTiff(*this, layout, fileName, [&](GeoTiffWriter& w) {
     return w.writeDisplayedImage(fileName, 2, source);
   });

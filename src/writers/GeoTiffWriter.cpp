@@ -75,9 +75,11 @@ bool GeoTiffWriter::usesTransformation() const {
   return georeferenced && transformationFlag && transformationArray && transformationCount > 0;
 }
 
+bool GeoTiffWriter::usesScaleAndTiepoints() const { return georeferenced && !matrixOnly; }
+
 int64_t GeoTiffWriter::georeferenceBytes() const {
   if (!georeferenced) return 0;
-  return 24 + 8 * int64_t(tiepointDoubles()) +
+  return (usesScaleAndTiepoints() ? 24 + 8 * int64_t(tiepointDoubles()) : 0) +
          (usesTransformation() ? 8 * int64_t(transformationCount) : 0);
 }
 
@@ -128,7 +130,7 @@ bool GeoTiffWriter::computeLayout(int photometricValue) {
   geoKeyShortCount = geoKeyBytes() / 2;
 
   // A GeoKey directory of no keys is not written: readers take it for a broken one.
-  entryCount = 14 + (georeferenced ? 2 : 0) + (usesTransformation() ? 1 : 0) +
+  entryCount = 14 + (usesScaleAndTiepoints() ? 2 : 0) + (usesTransformation() ? 1 : 0) +
                (geoKeyShortCount > 0 ? 1 : 0) + (floatFlag ? 1 : 0);
   const int64_t d = 14 + 12 * int64_t(entryCount);
   const int64_t s = stripCount;
@@ -139,7 +141,8 @@ bool GeoTiffWriter::computeLayout(int photometricValue) {
   stripByteCountsOffset = d + 22 + 4 * s;
   pixelScaleOffset = d + 22 + 8 * s;
   tiepointOffset = d + 46 + 8 * s;
-  transformationOffset = tiepointOffset + 8 * int64_t(tiepointDoubles());
+  transformationOffset =
+      usesScaleAndTiepoints() ? tiepointOffset + 8 * int64_t(tiepointDoubles()) : pixelScaleOffset;
   geoKeyOffset = pixelScaleOffset + georeferenceBytes();
   pixelDataOffset = geoKeyOffset + geoKeyBytes();
 
@@ -185,7 +188,7 @@ bool GeoTiffWriter::buildDirectory(const std::string& /*fileName*/, int photomet
   setEntry(n++, 283, typeRational, 1, uint32_t(yResolutionOffset));
   setEntry(n++, 284, typeShort, 1, 1);
   setEntry(n++, 296, typeShort, 1, 2);
-  if (georeferenced) {
+  if (usesScaleAndTiepoints()) {
     setEntry(n++, 33550, typeDouble, 3, uint32_t(pixelScaleOffset));
     setEntry(n++, 33922, typeDouble, uint32_t(tiepointDoubles()), uint32_t(tiepointOffset));
   }
@@ -258,7 +261,7 @@ bool GeoTiffWriter::writeTagData() {
     outputStream.writeUInt32(uint32_t(pixelDataOffset + i * fullStripBytes));
   for (int i = 0; i < stripCount; ++i)
     outputStream.writeUInt32(uint32_t(i < stripCount - 1 ? fullStripBytes : lastStripBytes));
-  if (georeferenced) writeGeoreference();
+  if (usesScaleAndTiepoints()) writeGeoreference();
   if (usesTransformation())
     for (int i = 0; i < transformationCount; ++i) putDouble(transformationArray[i]);
   outputStream.write(geoKeyBuffer, size_t(geoKeyBytes()));

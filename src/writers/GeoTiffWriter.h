@@ -47,6 +47,10 @@ class GeoTiffWriter {
   void setGeoKeyByteCount(int count) { geoKeyByteCount = count; }
   // Without a georeference no scale, tie point or matrix is written.
   void setGeoreferenced(bool value) { georeferenced = value; }
+  // The matrix alone places the image, with no pixel scale or tie point: a
+  // grid whose rows or columns run against the map needs it, and readers
+  // take a scale and tie point before it.
+  void setMatrixOnly(bool value) { matrixOnly = value; }
   void setBitsPerSample(int bits) { bitsPerSample = bits; }
   void setFloatFlag(bool value) { floatFlag = value; }
   void setTargetFileSize(int64_t size) { targetFileSize = size; }
@@ -109,6 +113,7 @@ class GeoTiffWriter {
   const unsigned char* geoKeyBuffer = nullptr;  // not owned
   int geoKeyByteCount = 0;
   bool georeferenced = true;
+  bool matrixOnly = false;
   int geoKeyShortCount = 0;
   int lastStripRows = 0;
   int64_t pixelCount = 0;
@@ -127,6 +132,7 @@ class GeoTiffWriter {
 
  private:
   // What the layout writes, once computeLayout has settled it.
+  bool usesScaleAndTiepoints() const;
   bool usesTiepointArray() const;
   bool usesTransformation() const;
   int tiepointDoubles() const;

@@ -57,6 +57,14 @@ TBitmap* analyzerShownBitmap() {
   }
 }
 
+bool rgbSaveFromPicture(int source) { return source == 44 || panImageDisplayed(); }
+
+const TBitmap* savedPicture(int photometric, int source) {
+  if (photometric == 1) return bandSourceBitmap(source);
+  if (!rgbSaveFromPicture(source)) return nullptr;
+  return source == 44 ? analyzerShownBitmap() : rgbWindowBitmap();
+}
+
 void closeAndEmptyWindow(TForm* form) {
   form->Close();
   if (TBitmap* bitmap = pictureBitmap(form)) bitmap->setSize(0, 0);

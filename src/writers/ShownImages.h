@@ -27,5 +27,12 @@ TBitmap* rgbWindowBitmap();
 // The image the spectral analyzer window shows.
 TBitmap* analyzerShownBitmap();
 
+// Whether a GeoTIFF save writes its RGB pixels from a picture (the analyzer's
+// for source 44, else the colour window's) rather than the RGB scratch planes.
+bool rgbSaveFromPicture(int source);
+// The picture a GeoTIFF save of photometric 1 (gray) or 2 (RGB) writes for
+// source; null where it writes the scratch planes or the source has none.
+const TBitmap* savedPicture(int photometric, int source);
+
 // Closes an image window and empties its picture, releasing its memory.
 void closeAndEmptyWindow(TForm* form);

@@ -54,7 +54,15 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
 
 GdalInfo gdalInfo(const std::string& path) {
   GdalInfo info;
-  info.json = runCommand("gdalinfo -json '" + path + "' 2>/dev/null");
+  // The report through a file of its own, the warnings through the pipe.
+  char report[] = "/tmp/gdalinfo-XXXXXX";
+  const int fd = mkstemp(report);
+  if (fd < 0) return info;
+  close(fd);
+  info.warnings = runCommand("gdalinfo -json '" + path + "' 2>&1 >" + report);
+  std::ifstream in(report);
+  info.json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  unlink(report);
   const std::vector<double> size = jsonNumbers(info.json, "size");
   if (size.size() != 2) return info;
   info.ok = true;

@@ -17,6 +17,7 @@ struct GdalInfo {
   std::vector<double> geoTransform;  // origin x, pixel x, 0, origin y, 0, -pixel y
   int epsg = 0;                      // the coordinate system's EPSG code, 0 when none
   std::string json;
+  std::string warnings;  // what gdalinfo said besides its report
 };
 GdalInfo gdalInfo(const std::string& path);
 

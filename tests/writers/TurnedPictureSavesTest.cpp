@@ -1,0 +1,149 @@
+// A picture flipped or rotated in its window is saved where it lies: GDAL
+// places each corner pixel of every GeoTIFF save where the source places
+// the same ground pixel, whichever way the picture was turned.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ReadBack.h"
+#include "app/MainWindow.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "support/Harness.h"
+#include "support/LibTiffWrite.h"
+
+namespace {
+
+constexpr int rows = 12, columns = 16;
+
+// Every pixel of a band its own value, so that a saved pixel names the
+// source pixel it came from.
+unsigned groundPixel(int r, int c) { return unsigned(1 + columns * r + c); }
+
+std::string writeSource(Harness& h, const std::string& name, int samples = 1) {
+  const std::string path = h.tempPath(name);
+  writeLibtiffFile(path, {.width = columns, .height = rows, .samples = samples},
+                   LibtiffGeoreference{500000, 4650000, 30, 32633},
+                   [](int r, int c, int) { return groundPixel(r, c); });
+  return path;
+}
+
+// Map coordinates of a pixel's centre under a GDAL geotransform.
+std::pair<double, double> centre(const std::vector<double>& gt, int r, int c) {
+  return {gt[0] + (c + 0.5) * gt[1] + (r + 0.5) * gt[2],
+          gt[3] + (c + 0.5) * gt[4] + (r + 0.5) * gt[5]};
+}
+
+// Each corner pixel of the saved file stands where GDAL puts the same
+// ground pixel of the source (under the source's geotransform). True when
+// the file's grid runs north-up.
+bool expectCornersWhereTheyLie(const std::string& saved, const std::vector<double>& ground) {
+  const GdalInfo file = gdalInfo(saved);
+  EXPECT_EQ(file.warnings, "") << saved;
+  if (file.geoTransform.size() != 6) {
+    ADD_FAILURE() << saved << " has no geotransform";
+    return false;
+  }
+  const TiffImage pixels = readTiff(saved);
+  EXPECT_TRUE(pixels.ok) << saved;
+  for (int r : {0, int(pixels.height) - 1})
+    for (int c : {0, int(pixels.width) - 1}) {
+      const int value = pixels.sample<uint8_t>(uint32_t(r), uint32_t(c), 0) - 1;
+      const int groundRow = value / columns, groundColumn = value % columns;
+      const auto [x, y] = centre(file.geoTransform, r, c);
+      const auto [groundX, groundY] = centre(ground, groundRow, groundColumn);
+      EXPECT_NEAR(x, groundX, 1e-6) << saved << " pixel " << r << "," << c;
+      EXPECT_NEAR(y, groundY, 1e-6) << saved << " pixel " << r << "," << c;
+    }
+  return file.geoTransform[1] > 0 && file.geoTransform[5] < 0;
+}
+
+struct Turns {
+  const char* name;
+  std::vector<const char*> items;
+};
+
+const Turns turnsTable[] = {
+    {"flip", {"FlipImageNS1"}},
+    {"rotate", {"RotateImage180Degrees1"}},
+    {"flip and rotate", {"FlipImageNS1", "RotateImage180Degrees1"}},
+};
+
+// A window's picture, shown by its command, and the save that writes it.
+struct SaveCase {
+  const char* name;
+  std::function<void(Harness&)> show;
+  const char* saveItem;
+  const char* shownFile;  // the file of the picture shown: "" the name chosen, else its band file
+};
+
+void turn(Harness& h, const Turns& turns) {
+  for (const char* item : turns.items) {
+    h.menuItem(item)->setEnabled(true);
+    ASSERT_TRUE(h.click(item)) << item;
+  }
+}
+
+}  // namespace
+
+TEST(TurnedPictureSaves, EveryGeoTiffSavePlacesEachPixelWhereItLies) {
+  const SaveCase saves[] = {
+      {"band window, Save Grayscale Image",
+       [](Harness& h) {
+         EXPECT_TRUE(h.open({writeSource(h, "gray.tif")}));
+         EXPECT_TRUE(h.click("DisplayOneFile"));
+       },
+       "GeoTiff1", ""},
+      {"colour window, Save RGB Image",
+       [](Harness& h) {
+         EXPECT_TRUE(h.open({writeSource(h, "colour.tif", 3)}));
+         EXPECT_TRUE(h.click("DisplayOneColorCompositeImage1"));
+       },
+       "GeoTiff2", ""},
+      // The band window shows band 1 of a three-band subset. (The program
+      // offers the turns for no subset: here they are given.)
+      {"subset, Save Subset Images",
+       [](Harness& h) {
+         EXPECT_TRUE(h.open({writeSource(h, "b1.tif"), writeSource(h, "b2.tif"),
+                             writeSource(h, "b3.tif")}));
+         EXPECT_TRUE(h.click("SubsetThreeBands1"));
+         Form10->pixelsRadioButton1Click(nullptr);
+         const std::pair<TEdit*, const char*> box[] = {
+             {Form10->ulX, "2"}, {Form10->ulY, "1"}, {Form10->lrX, "9"}, {Form10->lrY, "5"}};
+         for (const auto& [edit, value] : box) edit->setText(value);
+         Form10->updateCoordinateButton1Click(nullptr);
+         Form10->EnterButtonClick(nullptr);
+         h.main()->colorImageShown = false;
+       },
+       "GeoTiff3", "band1.tif"},
+  };
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  // Every source has the georeference of this one.
+  const std::vector<double> ground = gdalInfo(writeSource(h, "source.tif")).geoTransform;
+  ASSERT_EQ(ground, (std::vector<double>{500000, 30, 0, 4650000, 0, -30}));
+  int run = 0;
+  for (const SaveCase& save : saves)
+    for (const Turns& turns : turnsTable) {
+      SCOPED_TRACE(std::string(save.name) + ", " + turns.name);
+      h.menuItem("Close1")->setEnabled(true);
+      ASSERT_TRUE(h.click("Close1"));
+      save.show(h);
+      turn(h, turns);
+      const std::string chosen = h.tempPath("saved" + std::to_string(++run) + ".tif");
+      h.nextSaveDialog(chosen);
+      h.menuItem(save.saveItem)->setEnabled(true);
+      const size_t logged = h.log().size();
+      ASSERT_TRUE(h.click(save.saveItem));
+      const std::string saved =
+          *save.shownFile ? chosen.substr(0, chosen.size() - 4) + save.shownFile : chosen;
+      EXPECT_FALSE(expectCornersWhereTheyLie(saved, ground)) << "the grid runs north-up";
+      const std::vector<std::string> log = h.log();
+      EXPECT_EQ(std::count(log.begin() + long(logged), log.end(),
+                           "The picture is saved as it lies, flipped or rotated: its georeference "
+                           "is turned with it."),
+                1);
+    }
+}
