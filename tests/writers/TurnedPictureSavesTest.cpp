@@ -147,3 +147,35 @@ TEST(TurnedPictureSaves, EveryGeoTiffSavePlacesEachPixelWhereItLies) {
                 1);
     }
 }
+
+// A turned picture drawn anew, or turned back, is saved north-up again.
+TEST(TurnedPictureSaves, APictureDrawnAnewOrTurnedBackIsSavedNorthUp) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::string band = writeSource(h, "gray.tif");
+  const std::vector<double> ground = gdalInfo(band).geoTransform;
+  ASSERT_TRUE(h.open({band}));
+  const struct {
+    const char* name;
+    std::vector<const char*> items;
+  } cases[] = {{"flipped, then shown again", {"FlipImageNS1", "DisplayOneFile"}},
+               {"rotated twice", {"RotateImage180Degrees1", "RotateImage180Degrees1"}}};
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Drawn anew, here by the display command given again.
+    h.menuItem("DisplayOneFile")->setEnabled(true);
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    for (const char* item : c.items) {
+      h.menuItem(item)->setEnabled(true);
+      ASSERT_TRUE(h.click(item)) << item;
+    }
+    const std::string saved = h.tempPath("again" + std::to_string(++run) + ".tif");
+    h.nextSaveDialog(saved);
+    ASSERT_TRUE(h.click("GeoTiff1"));
+    EXPECT_TRUE(expectCornersWhereTheyLie(saved, ground));
+    EXPECT_EQ(gdalInfo(saved).geoTransform, ground);
+  }
+  EXPECT_FALSE(h.logContains(
+      "The picture is saved as it lies, flipped or rotated: its georeference is turned with it."));
+}
