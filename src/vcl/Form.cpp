@@ -133,6 +133,14 @@ QWidget* firstInTabOrder(const TWinControl& holder, bool (*wanted)(QWidget*)) {
   return nullptr;
 }
 
+// Shown and enabled, and so are the controls it sits in on its form.
+bool pressable(const TControl* control) {
+  const TForm* form = control->ParentForm();
+  for (const TControl* c = control; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return control->widget() != nullptr;
+}
+
 }  // namespace
 
 struct TForm::Frame {
@@ -263,8 +271,8 @@ void TForm::setVisible(bool v) {
 void TForm::focusActiveControl() {
   QWidget* window = frame_->window;
   QWidget* remembered = frame_->activeControl;
-  if (remembered && (remembered == frame_->scroll || !remembered->isVisibleTo(window) ||
-                     !remembered->isEnabled()))
+  if (remembered && (remembered == window || remembered == frame_->scroll ||
+                     !remembered->isVisibleTo(window) || !remembered->isEnabled()))
     remembered = nullptr;
   const bool losesTyping = remembered && !takesText(remembered) &&
                            (qobject_cast<QAbstractButton*>(remembered) || typedLine(remembered) ||
@@ -273,6 +281,25 @@ void TForm::focusActiveControl() {
   if (!target) target = remembered ? remembered : firstInTabOrder(*this, takesFocus);
   if (!target) return;
   target->setFocus(Qt::ActiveWindowFocusReason);
+  if (QLineEdit* line = typedLine(target)) line->selectAll();
+}
+
+void TForm::holdFocusFrom(const TControl* control) {
+  QWidget* window = frame_->window;
+  QWidget* focus = window->focusWidget();
+  QWidget* own = control->widget();
+  if (own && focus && focus != window && (focus == own || own->isAncestorOf(focus)))
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::focusNextStep(const TControl* pressed) {
+  QWidget* window = frame_->window;
+  if (!visible_ || window->focusWidget() != window) return;
+  const TControl* next = pressable(pressed) ? pressed : markedButton(true);
+  if (next && !pressable(next)) next = nullptr;
+  QWidget* target = next ? next->widget() : firstInTabOrder(*this, takesText);
+  if (!target) return;
+  target->setFocus(Qt::OtherFocusReason);
   if (QLineEdit* line = typedLine(target)) line->selectAll();
 }
 
@@ -605,16 +632,21 @@ void TForm::closeBox() {
 // Enter that no control took presses the Default button; Escape the Cancel
 // button, or else on a modal form the close box, which cancels it.
 bool TForm::dialogKey(bool enter) {
-  for (TComponent* c : Components()) {
-    auto* button = dynamic_cast<TButton*>(c);
-    if (button && (enter ? button->Default : button->Cancel) && button->Showing()) {
-      guarded([button] { button->Click(); });
-      return true;
-    }
+  if (TButton* button = markedButton(enter)) {
+    guarded([button] { button->Click(); });
+    return true;
   }
   if (enter || !modal_ || !(borderIcons_ & biSystemMenu)) return false;
   closeBox();
   return true;
+}
+
+TButton* TForm::markedButton(bool isDefault) const {
+  for (TComponent* c : Components()) {
+    auto* button = dynamic_cast<TButton*>(c);
+    if (button && (isDefault ? button->Default : button->Cancel) && button->Showing()) return button;
+  }
+  return nullptr;
 }
 
 void TForm::setMenu(TMainMenu* menu) {

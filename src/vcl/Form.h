@@ -10,6 +10,7 @@ class QPoint;
 class QRect;
 class QSize;
 class TBitmap;
+class TButton;
 class TMainMenu;
 struct FormStart;
 
@@ -112,6 +113,17 @@ class TForm : public TWinControl {
   // that has one.
   TKeyPressEvent OnKeyPress;
 
+  // A control about to be disabled or hidden hands the focus it holds to
+  // the window itself rather than to the next control in tab order, which
+  // may do something else entirely when Enter comes. Enter and Escape there
+  // press the Default and Cancel buttons.
+  void holdFocusFrom(const TControl* control);
+  // After a click that took the focus from the button pressed (it disabled
+  // or hid itself), the focus goes to the next step: the button again where
+  // it is back, else the Default button, else the first control that takes
+  // text; never to a button with another effect.
+  void focusNextStep(const TControl* pressed);
+
   // What a dialog shows apart from the values its controls hold: its
   // caption and its controls' titles, tooltips, which are shown and
   // enabled, and the ranges of track bars and up-down buttons. Remembered
@@ -175,6 +187,7 @@ class TForm : public TWinControl {
   void focusActiveControl();
   void closeBox();
   bool dialogKey(bool enter);
+  TButton* markedButton(bool isDefault) const;  // the Default or Cancel button shown
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;
   struct ControlDesign {
