@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -238,7 +239,10 @@ void TForm::setVisible(bool v) {
   if (v && !was) showValues();
   if (v && AutoSize) fitToControls();
   if (v) {
-    if (!was) placeOnScreen();
+    if (!was) {
+      keepAboveMainWindow();
+      placeOnScreen();
+    }
     // A window a command shows or draws into comes up restored and in front.
     if (frame_->window->isMinimized())
       frame_->window->showNormal();
@@ -260,6 +264,17 @@ void TForm::setVisible(bool v) {
   }
   if (v && !was && OnShow) OnShow(this);
   if (!v && was && OnHide) OnHide(this);
+}
+
+// Every window but the main one is a dialog that stays above the main window.
+void TForm::keepAboveMainWindow() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  const bool owned = main && main != this;
+  if (owned != owned_) {
+    owned_ = owned;
+    setBorderIcons(borderIcons_);
+  }
+  if (owned) Application->keepAboveMainWindow(frame_->window);
 }
 
 // The control that last had the focus gets it back, unless it was hidden or
@@ -487,9 +502,19 @@ void TForm::applyClientSize() {
 
 // The size the form asks for, within the room the screen leaves it; a
 // window with a menu bar is never narrower than its menu bar lets it be.
+// Where the room cuts the form, the scroll bar that this calls for comes
+// beside the controls, not over them.
 QSize TForm::windowSize() const {
   QSize size(width_, height_);
-  if (roomWidth_ > 0 && roomHeight_ > 0) size = size.boundedTo(QSize(roomWidth_, roomHeight_));
+  if (roomWidth_ > 0 && roomHeight_ > 0) {
+    const QSize room(roomWidth_, roomHeight_);
+    size = size.boundedTo(room);
+    const QSize content = frame_->content->minimumSize();
+    const int bar = frame_->scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, frame_->scroll);
+    const bool down = vert_.Visible && size.height() < height_ && content.height() > size.height() - frame_->menuHeight();
+    const bool across = horz_.Visible && size.width() < width_ && content.width() > size.width();
+    size = (size + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
+  }
   if (frame_->menuBar) size = size.expandedTo(frame_->layout->minimumSize());
   return size;
 }
@@ -531,12 +556,13 @@ void TForm::scrollRangesChanged() {
 
 void TForm::setBorderIcons(TBorderIcons icons) {
   borderIcons_ = icons;
-  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const Qt::WindowType kind = owned_ ? Qt::Dialog : Qt::Window;
+  Qt::WindowFlags f = kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (icons & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (icons & biMinimize) f |= Qt::WindowMinimizeButtonHint;
   if ((icons & biMaximize) && borderStyle_ == bsSizeable) f |= Qt::WindowMaximizeButtonHint;
   if (icons & biHelp) f |= Qt::WindowContextHelpButtonHint;
-  if (borderStyle_ == bsNone) f = Qt::Window | Qt::FramelessWindowHint;
+  if (borderStyle_ == bsNone) f = kind | Qt::FramelessWindowHint;
   if (borderStyle_ == bsToolWindow) f |= Qt::Tool;
   if (formStyle_ == fsStayOnTop || onTopWhileModal_) f |= Qt::WindowStaysOnTopHint;
   QWidget* w = frame_->window;

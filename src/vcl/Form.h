@@ -36,7 +36,8 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 // A top-level window, created once at start-up and living for the whole run.
 // Showing it activates it, so that it takes the keyboard, and gives the focus
 // to its active control: the one that last had it, or else the first in tab
-// order that can take it. Close() hides it
+// order that can take it. Every form but the main one stays above the main
+// window, whatever the user clicks. Close() hides it
 // (OnCloseQuery and OnClose run first); closing the application's main form
 // ends the program.
 class TForm : public TWinControl {
@@ -166,6 +167,7 @@ class TForm : public TWinControl {
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool onTopWhileModal_ = false;  // a modal run comes above every window
+  bool owned_ = false;            // not the main window: kept above it
   bool placedBeside_ = false;     // shown next where placeBeside put it
   bool placing_ = false;
   int roomWidth_ = 0, roomHeight_ = 0;  // most the window may take of the screen (0: no cap)
@@ -185,6 +187,7 @@ class TForm : public TWinControl {
   void keepClearOfOthers();
   void fitToControls();
   void focusActiveControl();
+  void keepAboveMainWindow();
   void closeBox();
   bool dialogKey(bool enter);
   TButton* markedButton(bool isDefault) const;  // the Default or Cancel button shown

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "vcl/Application.h"
 #include "vcl/FileDialog.h"
 #include "vcl/Form.h"
 #include "vcl/QtSupport.h"
@@ -57,6 +58,7 @@ int answer(int button) {
 // windows too, and takes the keys.
 int execAboveEveryWindow(QDialog& box) {
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (Application) Application->keepAboveMainWindow(&box);
   QTimer::singleShot(0, &box, [&box] {
     box.raise();
     box.activateWindow();
