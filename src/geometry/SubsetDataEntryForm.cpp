@@ -116,5 +116,7 @@ TForm10::TForm10(TComponent* owner) : TForm(owner, "Form10") {
   pixelsRadioButton1->OnClick = [this](TObject* s) { pixelsRadioButton1Click(s); };
   coordinatesRadioButton->OnClick = [this](TObject* s) { coordinatesRadioButtonClick(s); };
   changeCheckBox->OnClick = [this](TObject* s) { changeCheckBoxClick(s); };
+  for (TEdit* corner : {ulX, ulY, lrX, lrY})
+    corner->OnChange = [this](TObject* s) { pixelEntryChange(s); };
 }
 

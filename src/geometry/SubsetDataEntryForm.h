@@ -75,6 +75,7 @@ class TForm10 : public TForm, public Form10State {
   void updateCoordinateButton1Click(TObject* Sender);
   void multiplierButtonClick(TObject* Sender);
   void changeCheckBoxClick(TObject* Sender);
+  void pixelEntryChange(TObject* Sender);
 
  private:
   // The four map texts hold a box: numeric, none empty, not all "0".

@@ -149,11 +149,42 @@ void TForm10::updateCoordinateButton1Click(TObject*) {
   ImageForm->boxLowerRightY[0] = values[3];
 }
 
+// Doubled corners that would lie off the band window's picture are refused,
+// as the box would be cut to another than the form shows.
 void TForm10::multiplierButtonClick(TObject*) {
   int values[4] = {};
   if (!pixelEntries(values)) return;
+  const TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
+  for (int i = 0; i < 4; ++i) {
+    const int64_t doubled = 2 * int64_t(values[i]), limit = i % 2 ? picture->Height() : picture->Width();
+    if (doubled < 0 || doubled > limit) {
+      ShowMessage("Doubled, the corners would lie outside the image of " + std::to_string(picture->Width()) +
+                  " x " + std::to_string(picture->Height()) + " pixels.");
+      return;
+    }
+  }
   TEdit* const edits[] = {ulX, ulY, lrX, lrY};
-  for (int i = 0; i < 4; ++i) edits[i]->setText(std::to_string(2 * int64_t(values[i])));
+  for (int i = 0; i < 4; ++i) edits[i]->setText(std::to_string(2 * values[i]));
+}
+
+// A pixel corner typed or doubled since the box was accepted: Enter would
+// cut the box accepted before, not the one the form shows, so it waits for
+// "Accept Pixel Entries" again. The band window's picks write the box and
+// its corners together and leave Enter as it is.
+void TForm10::pixelEntryChange(TObject* Sender) {
+  if (!pixelsRadioButton1->Checked()) return;
+  TEdit* const edits[] = {ulX, ulY, lrX, lrY};
+  const int accepted[] = {ImageForm->boxUpperLeftX[0], ImageForm->boxUpperLeftY[0],
+                          ImageForm->boxLowerRightX[0], ImageForm->boxLowerRightY[0]};
+  constexpr int notWhole = std::numeric_limits<int>::min();
+  for (int i = 0; i < 4; ++i) {
+    if (edits[i] != Sender) continue;
+    const int shown = isNumericText(edits[i]->Text()) ? StrToIntDef(edits[i]->Text(), notWhole) : notWhole;
+    if (shown == notWhole || shown != accepted[i]) {
+      EnterButton->setEnabled(false);
+      updateCoordinateButton1->setEnabled(true);
+    }
+  }
 }
 
 void TForm10::changeCheckBoxClick(TObject*) {

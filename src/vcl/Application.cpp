@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
 #include "platform/Clock.h"
 #include "platform/SystemHooks.h"
 #include "platform/VectorState.h"
+#include "vcl/DesktopRoot.h"
 #include "vcl/Form.h"
 #include "vcl/ProgressBar.h"
 #include "vcl/QtSupport.h"
@@ -18,6 +21,7 @@ TApplication* Application = nullptr;
 struct TApplication::Host {
   std::unique_ptr<QApplication> app;
   WindowsInteraction windows;
+  std::unique_ptr<QWindow> desktop;  // made once, from the main window
 };
 
 TApplication::TApplication(int& argc, char** argv) : host_(new Host) {
@@ -82,6 +86,14 @@ void TApplication::ProcessRowMessages() {
     ProcessMessages();
   else
     rowMessagesHeldBack_ = true;
+}
+
+void TApplication::keepAboveMainWindow(QWidget* dialog) {
+  TForm* main = MainForm();
+  if (!main || main->widget() == dialog) return;
+  if (!host_->desktop) host_->desktop = desktopRootOf(main->widget());
+  dialog->winId();
+  dialog->windowHandle()->setTransientParent(host_->desktop.get());
 }
 
 void TApplication::rememberDesigns(std::initializer_list<TForm*> dialogs) {

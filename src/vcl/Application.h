@@ -8,6 +8,7 @@
 #include "vcl/Types.h"
 #include "vcl/UpdateThrottle.h"
 
+class QWidget;
 class TForm;
 class TComponent;
 class TUserInteraction;
@@ -68,6 +69,12 @@ class TApplication {
   int dialogsCancelled() const { return dialogsCancelled_; }
   void noteSaveChosen() { ++savesChosen_; }
   void noteDialogCancelled() { ++dialogsCancelled_; }
+
+  // Makes a dialog window (a Qt::Dialog) one that the window manager keeps
+  // above the main window whatever the user clicks, while it still goes
+  // behind other programs: transient for the desktop (vcl/DesktopRoot.h),
+  // as every window of the program but the main one is.
+  void keepAboveMainWindow(QWidget* dialog);
 
   TUserInteraction* interaction() const { return interaction_; }
   // Replaces the answers given to the program (null restores real windows).

@@ -47,4 +47,5 @@ void TButton::Click() {
     press();
   else
     Application->runCommand(press);
+  if (form) form->focusNextStep(this);
 }

@@ -85,6 +85,12 @@ int captionWidth(const QWidget* widget) {
   return 0;
 }
 
+// A control about to be disabled or hidden: its form decides where the focus goes.
+void holdFocusOnForm(TControl* control) {
+  TForm* form = control->ParentForm();
+  if (form && form != control) form->holdFocusFrom(control);
+}
+
 }  // namespace
 
 TControl::TControl(TWinControl* parent, const std::string& name)
@@ -156,6 +162,7 @@ void TControl::setAlign(TAlign align) {
 }
 
 void TControl::setVisible(bool v) {
+  if (!v) holdFocusOnForm(this);
   visible_ = v;
   if (widget_) widget_->setVisible(v);
   if (auto* form = dynamic_cast<TForm*>(parent_)) form->scrollRangesChanged();
@@ -171,6 +178,7 @@ bool TControl::Showing() const {
 }
 
 void TControl::setEnabled(bool v) {
+  if (!v) holdFocusOnForm(this);
   enabled_ = v;
   if (widget_) widget_->setEnabled(v);
 }

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -133,6 +134,14 @@ QWidget* firstInTabOrder(const TWinControl& holder, bool (*wanted)(QWidget*)) {
   return nullptr;
 }
 
+// Shown and enabled, and so are the controls it sits in on its form.
+bool pressable(const TControl* control) {
+  const TForm* form = control->ParentForm();
+  for (const TControl* c = control; c && c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return control->widget() != nullptr;
+}
+
 }  // namespace
 
 struct TForm::Frame {
@@ -230,7 +239,10 @@ void TForm::setVisible(bool v) {
   if (v && !was) showValues();
   if (v && AutoSize) fitToControls();
   if (v) {
-    if (!was) placeOnScreen();
+    if (!was) {
+      keepAboveMainWindow();
+      placeOnScreen();
+    }
     // A window a command shows or draws into comes up restored and in front.
     if (frame_->window->isMinimized())
       frame_->window->showNormal();
@@ -254,6 +266,17 @@ void TForm::setVisible(bool v) {
   if (!v && was && OnHide) OnHide(this);
 }
 
+// Every window but the main one is a dialog that stays above the main window.
+void TForm::keepAboveMainWindow() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  const bool owned = main && main != this;
+  if (owned != owned_) {
+    owned_ = owned;
+    setBorderIcons(borderIcons_);
+  }
+  if (owned) Application->keepAboveMainWindow(frame_->window);
+}
+
 // The control that last had the focus gets it back, unless it was hidden or
 // disabled since, or typing would be lost there: a button (most often the OK
 // or Cancel that closed the form) or an edit made read-only. Then the first
@@ -263,8 +286,8 @@ void TForm::setVisible(bool v) {
 void TForm::focusActiveControl() {
   QWidget* window = frame_->window;
   QWidget* remembered = frame_->activeControl;
-  if (remembered && (remembered == frame_->scroll || !remembered->isVisibleTo(window) ||
-                     !remembered->isEnabled()))
+  if (remembered && (remembered == window || remembered == frame_->scroll ||
+                     !remembered->isVisibleTo(window) || !remembered->isEnabled()))
     remembered = nullptr;
   const bool losesTyping = remembered && !takesText(remembered) &&
                            (qobject_cast<QAbstractButton*>(remembered) || typedLine(remembered) ||
@@ -273,6 +296,25 @@ void TForm::focusActiveControl() {
   if (!target) target = remembered ? remembered : firstInTabOrder(*this, takesFocus);
   if (!target) return;
   target->setFocus(Qt::ActiveWindowFocusReason);
+  if (QLineEdit* line = typedLine(target)) line->selectAll();
+}
+
+void TForm::holdFocusFrom(const TControl* control) {
+  QWidget* window = frame_->window;
+  QWidget* focus = window->focusWidget();
+  QWidget* own = control->widget();
+  if (own && focus && focus != window && (focus == own || own->isAncestorOf(focus)))
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::focusNextStep(const TControl* pressed) {
+  QWidget* window = frame_->window;
+  if (!visible_ || window->focusWidget() != window) return;
+  const TControl* next = pressable(pressed) ? pressed : markedButton(true);
+  if (next && !pressable(next)) next = nullptr;
+  QWidget* target = next ? next->widget() : firstInTabOrder(*this, takesText);
+  if (!target) return;
+  target->setFocus(Qt::OtherFocusReason);
   if (QLineEdit* line = typedLine(target)) line->selectAll();
 }
 
@@ -460,9 +502,19 @@ void TForm::applyClientSize() {
 
 // The size the form asks for, within the room the screen leaves it; a
 // window with a menu bar is never narrower than its menu bar lets it be.
+// Where the room cuts the form, the scroll bar that this calls for comes
+// beside the controls, not over them.
 QSize TForm::windowSize() const {
   QSize size(width_, height_);
-  if (roomWidth_ > 0 && roomHeight_ > 0) size = size.boundedTo(QSize(roomWidth_, roomHeight_));
+  if (roomWidth_ > 0 && roomHeight_ > 0) {
+    const QSize room(roomWidth_, roomHeight_);
+    size = size.boundedTo(room);
+    const QSize content = frame_->content->minimumSize();
+    const int bar = frame_->scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, frame_->scroll);
+    const bool down = vert_.Visible && size.height() < height_ && content.height() > size.height() - frame_->menuHeight();
+    const bool across = horz_.Visible && size.width() < width_ && content.width() > size.width();
+    size = (size + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
+  }
   if (frame_->menuBar) size = size.expandedTo(frame_->layout->minimumSize());
   return size;
 }
@@ -504,12 +556,13 @@ void TForm::scrollRangesChanged() {
 
 void TForm::setBorderIcons(TBorderIcons icons) {
   borderIcons_ = icons;
-  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const Qt::WindowType kind = owned_ ? Qt::Dialog : Qt::Window;
+  Qt::WindowFlags f = kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (icons & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (icons & biMinimize) f |= Qt::WindowMinimizeButtonHint;
   if ((icons & biMaximize) && borderStyle_ == bsSizeable) f |= Qt::WindowMaximizeButtonHint;
   if (icons & biHelp) f |= Qt::WindowContextHelpButtonHint;
-  if (borderStyle_ == bsNone) f = Qt::Window | Qt::FramelessWindowHint;
+  if (borderStyle_ == bsNone) f = kind | Qt::FramelessWindowHint;
   if (borderStyle_ == bsToolWindow) f |= Qt::Tool;
   if (formStyle_ == fsStayOnTop || onTopWhileModal_) f |= Qt::WindowStaysOnTopHint;
   QWidget* w = frame_->window;
@@ -605,16 +658,21 @@ void TForm::closeBox() {
 // Enter that no control took presses the Default button; Escape the Cancel
 // button, or else on a modal form the close box, which cancels it.
 bool TForm::dialogKey(bool enter) {
-  for (TComponent* c : Components()) {
-    auto* button = dynamic_cast<TButton*>(c);
-    if (button && (enter ? button->Default : button->Cancel) && button->Showing()) {
-      guarded([button] { button->Click(); });
-      return true;
-    }
+  if (TButton* button = markedButton(enter)) {
+    guarded([button] { button->Click(); });
+    return true;
   }
   if (enter || !modal_ || !(borderIcons_ & biSystemMenu)) return false;
   closeBox();
   return true;
+}
+
+TButton* TForm::markedButton(bool isDefault) const {
+  for (TComponent* c : Components()) {
+    auto* button = dynamic_cast<TButton*>(c);
+    if (button && (isDefault ? button->Default : button->Cancel) && button->Showing()) return button;
+  }
+  return nullptr;
 }
 
 void TForm::setMenu(TMainMenu* menu) {

@@ -10,6 +10,7 @@ class QPoint;
 class QRect;
 class QSize;
 class TBitmap;
+class TButton;
 class TMainMenu;
 struct FormStart;
 
@@ -35,7 +36,8 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 // A top-level window, created once at start-up and living for the whole run.
 // Showing it activates it, so that it takes the keyboard, and gives the focus
 // to its active control: the one that last had it, or else the first in tab
-// order that can take it. Close() hides it
+// order that can take it. Every form but the main one stays above the main
+// window, whatever the user clicks. Close() hides it
 // (OnCloseQuery and OnClose run first); closing the application's main form
 // ends the program.
 class TForm : public TWinControl {
@@ -112,6 +114,17 @@ class TForm : public TWinControl {
   // that has one.
   TKeyPressEvent OnKeyPress;
 
+  // A control about to be disabled or hidden hands the focus it holds to
+  // the window itself rather than to the next control in tab order, which
+  // may do something else entirely when Enter comes. Enter and Escape there
+  // press the Default and Cancel buttons.
+  void holdFocusFrom(const TControl* control);
+  // After a click that took the focus from the button pressed (it disabled
+  // or hid itself), the focus goes to the next step: the button again where
+  // it is back, else the Default button, else the first control that takes
+  // text; never to a button with another effect.
+  void focusNextStep(const TControl* pressed);
+
   // What a dialog shows apart from the values its controls hold: its
   // caption and its controls' titles, tooltips, which are shown and
   // enabled, and the ranges of track bars and up-down buttons. Remembered
@@ -154,6 +167,7 @@ class TForm : public TWinControl {
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool onTopWhileModal_ = false;  // a modal run comes above every window
+  bool owned_ = false;            // not the main window: kept above it
   bool placedBeside_ = false;     // shown next where placeBeside put it
   bool placing_ = false;
   int roomWidth_ = 0, roomHeight_ = 0;  // most the window may take of the screen (0: no cap)
@@ -173,8 +187,10 @@ class TForm : public TWinControl {
   void keepClearOfOthers();
   void fitToControls();
   void focusActiveControl();
+  void keepAboveMainWindow();
   void closeBox();
   bool dialogKey(bool enter);
+  TButton* markedButton(bool isDefault) const;  // the Default or Cancel button shown
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;
   struct ControlDesign {

@@ -24,9 +24,10 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
                        mrIgnore = 5, mrYes = 6, mrNo = 7, mrClose = 8;
 
 // Message box flags and answers (same values as the classic message box).
+// Return presses the first button, or the second with MB_DEFBUTTON2.
 constexpr int MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
               MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
-              MB_ICONINFORMATION = 0x40;
+              MB_ICONINFORMATION = 0x40, MB_DEFBUTTON2 = 0x100;
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 enum TCursor { crDefault = 0, crHourGlass = -11, crCross = -3 };

@@ -3,7 +3,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <vector>
 
+#include "vcl/Application.h"
 #include "vcl/FileChoiceOrder.h"
 #include "vcl/FileDialog.h"
 #include "vcl/Form.h"
@@ -26,16 +28,17 @@ QMessageBox::Icon icon(int flags) {
   }
 }
 
-QMessageBox::StandardButtons buttons(int flags) {
+// The box's buttons in their order.
+std::vector<QMessageBox::StandardButton> buttons(int flags) {
   switch (flags & 0xF) {
     case MB_OKCANCEL:
-      return QMessageBox::Ok | QMessageBox::Cancel;
+      return {QMessageBox::Ok, QMessageBox::Cancel};
     case MB_YESNOCANCEL:
-      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
     case MB_YESNO:
-      return QMessageBox::Yes | QMessageBox::No;
+      return {QMessageBox::Yes, QMessageBox::No};
     default:
-      return QMessageBox::Ok;
+      return {QMessageBox::Ok};
   }
 }
 
@@ -56,6 +59,7 @@ int answer(int button) {
 // windows too, and takes the keys.
 int execAboveEveryWindow(QDialog& box) {
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (Application) Application->keepAboveMainWindow(&box);
   QTimer::singleShot(0, &box, [&box] {
     box.raise();
     box.activateWindow();
@@ -98,7 +102,11 @@ bool run(QFileDialog& box, TOpenDialog* dialog, const FileChoiceOrder* order = n
 }  // namespace
 
 int WindowsInteraction::messageBox(const std::string& text, const std::string& caption, int flags) {
-  QMessageBox box(icon(flags), qstr(caption), qstr(text), buttons(flags));
+  const std::vector<QMessageBox::StandardButton> shown = buttons(flags);
+  QMessageBox::StandardButtons all;
+  for (QMessageBox::StandardButton b : shown) all |= b;
+  QMessageBox box(icon(flags), qstr(caption), qstr(text), all);
+  box.setDefaultButton(shown[(flags & MB_DEFBUTTON2) && shown.size() > 1 ? 1 : 0]);
   return answer(execAboveEveryWindow(box));
 }
 

@@ -39,7 +39,8 @@ bool replacingConfirmed(const std::vector<std::string>& names) {
   const std::vector<std::string> existing = namesTaken(names);
   if (existing.empty()) return true;
   if (!Application) return false;  // no one to ask
-  const int answer =
-      Application->MessageBox(question(existing), Application->Title, MB_YESNO | MB_ICONWARNING);
+  // Return keeps the files: only a deliberate Yes replaces them.
+  const int answer = Application->MessageBox(question(existing), Application->Title,
+                                             MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
   return answer == IDYES;
 }

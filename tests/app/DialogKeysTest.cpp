@@ -4,7 +4,9 @@
 // person's. Tab to a button and Enter does what a click on it does; Escape
 // does what a click on the Cancel button does, or else what the close box
 // does where it cancels the form; Enter in any other control does what a
-// click on the default button does.
+// click on the default button does. After a click that disables or hides
+// its button, Enter presses the default button, or nothing: never the next
+// button in tab order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -147,9 +149,12 @@ class KeyHarness : public SightHarness {
       }
     }
 
-    // Each press recorded, then done as the form does it.
+    // Each press recorded, then done as the form does it: also of a button
+    // a press makes pressable.
     std::map<TButton*, TNotifyEvent> handlers;
-    for (TButton* b : buttons) {
+    for (TComponent* c : form->Components()) {
+      auto* b = dynamic_cast<TButton*>(c);
+      if (!b) continue;
       handlers[b] = b->OnClick;
       b->OnClick = [this, b, original = b->OnClick](TObject* sender) {
         pressed_.push_back(b->Name());
@@ -162,8 +167,23 @@ class KeyHarness : public SightHarness {
       // "Yes" ends the process: ExitFormKeysDeathTest holds it.
       if (form == Form42 && b == Form42->Button1) continue;
       SCOPED_TRACE(b->Name() + " \"" + b->Caption() + "\"");
-      clicked[b] = attempt(form, looks, [b] { clickWithMouse(b->widget()); });
+      bool turnedOff = false;
+      std::vector<std::string> thenEnter{b->Name()};
+      clicked[b] = attempt(form, looks, [&] {
+        clickWithMouse(b->widget());
+        turnedOff = form->Visible() && !pressable(b);
+        for (TComponent* c : form->Components())
+          if (auto* d = dynamic_cast<TButton*>(c); turnedOff && d && d->Default && pressable(d))
+            return thenEnter.push_back(d->Name());
+      });
       EXPECT_EQ(clicked[b].pressed, std::vector<std::string>{b->Name()}) << "a click presses it";
+      if (turnedOff) {
+        const Outcome then = attempt(form, looks, [&] {
+          clickWithMouse(b->widget());
+          key(form, Qt::Key_Return);
+        });
+        EXPECT_EQ(then.pressed, thenEnter) << "the click turned it off, then Enter";
+      }
       bool reached = false;
       const Outcome typed = attempt(form, looks, [&] {
         reached = tabTo(form, b);

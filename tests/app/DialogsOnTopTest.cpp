@@ -1,17 +1,20 @@
 // Each kind of dialog a person answers (message box, open and save dialog,
 // a form shown modally) opens above every window the program shows, the
 // image windows kept above the others among them, active and holding the
-// keys. Read from the window manager's own stacking order and active window
-// on a real desktop (tests/support/real-desktop.sh); skipped elsewhere.
+// keys; a menu of the main window opens above them all. Read from the window
+// manager's own stacking order and active window, and the X server's, on a
+// real desktop (tests/support/real-desktop.sh); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
 #include "enhance/HistogramForm.h"
+#include "geometry/SubsetDataEntryForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "support/Harness.h"
 #include "support/WindowManager.h"
@@ -29,40 +33,17 @@
 
 namespace {
 
-std::string rootProperty(const char* name) {
-  std::string out;
-  if (FILE* p = popen(("xprop -root " + std::string(name) + " 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// The window ids an xprop line lists, in its order.
-std::vector<unsigned long> windowIds(const std::string& line) {
-  std::vector<unsigned long> ids;
-  for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
-    ids.push_back(std::stoul(line.substr(at), nullptr, 16));
-  return ids;
-}
-
 // What the window manager says of the dialog up now; empty when it is on
 // top of the program's windows, active and holding the keys.
 std::string whereDialogStands(QWidget* dialog, const std::vector<QWidget*>& windows) {
   const unsigned long id = dialog->winId();
-  const std::vector<unsigned long> stacking = windowIds(rootProperty("_NET_CLIENT_LIST_STACKING"));
-  const std::vector<unsigned long> active = windowIds(rootProperty("_NET_ACTIVE_WINDOW"));
-  auto position = [&](unsigned long w) {
-    for (size_t i = 0; i < stacking.size(); ++i)
-      if (stacking[i] == w) return int(i);
-    return -1;
-  };
+  const Stacking now = stacking();
+  auto position = [&](unsigned long w) { return now.position(w); };
   std::ostringstream fault;
   if (position(id) < 0) fault << "not in the stacking order; ";
   for (QWidget* w : windows)
     if (position(w->winId()) > position(id)) fault << "under \"" << w->windowTitle().toStdString() << "\"; ";
-  if (active.empty() || active.front() != id) fault << "not the active window; ";
+  if (now.active != id) fault << "not the active window; ";
   QWidget* focus = QApplication::focusWidget();
   if (!focus || (focus != dialog && !dialog->isAncestorOf(focus))) fault << "without the keyboard focus; ";
   return fault.str();
@@ -72,6 +53,7 @@ class DialogsOnTop : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
+    h.emplace();
   }
 
   // Runs the dialog; while it is up, waits for the window manager to settle
@@ -93,18 +75,23 @@ class DialogsOnTop : public ::testing::Test {
     return found;
   }
 
+  std::optional<Harness> h;
   std::vector<QWidget*> shown;
 };
 
-TEST_F(DialogsOnTop, EveryKindOfDialogComesAboveTheImageWindowsWithTheKeys) {
-  Harness h;
+// The image windows and a form of the subset command are up beside the main
+// window; each dialog comes above them all, and so does a menu of the main
+// window opened with a click: the main window stays usable.
+TEST_F(DialogsOnTop, EveryKindOfDialogAndTheMainWindowsMenusComeAboveTheOtherWindows) {
+  settleFrames();  // the windows are placed off the main window's menu bar
   for (TForm* window : {static_cast<TForm*>(ImageForm), static_cast<TForm*>(RGBForm),
-                        static_cast<TForm*>(thumbnailForm), static_cast<TForm*>(histogramForm)}) {
+                        static_cast<TForm*>(thumbnailForm), static_cast<TForm*>(histogramForm),
+                        static_cast<TForm*>(Form10)}) {
     window->Show();
     shown.push_back(window->widget());
   }
-  shown.push_back(h.main()->widget());
-  QApplication::processEvents();
+  shown.push_back(h->main()->widget());
+  settleFrames();
   WindowsInteraction person;
   TOpenDialog open(nullptr, "OpenDialog");
   open.Filter = "TIFF|*.tif";
@@ -119,6 +106,26 @@ TEST_F(DialogsOnTop, EveryKindOfDialogComesAboveTheImageWindowsWithTheKeys) {
       {"modal form", [&] { person.showModal(PanSharpenForm); }},
   };
   for (const auto& [kind, run] : dialogs) EXPECT_EQ(standing(run), "") << kind;
+
+  const QMenuBar* bar = h->main()->widget()->findChild<QMenuBar*>();
+  clickOnScreen(bar->mapToGlobal(bar->actionGeometry(bar->actions().front()).center()));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QApplication::activePopupWidget() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_TRUE(menu);
+  QApplication::processEvents(QEventLoop::AllEvents, 200);
+  const std::vector<std::vector<unsigned long>> onScreen = screenStacking();
+  auto depth = [&](unsigned long w) {
+    for (size_t i = 0; i < onScreen.size(); ++i)
+      if (std::find(onScreen[i].begin(), onScreen[i].end(), w) != onScreen[i].end()) return int(i);
+    return -1;
+  };
+  ASSERT_GE(depth(menu->winId()), 0);
+  for (QWidget* w : shown)
+    EXPECT_LT(depth(menu->winId()), depth(w->winId())) << "the menu under \"" << w->windowTitle().toStdString() << "\"";
+  menu->close();
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Where the windows of every command of the menu stand on a real desktop
-// (tests/support/real-desktop.sh, at 1366 x 768 and 1600 x 1000): after the
-// command, every window it shows lies inside the screen, restored, off the
-// main window's menu bar and over none of the others it shows; a dialog it
-// shows modally covers none of the windows shown with it (the window it
-// previews into among them). Skipped without a window manager.
+// (tests/support/real-desktop.sh, at 1280 x 720, 1366 x 768 and 1600 x
+// 1000): after the command, every window it shows lies inside the screen,
+// restored, off the main window's menu bar and over none of the others it
+// shows, and stays above the main window when a person clicks the main
+// window's menu bar; a dialog it shows modally covers none of the windows
+// shown with it (the window it previews into among them). Skipped without a
+// window manager.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,10 +13,13 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandSights.h"
@@ -33,24 +38,18 @@ std::string text(const QRect& r) {
 
 std::string title(const TForm* form) { return "\"" + form->Caption() + "\" (" + form->Name() + ")"; }
 
-// The window manager frames a window shown a moment ago, and the program
-// then puts the frame where it placed the window: wait until every shown
-// window has its frame, then a little more.
-void settle() {
-  QElapsedTimer waited;
-  waited.start();
-  qint64 framedAt = -1;
-  while (waited.elapsed() < 5000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    bool framed = true;
-    for (TForm* form : Application->forms()) {
-      QWidget* w = form->widget();
-      if (form->Visible() && form->BorderStyle() != bsNone && w->frameGeometry() == w->geometry()) framed = false;
-    }
-    if (!framed) framedAt = -1;
-    else if (framedAt < 0) framedAt = waited.elapsed();
-    else if (waited.elapsed() - framedAt > 400) return;
-  }
+// A form of controls (not a picture) that scrolls sideways only because its
+// scroll bar takes their room, though the screen had room beside them; ""
+// when none.
+std::string cutByItsScrollBar(TForm* form) {
+  if (form->HorzScrollBar()->Range() || form->VertScrollBar()->Range()) return "";
+  QWidget* w = form->widget();
+  const auto* area = w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!area || !area->widget() || !area->horizontalScrollBar()->isVisible() || !area->verticalScrollBar()->isVisible())
+    return "";
+  if (w->frameGeometry().width() >= w->screen()->availableGeometry().width()) return "";
+  const int beside = area->widget()->minimumWidth() - area->viewport()->width();
+  return beside > area->verticalScrollBar()->width() ? "" : " scrolls sideways: its scroll bar covers its controls";
 }
 
 QRect menuBarArea(const TForm* main) {
@@ -61,13 +60,33 @@ QRect menuBarArea(const TForm* main) {
   return QRect(outer.topLeft(), QPoint(outer.right(), bottom - 1));
 }
 
+// A person's click on the main window's menu bar where it holds no menu (to
+// read the log), then the window manager's response: the main window active
+// and the stacking order settled. What went wrong, or "".
+std::string clickMenuBar(const TForm* main) {
+  QWidget* w = main->widget();
+  const QMenuBar* bar = w->findChild<QMenuBar*>();
+  const QList<QAction*> menus = bar->actions();
+  const QRect last = bar->actionGeometry(menus.back());
+  if (bar->width() - last.right() < 8) return "no free room on the main window's menu bar";
+  clickOnScreen(bar->mapToGlobal(QPoint((last.right() + bar->width()) / 2, last.center().y())));
+  QElapsedTimer waited;
+  waited.start();
+  Stacking before, now;
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    before = std::exchange(now, stacking());
+  } while ((now.active != w->winId() || now != before) && waited.elapsed() < 3000);
+  return now.active == w->winId() ? "" : "the main window is not active after a click on its menu bar";
+}
+
 class WindowPlaces : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
   if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
-  settle();  // a person reaches the menus once the main window is up
+  settleFrames();  // a person reaches the menus once the main window is up
   TForm* main = h.main();
   std::set<std::string> faults;
   auto shownWindows = [&] {
@@ -78,7 +97,7 @@ TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
   };
   h.onSight = [&](const Sight& s) {
     if (!s.modal) return;
-    settle();
+    settleFrames();
     const std::string where = std::string(s.row.item) + " shows " + title(s.form) + " ";
     const QRect dialog = s.form->widget()->frameGeometry();
     for (TForm* other : shownWindows())
@@ -87,11 +106,12 @@ TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
     if (dialog.intersects(menuBarArea(main))) faults.insert(where + text(dialog) + " over the main window's menu bar");
     if (!main->widget()->screen()->availableGeometry().contains(dialog))
       faults.insert(where + text(dialog) + " off the screen");
+    if (const std::string cut = cutByItsScrollBar(s.form); !cut.empty()) faults.insert(where + text(dialog) + cut);
   };
   for (const Reach* row : runnableRows(GetParam())) {
     SCOPED_TRACE(row->item);
     if (!h.run(*row)) continue;
-    settle();
+    settleFrames();
     const QRect screen = main->widget()->screen()->availableGeometry();
     const QRect bar = menuBarArea(main);
     const std::vector<TForm*> shown = shownWindows();
@@ -102,10 +122,17 @@ TEST_P(WindowPlaces, InsideTheScreenOffTheMenuBarAndApart) {
       if (!screen.contains(frame)) faults.insert(where + " off the screen " + text(screen));
       if (frame.intersects(bar)) faults.insert(where + " over the main window's menu bar " + text(bar));
       if (w->isMinimized()) faults.insert(where + " minimised");
+      if (const std::string cut = cutByItsScrollBar(shown[i]); !cut.empty()) faults.insert(where + cut);
       for (size_t j = i + 1; j < shown.size(); ++j)
         if (frame.intersects(shown[j]->widget()->frameGeometry()))
           faults.insert(where + " over " + title(shown[j]) + " " + text(shown[j]->widget()->frameGeometry()));
     }
+    if (const std::string fault = clickMenuBar(main); !fault.empty()) faults.insert(row->item + (": " + fault));
+    const Stacking now = stacking();
+    for (TForm* form : shown)
+      if (!form->widget()->isMinimized() && now.position(form->widget()->winId()) < now.position(main->widget()->winId()))
+        faults.insert(std::string(row->item) + " leaves " + title(form) +
+                      " under the main window after a click on its menu bar");
   }
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
@@ -121,14 +148,14 @@ TEST(WindowPlacesAgain, AClassificationDrawnIntoAMinimisedWindowShowsIt) {
     if (std::string(r.item) == "DisplayOneColorCompositeImage1") composite = &r;
   ASSERT_TRUE(composite);
   ASSERT_TRUE(h.run(*composite));
-  settle();
+  settleFrames();
   QWidget* rgb = RGBForm->widget();
   ASSERT_TRUE(RGBForm->Visible());
   rgb->showMinimized();
-  settle();
+  settleFrames();
   ASSERT_TRUE(rgb->isMinimized());
   ASSERT_TRUE(h.click("Classify1"));
-  settle();
+  settleFrames();
   EXPECT_FALSE(rgb->isMinimized());
 }
 

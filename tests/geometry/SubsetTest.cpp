@@ -157,6 +157,8 @@ TEST(Subset, DigitsTypedAsTheDialogOpensGoToTheFirstCorner) {
 
 TEST(Subset, DialogRefusalsAndTwoX) {
   Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 500, 600)}));
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
   Form10->ulX->setText("100");
   Form10->ulY->setText("50");
   Form10->lrX->setText("300");

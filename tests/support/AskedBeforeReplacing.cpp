@@ -42,6 +42,7 @@ void expectAskedBeforeReplacing(Harness& h, const std::string& folder,
     const std::vector<RecordedMessage> questions = questionsOf(h, run, shown);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(shown, 1u) << "the question was not the only message";
+    EXPECT_TRUE(questions.front().flags & MB_DEFBUTTON2) << "Return would replace them";
     for (const std::string& output : outputs)
       EXPECT_NE(questions.front().text.find(output), std::string::npos) << output << " not named";
     const auto after = folderFiles(folder);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "RecordingInteraction.h"
+#include "ShownWindow.h"
 #include "vcl/FileChoiceOrder.h"
 #include "TempFolder.h"
 #include "support/Keyboard.h"
@@ -90,14 +91,6 @@ TEST(FileDialog, NamesTakeTheChosenFiltersExtension) {
 }
 
 class FileDialogs : public GuiTest {};
-
-// The shown window of a kind, as a person finds it on screen.
-template <class Window>
-Window* shown() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) return window;
-  return nullptr;
-}
 
 TEST_F(FileDialogs, TheLastNameIsOfferedUnderTheFormatNowSaved) {
   struct OfferedNames : RecordingInteraction {

@@ -240,6 +240,53 @@ TEST_F(Forms, EnterAndEscapePressTheFocusedDefaultAndCancelButtons) {
   EXPECT_EQ(memo->Lines->Count(), 2);
 }
 
+// A button that disables or hides itself hands the focus to the next step,
+// never to the button after it in tab order: to the Default button where
+// the click made it pressable, else to the first control that takes text.
+// A button off only while it works keeps the focus.
+TEST_F(Forms, AButtonThatTurnsItselfOffHandsTheFocusToTheNextStep) {
+  TForm form(nullptr, "EntryForm");
+  auto* edit = new TEdit(&form, "cornerEdit");
+  auto* next = new TButton(&form, "NextButton");
+  auto* accept = new TButton(&form, "AcceptButton");
+  new TButton(&form, "OtherButton");  // after it in tab order: what Enter pressed once
+  next->Default = true;
+  std::vector<std::string> pressed;
+  for (TComponent* c : form.Components())
+    if (auto* b = dynamic_cast<TButton*>(c)) b->OnClick = [&pressed, b](TObject*) { pressed.push_back(b->Name()); };
+  const struct {
+    const char* name;
+    std::function<void()> work;  // what the click on accept does
+    std::vector<std::string> thenEnter;
+    TControl* focused;
+  } cases[] = {
+      {"disables itself, enables the default",
+       [&] { accept->setEnabled(false); next->setEnabled(true); }, {"AcceptButton", "NextButton"}, next},
+      {"hides itself, enables the default",
+       [&] { accept->Hide(); next->setEnabled(true); }, {"AcceptButton", "NextButton"}, next},
+      {"disables itself, the default stays off", [&] { accept->setEnabled(false); }, {"AcceptButton"}, edit},
+      {"off while it works", [&] { accept->setEnabled(false); accept->setEnabled(true); },
+       {"AcceptButton", "AcceptButton"}, accept},
+  };
+  form.Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    accept->Show();
+    accept->setEnabled(true);
+    next->setEnabled(false);
+    pressed.clear();
+    accept->OnClick = [&](TObject*) {
+      pressed.push_back("AcceptButton");
+      c.work();
+    };
+    settle();
+    clickWithMouse(accept->widget());
+    EXPECT_EQ(form.widget()->focusWidget(), c.focused->widget());
+    QTest::keyClick(form.widget()->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(pressed, c.thenEnter);
+  }
+}
+
 // Typing into a form just shown goes to its first control in tab order that
 // can take the focus: past labels and group boxes, skipping hidden and
 // disabled controls; the edit's text is selected, so typing replaces it.
