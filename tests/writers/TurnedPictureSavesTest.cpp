@@ -30,6 +30,26 @@ std::string writeSource(Harness& h, const std::string& name, int samples = 1) {
   return path;
 }
 
+// A float elevation band of the ground pixels. Two inner pixels, 0 and 255,
+// make the display's scale 255 / (255 - 0): each gray level its sample.
+std::string writeFloatSource(Harness& h, const std::string& name) {
+  const std::string path = h.tempPath(name);
+  TIFF* tiff = openLibtiffFile(path, {.width = columns, .height = rows, .bits = 32},
+                               LibtiffGeoreference{500000, 4650000, 30, 32633});
+  TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+  for (int r = 0; r < rows; ++r) {
+    std::vector<float> line(columns);
+    for (int c = 0; c < columns; ++c) line[size_t(c)] = float(groundPixel(r, c));
+    if (r == 1) {
+      line[1] = 0;
+      line[2] = 255;
+    }
+    EXPECT_EQ(TIFFWriteScanline(tiff, line.data(), uint32_t(r), 0), 1);
+  }
+  TIFFClose(tiff);
+  return path;
+}
+
 // Map coordinates of a pixel's centre under a GDAL geotransform.
 std::pair<double, double> centre(const std::vector<double>& gt, int r, int c) {
   return {gt[0] + (c + 0.5) * gt[1] + (r + 0.5) * gt[2],
@@ -102,6 +122,12 @@ TEST(TurnedPictureSaves, EveryGeoTiffSavePlacesEachPixelWhereItLies) {
          EXPECT_TRUE(h.click("DisplayOneColorCompositeImage1"));
        },
        "GeoTiff2", ""},
+      {"float elevation window, Save fp32 as 8Bit GeoTiff",
+       [](Harness& h) {
+         EXPECT_TRUE(h.open({writeFloatSource(h, "heights.tif")}));
+         EXPECT_TRUE(h.click("Normal1"));
+       },
+       "Savefp32", ""},
       // The band window shows band 1 of a three-band subset. (The program
       // offers the turns for no subset: here they are given.)
       {"subset, Save Subset Images",
