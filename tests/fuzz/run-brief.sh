@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in their own clang build folder, writes the seed
-# corpora and fuzzes each target in turn for about a minute.
+# corpora and fuzzes each target for about a minute, as many at once as
+# there are cores (JOBS).
 # Usage: tests/fuzz/run-brief.sh [seconds]
 # With FUZZ_RUNS set, each runs that many inputs from a fixed seed and a fresh
 # corpus instead (fewer for the slow readers, below), so that the same tree
@@ -58,8 +59,9 @@ export QT_QPA_PLATFORM=offscreen
 # allocation stacks, memory kept rather than returned to the system.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=4:allocator_release_to_os_interval_ms=-1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan-suppressions.txt:print_suppressions=0}
-for target in "${targets[@]}"; do
-  corpus="$out/corpus/$target"
+# One target's run, its output into its log.
+fuzz() {
+  local target=$1 corpus="$out/corpus/$1" limit runs
   if [ -n "${FUZZ_RUNS:-}" ]; then
     rm -rf "$corpus"
     runs=${runsOf[$target]:-$FUZZ_RUNS}
@@ -69,7 +71,25 @@ for target in "${targets[@]}"; do
     limit=(-max_total_time="$seconds")
   fi
   mkdir -p "$corpus"
-  echo "== $target"
   "$out/$target" "$corpus" "$out/${seedsOf[$target]}" "${limit[@]}" -max_len="${maxLenOf[$target]:-4096}" \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/$target-"
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$out/$target-" \
+    > "$out/$target.log" 2>&1
+}
+# The targets run side by side, one per core; their logs follow in turn.
+slots=${JOBS:-$(nproc)}
+declare -A pidOf
+for target in "${targets[@]}"; do
+  while (( $(jobs -rp | wc -l) >= slots )); do wait -n || true; done
+  fuzz "$target" &
+  pidOf[$target]=$!
 done
+failed=()
+for target in "${targets[@]}"; do
+  wait "${pidOf[$target]}" || failed+=("$target")
+  echo "== $target"
+  cat "$out/$target.log"
+done
+if ((${#failed[@]})); then
+  echo "Fuzz runs failed: ${failed[*]}" >&2
+  exit 1
+fi

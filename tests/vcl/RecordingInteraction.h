@@ -46,17 +46,18 @@ class RecordingInteraction : public TUserInteraction {
   }
 };
 
-// The one application of the test process, answered by a fresh recorder per test.
+// A fresh application per test, answered by a fresh recorder: a test may
+// end the application's run, and the next starts as the program does.
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int argc = 1;
     static char name[] = "tests_vcl";
     static char* argv[] = {name, nullptr};
-    if (!Application) new TApplication(argc, argv);
+    new TApplication(argc, argv);
     Application->Title = "Test";
     Application->setInteraction(&answers);
   }
-  void TearDown() override { Application->setInteraction(nullptr); }
+  void TearDown() override { delete Application; }
   RecordingInteraction answers;
 };
