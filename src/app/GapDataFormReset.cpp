@@ -84,6 +84,7 @@ const std::vector<ControlSetting>& gapDataFormRestoreSettings() {
 void TMainWindow::resetGapDataForm() {
   static const std::vector<ControlSetting> table = restoreTable();
   applyControlSettings(gapForm, table);
+  gapForm->endRetain();
   gapForm->accepted = true;
   gapForm->followLandsatType = false;
   // The comparison-radius and scale-factor labels stay empty; these two show

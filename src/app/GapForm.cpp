@@ -277,12 +277,36 @@ void TgapForm::refreshExtentsAndThresholdLabels() {
 void TgapForm::Button1Click(TObject*) {
   gapThreshold = gapThresholdTrackBar->Position();
   searchExtents = gapSearchExtentsTrackBar->Position();
+  takeClosingChoices();
   setModalResult(mrOk);
 }
 
 void TgapForm::Button2Click(TObject*) {
   accepted = false;
+  takeClosingChoices();
   setModalResult(mrCancel);
+}
+
+// The boxes that write files or keep settings hold what the person saw:
+// one the form did not show drops a tick an earlier command left on it.
+void TgapForm::takeClosingChoices() {
+  for (TCheckBox* box : {OutputFloatToFileCheckBox, writeBand1CheckBox1, writeBand2CheckBox, writeBand3CheckBox})
+    if (!box->Visible()) box->setChecked(false);
+  retained = writeBand1CheckBox1->Checked() && writeBand1CheckBox1->Caption() == "Retain Settings";
+}
+
+void TgapForm::endRetain() {
+  if (retained) writeBand1CheckBox1->setChecked(false);
+  retained = false;
+}
+
+void TgapForm::startNewSession() {
+  setAccepted(true);
+  setThresholdDivisor(1.0f);
+  setSearchExtentsDivisor(1.0f);
+  if (retained) return;
+  bandScaleFactors.fill(500);
+  bandAbsoluteGains.fill(500);
 }
 
 void TgapForm::RenderImageCheckBoxClick(TObject*) {

@@ -60,6 +60,7 @@ class TgapForm : public TForm {
   // ---- Members --------------------------------------------------------------
   static constexpr int bandSlotCount = 10;
   bool accepted = true;      // false after Cancel; commands go on only while true
+  bool retained = false;     // see retainsSettings
   int32_t gapThreshold = 175;  // positions stored by OK
   int32_t searchExtents = 45;
   // What a track bar stands for, the number the commands read, is its
@@ -77,6 +78,18 @@ class TgapForm : public TForm {
 
   // ---- Operations -------------------------------------------------------------
   bool getAccepted() const { return accepted; }
+  // "Retain Settings", the spectral commands' use of writeBand1CheckBox1:
+  // whether the person left it ticked, shown under that caption, when the
+  // form last closed (OK or Cancel). Another command's tick on the box
+  // (Tasseled Cap's "Write Float Band 1"), a tick it carries hidden, or
+  // another command's use of the form since, retains nothing.
+  bool retainsSettings() const { return retained; }
+  // Another command takes the form for its own: nothing is retained, and
+  // the box drops the tick that retained.
+  void endRetain();
+  // File | Close: the accepted flag and the divisors as at start, and the
+  // per-band calibration too unless the form retains its settings.
+  void startNewSession();
   void setAccepted(bool v) { accepted = v; }
   int32_t getGapThreshold() const { return gapThreshold; }
   int32_t getSearchExtents() const { return searchExtents; }
@@ -117,6 +130,7 @@ class TgapForm : public TForm {
   void createControls();
   void bindValueLabels();
   void resetDivisors();
+  void takeClosingChoices();
   std::string numberText(const TTrackBar* bar, int position) const;
   void showLandsatSensorInUse();
 };

@@ -71,12 +71,7 @@ const FormReset formResets[] = {
     {"ColorBalanceForm", [] { ColorBalanceForm->resetForNewSession(); }},
     {"histogramForm", [] { histogramForm->forgetHistograms(); }},
     {"Form26", [] { Form26->resetForNewSession(); }},
-    {"gapForm",
-     [] {
-       gapForm->setAccepted(true);
-       gapForm->setThresholdDivisor(1.0f);
-       gapForm->setSearchExtentsDivisor(1.0f);
-     }},
+    {"gapForm", [] { gapForm->startNewSession(); }},
     {"spectralCriteriaForm", [] { spectralCriteriaForm->setAccepted(true); }},
     {"spectralForm", [] { spectralForm->resetForNewSession(); }},
     {"Form37", [] { Form37->resetForNewSession(); }},
@@ -95,10 +90,11 @@ std::vector<TForm*> imageWindows() {
 // switches' labels; the options dialog's settings while "Save Settings
 // Between Runs" is ticked, but for the lower cutoff, the highlight removal
 // and the intensity array, which go back regardless; the gap data form's
-// and the spectral criteria's values while their "Retain Settings" is
-// ticked; the Fourier parameters and the histogram scale factor, which hold
-// for the whole run; the end members typed for unmixing; the subset corners
-// a subset command asked to keep for one Close.
+// values while it retains them (TgapForm::retainsSettings) and the spectral
+// criteria's while their "Retain settings" is ticked; the Fourier
+// parameters and the histogram scale factor, which hold for the whole run;
+// the end members typed for unmixing; the subset corners a subset command
+// asked to keep for one Close.
 std::set<const TControl*> keptValues(const TForm* form, const TMainWindow& w) {
   std::set<const TControl*> kept;
   auto keepAll = [&kept, form] {
@@ -113,7 +109,7 @@ std::set<const TControl*> keptValues(const TForm* form, const TMainWindow& w) {
              options->lowerCutoffTrackBar, options->removeHighlightsCheckBox, options->intensityArrayComboBox})
       kept.erase(reset);
   }
-  if ((form == gapForm && gapForm->writeBand1CheckBox1->Checked()) ||
+  if ((form == gapForm && gapForm->retainsSettings()) ||
       (form == spectralCriteriaForm && spectralCriteriaForm->CheckBox6->Checked()) || form == Form39 ||
       form == Form40 || form == Form48 || form == Form41)
     keepAll();
@@ -238,6 +234,12 @@ void TMainWindow::Close1Click(TObject*) {
   for (TForm* form : Application->forms())
     if (form != RGBComparisonForm || !comparisonKept) form->restoreStart(keptValues(form, *this));
   for (const FormReset& form : formResets) form.reset();
+  // The save dialogs offer no name or file type of the closed session.
+  for (TSaveDialog* dialog : {SaveDialog1, Form11->SaveDialog1}) {
+    dialog->FileName.clear();
+    dialog->Files()->Clear();
+    dialog->FilterIndex = 1;
+  }
   resetToStartValues();
   rgbComparisonKept = comparisonKept;
   if (comparisonKept) setMenuItemsEnabled(this, {"CloseRGBComparisonFormandReset1"}, true);

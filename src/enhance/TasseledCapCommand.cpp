@@ -179,6 +179,8 @@ void TMainWindow::TasseledCapTransformation1Click(TObject*) {
   const int64_t start = processorClock();
   if (informationMessagesOn)
     ShowMessage("This utility wants Landsat bands 1, 2, 3, 4, 5 and 7, in that order.");
+  // The box is "Write Float Band 1" here: a retained tick is not that.
+  gapForm->endRetain();
   applyControlSettings(gapForm, tasseledCapSetUp);
   disableSixBandMenus();
   if (inputBoxResetPending) imageProcessingInputBox->resetGrayscaleDefaults();

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -213,21 +214,31 @@ void TControl::setHint(const std::string& text) {
 void TControl::fontChanged() {
   if (!widget_) return;
   widget_->setFont(qfont(font_));
-  QPalette p = widget_->palette();
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    p.setColor(role, qcolor(font_.Color));
-  widget_->setPalette(p);
+  fontColourSet_ = true;
+  applyPalette();
   adjustBounds();
 }
 
 void TControl::setColor(TColor c) {
   color_ = c;
+  applyPalette();
+}
+
+// Only the roles the control sets are its own; the others follow the
+// platform's palette, as they did before any was set.
+void TControl::applyPalette() {
   if (!widget_) return;
-  QPalette p = widget_->palette();
-  p.setColor(QPalette::Window, qcolor(c));
-  p.setColor(QPalette::Base, qcolor(c));
+  QPalette p;
+  if (fontColourSet_)
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(role, qcolor(font_.Color));
+  const bool ownColour = color_ != clDefault;
+  if (ownColour) {
+    p.setColor(QPalette::Window, qcolor(color_));
+    p.setColor(QPalette::Base, qcolor(color_));
+  }
   widget_->setPalette(p);
-  widget_->setAutoFillBackground(true);
+  widget_->setAutoFillBackground(ownColour);
 }
 
 void TControl::setCursor(TCursor c) {

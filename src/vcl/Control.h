@@ -53,6 +53,8 @@ class TControl : public TComponent {
 
   TFont* Font() { return &font_; }
   void fontChanged();  // apply Font() to the widget after changing it
+  // clDefault until a colour is set; setting clDefault gives the
+  // platform's colours back.
   TColor Color() const { return color_; }
   void setColor(TColor c);
   TCursor Cursor() const { return cursor_; }
@@ -100,12 +102,14 @@ class TControl : public TComponent {
   std::string caption_;
   std::string hint_;
   TFont font_;
-  TColor color_ = clBtnFace;
+  TColor color_ = clDefault;
   TCursor cursor_ = crDefault;
   QObject* events_ = nullptr;  // forwards the widget's focus and double clicks
 
  private:
   void forgetWidgets();
+  void applyPalette();
+  bool fontColourSet_ = false;
   friend class TWinControl;
 };
 

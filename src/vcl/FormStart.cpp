@@ -114,7 +114,7 @@ void restoreLooks(const FormStart::Control& s, bool keepCaption) {
     *c->Font() = s.font;
     c->fontChanged();
   }
-  c->setColor(s.color);
+  if (c->Color() != s.color) c->setColor(s.color);
   c->setBounds(s.left, s.top, s.width, s.height);
   if (c->Enabled() != s.enabled) c->setEnabled(s.enabled);
   if (c->Visible() != s.visible) c->setVisible(s.visible);

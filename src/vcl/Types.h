@@ -12,6 +12,8 @@ constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clRed = 0x0000FF,
                  clYellow = 0x00FFFF, clAqua = 0xFFFF00, clFuchsia = 0xFF00FF,
                  clGray = 0x808080, clSilver = 0xC0C0C0, clNavy = 0x800000,
                  clMaroon = 0x000080, clPurple = 0x800080, clBtnFace = 0xF0F0F0;
+// No colour of its own: the control paints as the platform paints it.
+constexpr TColor clDefault = 0x20000000;
 inline TColor RGBColor(int r, int g, int b) {
   return TColor(r & 255) | (TColor(g & 255) << 8) | (TColor(b & 255) << 16);
 }

@@ -27,6 +27,7 @@ StateView wholeState(const TMainWindow& w) {
   StateView view = allFormStates();
   for (const auto& [member, value] : sessionValues(w)) view["session." + member] = value;
   view["arrays allocated"] = std::to_string(AllocationManager::liveRowArrays());
+  view["gapForm retains"] = gapForm->retainsSettings() ? "yes" : "no";
   return view;
 }
 
@@ -34,11 +35,11 @@ StateView wholeState(const TMainWindow& w) {
 // switches, the machine's memory figures and the log; the values of the
 // options dialog while "Save Settings Between Runs" is ticked (but for the
 // lower cutoff, the highlight removal and the intensity array), of the gap
-// data form and the spectral criteria while their "Retain Settings" is, of
-// the Fourier parameter dialogs and the histogram scale factor (held for
-// the whole run) and of the end members typed for unmixing; the subset
-// corners a subset command asked to keep; a comparison image kept with
-// "Maintain RGB Comparison Image".
+// data form while it retains them and of the spectral criteria while their
+// "Retain settings" is ticked, of the Fourier parameter dialogs and the
+// histogram scale factor (held for the whole run) and of the end members
+// typed for unmixing; the subset corners a subset command asked to keep; a
+// comparison image kept with "Maintain RGB Comparison Image".
 struct Kept {
   std::set<std::string> keys;
   std::set<std::string> valuesOf;  // every value of these forms
@@ -56,7 +57,10 @@ struct Kept {
                                 "intensityArrayComboBox"})
         resetAnyway.insert(std::string("imageProcessingInputBox.") + reset + valueSuffix);
     }
-    if (before.at("gapForm.writeBand1CheckBox1|value") == "ticked") valuesOf.insert("gapForm");
+    if (before.at("gapForm retains") == "yes") {
+      valuesOf.insert("gapForm");
+      keys.insert("gapForm retains");
+    }
     if (before.at("spectralCriteriaForm.CheckBox6|value") == "ticked") valuesOf.insert("spectralCriteriaForm");
     if (before.at("session.resetSubsetCornersOnClose") == "false")
       for (const char* corner : {"ulX", "ulY", "lrX", "lrY", "UL_CORNER_MAPX_Data", "UL_CORNER_MAPY_Data",

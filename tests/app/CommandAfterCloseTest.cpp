@@ -5,7 +5,8 @@
 // program started for the command alone, so nothing of the first run can
 // reach it; each sample's earlier commands are the kind that once left
 // something behind (a subset box, a 16-bit depth, a georeference, a scene's
-// metadata, a larger picture).
+// metadata, a larger picture, a save's name, ticks a form hides, per-band
+// calibration values).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,13 +22,16 @@
 
 #include "CommandSights.h"
 #include "SessionValues.h"
+#include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
+#include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetDialog.h"
+#include "spectral/points/SpectralForm.h"
 #include "support/FormStates.h"
 #include "support/LibTiffWrite.h"
 
@@ -70,7 +74,7 @@ class RecordingHarness : public SightHarness {
   // The command's files are named by their order in it.
   bool executeSaveDialog(TSaveDialog* dialog) override {
     const std::string name = tempPath("written" + std::to_string(++saves_) + ".tif");
-    add("save dialog: " + name);
+    add("save dialog offering \"" + dialog->FileName + "\": " + name);
     nextSaveDialog(name);
     return Harness::executeSaveDialog(dialog);
   }
@@ -147,6 +151,25 @@ void click(Harness& h, const std::string& item) {
 void open(Harness& h, const std::vector<std::string>& files) { ASSERT_TRUE(h.open(files)); }
 
 const LibtiffGeoreference utm33 = {.upperLeftX = 500000, .upperLeftY = 4650000, .pixelSize = 30, .epsg = 32633};
+
+// The parameter form answered OK after set, whatever else the harness answers.
+void answerParameterForm(RecordingHarness& h, std::function<void()> set) {
+  h.answerFirst = [set](TForm* form) {
+    if (form != gapForm) return TModalResult(mrNone);
+    set();
+    gapForm->Button1->Click();
+    return TModalResult(mrOk);
+  };
+}
+
+// Six Landsat bands' analyzers, each in a session of its own.
+void sixBandAnalyzers(RecordingHarness& h) {
+  for (const char* analyzer : {"LandsatDNEuclidianDistance", "SpectralAngleMapper1", "EuclidianDistanceASTER"}) {
+    open(h, bands(h, analyzer, 6, 24, 16));
+    click(h, analyzer);
+    click(h, "Close1");
+  }
+}
 
 const std::vector<Sample>& samples() {
   static const std::vector<Sample> all = {
@@ -251,6 +274,39 @@ const std::vector<Sample>& samples() {
          click(h, "LandsatBandCombination");
          click(h, "GeoTiff2");
        }},
+      {"AnalyzersAfterTasseledCapFloatBands",
+       [](RecordingHarness& h) {
+         // Tasseled Cap hides its three "Write Float Band" boxes ticked; the
+         // first is the analyzers' "Retain Settings", the third their GeoTIFF box.
+         open(h, bands(h, "tasseled", 6, 24, 16));
+         answerParameterForm(h, [] {
+           for (TCheckBox* box : {gapForm->writeBand1CheckBox1, gapForm->writeBand2CheckBox, gapForm->writeBand3CheckBox})
+             box->setChecked(true);
+         });
+         click(h, "TasseledCapTransformation1");
+         h.answerFirst = nullptr;
+       },
+       sixBandAnalyzers},
+      {"WorldView2DistanceAfterCalibratedPointSpectra",
+       [](RecordingHarness& h) {
+         // Point spectra of WorldView-2 bands remember each band's bandwidth and factor.
+         open(h, bands(h, "spectra", 8, 24, 16, 16));
+         answerParameterForm(h, [] {
+           gapForm->ScaleFactorTrackBar->setPosition(1267);
+           gapForm->absoluteGainTrackBar->setPosition(603);
+         });
+         click(h, "DigitalGlobe16Bit");
+         for (const auto& [x, y] : {std::pair{2, 3}, std::pair{9, 7}}) {
+           ImageForm5->Image1->mouseDown(x, y);
+           ImageForm5->Image1->mouseUp(x, y);
+         }
+         spectralForm->Button1->Click();
+         h.answerFirst = nullptr;
+       },
+       [](RecordingHarness& h) {
+         open(h, bands(h, "distance", 8, 24, 16, 16));
+         click(h, "WorldView2EuclidianDistance");
+       }},
   };
   return all;
 }
@@ -326,7 +382,8 @@ TEST_P(CommandAfterClose, GivesWhatItGivesInAFreshStart) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, CommandAfterClose, ::testing::Values(
     "SubsetSaveWithoutAnEnteredBox", "SingleBandSharpeningAfterSixteenBits", "SmallerBandAfterALargerOne",
-    "PictureAfterAGeoreferencedBand", "CommonExtentsAfterAScene", "SavesAfterSessionsOfEveryKind"),
+    "PictureAfterAGeoreferencedBand", "CommonExtentsAfterAScene", "SavesAfterSessionsOfEveryKind",
+    "AnalyzersAfterTasseledCapFloatBands", "WorldView2DistanceAfterCalibratedPointSpectra"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The fresh start of a sample, run by the test above as a program of its own.

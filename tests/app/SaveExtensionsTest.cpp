@@ -1,9 +1,10 @@
 // A save writes the format chosen under that format's extension: every
 // save item, and every command that asks for a file to write, answered
-// once with the name the dialog offers (the last one chosen, in another
-// format) and once with a name typed without extension. Each file written
-// carries the item's extension and the signature of its format, and reads
-// back in the format's own library.
+// with a name typed without extension and, where a session saved before,
+// with the name the dialog offers (the last one chosen, in another
+// format). Each file written carries the item's extension and the
+// signature of its format, and reads back in the format's own library. A
+// new session's first dialog offers no name of the session before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,7 +93,8 @@ struct SaveCase {
 };
 
 // In an order where each format follows another, so that the name offered
-// changes its extension every time.
+// changes its extension every time; cases of the same files and commands
+// one after another save in one session.
 const std::vector<SaveCase>& saveCases() {
   static const std::vector<SaveCase> cases = {
       {"grey", "gray8", "DisplayOneFile", {}, "jpg1", ".jpg", {""}},
@@ -115,12 +117,19 @@ const std::vector<SaveCase>& saveCases() {
   return cases;
 }
 
-// The case reached as a user reaches it, the save answered with `answer`:
-// the files written are there in their format.
-void saveOnce(Harness& h, const SaveCase& c, const std::string& answer, const std::string& chosen) {
+// The case reached as a user reaches it, in a new session.
+void reach(Harness& h, const SaveCase& c) {
   reachRow(h, {c.item, c.files, c.before, ""}, {reachFiles(h, c.files, picture)});
   if (::testing::Test::HasFatalFailure()) return;
   if (c.prepare) c.prepare(h);
+}
+
+bool sameSession(const SaveCase& a, const SaveCase& b) {
+  return std::string(a.files) == b.files && std::string(a.before) == b.before && !a.prepare && !b.prepare;
+}
+
+// The save answered with `answer`: the files written are there in their format.
+void saveOnce(Harness& h, const SaveCase& c, const std::string& answer, const std::string& chosen) {
   h.nextSaveDialog(answer);
   ASSERT_TRUE(h.click(c.item));
   const std::string stem = chosen.substr(0, chosen.size() - std::string(c.extension).size());
@@ -137,16 +146,24 @@ TEST(SaveExtensions, EachSaveWritesItsFormatUnderItsExtension) {
   const std::string folder = h.tempPath("saved");
   std::filesystem::create_directories(folder);
   std::string last;  // the name chosen last, without its extension
+  const SaveCase* before = nullptr;
   for (const SaveCase& c : saveCases()) {
     SCOPED_TRACE(std::string(c.item) + " after " + c.before);
-    if (!last.empty()) {
-      const size_t asked = h.saveNamesOffered.size();
+    const size_t asked = h.saveNamesOffered.size();
+    const bool again = before && sameSession(*before, c);
+    if (again) {
       saveOnce(h, c, Harness::offeredName, last + c.extension);
       ASSERT_EQ(h.saveNamesOffered.size(), asked + 1);
       EXPECT_EQ(h.saveNamesOffered.back(), last + c.extension);
+    } else {
+      reach(h, c);
+      if (HasFatalFailure()) return;
     }
     last = folder + "/" + c.label + "_" + c.item;
     saveOnce(h, c, last, last + c.extension);
+    ASSERT_GT(h.saveNamesOffered.size(), asked);
+    if (!again) EXPECT_EQ(h.saveNamesOffered[asked], "") << "a new session's first save";
+    before = &c;
   }
 }
 

@@ -28,12 +28,15 @@ std::string trackBarName(int band) { return "TrackBar" + std::to_string(band); }
 
 // ---- Parameter form ------------------------------------------------------------
 
-// Step 1 of every mode but MODIS: the sun and day defaults and three boxes clear.
+// Step 1 of every mode but MODIS: the sun and day defaults and the boxes
+// clear. A tick another command left on the retain or GeoTIFF box (Tasseled
+// Cap's float bands) is not this run's.
 Settings baseDefaults(bool dayOnly) {
   Settings s;
   if (!dayOnly) s.push_back({.control = "gapSearchExtentsTrackBar", .position = 45});
   s.push_back({.control = "gapThresholdTrackBar", .position = 175});
-  for (const char* box : {"OutputFloatToFileCheckBox", "RenderImageCheckBox", "colorImageCheckBox"})
+  for (const char* box : {"OutputFloatToFileCheckBox", "RenderImageCheckBox", "colorImageCheckBox",
+                          "writeBand1CheckBox1", "writeBand3CheckBox"})
     s.push_back({.control = box, .checked = false});
   return s;
 }

@@ -105,7 +105,7 @@ void restoreForms() {
     applyControlSettings(spectralCriteriaForm, analyzer::fourBandCriteriaRestoreSettings());
   }
   applyControlSettings(gapForm, analyzer::parameterDateControls(true));
-  if (!gapForm->writeBand1CheckBox1->Checked()) applyControlSettings(gapForm, analyzer::spotParameterSettings(false));
+  if (!gapForm->retainsSettings()) applyControlSettings(gapForm, analyzer::spotParameterSettings(false));
   applyControlSettings(spectralCriteriaForm, analyzer::fourBandGroupsShownSettings());
   gapForm->Button2->Show();
 }

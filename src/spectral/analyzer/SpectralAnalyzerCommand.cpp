@@ -36,7 +36,7 @@ bool isThermalGainMode(int t) { return t == 13 || t == 14 || t == 1400; }
 void setUpForms(TMainWindow& w, const SpectralMode& m) {
   const int t = m.analysisType;
   if (t == 201) w.disableBandMenus(m.menuGroup);
-  if (!gapForm->writeBand1CheckBox1->Checked() && m.menuGroup) {
+  if (!gapForm->retainsSettings() && m.menuGroup) {
     if (t != 201) w.disableBandMenus(m.menuGroup);
     applyControlSettings(gapForm, m.parameterDefaults);
     if (isThermalGainMode(t)) gapForm->setThermalHighGain(true);
@@ -81,7 +81,7 @@ void restoreForms(TMainWindow& w) {
     analyzer::refreshCriteriaLabels({1, 2, 3, 4, 5, 7, 8, 9});
   }
   applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
-  if (!gapForm->writeBand1CheckBox1->Checked()) {
+  if (!gapForm->retainsSettings()) {
     applyControlSettings(gapForm, analyzer::parameterRestoreSettings());
     gapForm->setAccepted(true);
     gapForm->refreshExtentsAndThresholdLabels();

@@ -31,6 +31,8 @@ const Rows* gapFormSetUp(int mode) {
       {.control = "gapThresholdTrackBar", .min = 1, .max = 365, .position = 175},
       {.control = "OutputFloatToFileCheckBox", .checked = false},
       {.control = "colorImageCheckBox", .checked = false},
+      // Unless retained, a tick on the box is another command's.
+      {.control = "writeBand1CheckBox1", .checked = false},
   };
   auto with = [](Rows extra) {
     Rows rows = common;
@@ -132,7 +134,7 @@ bool asksSunAndDay(int mode) {
 void TspectralForm::runSpectra() {
   // Kept settings keep the values of the last run, not its look.
   if (const Rows* rows = gapFormSetUp(spectrumMode))
-    applyControlSettings(gapForm, gapForm->writeBand1CheckBox1->Checked() ? withoutValues(*rows) : *rows);
+    applyControlSettings(gapForm, gapForm->retainsSettings() ? withoutValues(*rows) : *rows);
   for (TControl* hidden : {static_cast<TControl*>(gapForm->OutputFloatToFileCheckBox),
                            static_cast<TControl*>(gapForm->colorImageCheckBox),
                            static_cast<TControl*>(gapForm->writeBand3CheckBox),
@@ -167,13 +169,13 @@ void TspectralForm::Button1Click(TObject*) {
   closeWithEmptyBitmap(ImageForm2, ImageForm2->Image1);
   closeWithEmptyBitmap(ImageForm5, ImageForm5->Image1);
   closeWithEmptyBitmap(RGBForm, RGBForm->Image1);
-  const bool retain = gapForm->writeBand1CheckBox1->Checked();
   if (accepted_) {
     runSpectra();
     restoreGapDataForm();
   }
   setPointReadoutsVisible(w, false);
-  if (!retain) w.resetGapDataForm();
+  // As the person left the box in this run's form.
+  if (!gapForm->retainsSettings()) w.resetGapDataForm();
   // The picks of a run are used once.
   clearPicks();
   Close();

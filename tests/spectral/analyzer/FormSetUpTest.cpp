@@ -251,11 +251,69 @@ TEST(AnalyzerFormSetUp, StoredSunAndDayAndTheLandsat8Elevation) {
     EXPECT_EQ(day, 200);
   }
 
-  // Landsat 8: the elevation goes back to 45 even with the retain box checked.
-  gapForm->writeBand1CheckBox1->setChecked(true);
+  // Landsat 8: the elevation goes back to 45 even with the form retained.
+  answer(h, "spectralCriteriaForm");
+  answer(h, "gapForm", [] { gapForm->writeBand1CheckBox1->setChecked(true); });
+  MainWindow->spectralAnalyzer(1);
+  ASSERT_TRUE(gapForm->retainsSettings());
   gapForm->gapSearchExtentsTrackBar->setPosition(30);
   answer(h, "spectralCriteriaForm", look, "Button2");
   MainWindow->spectralAnalyzer(301);
   EXPECT_EQ(elevation, 45);
   EXPECT_FALSE(gapForm->gapThresholdTrackBar->Visible());
+}
+
+// "Retain Settings" keeps the parameter form's values for the next run and
+// over File | Close when the person ticked it where the form showed it. A
+// tick another command left on the box (hidden, as Tasseled Cap leaves its
+// "Write Float Band 1") retains nothing and is not shown as a retain tick.
+TEST(AnalyzerFormSetUp, ParameterFormRetainsOnlyWhatThePersonTickedAsRetain) {
+  Harness h;
+  TCheckBox* box = gapForm->writeBand1CheckBox1;
+  struct Seen {
+    int elevation;
+    bool retainTicked;
+  } seen{};
+  // One Landsat run, its parameter form seen and then set as given.
+  auto run = [&](bool tick, int elevation) {
+    answer(h, "spectralCriteriaForm");
+    answer(h, "gapForm", [&, tick, elevation] {
+      seen = {gapForm->gapSearchExtentsTrackBar->Position(),
+              box->Visible() && box->Caption() == "Retain Settings" && box->Checked()};
+      box->setChecked(tick);
+      gapForm->gapSearchExtentsTrackBar->setPosition(elevation);
+    });
+    MainWindow->spectralAnalyzer(1);
+  };
+  auto close = [&] {
+    h.menuItem("Close1")->setEnabled(true);
+    ASSERT_TRUE(h.click("Close1"));
+  };
+
+  run(true, 62);
+  EXPECT_TRUE(gapForm->retainsSettings());
+  run(true, 62);
+  EXPECT_EQ(seen.elevation, 62);
+  EXPECT_TRUE(seen.retainTicked);
+  close();
+  run(false, 62);
+  EXPECT_EQ(seen.elevation, 62) << "kept over Close";
+  EXPECT_TRUE(seen.retainTicked);
+  EXPECT_FALSE(gapForm->retainsSettings());
+  run(false, 62);
+  EXPECT_EQ(seen.elevation, 45);
+
+  // Another command's tick, left hidden under its own caption.
+  box->setCaption("Write Float Band 1");
+  box->setChecked(true);
+  box->Hide();
+  gapForm->gapSearchExtentsTrackBar->setPosition(20);
+  run(false, 62);
+  EXPECT_EQ(seen.elevation, 45);
+  EXPECT_FALSE(seen.retainTicked);
+  box->setChecked(true);
+  box->Hide();
+  close();
+  EXPECT_FALSE(box->Checked()) << "Close keeps nothing for it";
+  EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 8);
 }
