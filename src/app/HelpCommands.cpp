@@ -8,18 +8,17 @@
 #include "app/MainWindow.h"
 #include "platform/SystemHooks.h"
 
-// A web launch that fails (no browser, no network) is not reported; one of
-// the program's own pages that is not there, or that no program could be
-// started to show, is.
+// One of the program's own pages that is not there, or a page no program
+// could be started to show (no browser), is reported. A page the browser
+// cannot reach (no network) is the browser's to report.
 void TMainWindow::launchHelpAddress(const std::string& item) {
   const std::string address = helpAddress(item);
-  const bool ownPage = address.starts_with("/");
   std::error_code error;
-  if (ownPage && !std::filesystem::is_regular_file(address, error)) {
+  if (address.starts_with("/") && !std::filesystem::is_regular_file(address, error)) {
     ShowMessage("The page " + address + " cannot be opened: it is not where the program expects its pages.");
     return;
   }
-  if (!shellOpen(address) && ownPage)
+  if (!shellOpen(address))
     ShowMessage("The page " + address +
                 " cannot be opened: no program to show it could be started on this computer.");
 }

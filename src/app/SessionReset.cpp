@@ -119,16 +119,6 @@ std::set<const TControl*> keptValues(const TForm* form, const TMainWindow& w) {
   return kept;
 }
 
-using W = TMainWindow;
-unsigned char** W::* const slotBytes[] = {&W::bandSlot1Bytes, &W::bandSlot2Bytes, &W::bandSlot3Bytes,
-                                          &W::bandSlot4Bytes, &W::bandSlot5Bytes, &W::bandSlot6Bytes,
-                                          &W::bandSlot7Bytes, &W::bandSlot8Bytes, &W::bandSlot9Bytes,
-                                          &W::bandSlot10Bytes};
-uint16_t** W::* const slotWords[] = {&W::bandSlot1Words, &W::bandSlot2Words, &W::bandSlot3Words,
-                                     &W::bandSlot4Words, &W::bandSlot5Words, &W::bandSlot6Words,
-                                     &W::bandSlot7Words, &W::bandSlot8Words, &W::bandSlot9Words,
-                                     &W::bandSlot10Words};
-
 // The 8-bit bands the point-spectrum form was armed with: the session's slots
 // hold them (a band may fill two slots), the form only points at them.
 void freePointSpectrumBands(TMainWindow& w) {
@@ -136,7 +126,7 @@ void freePointSpectrumBands(TMainWindow& w) {
   for (int k = 1; k <= 9; ++k)
     if (unsigned char** band = spectralForm->byteBand(k)) bands.insert(band);
   if (bands.empty()) return;
-  for (unsigned char** W::*slot : slotBytes)
+  for (unsigned char** SessionState::*slot : slotByteArrays)
     if (bands.count(w.*slot)) w.*slot = nullptr;
   for (unsigned char** band : bands) AllocationManager().freeByteRows(band, 0);
 }
@@ -202,15 +192,8 @@ void freeHeldArrays(TMainWindow& w) {
   }
 
   // Any band a slot still holds is the closed session's too (a 16-bit set
-  // loaded for point spectra that were never computed, say): each freed
-  // once, however many slots name it.
-  std::set<const void*> freed;
-  auto freeOnce = [&freed](auto& rows) {
-    if (rows && freed.insert(rows).second) releaseRows(rows, 0);
-    rows = nullptr;
-  };
-  for (unsigned char** TMainWindow::*slot : slotBytes) freeOnce(w.*slot);
-  for (uint16_t** TMainWindow::*slot : slotWords) freeOnce(w.*slot);
+  // loaded for point spectra that were never computed, say).
+  w.releaseSlotArrays();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "formats/l1g/L1gReader.h"
+#include "geometry/AwaitSubsetBox.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
 #include "platform/Clock.h"
@@ -154,7 +155,7 @@ void handOver(TMainWindow& w, const MultiBandSubset& m, Kind kind) {
   ImageForm->setPanColumns(w.panColumns);
   ImageForm->Show();
   ImageForm->BringToFront();
-  Form10->Show();
+  awaitSubsetBox();
   enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
   w.fileCounter = 0;
 }

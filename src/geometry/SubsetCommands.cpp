@@ -7,6 +7,7 @@
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
+#include "geometry/AwaitSubsetBox.h"
 #include "formats/l1g/L1gReader.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
@@ -44,7 +45,7 @@ void awaitBox(TMainWindow& w, int rows, int columns) {
   ImageForm->setImageColumns(columns);
   ImageForm->Show();
   ImageForm->BringToFront();
-  Form10->Show();
+  awaitSubsetBox();
 }
 
 // The 16-bit band of a slot the controller filled, kept for the subset when

@@ -11,6 +11,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
+#include "geometry/AwaitSubsetBox.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
 #include "imageops/GraphicsProcessor.h"
@@ -253,7 +254,7 @@ bool loadTwoScenes(TMainWindow& w) {
   });
   ImageForm->Show();
   ImageForm->BringToFront();
-  Form10->Show();
+  awaitSubsetBox();
   ImageForm->setSixBandSubsetInputs(w.bandSlot1Bytes, w.bandSlot2Bytes, w.bandSlot3Bytes,
                                     w.bandSlot4Bytes, w.bandSlot5Bytes, w.bandSlot6Bytes,
                                     w.bandSlot1Rows, w.bandSlot1Columns);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "session/AllocationManager.h"
+
 // Every member lives in SessionState, which Close resets whole: Session
 // adds its accessors and nothing else to remember.
 static_assert(sizeof(Session) == sizeof(void*) + sizeof(SessionState),
@@ -40,6 +42,26 @@ void Session::resetToStartValues() {
   start.totalVirtualKb = totalVirtualKb;
   start.freeVirtualKb = freeVirtualKb;
   static_cast<SessionState&>(*this) = std::move(start);
+}
+
+std::set<const void*> Session::slotArrays() const {
+  std::set<const void*> held;
+  for (unsigned char** SessionState::*slot : slotByteArrays)
+    if (this->*slot) held.insert(this->*slot);
+  for (uint16_t** SessionState::*slot : slotWordArrays)
+    if (this->*slot) held.insert(this->*slot);
+  return held;
+}
+
+void Session::releaseSlotArrays(const std::set<const void*>& kept) {
+  std::set<const void*> freed;
+  auto release = [&](auto& rows) {
+    if (!rows || kept.count(rows)) return;
+    if (freed.insert(rows).second) releaseRows(rows, 0);
+    rows = nullptr;
+  };
+  for (unsigned char** SessionState::*slot : slotByteArrays) release(this->*slot);
+  for (uint16_t** SessionState::*slot : slotWordArrays) release(this->*slot);
 }
 
 int absInt(int value) { return value < 0 ? -value : value; }

@@ -4,6 +4,7 @@
 // switches, what is shown). The main window carries it; engines reach it
 // through session() and see nothing of the window.
 #include <cstdint>
+#include <set>
 #include <string>
 
 class TBitmap;
@@ -219,6 +220,18 @@ struct SessionState {
   int splitBitShift = -1;
 };
 
+// The band arrays of slots 1 to 10, slot 1 first.
+inline unsigned char** SessionState::* const slotByteArrays[] = {
+    &SessionState::bandSlot1Bytes, &SessionState::bandSlot2Bytes, &SessionState::bandSlot3Bytes,
+    &SessionState::bandSlot4Bytes, &SessionState::bandSlot5Bytes, &SessionState::bandSlot6Bytes,
+    &SessionState::bandSlot7Bytes, &SessionState::bandSlot8Bytes, &SessionState::bandSlot9Bytes,
+    &SessionState::bandSlot10Bytes};
+inline uint16_t** SessionState::* const slotWordArrays[] = {
+    &SessionState::bandSlot1Words, &SessionState::bandSlot2Words, &SessionState::bandSlot3Words,
+    &SessionState::bandSlot4Words, &SessionState::bandSlot5Words, &SessionState::bandSlot6Words,
+    &SessionState::bandSlot7Words, &SessionState::bandSlot8Words, &SessionState::bandSlot9Words,
+    &SessionState::bandSlot10Words};
+
 class Session : public SessionState {
  public:
   Session() = default;
@@ -231,6 +244,12 @@ class Session : public SessionState {
   // machine's memory figures. The georeference copies the session owns are
   // freed; band arrays are their holders' to free before.
   void resetToStartValues();
+
+  // The band arrays the slots hold, each once however many slots name it.
+  std::set<const void*> slotArrays() const;
+  // Frees each band array a slot holds but those kept, once however many
+  // slots name it, and empties the slots that named it.
+  void releaseSlotArrays(const std::set<const void*>& kept = {});
 
   // ---- Accessors -----------------------------------------------------------
   void setRgbFormShown(bool shown);

@@ -62,13 +62,17 @@ class TApplication {
 
   void ShowException(const std::exception& e);
   int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
-  // How many message boxes have been shown, save dialogs answered with a
-  // file and modal forms cancelled since the program started.
+  // How many message boxes have been shown, and modal forms and save
+  // dialogs cancelled, since the program started.
   int messageBoxesShown() const { return messageBoxesShown_; }
-  int savesChosen() const { return savesChosen_; }
   int dialogsCancelled() const { return dialogsCancelled_; }
-  void noteSaveChosen() { ++savesChosen_; }
   void noteDialogCancelled() { ++dialogsCancelled_; }
+  // Told of the file each save dialog was answered with, before anything
+  // is written to it.
+  std::function<void(const std::string&)> onSaveChosen;
+  void noteSaveChosen(const std::string& file) {
+    if (onSaveChosen) onSaveChosen(file);
+  }
 
   // Makes a dialog window (a Qt::Dialog) one that the window manager keeps
   // above the main window whatever the user clicks, while it still goes
@@ -87,7 +91,7 @@ class TApplication {
   void restoreHiddenForms();
   std::vector<TForm*> forms_;
   int commandDepth_ = 0;
-  int messageBoxesShown_ = 0, savesChosen_ = 0, dialogsCancelled_ = 0;
+  int messageBoxesShown_ = 0, dialogsCancelled_ = 0;
   TUserInteraction* interaction_;
   TUserInteraction* windows_;
   TCursor cursor_ = crDefault;

@@ -98,11 +98,12 @@ bool TSaveDialog::Execute() {
   FileName = withFilterExt(FileName);
   if (!Application->interaction()->executeSaveDialog(this)) {
     FileName = last;
+    Application->noteDialogCancelled();
     return false;
   }
   FileName = withDefaultExt(FileName);
   Files()->Clear();
   Files()->Add(FileName);
-  Application->noteSaveChosen();
+  Application->noteSaveChosen(FileName);
   return true;
 }

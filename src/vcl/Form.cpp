@@ -652,7 +652,10 @@ void TForm::closeBox() {
   if (!modal_ && !AnswersDuringCommands && Application && Application->commandRunning() &&
       Application->MainForm() != this)
     return;
-  guarded([this] { Close(); });
+  guarded([this] {
+    Close();
+    if (!visible_ && OnCloseBox) OnCloseBox(this);
+  });
 }
 
 // Enter that no control took presses the Default button; Escape the Cancel

@@ -108,6 +108,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnShow;
   TNotifyEvent OnActivate;
   TNotifyEvent OnHide;
+  // After a person closed the form with its close box.
+  TNotifyEvent OnCloseBox;
   // Keys that no control of the form took (Escape comes as VK_ESCAPE).
   // Unless it swallows them, Enter then presses the Default button and
   // Escape the Cancel button (TButton), or the close box of a modal form

@@ -1,27 +1,44 @@
-// A run that ends before its result says why and leaves the menus as they
-// were: every command of the menu run with files of another kind in its
-// slots (the table's own small files, whose sizes many commands refuse; the
-// other bit depth; PNG files where TIFF files go; an HDF file of no known
-// product; gray TIFF files where pictures, bundles, HDF products, spectral
-// libraries and elevation cells go) and with number boxes holding text that is no number. Each run
-// that shows no result (no window comes on screen, no file is saved, no
-// result line is logged) ends with a message that is not the command's
-// hint, and every menu item enabled before it is enabled after it. A
-// window on screen with a picture it did not have before is a result.
+// A run that ends before its result gives the session back as it was and
+// says why. Every command of the menu is run in each way it can end early:
+// with files of another kind in its slots (the table's own small files,
+// whose sizes many commands refuse; the other bit depth; PNG files where
+// TIFF files go; an HDF file of no known product; gray TIFF files where
+// pictures, bundles, HDF products, spectral libraries and elevation cells
+// go), with number boxes holding text that is no number, with every dialog
+// cancelled (a form's Cancel button, a save dialog's Cancel, No to a
+// question, the subset form's close box), with its forms closed by their
+// close box or Escape, and, for the Help pages, with no program to show
+// them. A run shows a result when a window on screen holds a picture it did
+// not hold, a file is written, a result line is logged, a criteria bar moves
+// or a result control comes up. A run without one (and every run whose
+// subset form is closed before a box is cut) says why in a message, unless
+// the user cancelled it, takes its windows off the screen and leaves the
+// menus, the files in their slots, the file counter and its box as they
+// were. Run again at once, it does what it did; File | Open of one more file
+// then puts that file in the next slot.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QtTest/QTest>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 #include "CommandSights.h"
 #include "WindowPictures.h"
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
+#include "geometry/SubsetDataEntryForm.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct WrongKind {
   const char* name;
@@ -88,132 +105,316 @@ const std::map<std::string, ResultShown> otherResults = {
     {"ComputeRunningAverage1", {nullptr, "resetButton"}},
 };
 
-// The spectral library commands fill the criteria form for a later run.
-bool fillsCriteria(const Reach& row) { return std::string(row.first).starts_with("log: Spectrum file is:"); }
-
 // File | Open, Close and Exit set the menus themselves.
 bool setsTheMenus(const std::string& item) {
   return item == "Open1" || item == "Close1" || item == "CloseRGBComparisonFormandReset1" || item == "Exit1";
 }
 
-std::set<std::string> enabledItems(const Harness& h) {
-  return menuItemsWhere(h, [](const TMenuItem& item) { return item.Enabled(); });
+// How the user answers what the run asks.
+enum class Ending {
+  answered,   // OK, a file name, the subset box
+  cancelled,  // Cancel buttons, Cancel in save dialogs, No, the subset form's close box
+  closed,     // forms closed by their close box, the subset form by Escape
+};
+
+// What the next step of the session relies on.
+struct SessionView {
+  std::set<std::string> enabled;
+  std::vector<std::string> slotFiles;
+  int fileCounter = 0;
+  std::string counterBox;
+  bool operator==(const SessionView&) const = default;
+};
+
+SessionView sessionView(const Harness& h) {
+  SessionView v;
+  v.enabled = menuItemsWhere(h, [](const TMenuItem& item) { return item.Enabled(); });
+  const TMainWindow& w = *h.main();
+  for (int k = 0; k < Session::slotCount; ++k) v.slotFiles.push_back(w.fileNameSlots[k] + " " + w.extensionSlots[k]);
+  v.fileCounter = w.fileCounter;
+  v.counterBox = w.fileCounterTextBox->Caption();
+  return v;
 }
 
-// Counts the saves chosen, and notes for each message how many forms had
-// been shown modally before it.
-class SavesCounted : public SightHarness {
- public:
-  int saves = 0;
-  std::map<size_t, size_t> modalsBeforeMessage;  // by the message's index
-  bool executeSaveDialog(TSaveDialog* dialog) override {
-    const bool chosen = SightHarness::executeSaveDialog(dialog);
-    saves += chosen;
-    return chosen;
+// How after differs from before, in words ("" when alike).
+std::string differences(const SessionView& before, const SessionView& after) {
+  std::string lost, gained, said;
+  for (const std::string& name : before.enabled)
+    if (!after.enabled.count(name)) lost += " " + name;
+  for (const std::string& name : after.enabled)
+    if (!before.enabled.count(name)) gained += " " + name;
+  if (!lost.empty()) said += " leaves disabled" + lost + ";";
+  if (!gained.empty()) said += " leaves enabled" + gained + ";";
+  for (size_t k = 0; k < before.slotFiles.size(); ++k)
+    if (before.slotFiles[k] != after.slotFiles[k])
+      said += " slot " + std::to_string(k + 1) + " holds \"" + after.slotFiles[k] + "\", not \"" + before.slotFiles[k] + "\";";
+  if (before.fileCounter != after.fileCounter)
+    said += " file counter " + std::to_string(after.fileCounter) + ", not " + std::to_string(before.fileCounter) + ";";
+  if (before.counterBox != after.counterBox)
+    said += " counter box \"" + after.counterBox + "\", not \"" + before.counterBox + "\";";
+  return said;
+}
+
+// The files under the temporary folder with what a write changes.
+using FileStamps = std::map<std::string, std::tuple<int64_t, int64_t, uint64_t>>;
+
+FileStamps fileStamps(const Harness& h) {
+  FileStamps stamps;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(h.tempDir(), error), end; it != end; it.increment(error)) {
+    if (it->path().string().starts_with(h.scratchDir())) continue;
+    struct stat s {};
+    if (stat(it->path().c_str(), &s) == 0 && S_ISREG(s.st_mode))
+      stamps[it->path().string()] = {int64_t(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec, s.st_size,
+                                     uint64_t(s.st_ino)};
   }
+  return stamps;
+}
+
+std::vector<int> criteriaBars() {
+  std::vector<int> positions;
+  for (TTrackBar* bar : spectralCriteriaForm->bandTrackBars) positions.push_back(bar->Position());
+  return positions;
+}
+
+// Answers with a count of what it cancelled, and notes for each message how
+// many forms had been shown modally before it.
+class EndingHarness : public SightHarness {
+ public:
+  Ending ending = Ending::answered;
+  size_t formsAnswered = 0;   // the run's first forms answered all the same
+  size_t runForms = 0;        // forms the run has shown
+  int cancelled = 0;          // dialogs cancelled or closed, questions answered No
+  bool closeDiffers = false;  // a form came up whose Cancel is not its close box
+  std::map<size_t, size_t> modalsBeforeMessage;  // by the message's index
+
+  EndingHarness() {
+    answerFirst = [this](TForm* form) { return answered(form); };
+  }
+  std::function<TModalResult(TForm*)> refusing;  // gives a form a value it refuses
+
   int messageBox(const std::string& text, const std::string& caption, int flags) override {
     modalsBeforeMessage[messages.size()] = modalForms.size();
-    return SightHarness::messageBox(text, caption, flags);
+    const int answer = SightHarness::messageBox(text, caption, flags);
+    const int buttons = flags & 0xF;
+    if (ending == Ending::answered || formsAnswered > 0 || buttons == MB_OK) return answer;
+    ++cancelled;
+    return buttons == MB_OKCANCEL ? IDCANCEL : IDNO;
+  }
+  bool executeSaveDialog(TSaveDialog* dialog) override {
+    const bool chosen = SightHarness::executeSaveDialog(dialog);
+    cancelled += !chosen;
+    return chosen;
+  }
+
+  // The subset form a run left waiting, closed as the ending says: true when there was one.
+  bool closeWaitingForm() {
+    if (ending == Ending::answered || !Form10->Visible()) return false;
+    ++cancelled;
+    closeDiffers = true;
+    if (ending == Ending::cancelled) {
+      QCloseEvent close;
+      QApplication::sendEvent(Form10->widget(), &close);
+    } else {
+      QTest::keyClick(Form10->widget()->windowHandle(), Qt::Key_Escape);
+    }
+    Application->ProcessMessages();
+    return true;
+  }
+
+ private:
+  TModalResult answered(TForm* form) {
+    const size_t index = runForms++;
+    if (refusing) return refusing(form);
+    if (ending == Ending::answered || index < formsAnswered) return mrNone;
+    ++cancelled;
+    TButton* cancel = nullptr;
+    for (TComponent* c : form->Components())
+      if (auto* button = dynamic_cast<TButton*>(c); button && button->Visible() &&
+                                                    (button->Cancel || button->ModalResult == mrCancel))
+        cancel = button;
+    const bool closeBox = form->BorderIcons() & biSystemMenu;
+    closeDiffers |= cancel && closeBox;
+    if (cancel && (ending == Ending::cancelled || !closeBox))
+      cancel->Click();
+    else
+      form->Close();
+    return form->ModalResult() != mrNone ? form->ModalResult() : mrCancel;
   }
 };
 
-// One run's view: what it showed and what it left of the menu.
+// One run's view: what it may show and what it leaves of the session.
 struct RunView {
-  std::set<std::string> enabledBefore;
+  SessionView session;
+  std::set<std::string> windows;
   Pictures pictures;
-  size_t messagesBefore = 0, logBefore = 0;
-  int savesBefore = 0;
+  FileStamps files;
+  std::vector<int> bars;
+  size_t messagesBefore = 0, modalsBefore = 0, logBefore = 0;
+  int cancelledBefore = 0;
+  bool openOffered = false;
 };
 
-// True when the run showed no result; then checks what it said and left.
-bool endedEarly(SavesCounted& h, const Reach& row, const RunView& v, const std::string& what,
-                std::set<std::string>& faults) {
-  const std::string where = std::string(row.item) + " with " + what + ": ";
+RunView viewNow(EndingHarness& h) {
+  return {sessionView(h), windowsOnScreen(), windowPictures(), fileStamps(h), criteriaBars(),
+          h.messages.size(), h.modalForms.size(), h.log().size(), h.cancelled, reachable(h, "Open1")};
+}
+
+// What a run asked and told, to compare a run with the one before.
+std::vector<std::string> asked(const EndingHarness& h, const RunView& v) {
+  std::vector<std::string> steps;
+  for (size_t i = v.messagesBefore; i < h.messages.size(); ++i) steps.push_back("message: " + h.messages[i].text);
+  for (size_t i = v.modalsBefore; i < h.modalForms.size(); ++i) steps.push_back("form: " + h.modalForms[i]);
+  return steps;
+}
+
+// The File | Save items that can be clicked.
+std::set<std::string> savesOffered(const Harness& h) {
+  return menuItemsWhere(h, [](const TMenuItem& item) {
+    const TMenuItem* menu = item.Parent();
+    return item.Enabled() && menu && menu->Parent() && menu->Parent()->Name() == "File1";
+  });
+}
+
+// Whether the run showed its result. A save it offers is one (the four-band
+// subset keeps its box for the save), but not after a cancel.
+bool showedResult(EndingHarness& h, const Reach& row, const RunView& v) {
   const Pictures pictures = windowPictures();
   for (const std::string& name : windowsOnScreen())
-    if (pictures.at(name) != v.pictures.at(name)) return false;
-  if (h.saves != v.savesBefore) return false;
-  const std::vector<std::string> log = h.log();
+    if (pictures.at(name) != v.pictures.at(name)) return true;
+  if (fileStamps(h) != v.files || criteriaBars() != v.bars) return true;
+  if (h.cancelled == v.cancelledBefore)
+    for (const std::string& save : savesOffered(h))
+      if (!v.session.enabled.count(save)) return true;
   const auto other = otherResults.find(row.item);
-  const char* resultLine = fillsCriteria(row) ? "Spectrial Criteria form is populated."
-                           : other != otherResults.end() ? other->second.logLine
-                                                          : nullptr;
-  if (resultLine)
+  if (other == otherResults.end()) return false;
+  const std::vector<std::string> log = h.log();
+  if (other->second.logLine)
     for (size_t i = v.logBefore; i < log.size(); ++i)
-      if (log[i].starts_with(resultLine)) return false;
-  if (other != otherResults.end() && other->second.mainWindowControl &&
-      dynamic_cast<TControl*>(h.main()->FindComponent(other->second.mainWindowControl))->Visible())
-    return false;
+      if (log[i].starts_with(other->second.logLine)) return true;
+  return other->second.mainWindowControl &&
+         dynamic_cast<TControl*>(h.main()->FindComponent(other->second.mainWindowControl))->Visible();
+}
+
+// A run that ended early: what it said and what it left.
+void checkEarlyEnd(EndingHarness& h, const Reach& row, const RunView& v, const std::string& where,
+                   std::set<std::string>& faults) {
   // The command's own hint, shown whatever the Information Messages say,
   // comes before its dialogs; the same text with nothing after it is a refusal.
   const std::string hint = std::string(row.first).starts_with("box: ") ? std::string(row.first).substr(5) : "";
-  bool told = false;
+  bool told = h.cancelled != v.cancelledBefore;
   for (size_t i = v.messagesBefore; i < h.messages.size(); ++i)
     told |= h.messages[i].text != hint || h.modalsBeforeMessage.at(i) == h.modalForms.size();
   if (!told) {
-    std::string last = log.size() > v.logBefore ? log.back() : std::string("(nothing logged)");
-    faults.insert(where + "ends without a result and without a word (the log ends \"" + last + "\")");
+    const std::vector<std::string> log = h.log();
+    faults.insert(where + "ends without a result and without a word (the log ends \"" +
+                  (log.size() > v.logBefore ? log.back() : std::string("(nothing logged)")) + "\")");
   }
-  const std::set<std::string> enabledAfter = enabledItems(h);
-  std::string lost;
-  for (const std::string& name : v.enabledBefore)
-    if (!enabledAfter.count(name)) lost += " " + name;
-  if (!lost.empty()) faults.insert(where + "ends without a result and leaves disabled" + lost);
-  return true;
+  std::string left;
+  for (const std::string& name : windowsOnScreen())
+    if (!v.windows.count(name)) left += " " + name;
+  if (!left.empty()) faults.insert(where + "ends without a result and leaves on screen" + left);
+  const std::string changed = differences(v.session, sessionView(h));
+  if (!changed.empty()) faults.insert(where + "ends without a result and" + changed);
 }
 
-// The run, and when it ends early, the same command again at once, as a
-// user who reads the message may do: it ends the same way.
-void runTwice(SavesCounted& h, const Reach& row, const std::function<void()>& viewed, const RunView& view,
-              const std::string& what, std::set<std::string>& faults) {
-  if (!h.run(row) || !endedEarly(h, row, view, what, faults) || !reachable(h, row.item)) return;
-  viewed();
-  h.click(row.item);
-  Application->ProcessMessages();
-  endedEarly(h, row, view, what + ", run again", faults);
+// The run, and when it ended early, the same command again at once, as a
+// user who reads the message may do: it asks and tells the same and ends
+// the same way; then one more file opened goes into the next slot. Returns
+// how many forms the run showed.
+size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::string& what,
+                std::set<std::string>& faults) {
+  const std::string where = std::string(row.item) + " with " + what + ": ";
+  if (!h.run(row)) return 0;
+  const size_t forms = h.runForms;
+  const bool waited = h.closeWaitingForm();
+  if (!waited && showedResult(h, row, view)) return forms;
+  checkEarlyEnd(h, row, view, where, faults);
+  const RunView first = view;
+  const std::vector<std::string> firstAsked = asked(h, first);
+  if (reachable(h, row.item)) {
+    view = viewNow(h);
+    h.runForms = 0;
+    h.click(row.item);
+    Application->ProcessMessages();
+    h.closeWaitingForm();
+    if (asked(h, view) != firstAsked)
+      faults.insert(where + "run again, asks or tells another thing than the first time");
+    else
+      checkEarlyEnd(h, row, view, where + "run again, ", faults);
+  }
+  // One more file, of slot 1's kind under a new name.
+  const int next = first.session.fileCounter + 1;
+  if (!first.openOffered || next >= 12 || !reachable(h, "Open1")) return forms;
+  const std::string held = h.main()->fileNameSlots[0];
+  const std::string more = h.tempPath("onemore" + fs::path(held).extension().string());
+  std::error_code error;
+  if (!fs::copy_file(held, more, fs::copy_options::overwrite_existing, error)) return forms;
+  h.open({more});
+  if (h.main()->fileNameSlots[next] != more || h.main()->fileCounterTextBox->Caption() != std::to_string(next + 1))
+    faults.insert(where + "File | Open of one more file puts it in slot " +
+                  std::to_string(h.main()->fileCounter + 1) + " (counter box \"" +
+                  h.main()->fileCounterTextBox->Caption() + "\"), not in slot " + std::to_string(next + 1));
+  return forms;
 }
 
 class RunsEndingEarly : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(RunsEndingEarly, SayWhyAndLeaveTheMenusAsTheyWere) {
-  SavesCounted h;
+TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
+  EndingHarness h;
   ASSERT_TRUE(h.click("Off1"));
   RunView view;
-  const std::function<void()> viewed = [&] {
-    view.enabledBefore = enabledItems(h);
-    view.pictures = windowPictures();
-    view.messagesBefore = h.messages.size();
-    view.logBefore = h.log().size();
-    view.savesBefore = h.saves;
+  h.beforeCommand = [&] {
+    view = viewNow(h);
+    h.runForms = 0;
   };
-  h.beforeCommand = viewed;
   std::set<std::string> faults;
+  auto runAs = [&](const Reach& row, Ending ending, const std::string& what, size_t formsAnswered = 0) {
+    SCOPED_TRACE(std::string(row.item) + " with " + what);
+    h.ending = ending;
+    h.formsAnswered = formsAnswered;
+    h.cancels = ending != Ending::answered && formsAnswered == 0;
+    return runTwice(h, row, view, what, faults);
+  };
   for (const Reach* row : runnableRows(GetParam())) {
-    if (std::string(row->files) == "none" || setsTheMenus(row->item)) continue;
+    if (setsTheMenus(row->item)) continue;
+    if (std::string(row->files) == "none") {
+      // A Help page that no program can show.
+      if (!std::string(row->first).starts_with("shell: ")) continue;
+      h.shellLaunchSucceeds = false;
+      runAs(*row, Ending::answered, "no program to show the page");
+      h.shellLaunchSucceeds = true;
+      continue;
+    }
     std::set<std::string> specs;
+    size_t forms = 0;  // the forms a run with the table's files shows
     for (const WrongKind& kind : wrongKinds) {
       const std::string spec = replacedKinds(row->files, kind.replaced);
       // A command that works on what another showed takes no files of its own.
       if (!specs.insert(spec).second || (*row->before && !kind.replaced.empty())) continue;
-      SCOPED_TRACE(std::string(row->item) + " with " + kind.name);
       Reach r = *row;
       r.files = spec.c_str();
-      runTwice(h, r, viewed, view, kind.name + (" (" + spec + ")"), faults);
+      const size_t shown = runAs(r, Ending::answered, kind.name + (" (" + spec + ")"));
+      if (kind.replaced.empty()) forms = shown;
     }
+    h.closeDiffers = false;
+    runAs(*row, Ending::cancelled, "every dialog cancelled");
+    if (h.closeDiffers) runAs(*row, Ending::closed, "every form closed by its close box or Escape");
+    for (size_t answered = 1; answered < forms; ++answered)
+      runAs(*row, Ending::cancelled, "form " + std::to_string(answered + 1) + " cancelled", answered);
   }
   for (const RefusedValue& refused : refusedValues) {
     const Reach& row = rowOf(refused.item);
     if (headerOf(row.item) != GetParam()) continue;
-    SCOPED_TRACE(std::string(row.item) + " with a refused value");
-    h.answerFirst = [&](TForm* form) {
+    h.refusing = [&](TForm* form) {
       if (form->Name() != refused.form) return mrNone;
       TComponent* box = form->FindComponent(refused.control);
       if (auto* combo = dynamic_cast<TComboBox*>(box)) combo->setText("abc");
       if (auto* edit = dynamic_cast<TEdit*>(box)) edit->setText("abc");
       return mrNone;
     };
-    runTwice(h, row, viewed, view, std::string("\"abc\" in ") + refused.control, faults);
-    h.answerFirst = nullptr;
+    runAs(row, Ending::answered, std::string("\"abc\" in ") + refused.control);
+    h.refusing = nullptr;
   }
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
@@ -222,3 +423,25 @@ INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuHeaders)
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
+
+// Three bands open, Calibrate WorldView2Band cancelled: the session still
+// holds the three, and the file opened next is band 4.
+TEST(CancelledCalibration, KeepsTheBandsAndTheNextFileIsTheFourth) {
+  SightHarness h;
+  const std::vector<std::string> files = reachFiles(h, "gray16*4", sightPicture);
+  ASSERT_TRUE(h.open({files[0], files[1], files[2]}));
+  h.answerFirst = [](TForm* form) {
+    for (TComponent* c : form->Components())
+      if (auto* button = dynamic_cast<TButton*>(c); button && button->Visible() && button->Caption() == "Cancel")
+        button->Click();
+    return mrCancel;
+  };
+  ASSERT_TRUE(h.click("CalibrateWorldView2Band1"));
+  ASSERT_EQ(h.modalForms, std::vector<std::string>{"Form27"});
+  EXPECT_TRUE(reachable(h, "Open1"));
+  EXPECT_EQ(h.main()->fileCounterTextBox->Caption(), "3");
+  ASSERT_TRUE(h.open({files[3]}));
+  EXPECT_TRUE(h.logContains("Band 4 is: " + files[3]));
+  EXPECT_EQ(h.main()->fileCounterTextBox->Caption(), "4");
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(h.main()->fileNameSlots[k], files[size_t(k)]) << "slot " << k + 1;
+}

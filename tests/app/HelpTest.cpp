@@ -166,10 +166,10 @@ TEST(Help, TheProgramsOwnPagesOpenFromTheBuildAndAMissingOneIsReported) {
             0);
 }
 
-// On a machine where no program opens the pages, each of the program's own
-// pages (manual, sample data, videos, home page) says so in a box; a web
-// launch's failure is not reported.
-TEST(Help, AnOwnPageThatCannotBeLaunchedIsReported) {
+// On a machine where no program opens the pages (no browser), each launch
+// says so in a box: the program's own pages (manual, sample data, videos,
+// home page) and the web pages alike.
+TEST(Help, APageThatCannotBeLaunchedIsReported) {
   Harness h;
   h.shellLaunchSucceeds = false;
   int ownPages = 0;
@@ -177,15 +177,11 @@ TEST(Help, AnOwnPageThatCannotBeLaunchedIsReported) {
     SCOPED_TRACE(entry.item);
     const size_t messages = h.messages.size();
     ASSERT_TRUE(h.click(entry.item));
-    if (!std::string(entry.address).starts_with("http")) {
-      ++ownPages;
-      ASSERT_EQ(h.messages.size(), messages + 1);
-      EXPECT_EQ(h.messages.back().text,
-                "The page " + helpAddress(entry.item) +
-                    " cannot be opened: no program to show it could be started on this computer.");
-    } else {
-      EXPECT_EQ(h.messages.size(), messages);
-    }
+    ownPages += !std::string(entry.address).starts_with("http");
+    ASSERT_EQ(h.messages.size(), messages + 1);
+    EXPECT_EQ(h.messages.back().text,
+              "The page " + helpAddress(entry.item) +
+                  " cannot be opened: no program to show it could be started on this computer.");
   }
   EXPECT_EQ(ownPages, 11) << "manual, two sample sets, seven videos, the home page";
   EXPECT_EQ(h.shellOpened.size(), helpAddresses().size()) << "every launch was tried";

@@ -237,9 +237,11 @@ TEST(GapFillCommand, RefusalsEndWithTheEndSteps) {
     }
     EXPECT_FALSE(h.logContains("Performing Local Optimization"));
     EXPECT_EQ(shownBand()->Width(), 0);
-    // Refused or cancelled before any result: the menus are given back.
+    // Refused or cancelled before any result: the menus and the two files
+    // held are given back.
     EXPECT_TRUE(MainWindow->findMenuItem("Open1")->Enabled());
-    EXPECT_EQ(MainWindow->fileCounter, 0);
+    EXPECT_EQ(MainWindow->fileCounter, 1);
+    EXPECT_EQ(MainWindow->fileNameSlots[1], second);
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
     EXPECT_TRUE(gapForm->getAccepted());
   }

@@ -16,11 +16,14 @@ inline const char* const openProblem =
 
 // Reads the file named through parser (openMetafile, closeMetafile and the
 // line reader) and sets the track bars of spectralCriteriaForm. Every lookup
-// starts at the first data line, so none of them misses it.
+// starts at the first data line, so none of them misses it. False when no
+// bar was set: the file could not be read or held no value at the set's
+// first wavelength.
 template <class Parser>
-void readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
+bool readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
                               const std::string& fileName) {
   Feedback& out = feedback();
+  bool set = false;
   out.logLines({"  ", "Spectrum file is: " + fileName, "  "});
   try {
     if (!parser.openMetafile(fileName)) {
@@ -53,12 +56,14 @@ void readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
           return mode.bands[a].trackBar < mode.bands[b].trackBar;
         });
       for (size_t i : order) spectralCriteriaForm->trackBar(mode.bands[i].trackBar)->setPosition(positions[i]);
+      set = !positions.empty();
     }
   } catch (const std::exception&) {
     ShowMessage(openProblem);
   }
   parser.closeMetafile();
   out.logLines({"  ", "Spectrial Criteria form is populated."});
+  return set;
 }
 
 }  // namespace spectral_library

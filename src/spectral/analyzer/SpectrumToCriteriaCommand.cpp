@@ -11,8 +11,10 @@ void TMainWindow::readSpectralLibraryFile(unsigned mode) {
   const SpectrumMode* spectrum = spectrumMode(mode);
   if (!spectrum) return;
   l1gMetafileParser = new L1G_METAFILE_PARSER;
-  spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]);
-  resultLogged();  // the criteria form, filled for the analyzer run to come
+  // The criteria form, filled for the analyzer run to come, is the result.
+  if (readOrSay([&] { return spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]); },
+                spectral_library::openProblem))
+    resultLogged();
   delete l1gMetafileParser;
   l1gMetafileParser = nullptr;
 }

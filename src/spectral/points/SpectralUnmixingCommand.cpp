@@ -159,8 +159,9 @@ class Unmixing {
  private:
   bool loadBands();
   bool solve(int n, float** abundances[4]);
-  void runInMemory(int n);
-  void runThroughFiles();
+  // Each true when it showed the end members.
+  bool runInMemory(int n);
+  bool runThroughFiles();
   void freeBytes(std::initializer_list<unsigned char** W::*> slots);
 
   TMainWindow& w;
@@ -234,13 +235,14 @@ bool Unmixing::solve(int n, float** abundances[4]) {
                                 paths[2].c_str(), paths[3].c_str(), paths[4].c_str());
 }
 
-void Unmixing::runInMemory(int n) {
+bool Unmixing::runInMemory(int n) {
   AllocationManager manager;
   float** abundances[4] = {};
   bool allocated = true;
   for (int j = 0; j < n; ++j)
     allocated = allocated && (abundances[j] = manager.allocateFloatRowsWithProgress(nullptr, rows, columns));
-  if (allocated && solve(n, abundances)) {
+  const bool shown = allocated && solve(n, abundances);
+  if (shown) {
     if (n == 3) freeBytes({&W::bandSlot5Bytes, &W::bandSlot6Bytes, &W::bandSlot7Bytes});
     else freeBytes({&W::bandSlot6Bytes, &W::bandSlot7Bytes});
     unsigned char** W::* const displays[4] = {&W::bandSlot1Bytes, &W::bandSlot2Bytes, &W::bandSlot3Bytes,
@@ -251,12 +253,14 @@ void Unmixing::runInMemory(int n) {
   }
   for (float** abundance : abundances)
     if (abundance) manager.freeFloatRows(abundance, rows);
+  return shown;
 }
 
-void Unmixing::runThroughFiles() {
+bool Unmixing::runThroughFiles() {
   createScratchFolder();
   float** none[4] = {};
-  if (solve(5, none)) {
+  const bool shown = solve(5, none);
+  if (shown) {
     freeBytes({&W::bandSlot2Bytes, &W::bandSlot3Bytes, &W::bandSlot5Bytes, &W::bandSlot6Bytes,
                &W::bandSlot7Bytes});
     AllocationManager manager;
@@ -277,6 +281,7 @@ void Unmixing::runThroughFiles() {
   }
   for (const char* name : abundanceFiles) deleteScratchFile(name);
   removeScratchFolder();
+  return shown;
 }
 
 void Unmixing::run() {
@@ -319,8 +324,8 @@ void Unmixing::run() {
     return;
   }
   if (!loadBands()) return;
-  if (w.endMemberCount == 5) runThroughFiles();
-  else runInMemory(w.endMemberCount);
+  // The saves write the end members shown: a Cancel leaves nothing to save.
+  if (!(w.endMemberCount == 5 ? runThroughFiles() : runInMemory(w.endMemberCount))) return;
   for (const char* item : {"Close1", "jpg31", "bmp2", "GeoTiff3"})
     if (TMenuItem* found = w.findMenuItem(item)) found->setEnabled(true);
 }

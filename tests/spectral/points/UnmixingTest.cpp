@@ -235,15 +235,14 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
     const char* iterations;
     const char* extension;
     std::vector<std::string> messages;
-    bool menusBack;  // stopped before the bands were shown: the menus as they were
   };
+  // Each stops before the end members are shown: the menus are given back.
   const Case cases[] = {
-      {"sun dialog cancelled", true, false, "100", ".tif", {}, true},
-      {"form closed by its box", false, true, "100", ".tif", {}, false},
-      {"iteration text", false, false, "ten", ".tif", {"'ten' is not a valid integer value"}, false},
-      {"iteration zero", false, false, "0", ".tif", {"'0' is not a whole number of at least 1"}, false},
-      {"four-letter extension", false, false, "100", ".tiff", {"This utility can only compute TIFF format images."},
-       true},
+      {"sun dialog cancelled", true, false, "100", ".tif", {}},
+      {"form closed by its box", false, true, "100", ".tif", {}},
+      {"iteration text", false, false, "ten", ".tif", {"'ten' is not a valid integer value"}},
+      {"iteration zero", false, false, "0", ".tif", {"'0' is not a whole number of at least 1"}},
+      {"four-letter extension", false, false, "100", ".tiff", {"This utility can only compute TIFF format images."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,7 +273,8 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
     EXPECT_EQ(messageTexts(h, before), c.messages);
     EXPECT_NE(ImageForm->Caption(), "Endmember 1");
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
-    EXPECT_EQ(MainWindow->findMenuItem("Open1")->Enabled(), c.menusBack);
+    EXPECT_TRUE(MainWindow->findMenuItem("Open1")->Enabled());
+    EXPECT_FALSE(MainWindow->findMenuItem("GeoTiff3")->Enabled()) << "nothing to save";
   }
 }
 
