@@ -6,6 +6,7 @@
 
 #include "platform/FileNames.h"
 #include "vcl/Vcl.h"
+#include "writers/OutputFile.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string question(const std::vector<std::string>& existing) {
 }  // namespace
 
 bool replacingConfirmed(const std::vector<std::string>& names) {
+  if (refusedAsSessionInput(names)) return false;
   std::vector<std::string> existing;
   for (const std::string& name : names)
     if (taken(name) && !sameFileAsAny(name, existing)) existing.push_back(name);
