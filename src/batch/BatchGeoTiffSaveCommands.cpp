@@ -9,7 +9,7 @@ namespace {
 bool saveRun(TForm11& form, const std::string& text, bool (*save)(const std::string&)) {
   form.outputPath = batchOutputName(form.outputBasePath, text);
   if (form.isInputFile(form.outputPath)) {
-    ShowMessage(inputOutputMessage(form.outputPath));
+    ShowMessage(outputIsInputMessage(form.outputPath));
     return form.logGroupFailed("(output would overwrite an input file)");
   }
   if (!save(form.outputPath)) return form.logGroupFailed("(" + form.outputPath + " not written)");

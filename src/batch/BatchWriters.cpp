@@ -59,7 +59,7 @@ enum class Format { jpeg, png };
 bool nameOutput(TForm11& form, const std::string& text) {
   form.outputPath = batchOutputName(form.outputBasePath, text);
   if (!form.isInputFile(form.outputPath)) return true;
-  ShowMessage(inputOutputMessage(form.outputPath));
+  ShowMessage(outputIsInputMessage(form.outputPath));
   return form.logGroupFailed("(output would overwrite an input file)");
 }
 

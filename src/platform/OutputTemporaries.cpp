@@ -120,6 +120,10 @@ std::string noteText(const std::string& note) {
 int createOutputTemporary(const std::string& finalPath, std::string& temporaryPath) {
   const std::string final = absolutePath(finalPath);
   const std::string folder = ExtractFilePath(final), name = ExtractFileName(final);
+  if (name.empty()) {  // a folder's name, or none
+    errno = finalPath.empty() ? ENOENT : EISDIR;
+    return -1;
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned count = ++made;
     const std::string stem = mark + scratchCopyName() + "-" + std::to_string(count) + "-";

@@ -56,7 +56,7 @@ bool isSessionInputFile(const std::string& path) {
   return inputFiles() && sameFileAsAny(path, inputFiles()());
 }
 
-std::string inputOutputMessage(const std::string& path) {
+std::string outputIsInputMessage(const std::string& path) {
   return "The output file " + path + " is one of the input files.  Choose another output name.";
 }
 
@@ -65,7 +65,7 @@ bool refusedAsSessionInput(const std::vector<std::string>& names) {
   const std::vector<std::string> inputs = inputFiles()();
   for (const std::string& name : names) {
     if (!sameFileAsAny(name, inputs)) continue;
-    reportRefusal("output would overwrite an input file", inputOutputMessage(name));
+    reportRefusal("output would overwrite an input file", outputIsInputMessage(name));
     return true;
   }
   return false;

@@ -63,4 +63,4 @@ bool isSessionInputFile(const std::string& path);
 // true. No output is written onto an input, whatever name reaches it.
 bool refusedAsSessionInput(const std::vector<std::string>& names);
 // The refusal's message for an output name.
-std::string inputOutputMessage(const std::string& path);
+std::string outputIsInputMessage(const std::string& path);
