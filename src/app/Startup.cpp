@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/MainWindow.h"
+#include "app/SessionInputFiles.h"
 #include "app/AboutBox.h"
 #include "app/ExitForm.h"
 #include "app/GapForm.h"
@@ -52,6 +53,7 @@
 #include "spectral/points/SpectralUnmixingForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "writers/JpegSizeWarningForm.h"
+#include "writers/OutputFile.h"
 
 // The first form created becomes the application's main form.
 void createApplicationForms() {
@@ -116,4 +118,5 @@ void createApplicationForms() {
                                 Form43, colorPixelForm, gammaForm, Form46, Form47, Form48, Form49, Form50, Form52});
   // Every window as a fresh start shows it, for File | Close to go back to.
   for (TForm* form : Application->forms()) form->rememberStart();
+  setSessionInputFiles(sessionInputFiles);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
 // Creates every form of the program once, in the fixed order, each into its
-// global pointer; the main window first.
+// global pointer; the main window first. Then tells the writers which files
+// the session reads.
 void createApplicationForms();

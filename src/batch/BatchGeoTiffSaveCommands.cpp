@@ -2,14 +2,14 @@
 #include "app/MainWindow.h"
 #include "batch/BatchWriters.h"
 #include "batch/BatchForm.h"
+#include "writers/OutputFile.h"
 
 namespace {
 
 bool saveRun(TForm11& form, const std::string& text, bool (*save)(const std::string&)) {
   form.outputPath = batchOutputName(form.outputBasePath, text);
   if (form.isInputFile(form.outputPath)) {
-    ShowMessage("The output file " + form.outputPath +
-                " is one of the input files.  Choose another output name.");
+    ShowMessage(outputIsInputMessage(form.outputPath));
     return form.logGroupFailed("(output would overwrite an input file)");
   }
   if (!save(form.outputPath)) return form.logGroupFailed("(" + form.outputPath + " not written)");

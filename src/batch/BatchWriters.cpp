@@ -61,8 +61,7 @@ enum class Format { jpeg, png };
 bool nameOutput(TForm11& form, const std::string& text) {
   form.outputPath = batchOutputName(form.outputBasePath, text);
   if (!form.isInputFile(form.outputPath)) return true;
-  ShowMessage("The output file " + form.outputPath +
-              " is one of the input files.  Choose another output name.");
+  ShowMessage(outputIsInputMessage(form.outputPath));
   return form.logGroupFailed("(output would overwrite an input file)");
 }
 
@@ -75,6 +74,7 @@ bool writePicture(TForm11& form, Format format, int rows, int columns, int compo
   if (format == Format::jpeg) {
     OutputFile file;
     if (!file.open(path)) {
+      if (file.refusedAsInput()) return form.logGroupFailed("(output would overwrite an input file)");
       ShowMessage("could not open file " + path);
       return form.logGroupFailed("(could not open " + path + ")");
     }

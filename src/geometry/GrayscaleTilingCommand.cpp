@@ -14,6 +14,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "vcl/JPEGImage.h"
+#include "writers/OutputFile.h"
 #include "writers/ReplaceQuestion.h"
 #include "writers/SplitFileNames.h"
 
@@ -31,9 +32,10 @@ void writeTile(unsigned char** tile, int tileRows, int tileColumns, const std::s
   drawer.writeGray8ToBitmapForImageFormNoLog(tile, tileRows, tileColumns, bitmap);
   TJPEGImage jpeg;
   jpeg.Assign(bitmap);
-  if (jpeg.SaveToFile(name)) {
+  OutputFile file;
+  if (file.open(name) && jpeg.SaveToStream(file.stream()) && file.finish()) {
     w.Memo1->Lines->Add(name);
-  } else {
+  } else if (!file.refusedAsInput()) {
     ShowMessage("Could not write the tile file " + name);
   }
   ImageForm->Close();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "writers/OutputFile.h"
+
 class AllocationManager;
 
 // Calibration of one WorldView-2 band.
@@ -22,6 +24,9 @@ struct Vector3f {
 class graphicsProcessor {
  public:
   graphicsProcessor();
+  // A float band file still open is put in place as written so far; one
+  // left open by an error being thrown is removed.
+  ~graphicsProcessor();
   graphicsProcessor(const graphicsProcessor&) = delete;
   graphicsProcessor& operator=(const graphicsProcessor&) = delete;
 
@@ -32,7 +37,7 @@ class graphicsProcessor {
   AllocationManager* allocator = nullptr;  // only during one allocate or free
   int32_t** scatterCounts = nullptr;
   unsigned char** resizedBand = nullptr;  // handed to the caller, who owns it
-  std::ofstream binStream;                // the float band file being written
+  OutputFile binStream;                   // the float band file being written
   std::ofstream secondStream;
   unsigned char maxLevel = 0;  // of the band last given to linearStretch8
   unsigned char minLevel = 0;
@@ -54,6 +59,8 @@ class graphicsProcessor {
   // a message say so, the caller computes on and nothing is written.
   bool beginFloatBandFile(const std::string& path, int rows, int columns);
   void writeFloatBandRow(const float* row, int columns);
+  // Puts the file in place; one that could not be written whole is removed,
+  // and the log and a message say so.
   void endFloatBandFile();
 
   // Types 1 to 5: every sample becomes factor x sample / 65536; others: none.

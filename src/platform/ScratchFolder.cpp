@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/OutputTemporaries.h"
+
 namespace {
 
 const std::string folderStem = "Scratchfile";
@@ -128,6 +130,7 @@ void removeIfEnded(const std::string& base, const std::string& folderName,
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
       lstat(lockPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
       locked.st_ino == named.st_ino) {
+    removeNotedOutputTemporaries(base + "/" + folderName, folderName.substr(folderStem.size() + 1));
     clearFolder(base + "/" + folderName, names);
     unlink(lockPath.c_str());
   }
@@ -192,6 +195,7 @@ void releaseHeld() {
 }
 
 void endOnSignal(int signal) {
+  removeOpenOutputTemporaries();
   releaseHeld();
   // The handler was reset on entry: the signal now ends the process as it would have.
   raise(signal);
@@ -219,6 +223,14 @@ std::string scratchFolder() {
   if (held.made) return held.folder;
   return cacheFolder() + "/" + ownFolderName();
 }
+
+std::string scratchCopyName() {
+  if (held.made && folderOverride().empty())
+    return held.folder.substr(held.folder.rfind('/') + 1 + folderStem.size() + 1);
+  return std::to_string(getpid());
+}
+
+bool scratchFolderClaimed() { return held.made && held.lock >= 0 && folderOverride().empty(); }
 
 std::string scratchPath(const std::string& fileName) { return scratchFolder() + "/" + fileName; }
 
@@ -256,4 +268,7 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
   return lock >= 0;
 }
 
-void releaseScratchFolder() { releaseHeld(); }
+void releaseScratchFolder() {
+  removeOpenOutputTemporaries();
+  releaseHeld();
+}

@@ -7,6 +7,12 @@
 // so that two copies never touch each other's files; the fixed file names
 // inside it are the program's own.
 std::string scratchFolder();
+// This copy's name among the running copies: what follows "Scratchfile-" in
+// its claimed folder's name, else its process id.
+std::string scratchCopyName();
+// Whether this copy holds its folder's lock (and works in that folder):
+// what it leaves there is swept by a later start once it has ended.
+bool scratchFolderClaimed();
 // Full path of a scratch file by its fixed name ("band80ScratchFile.bin").
 std::string scratchPath(const std::string& fileName);
 // Creates the folder (mode 0700, parents as needed); false when it cannot.
@@ -22,11 +28,12 @@ void setScratchFolder(const std::string& folder);
 // Scratchfile-<pid>.lock beside it, held open, marks the copy as running
 // (the kernel lets go of it however the process ends). First removes what
 // copies that no longer run left behind, and the one folder all copies once
-// shared; of those only the files named in ownFileNames and the folders then
+// shared; of those only the files named in ownFileNames, the output
+// temporaries the copies noted (OutputTemporaries.h) and the folders then
 // empty are deleted. Until the process ends, releaseScratchFolder runs at
 // exit and on SIGTERM, SIGINT and SIGHUP. False when no lock could be taken:
 // the copy then works unmarked in its folder.
 bool claimScratchFolder(const std::vector<std::string>& ownFileNames);
-// Deletes this copy's own files, removes its folder and its lock; the
-// process is ending. Nothing happens without a claim.
+// Deletes this copy's output temporaries not yet renamed and, with a claim,
+// its own files, its folder and its lock; the process is ending.
 void releaseScratchFolder();

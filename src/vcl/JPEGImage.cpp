@@ -157,16 +157,22 @@ bool TJPEGImage::SaveToFile(const std::string& path) const {
   if (bitmap_->Empty()) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
+  bool ok = SaveToStream(file);
+  ok = (std::fclose(file) == 0) && ok;
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+bool TJPEGImage::SaveToStream(std::FILE* file) const {
+  if (bitmap_->Empty()) return false;
   const bool gray = Grayscale || (bitmap_->PixelFormat() == pf8bit && isGrayPalette(*bitmap_));
   ErrorManager errors;
   jpeg_compress_struct info{};
   info.err = &errors.pub;
   installErrors(errors);
-  bool ok = encode(&info, file, bitmap_.get(), gray, CompressionQuality);
+  const bool ok = encode(&info, file, bitmap_.get(), gray, CompressionQuality);
   jpeg_destroy_compress(&info);
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  return ok && std::ferror(file) == 0;
 }
 
 bool TJPEGImage::LoadFromFile(const std::string& path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@ class TJPEGImage {
   bool Grayscale = false;
   void Assign(const TBitmap* bitmap);
   bool SaveToFile(const std::string& path) const;  // false on failure
+  // Into a stream open for writing, which stays open; false on failure.
+  bool SaveToStream(std::FILE* file) const;
   bool LoadFromFile(const std::string& path);
   void AssignTo(TBitmap* bitmap) const;  // decoded pixels, 24-bit
   // The decoded 24-bit pixels handed over without a copy; this picture is left empty.

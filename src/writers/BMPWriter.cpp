@@ -72,7 +72,7 @@ bool BMPWriter::writeHeaders(const std::string& fileName, int rowCount, int colu
     return false;
   }
   if (!outputFile.open(fileName)) {
-    reportOpenFailure("could not open routput file");
+    if (!outputFile.refusedAsInput()) reportOpenFailure("could not open routput file");
     return false;
   }
   const std::vector<uint8_t> bytes = headers(columns, rows, 24, fileSize);
@@ -155,7 +155,7 @@ bool BMPWriter::writeBitmap(const std::string& fileName, const TBitmap& bitmap) 
     }
   }
   if (!outputFile.open(fileName)) {
-    reportOpenFailure("could not open output file");
+    if (!outputFile.refusedAsInput()) reportOpenFailure("could not open output file");
     return false;
   }
   outputFile.write(bytes.data(), bytes.size());

@@ -93,7 +93,7 @@ bool GeoTiffWriter::openOutputFile(const std::string& fileName) {
   failed_ = false;
   if (!outputStream.open(fileName)) {
     failed_ = true;
-    reportOpenFailure("could not open output file");
+    if (!outputStream.refusedAsInput()) reportOpenFailure("could not open output file");
     return false;
   }
   static const uint8_t header[8] = {0x49, 0x49, 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00};

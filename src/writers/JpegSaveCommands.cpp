@@ -37,7 +37,9 @@ bool saveWithJpegImage(const TBitmap* bitmap, const std::string& fileName, int q
   TJPEGImage jpeg;
   jpeg.Assign(bitmap);
   if (quality > 0) jpeg.CompressionQuality = quality;
-  if (!jpeg.SaveToFile(fileName)) {
+  OutputFile file;
+  if (!(file.open(fileName) && jpeg.SaveToStream(file.stream()) && file.finish())) {
+    if (file.refusedAsInput()) return false;
     reportRefusal("could not write output file",
                   "The JPEG file could not be written (check the folder and the free disk "
                   "space).  No file was written.");
@@ -51,6 +53,7 @@ namespace {
 // The output file of the large model; a file that cannot be created ends the save.
 bool openLargeModelFile(OutputFile& file, const std::string& fileName) {
   if (file.open(fileName)) return true;
+  if (file.refusedAsInput()) return false;
   std::printf("could not open file\n");
   reportOpenFailure("could not open file");
   return false;

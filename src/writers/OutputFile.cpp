@@ -1,11 +1,75 @@
 #include "writers/OutputFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/FileNames.h"
+#include "platform/OutputTemporaries.h"
+#include "writers/SaveFeedback.h"
 
 namespace {
+
 // Large enough that row-by-row writers reach the disk in big blocks.
 constexpr size_t streamBufferSize = size_t(1) << 20;
+
+std::function<std::vector<std::string>()>& inputFiles() {
+  static std::function<std::vector<std::string>()> files;
+  return files;
+}
+
+// Writing to a link writes the file it points to, as a plain create would:
+// the link stays. A dangling link is replaced.
+std::string linkTarget(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// What a plain create would refuse stays refused: a folder of that name, a
+// file the person may not write.
+bool replaceable(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return true;
+  if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
+
+void setSessionInputFiles(std::function<std::vector<std::string>()> files) {
+  inputFiles() = std::move(files);
+}
+
+bool isSessionInputFile(const std::string& path) {
+  return inputFiles() && sameFileAsAny(path, inputFiles()());
+}
+
+std::string outputIsInputMessage(const std::string& path) {
+  return "The output file " + path + " is one of the input files.  Choose another output name.";
+}
+
+bool refusedAsSessionInput(const std::vector<std::string>& names) {
+  if (!inputFiles()) return false;
+  const std::vector<std::string> inputs = inputFiles()();
+  for (const std::string& name : names) {
+    if (!sameFileAsAny(name, inputs)) continue;
+    reportRefusal("output would overwrite an input file", outputIsInputMessage(name));
+    return true;
+  }
+  return false;
+}
 
 OutputFile::~OutputFile() {
   if (file_) discard();
@@ -14,12 +78,20 @@ OutputFile::~OutputFile() {
 bool OutputFile::open(const std::string& path) {
   if (file_) discard();
   path_ = path;
-  failed_ = false;
-  file_ = std::fopen(path.c_str(), "wb");
+  failed_ = true;
+  refused_ = refusedAsSessionInput({path});
+  if (refused_) return false;
+  target_ = linkTarget(path);
+  if (!replaceable(target_)) return false;
+  const int fd = createOutputTemporary(target_, temporary_);
+  if (fd < 0) return false;
+  file_ = fdopen(fd, "wb");
   if (!file_) {
-    failed_ = true;
+    close(fd);
+    removeOutputTemporary(temporary_);
     return false;
   }
+  failed_ = false;
   std::setvbuf(file_, nullptr, _IOFBF, streamBufferSize);
   return true;
 }
@@ -54,10 +126,16 @@ int64_t OutputFile::position() {
 
 bool OutputFile::finish() {
   if (!file_) return false;
-  if (std::ferror(file_) || std::fflush(file_) != 0) failed_ = true;
+  // On the disk before it takes the name: a crash then leaves the old file
+  // or the whole new one.
+  if (std::ferror(file_) || std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
-  if (failed_) std::remove(path_.c_str());
+  if (failed_) {
+    removeOutputTemporary(temporary_);
+    return false;
+  }
+  if (!putOutputTemporaryInPlace(temporary_, target_)) failed_ = true;
   return !failed_;
 }
 
@@ -67,5 +145,5 @@ void OutputFile::discard() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(path_.c_str());
+  removeOutputTemporary(temporary_);
 }

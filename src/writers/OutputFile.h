@@ -2,11 +2,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 // A file being written. Every open, write, seek and close is checked and the
-// first failure is kept, so a writer tests once at the end. A file that is not
-// finished cleanly is removed: no partial output is ever left behind.
+// first failure is kept, so a writer tests once at the end. The bytes go to
+// a temporary beside the file (platform/OutputTemporaries.h) that takes the
+// file's name only once it is complete: a file it replaces stays as it was
+// until then, and a write that fails or never ends leaves no partial file.
+// A name that reaches one of the session's input files is refused.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -14,9 +19,11 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates or truncates the file for binary writing; false when it cannot.
+  // Starts the file for binary writing; false when it cannot, or when the
+  // name is a session input (the refusal then shown: refusedAsInput).
   bool open(const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
+  bool refusedAsInput() const { return refused_; }
   const std::string& path() const { return path_; }
 
   bool write(const void* data, size_t size);
@@ -32,14 +39,28 @@ class OutputFile {
   void markFailed() { failed_ = true; }
   bool failed() const { return failed_; }
 
-  // Flushes and closes. True only when every step succeeded; otherwise the
-  // file is removed.
+  // Flushes the bytes to the disk, closes and puts the file in place. True
+  // only when every step succeeded; otherwise nothing of it is left.
   bool finish();
-  // Closes and removes the file (a file that never opened is left alone).
+  // Closes and removes the unfinished file (a file that never opened is left alone).
   void discard();
 
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::string target_;     // path_, or the file a link of that name points to
+  std::string temporary_;  // where the bytes go until finish
   bool failed_ = false;
+  bool refused_ = false;
 };
+
+// The files the session reads: its band slots and the files it reads
+// beside them. The program gives the list once at start.
+void setSessionInputFiles(std::function<std::vector<std::string>()> files);
+// Whether path is, by identity, one of them (links, "..", hard links resolved).
+bool isSessionInputFile(const std::string& path);
+// When one of names is a session input: the refusal shown and logged, and
+// true. No output is written onto an input, whatever name reaches it.
+bool refusedAsSessionInput(const std::vector<std::string>& names);
+// The refusal's message for an output name.
+std::string outputIsInputMessage(const std::string& path);

@@ -42,7 +42,7 @@ PngWriteResult writePngFile(const std::string& path, int width, int height, int 
     return PngWriteResult::failed;
   }
   OutputFile file;
-  if (!file.open(path)) return PngWriteResult::openFailed;
+  if (!file.open(path)) return file.refusedAsInput() ? PngWriteResult::failed : PngWriteResult::openFailed;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   Encoded encoded = Encoded::libraryFailed;

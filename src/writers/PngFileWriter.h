@@ -11,6 +11,7 @@ enum class PngWriteResult { written, openFailed, failed };
 // cannot be read. Shows the progress bar (one step a row, and a message pump
 // when `pump`) and logs "Writing .png file" and "Done writing .png file.".
 // A file that cannot be created is left to the caller to report
-// (openFailed); any later failure is reported here and leaves no file.
+// (openFailed); any later failure, and a name refused as a session input,
+// is reported here and leaves no file.
 PngWriteResult writePngFile(const std::string& path, int width, int height, int colorType,
                             const std::function<const uint8_t*(int row)>& rowAt, bool pump);

@@ -6,6 +6,7 @@
 
 #include "platform/FileNames.h"
 #include "vcl/Vcl.h"
+#include "writers/OutputFile.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::vector<std::string> namesTaken(const std::vector<std::string>& names) {
 }
 
 bool replacingConfirmed(const std::vector<std::string>& names) {
+  if (refusedAsSessionInput(names)) return false;
   const std::vector<std::string> existing = namesTaken(names);
   if (existing.empty()) return true;
   if (!Application) return false;  // no one to ask

@@ -3,7 +3,6 @@
 // band digit, and a label line each in the coordinate report. The four- and
 // five-band subsets are cut here, the pan band at its ratio to the others.
 #include <functional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +17,9 @@
 #include "display/ImageForm6.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
-#include "batch/BatchForm.h"
-#include "platform/FileNames.h"
 #include "platform/ScratchFolder.h"
 #include "writers/JpegSizeWarningForm.h"
+#include "writers/OutputFile.h"
 #include "writers/SaveFeedback.h"
 #include "writers/PictureSaves.h"
 #include "writers/ReplaceQuestion.h"
@@ -32,20 +30,12 @@
 
 namespace {
 
-std::span<const std::string> openedFiles(const TMainWindow& w) {
-  return {w.fileNameSlots, size_t(Session::slotCount)};
-}
-
-// A band file name that is one of the opened files (however named) would
-// overwrite an input: the save is refused, with a message.
-bool overwritesAnInput(const TMainWindow& w, const std::string& chosen,
-                       const std::string& extension) {
-  for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
-    if (!sameFileAsAny(bandFileName(chosen, digit + extension), openedFiles(w))) continue;
-    ShowMessage("The subset files would overwrite an opened file: please choose another name.");
-    return true;
-  }
-  return false;
+// A band file name that is one of the session's inputs (however named) would
+// overwrite it: the save is refused, with a message, before anything is cut.
+bool overwritesAnInput(const std::string& chosen, const std::string& extension) {
+  return refusedAsSessionInput(
+      bandFileNames(chosen, {"1" + extension, "2" + extension, "3" + extension, "4" + extension,
+                             "5" + extension, "6" + extension, "7" + extension, "8" + extension}));
 }
 
 // The pan band's cut by its size against band 1's before any cut: twice,
@@ -138,7 +128,7 @@ void afterBandFile(const std::string& name, const char* label, TForm* window, bo
 // five-band subsets cut first.
 void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::string& extension,
                        const std::function<bool(TForm*, const std::string&)>& write) {
-  if (overwritesAnInput(w, chosen, extension)) return;
+  if (overwritesAnInput(chosen, extension)) return;
   const MultiBandCut m = cutMultiBandSubset(w);
   const bool threeBands = pictureBitmap(ImageForm2)->Width() > 0;
   const struct {
@@ -218,7 +208,7 @@ void TMainWindow::GeoTiff3Click(TObject*) {
   SaveDialog1->Filter = "TIFF|*.tif";
   photometric = 1;
   if (Form19->getProceed() && SaveDialog1->Execute() &&
-      !overwritesAnInput(*this, SaveDialog1->FileName, ".tif")) {
+      !overwritesAnInput(SaveDialog1->FileName, ".tif")) {
     const std::string chosen = SaveDialog1->FileName;
     if (hotSevenBandShown || hotSixBandShown) {
       saveHazeBands(*this, chosen);
@@ -359,8 +349,7 @@ std::vector<std::pair<std::string, bool>> TMainWindow::saveSubsetRunGeoTiffs(int
       setCursor(crHourGlass);
     }
     // An output never replaces one of the files it is made from.
-    const bool refused =
-        empty || Form11->isInputFile(name) || sameFileAsAny(name, openedFiles(*this));
+    const bool refused = empty || isSessionInputFile(name);
     const bool written = !refused && saveBandGeoTiff("", name, step.source);
     if (written)
       afterBandFile(name, "Output green band is:", step.shown ? step.window : nullptr, false);

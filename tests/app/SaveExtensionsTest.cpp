@@ -14,10 +14,9 @@
 
 #include "MenuReachFixtures.h"
 #include "MenuReachTable.h"
-#include "app/GapForm.h"
+#include "SaveFormAnswers.h"
 #include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
-#include "display/ResampleInputBox.h"
 #include "geometry/SubsetDialog.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
@@ -57,29 +56,6 @@ bool holdsItsFormat(const std::string& path, const std::string& extension) {
 void enterSubsetBox(Harness&) {
   typePixelBox(2, 1, 10, 7);
   Form10->EnterButtonClick(nullptr);
-}
-
-// The parameter dialog of the radiometric corrections, asked for one
-// output: the float band file or the 16-bit GeoTIFF.
-std::function<void(Harness&)> radiometricOutput(bool floatFile) {
-  return [floatFile](Harness& h) {
-    h.onModal("gapForm", [floatFile](TForm*) {
-      gapForm->OutputFloatToFileCheckBox->setChecked(floatFile);
-      gapForm->writeBand3CheckBox->setChecked(!floatFile);
-      return mrOk;
-    });
-  };
-}
-
-// The index file's limits: a few posts of the cell.
-void fewPosts(Harness& h) {
-  h.onModal("ResampleInputBox", [](TForm*) {
-    for (TEdit* edit : {ResampleInputBox->startRowsEdit, ResampleInputBox->startColumnsEdit})
-      edit->setText("0");
-    for (TEdit* edit : {ResampleInputBox->endRowsEdit, ResampleInputBox->endColumnsEdit}) edit->setText("2");
-    ResampleInputBox->Button1->Click();
-    return mrNone;
-  });
 }
 
 struct SaveCase {

@@ -6,6 +6,7 @@
 
 #include "app/ImageProcessingInputBox.h"
 #include "batch/BatchFixture.h"
+#include "support/FilesAndCommands.h"
 #include "support/LibTiffWrite.h"
 #include "writers/ReadBack.h"
 
@@ -122,4 +123,31 @@ TEST(BatchFailures, RunCloseWindowAndAddFileAreRefusedDuringARun) {
   EXPECT_TRUE(stillRunning);
   EXPECT_TRUE(fileExists(h.tempPath("out-1.tif")));
   EXPECT_TRUE(fileExists(h.tempPath("out-2.tif")));
+}
+
+// A run over an earlier run's file on a full disk: the group fails, and the
+// earlier file keeps its bytes with nothing left beside it.
+TEST(BatchFailures, AFullDiskKeepsTheFileARunWouldReplace) {
+  Harness h;
+  std::vector<std::string> files;
+  for (int k = 0; k < 3; ++k) {
+    files.push_back(h.tempPath("big" + std::to_string(k) + ".tif"));
+    // 40,000 bytes a band fit under the limit; the 120,000 of the result do not.
+    writeLibtiffFile(files.back(), {.width = 200, .height = 200}, LibtiffGeoreference{1000, 2000, 10, 32633},
+                     [k](int r, int c, int) { return unsigned(r * 7 + c * 3 + k * 50) % 256; });
+  }
+  const std::string folder = h.tempPath("out");
+  std::filesystem::create_directory(folder);
+  writeBytes(folder + "/z-1.tif", std::vector<uint8_t>(1000, 0x42));
+  const auto before = folderFiles(folder);
+  limitFileSize(64 * 1024);
+  h.nextMessageAnswer(IDYES);  // replace z-1.tif
+  withBatchForm(h, "BatchProcessRGBTrueColorCompositeETM1", [&](TForm11& form) {
+    addFiles(h, form, files);
+    saveAndRun(h, form, folder + "/z.tif");
+    EXPECT_TRUE(logStarts(form, "Error with run number 1"));
+    form.CancelButton->Click();
+  });
+  EXPECT_TRUE(h.logContains("could not write output file")) << "the write was not what failed";
+  EXPECT_TRUE(folderFiles(folder) == before) << "the earlier file changed, or another was left";
 }

@@ -7,7 +7,7 @@
 
 #include "BundleFixture.h"
 #include "app/MainWindow.h"
-#include "geometry/TileDataForm.h"
+#include "geometry/TileDialog.h"
 #include "support/AskedBeforeReplacing.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
@@ -55,13 +55,7 @@ TEST(DerivedOutputs, ABandTiledAgainAsksBeforeReplacingItsTiles) {
   const std::string band = writeGrayBand(h.tempPath("band.tif"), 20, 30, 8, [](int r, int c) {
     return unsigned(r * 9 + c * 4) % 256;
   });
-  h.onModal("Form32", [](TForm*) {
-    Form32->RadioButton1Click(nullptr);
-    Form32->ComboBox1->setText("2");
-    Form32->ComboBox2->setText("3");
-    Form32->Button1Click(nullptr);
-    return mrNone;
-  });
+  answerTwoByThreeTiles(h);
   const std::string folder = h.tempPath("out");
   std::filesystem::create_directory(folder);
   std::vector<std::string> outputs;
@@ -73,21 +67,27 @@ TEST(DerivedOutputs, ABandTiledAgainAsksBeforeReplacingItsTiles) {
 }
 
 // A name that is the bundle, or whose band files are, however it reaches it:
-// refused with the message the plain name gets; the bundle keeps its bytes
-// and nothing is written beside it.
+// refused with the message the plain name gets (a band file's: the batches'
+// message naming it); the bundle keeps its bytes and nothing is written
+// beside it.
 TEST(DerivedOutputs, TheBundleIsNeverWrittenOverWhateverTheName) {
   Harness h;
   const struct {
     const char* bundle;  // in its own folder
     const char* plain;   // the name typed that reaches it
     std::string (*derive)(const std::string&);
-    const char* message;
+    std::string (*message)(const std::string&);  // from the name typed
   } cases[] = {
       {"bundle.tif", "bundle.tif", [](const std::string& chosen) { return chosen; },
-       "The output name is the bundle itself: please choose another name."},
+       [](const std::string&) {
+         return std::string("The output name is the bundle itself: please choose another name.");
+       }},
       {"in-1.tif", "in.tif",
        [](const std::string& chosen) { return insertBeforeLastFour(chosen, "-1"); },
-       "The band files would overwrite the bundle: nothing was written."},
+       [](const std::string& chosen) {
+         return "The output file " + insertBeforeLastFour(chosen, "-1") +
+                " is one of the input files.  Choose another output name.";
+       }},
   };
   for (const auto& c : cases) {
     const std::string folder = h.tempPath(std::string("data-") + c.plain);
@@ -95,12 +95,12 @@ TEST(DerivedOutputs, TheBundleIsNeverWrittenOverWhateverTheName) {
     const std::string bundle = folder + "/" + c.bundle;
     writeBundle(bundle, fourBandBundle());
     for (const PathForm& name : inputReachingNames(folder, c.plain, bundle, c.derive)) {
-      SCOPED_TRACE(std::string(c.message) + " " + name.form);
+      SCOPED_TRACE(std::string(c.plain) + " " + name.form);
       const auto before = folderFiles(folder);
       h.messages.clear();
       runOn(h, bundle, "DecomposeFourFileGEOEYEBundle1", name.chosen);
       ASSERT_EQ(h.messages.size(), 1u);
-      EXPECT_EQ(h.messages.front().text, c.message);
+      EXPECT_EQ(h.messages.front().text, c.message(name.chosen));
       EXPECT_TRUE(folderFiles(folder) == before) << "a file of the bundle's folder was written";
     }
   }

@@ -303,8 +303,8 @@ TEST(Subset, PictureBandsByPixels) {
   // A name whose band files are the inputs is refused; nothing is cut.
   h.nextSaveDialog(h.tempPath("in.bmp"));
   ASSERT_TRUE(h.click("bmp2"));
-  EXPECT_EQ(h.messages.back().text,
-            "The subset files would overwrite an opened file: please choose another name.");
+  EXPECT_EQ(h.messages.back().text, "The output file " + inputs[0] +
+                                        " is one of the input files.  Choose another output name.");
   EXPECT_EQ(readBytes(inputs[1]).size(), readBytes(inputs[0]).size());
   h.nextSaveDialog(h.tempPath("sub.bmp"));
   ASSERT_TRUE(h.click("bmp2"));

@@ -32,7 +32,7 @@ struct Rows {
 TEST(GraphicsProcessor, StartsAskingForEveryWorldView2Band) {
   graphicsProcessor processor;
   for (uint8_t ask : processor.worldView2AskBand) EXPECT_EQ(ask, 1);
-  EXPECT_FALSE(processor.binStream.is_open());
+  EXPECT_FALSE(processor.binStream.isOpen());
   EXPECT_FALSE(processor.secondStream.is_open());
   processor.setRegressionSamplingStep(7);
   processor.setRegressionEnabled(1);
@@ -159,10 +159,10 @@ TEST(WriteInt32, LittleEndianBytes) {
   TempFolder folder;
   const std::string path = folder / "int.bin";
   graphicsProcessor processor;
-  processor.binStream.open(path, std::ios::binary);
+  ASSERT_TRUE(processor.binStream.open(path));
   processor.writeInt32(0x01020304);
   processor.writeInt32(-2);
-  processor.binStream.close();
+  ASSERT_TRUE(processor.binStream.finish());
   EXPECT_EQ(readBytes(path),
             (std::vector<unsigned char>{4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
 }

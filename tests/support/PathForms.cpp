@@ -19,6 +19,7 @@ std::vector<PathForm> inputReachingNames(
           {"link to the folder", link + "/" + direct},
           {"sub/..", folder + "/sub/../" + direct},
           {"doubled slash", folder + "//" + direct},
+          {"dot slash", folder + "/./" + direct},
           {"link to the file", symbolic},
           {"hard link", hard}};
 }

@@ -12,8 +12,9 @@ struct PathForm {
 
 // The names to type, each making a save write (by `derive`) onto `input` in
 // `folder`: `direct` typed in the folder itself; the same through a link to
-// the folder, through "sub/..", through a doubled slash; and other names whose
-// derived file is made here a symbolic link, or a hard link, to the input.
+// the folder, through "sub/..", through a doubled slash, through "./"; and
+// other names whose derived file is made here a symbolic link, or a hard
+// link, to the input.
 std::vector<PathForm> inputReachingNames(
     const std::string& folder, const std::string& direct, const std::string& input,
     const std::function<std::string(const std::string&)>& derive);

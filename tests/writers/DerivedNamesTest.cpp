@@ -199,8 +199,8 @@ TEST_P(SubsetOverAnInput, IsRefusedWhateverTheName) {
     h.messages.clear();
     ASSERT_TRUE(save(h, item, name.chosen));
     ASSERT_EQ(h.messages.size(), 1u);
-    EXPECT_EQ(h.messages.front().text,
-              "The subset files would overwrite an opened file: please choose another name.");
+    EXPECT_EQ(h.messages.front().text, "The output file " + derive(name.chosen) +
+                                           " is one of the input files.  Choose another output name.");
     EXPECT_TRUE(folderFiles(folder) == before) << "a file of the input folder was written";
   }
 }

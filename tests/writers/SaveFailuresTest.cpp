@@ -1,14 +1,20 @@
 // Every save command, when its file cannot be created or written: a
-// message, no file, no success in the log, and the scratch planes kept.
+// message, no file (a file it was to replace keeps its bytes, with nothing
+// beside it), no success in the log, and the scratch planes kept.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "GeoTiffFixture.h"
 #include "ReadBack.h"
 #include "SessionFixture.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "imageops/GraphicsProcessor.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ScratchFolder.h"
+#include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "writers/ShownImages.h"
 
@@ -73,11 +79,14 @@ bool reportedSuccess(const Harness& h, size_t fromLine, const Command& c, const 
 }
 
 // With `cannotCreate` the file cannot even be created: each command's own
-// message, and the PNG saves disable File | Open.
-void expectRefused(Harness& h, const std::string& folder, bool cannotCreate) {
+// message, and the PNG saves disable File | Open. With `replacing` each
+// file is there before, with bytes of its own.
+void expectRefused(Harness& h, const std::string& folder, bool cannotCreate, bool replacing = false) {
   for (const Command& c : commands) {
     SCOPED_TRACE(c.item);
     const std::string file = folder + "/out-" + c.item + c.extension;
+    if (replacing) writeBytes(file, std::vector<uint8_t>(1000, uint8_t(c.item[0])));
+    const auto before = folderFiles(folder);
     const size_t messages = h.messages.size(), lines = h.log().size();
     h.main()->use8BitDisplayBitmaps = false;
     h.menuItem("Open1")->setEnabled(true);
@@ -89,7 +98,10 @@ void expectRefused(Harness& h, const std::string& folder, bool cannotCreate) {
       EXPECT_EQ(h.messages.back().text, c.openMessage);
       EXPECT_EQ(h.menuItem("Open1")->Enabled(), c.item[0] != 'p');
     }
-    EXPECT_FALSE(fileExists(file)) << "no file";
+    if (replacing)
+      EXPECT_TRUE(folderFiles(folder) == before) << "the old file changed, or another was left";
+    else
+      EXPECT_FALSE(fileExists(file)) << "no file";
     EXPECT_FALSE(reportedSuccess(h, lines, c, file)) << "no success logged";
     if (c.usesPlanes) {
       EXPECT_TRUE(fileExists(scratchPath("rArrayScratchFile.bin")));
@@ -110,4 +122,34 @@ TEST(SaveFailures, FullDisk) {
   showResults(h);
   limitFileSize(48 * 1024);
   expectRefused(h, h.tempDir(), false);
+}
+
+TEST(SaveFailures, FullDiskKeepsTheFileItWouldReplace) {
+  Harness h;
+  showResults(h);
+  const std::string folder = h.tempPath("replaced");
+  std::filesystem::create_directory(folder);
+  limitFileSize(48 * 1024);
+  expectRefused(h, folder, false, true);
+}
+
+// The float band file the same: 40,000 bytes of samples over the limit.
+TEST(SaveFailures, FullDiskKeepsTheFloatBandFileItWouldReplace) {
+  Harness h;
+  const std::string folder = h.tempPath("float");
+  std::filesystem::create_directory(folder);
+  writeBytes(folder + "/old.bin", {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x80, 0x3F});
+  const auto before = folderFiles(folder);
+  limitFileSize(16 * 1024);
+  {
+    graphicsProcessor processor;
+    ASSERT_TRUE(processor.beginFloatBandFile(folder + "/old.bin", 100, 100));
+    const std::vector<float> row(100, 0.5f);
+    for (int r = 0; r < 100; ++r) processor.writeFloatBandRow(row.data(), 100);
+    processor.endFloatBandFile();
+  }
+  EXPECT_TRUE(folderFiles(folder) == before) << "the old file changed, or another was left";
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back().text,
+            "The output file could not be written completely (the disk may be full).  The incomplete file was deleted.");
 }

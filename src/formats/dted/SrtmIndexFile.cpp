@@ -2,12 +2,12 @@
 // corner and its posting distances there, then one line per post.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
+#include <sstream>
 
 #include "formats/dted/IODataManager.h"
 #include "session/Feedback.h"
+#include "writers/OutputFile.h"
 
 namespace {
 
@@ -43,11 +43,17 @@ bool IODataManager::writeSrtmIndexFile(const std::string& fileName, int32_t** el
                                        double southWestLatitude, double southWestLongitude, int,
                                        int, int n) {
   Feedback& feedbackOut = feedback();
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    feedbackOut.logLines({"could not open input file", " "});
+  OutputFile out;
+  if (!out.open(fileName)) {
+    if (!out.refusedAsInput()) feedbackOut.logLines({"could not open input file", " "});
     return false;
   }
+  std::ostringstream text;
+  const auto flush = [&] {
+    const std::string bytes = text.str();
+    out.write(bytes.data(), bytes.size());
+    text.str("");
+  };
   // Limits the dialog let through are held within the grid.
   endRow = std::clamp(endRow, 0, n);
   endColumn = std::clamp(endColumn, 0, n);
@@ -56,21 +62,22 @@ bool IODataManager::writeSrtmIndexFile(const std::string& fileName, int32_t** el
   feedbackOut.log(" ");
   feedbackOut.setProgressRange(endRow);
   feedbackOut.setProgressShown(true);
-  writeHeader(out, southWestLatitude, southWestLongitude, n);
-  for (int i = firstRow; i < endRow && out; ++i) {
+  writeHeader(text, southWestLatitude, southWestLongitude, n);
+  flush();
+  for (int i = firstRow; i < endRow && !out.failed(); ++i) {
     const float latitude = float((southWestLatitude + 1) - double(i) / (n - 1));
     for (int j = firstColumn; j < endColumn; ++j) {
       const float longitude = float(southWestLongitude + double(j) / (n - 1));
-      out << std::setw(16) << i << std::setw(16) << j << std::setw(16) << elevations[i][j]
-          << std::setw(16) << latitude << std::setw(16) << longitude << '\n';
+      text << std::setw(16) << i << std::setw(16) << j << std::setw(16) << elevations[i][j]
+           << std::setw(16) << latitude << std::setw(16) << longitude << '\n';
     }
+    flush();
     processMessages();
     feedbackOut.stepProgress();
   }
-  out.close();
+  const bool written = out.finish();
   feedbackOut.endProgress();
-  if (out.fail()) {
-    std::remove(fileName.c_str());
+  if (!written) {
     feedbackOut.log("Error writing DTED File");
     return false;
   }

@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/FileNames.h"
 #include "platform/ReadOnlyFile.h"
 #include "raster/tiff/ControllerProgress.h"
 #include "raster/tiff/SampleConversion.h"
@@ -113,21 +112,16 @@ void writeBand(Controller& c, const std::string& fileName, Sample** band, int ro
   }
 }
 
-// No band file from an empty base name, none over the bundle itself however
-// named, and none over an existing file unless the person agrees.
-bool bandFilesAllowed(const Controller& c, const char* path, const std::vector<int>& numbers) {
+// No band file from an empty base name, none over the bundle or another
+// input however named (the replace question refuses those), and none over
+// an existing file unless the person agrees.
+bool bandFilesAllowed(const Controller& c, const std::vector<int>& numbers) {
   if (c.outputBaseName.empty()) {
     ShowMessage("No output file name was given: nothing was written.");
     return false;
   }
   std::vector<std::string> names;
   for (int k : numbers) names.push_back(Controller::splitBandFileName(c.outputBaseName, k));
-  for (const std::string& name : names) {
-    if (sameFile(name, path)) {
-      ShowMessage("The band files would overwrite the bundle: nothing was written.");
-      return false;
-    }
-  }
   return replacingConfirmed(names);
 }
 
@@ -168,7 +162,7 @@ void Controller::writeBundleBand(int k, uint16_t** band) { writeBundleBandOf(*th
 template <class Sample, class Fill>
 void Controller::splitEachBand(const char* path, const SplitPlan& plan, int arrayRows,
                                int arrayColumns, Fill fill) {
-  if (!bandFilesAllowed(*this, path, plan.fileNumbers)) return;
+  if (!bandFilesAllowed(*this, plan.fileNumbers)) return;
   bitsPerSample = plan.outputBits;
   if (stripReader) stripReader->setBitShift(plan.bitShiftOffered ? session().splitBitShift : -1);
   for (const char* line : plan.openingLines) tiffLog(line);
@@ -443,13 +437,12 @@ void Controller::splitChunky5Band16ForSave(unsigned char**, const char* path) {
 }
 
 void Controller::writeFourBands(unsigned char** first, unsigned char** second,
-                                unsigned char** third, unsigned char** fourth,
-                                const char* path) {
+                                unsigned char** third, unsigned char** fourth) {
   const std::array<unsigned char**, 4> bands{first, second, third, fourth};
   // The arrays are freed here: no member may keep pointing at them.
   for (unsigned char*** member : {&band1Array, &band2Array, &band3Array, &band5Array})
     if (std::find(bands.begin(), bands.end(), *member) != bands.end()) *member = nullptr;
-  if (bandFilesAllowed(*this, path, numbered(4))) {
+  if (bandFilesAllowed(*this, numbered(4))) {
     bitsPerSample = 8;
     for (int k = 1; k <= 4; ++k) writeBundleBand(k, bands[size_t(k - 1)]);
   }

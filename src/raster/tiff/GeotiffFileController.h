@@ -337,7 +337,7 @@ class GEOTIFF_FILE_CONTROLLER {
   void splitChunky5Band16ForSave(unsigned char** array, const char* path);
   // The four arrays of splitChunky4Band8 as band files, then freed.
   void writeFourBands(unsigned char** first, unsigned char** second, unsigned char** third,
-                      unsigned char** fourth, const char* path);
+                      unsigned char** fourth);
   // What one splitter logs and writes.
   struct SplitPlan;
   // For each band of the plan: fill(band, array) reads it, then the band

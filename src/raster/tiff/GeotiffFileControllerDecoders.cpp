@@ -244,7 +244,7 @@ void GEOTIFF_FILE_CONTROLLER::splitChunky4Band8(unsigned char** first, unsigned 
   walkStripReaders(0, n, &Reader::readChunky4Band8Strip, &Reader::readChunky4Band8LastStrip,
                    first, second, third, fourth, h.stripOffsets, h.stripByteCounts, h.imageLength,
                    h.imageWidth, h.rowsPerStrip, path);
-  writeFourBands(first, second, third, fourth, path);
+  writeFourBands(first, second, third, fourth);
 }
 
 namespace {

@@ -1,0 +1,23 @@
+#include "app/SessionInputFiles.h"
+
+#include "app/MainWindow.h"
+#include "batch/BatchForm.h"
+#include "formats/l1g/L1gMetafileParser.h"
+
+std::vector<std::string> sessionInputFiles() {
+  std::vector<std::string> bands;
+  if (MainWindow) {
+    bands.assign(std::begin(MainWindow->fileNameSlots), std::end(MainWindow->fileNameSlots));
+    bands.push_back(MainWindow->lastFileName);
+  }
+  if (Form11) bands.insert(bands.end(), Form11->inputFileList.begin(), Form11->inputFileList.end());
+  std::vector<std::string> files;
+  L1G_METAFILE_PARSER parser;
+  for (const std::string& band : bands) {
+    if (band.empty()) continue;
+    files.push_back(band);
+    if (std::string metadata = parser.makeMetafileName(band); !metadata.empty())
+      files.push_back(std::move(metadata));
+  }
+  return files;
+}
