@@ -118,7 +118,7 @@ TEST_P(CloseLikeFreshStart, EveryCommandThenCloseLeavesWhatAFreshStartShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, CloseLikeFreshStart, ::testing::ValuesIn(menuHeaders),
+INSTANTIATE_TEST_SUITE_P(Menu, CloseLikeFreshStart, ::testing::ValuesIn(menuParts()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "MenuReachFixtures.h"
 #include "app/ExitForm.h"
 #include "batch/BatchForm.h"
@@ -64,10 +68,35 @@ bool SightHarness::run(const Reach& row) {
   return true;
 }
 
-std::vector<const Reach*> runnableRows(const std::string& header) {
+namespace {
+
+const std::map<std::string, int> partsOfMenu = {{"SpectralAnalysis1", 3}, {"PreProcess1", 2}};
+
+}  // namespace
+
+std::vector<std::string> menuParts() {
+  std::vector<std::string> parts;
+  for (const std::string& header : menuHeaders) {
+    const auto split = partsOfMenu.find(header);
+    if (split == partsOfMenu.end()) parts.push_back(header);
+    else
+      for (int k = 1; k <= split->second; ++k) parts.push_back(header + "_" + std::to_string(k));
+  }
+  return parts;
+}
+
+std::vector<const Reach*> runnableRows(const std::string& menuOrPart) {
+  std::string header = menuOrPart;
+  int part = 0, parts = 1;
+  if (const size_t mark = menuOrPart.rfind('_'); mark != std::string::npos && partsOfMenu.count(menuOrPart.substr(0, mark))) {
+    header = menuOrPart.substr(0, mark);
+    part = std::stoi(menuOrPart.substr(mark + 1)) - 1;
+    parts = partsOfMenu.at(header);
+  }
   std::vector<const Reach*> rows;
   for (const Reach& r : menuReaches())
     if (headerOf(r.item) == header && !r.disabledBecause && r.first != switchOnly)
       rows.push_back(&r);
-  return rows;
+  const size_t from = rows.size() * part / parts, to = rows.size() * (part + 1) / parts;
+  return {rows.begin() + from, rows.begin() + to};
 }

@@ -42,8 +42,13 @@ class SightHarness : public Harness {
   int saves_ = 0;
 };
 
-// The rows whose commands run: reachable with files, not only a switch.
-std::vector<const Reach*> runnableRows(const std::string& header);
+// The rows whose commands run: reachable with files, not only a switch;
+// of a whole menu ("PreProcess1") or of one part of it ("PreProcess1_2").
+std::vector<const Reach*> runnableRows(const std::string& menuOrPart);
+
+// The menus, the longest of them in parts: a test that runs every command
+// of a menu in one process runs a part of it instead, within its time.
+std::vector<std::string> menuParts();
 
 // The pictures the rows' files hold: wide enough to sample and zoom.
 extern const ReachPicture sightPicture;

@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -405,7 +406,8 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   }
   for (const RefusedValue& refused : refusedValues) {
     const Reach& row = rowOf(refused.item);
-    if (headerOf(row.item) != GetParam()) continue;
+    const std::vector<const Reach*> rows = runnableRows(GetParam());
+    if (std::find(rows.begin(), rows.end(), &row) == rows.end()) continue;
     h.refusing = [&](TForm* form) {
       if (form->Name() != refused.form) return mrNone;
       TComponent* box = form->FindComponent(refused.control);
@@ -419,7 +421,7 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuHeaders),
+INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuParts()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

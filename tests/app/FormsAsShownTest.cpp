@@ -330,7 +330,7 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, FormsAsShown, ::testing::ValuesIn(menuHeaders),
+INSTANTIATE_TEST_SUITE_P(Menu, FormsAsShown, ::testing::ValuesIn(menuParts()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -298,9 +298,8 @@ TEST_P(DriverPaths, RunsAndEndsAsTheDriverSays) {
   run(cut);
   EXPECT_FALSE(RGBForm->Visible());
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
-  // What was read stays with the session, for Close to free.
-  EXPECT_EQ(w->bandSlot1Bytes != nullptr, d.bits == 8);
-  EXPECT_EQ(w->bandSlot1Words != nullptr, d.bits == 16);
+  // An early end gives back what it read: the session is as before the run.
+  EXPECT_TRUE(nothingLoaded());
 
   // Bands of different sizes.
   auto mixed = files("mixed");

@@ -153,11 +153,13 @@ TEST(CompositeCommands, OnlyGrayOrPaletteTiffsAreComposed) {
   // The file probed at File | Open decides: an RGB file is refused.
   writeTiff(paths[0], {.width = 4, .height = 3, .samples = 3},
             [](int r, int c, int ch) { return unsigned(r + c + ch); });
-  ASSERT_TRUE(compose(h, paths, "LandsatBandCombination"));
+  ASSERT_TRUE(h.open(paths));
+  const int opened = h.main()->fileCounter;
+  ASSERT_TRUE(h.click("LandsatBandCombination"));
   EXPECT_EQ(countMessages(
                 h, "All three grayscale images are not acceptable TIF format! Check your input files."),
             1);
-  EXPECT_EQ(h.main()->fileCounter, 0);
+  EXPECT_EQ(h.main()->fileCounter, opened) << "an early end keeps the files opened";
   closeSession(h);
 
   // A palette file (photometric 3, one sample a pixel) is taken.

@@ -79,7 +79,7 @@ bool reportedSuccess(const Harness& h, size_t fromLine, const Command& c, const 
 }
 
 // With `cannotCreate` the file cannot even be created: each command's own
-// message, and the PNG saves disable File | Open. With `replacing` each
+// message, and File | Open as before the save. With `replacing` each
 // file is there before, with bytes of its own.
 void expectRefused(Harness& h, const std::string& folder, bool cannotCreate, bool replacing = false) {
   for (const Command& c : commands) {
@@ -96,7 +96,7 @@ void expectRefused(Harness& h, const std::string& folder, bool cannotCreate, boo
     EXPECT_GE(h.messages.size(), messages + 1) << "a message";
     if (cannotCreate) {
       EXPECT_EQ(h.messages.back().text, c.openMessage);
-      EXPECT_EQ(h.menuItem("Open1")->Enabled(), c.item[0] != 'p');
+      EXPECT_TRUE(h.menuItem("Open1")->Enabled());
     }
     if (replacing)
       EXPECT_TRUE(folderFiles(folder) == before) << "the old file changed, or another was left";

@@ -107,7 +107,7 @@ TEST(SpectrumCommand, AFileGoneBeforeTheRunGivesTheMessageAndMovesNothing) {
   EXPECT_TRUE(h.logContains("could not open metadata file"));
   EXPECT_EQ(h.log().back(), "Spectrial Criteria form is populated.");
   EXPECT_EQ(barPositions()[1], 11);
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled()) << "an early end gives the menus back";
 }
 
 // The parser's own lookups are the library ones over its line reader.
