@@ -146,13 +146,17 @@ void TCanvas::fillArea(int left, int top, int right, int bottom, TColor color, T
     uint8_t ink[3] = {uint8_t(GetBValue(color)), uint8_t(GetGValue(color)),
                       uint8_t(GetRValue(color))};
     uint8_t index = indexed ? uint8_t(paletteIndex(color)) : 0;
+    // The first row is inked pixel by pixel, the others copy it.
+    const uint8_t* first = bitmap_->ScanLine(top) + (indexed ? left : 3 * left);
+    const size_t bytes = size_t(right - left) * (indexed ? 1 : 3);
     for (int y = top; y < bottom; ++y) {
       uint8_t* row = bitmap_->ScanLine(y);
-      if (indexed) {
-        std::memset(row + left, index, size_t(right - left));
-      } else {
+      if (y > top)
+        std::memcpy(row + (indexed ? left : 3 * left), first, bytes);
+      else if (indexed)
+        std::memset(row + left, index, bytes);
+      else
         for (int x = left; x < right; ++x) std::memcpy(row + 3 * x, ink, 3);
-      }
     }
     return;
   }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 #include "vcl/Application.h"
 #include "vcl/Form.h"
@@ -15,12 +17,17 @@ QString menuText(const std::string& caption) {
   return qstr(caption).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// Counts the changes to any menu's tree: a menu's index of its items by name
+// is good while the count stays what it was when the index was made.
+uint64_t menuTreeChanges = 0;
+
 }  // namespace
 
 TMenuItem::TMenuItem(TComponent* owner, const std::string& name, const std::string& caption)
     : TComponent(owner, name), caption_(caption) {}
 
 TMenuItem::~TMenuItem() {
+  ++menuTreeChanges;
   if (parent_) {
     auto& siblings = parent_->items_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -36,6 +43,7 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
+  ++menuTreeChanges;
   if (item->parent_) {
     auto& old = item->parent_->items_;
     old.erase(std::remove(old.begin(), old.end(), item), old.end());
@@ -172,16 +180,27 @@ TMainMenu::~TMainMenu() {
     form->setMenu(nullptr);
 }
 
+// Every command a person runs looks up menu items by name: the lookup goes
+// through an index, made again after the tree changed or when it does not
+// hold the name (an item renamed).
 TMenuItem* TMainMenu::findItem(const std::string& name) {
-  std::function<TMenuItem*(TMenuItem*)> search = [&](TMenuItem* item) -> TMenuItem* {
+  if (name.empty()) return nullptr;
+  if (indexedAt_ == menuTreeChanges) {
+    const auto found = index_.find(name);
+    if (found != index_.end() && found->second->Name() == name) return found->second;
+  }
+  index_.clear();
+  // Depth first, each item before its own items: the first of a name is found.
+  std::function<void(TMenuItem*)> add = [&](TMenuItem* item) {
     for (int i = 0; i < item->Count(); ++i) {
-      TMenuItem* child = item->Items(i);
-      if (child->Name() == name) return child;
-      if (TMenuItem* found = search(child)) return found;
+      index_.emplace(item->Items(i)->Name(), item->Items(i));
+      add(item->Items(i));
     }
-    return nullptr;
   };
-  return name.empty() ? nullptr : search(&root_);
+  add(&root_);
+  indexedAt_ = menuTreeChanges;
+  const auto found = index_.find(name);
+  return found == index_.end() ? nullptr : found->second;
 }
 
 void addMenuTable(TMainMenu* menu, std::initializer_list<MenuTableRow> rows) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/Component.h"
@@ -80,6 +82,8 @@ class TMainMenu : public TComponent {
 
  private:
   TMenuItem root_;
+  std::unordered_map<std::string, TMenuItem*> index_;
+  uint64_t indexedAt_ = ~uint64_t(0);
 };
 
 // One row of a form's menu table: the member that keeps the item, its name

@@ -26,6 +26,7 @@
 #include "enhance/HistogramForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "support/EventWait.h"
 #include "support/Harness.h"
 #include "support/WindowManager.h"
 #include "vcl/FileDialog.h"
@@ -65,7 +66,7 @@ class DialogsOnTop : public ::testing::Test {
       waited.start();
       QWidget* dialog = nullptr;
       while (waited.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        handleEventsFor(20);
         dialog = QApplication::activeModalWidget();
         if (dialog && (found = whereDialogStands(dialog, shown)).empty()) break;
       }
@@ -112,7 +113,7 @@ TEST_F(DialogsOnTop, EveryKindOfDialogAndTheMainWindowsMenusComeAboveTheOtherWin
   QElapsedTimer waited;
   waited.start();
   while (!QApplication::activePopupWidget() && waited.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    handleEventsFor(20);
   QWidget* menu = QApplication::activePopupWidget();
   ASSERT_TRUE(menu);
   QApplication::processEvents(QEventLoop::AllEvents, 200);

@@ -25,6 +25,7 @@
 #include "CommandSights.h"
 #include "app/MainWindow.h"
 #include "display/RGBForm.h"
+#include "support/EventWait.h"
 #include "support/Harness.h"
 #include "support/WindowManager.h"
 
@@ -74,7 +75,7 @@ std::string clickMenuBar(const TForm* main) {
   waited.start();
   Stacking before, now;
   do {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    handleEventsFor(30);
     before = std::exchange(now, stacking());
   } while ((now.active != w->winId() || now != before) && waited.elapsed() < 3000);
   return now.active == w->winId() ? "" : "the main window is not active after a click on its menu bar";

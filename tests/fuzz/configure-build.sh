@@ -17,5 +17,5 @@ if command -v ld.lld > /dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$1" -G Ninja -DTESSAVIR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DTESSAVIR_PCH=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DTESSAVIR_PCH=ON -DTESSAVIR_TESTS_UNOPTIMISED=ON \
   -DBUILD_SHARED_LIBS=ON "${launcher[@]}" "${linker[@]}" "${@:2}" -Wno-dev > /dev/null

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "platform/ScratchFolder.h"
 #include "platform/SystemHooks.h"
+#include "support/FontsLoaded.h"
 
 static bool harnessStarted = false;
 
@@ -31,6 +32,7 @@ Harness::Harness(const std::function<void(Harness&)>& beforeStart) {
   static char* argv[] = {name, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   new TApplication(argc, argv);
+  loadFontsOutsideTheLeakCheck();
   Application->Title = "TESSAVIR";
   Application->setInteraction(this);
 

@@ -2,11 +2,12 @@
 // A person's keys: sent where the application's keyboard is now, the focused
 // control or else the active window; and a person's click.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <string>
+
+#include "support/EventWait.h"
 
 #include "vcl/Vcl.h"
 
@@ -15,9 +16,7 @@
 inline void settle() {
   QApplication::processEvents();
   if (QGuiApplication::platformName() == "offscreen") return;
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  handleEventsFor(100);
 }
 
 inline QWidget* keyboard() {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/EventWait.h"
 #include "support/FilesAndCommands.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
@@ -46,7 +47,7 @@ void settleFrames() {
   waited.start();
   qint64 framedAt = -1;
   while (waited.elapsed() < 5000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    handleEventsFor(20);
     bool framed = true;
     for (TForm* form : Application->forms()) {
       QWidget* w = form->widget();

@@ -50,6 +50,15 @@ TEST_F(Commands, MenuItemsAreFoundByNameAndRefusedWhenDisabledOrHidden) {
   ASSERT_NE(m.menu->findItem("N1")->action(), nullptr);
   EXPECT_TRUE(m.menu->findItem("N1")->action()->isSeparator());
   EXPECT_TRUE(m.menu->findItem("N1")->action()->text().isEmpty());
+  // Items added, moved or deleted after a search are found where they are now.
+  auto* later = new TMenuItem(m.form.get(), "Later1", "Later");
+  m.recent->Add(later);
+  EXPECT_EQ(m.menu->findItem("Later1"), later);
+  m.file->Add(later);
+  EXPECT_EQ(m.menu->findItem("Later1")->Parent(), m.file);
+  delete later;
+  EXPECT_EQ(m.menu->findItem("Later1"), nullptr);
+  EXPECT_EQ(m.menu->findItem("Scene1"), m.scene);
 
   m.file->setEnabled(false);
   EXPECT_FALSE(m.scene->Click());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FontsLoaded.h"
 #include "vcl/Vcl.h"
 
 struct RecordedMessage {
@@ -55,6 +56,7 @@ class GuiTest : public ::testing::Test {
     static char name[] = "tests_vcl";
     static char* argv[] = {name, nullptr};
     new TApplication(argc, argv);
+    loadFontsOutsideTheLeakCheck();
     Application->Title = "Test";
     Application->setInteraction(&answers);
   }
