@@ -16,8 +16,9 @@ FUZZ_BUILD=$build FUZZ_RUNS=${FUZZ_RUNS:-3000} tests/fuzz/run-brief.sh
 # much of their time waiting for the window manager.
 # Tests of allocation failure need a failing allocation to return null.
 # Leaks fail a test, as they fail a fuzz run; the system libraries' own
-# caches are suppressed.
+# caches are suppressed. The sanitizer clears its shadow of a large block
+# by writing it, not by mapping fresh pages (which costs the system more).
 LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan-suppressions.txt:print_suppressions=0 \
-ASAN_OPTIONS=allocator_may_return_null=1:max_malloc_fill_size=0:detect_leaks=1 \
+ASAN_OPTIONS=allocator_may_return_null=1:max_malloc_fill_size=0:detect_leaks=1:clear_shadow_mmap_threshold=1073741824 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) + 1 ))" --timeout 300

@@ -94,7 +94,7 @@ void Harness::onModal(const std::string& formName,
   modalResponders_[formName] = std::move(responder);
 }
 
-std::vector<std::string> Harness::log() const { return MainWindow->Memo1->Lines->lines(); }
+const std::vector<std::string>& Harness::log() const { return MainWindow->Memo1->Lines->lines(); }
 
 std::vector<std::string> Harness::logFrom(const std::string& marker) const {
   const std::vector<std::string>& lines = MainWindow->Memo1->Lines->lines();

@@ -67,7 +67,7 @@ class Harness : public TUserInteraction {
   bool shellLaunchSucceeds = true;  // the answer the launcher gives
   std::vector<int> exitCodes;
   int beeps = 0;
-  std::vector<std::string> log() const;  // Memo1's lines
+  const std::vector<std::string>& log() const;  // Memo1's lines
   // Lines of the log from the first one equal to marker on.
   std::vector<std::string> logFrom(const std::string& marker) const;
   bool logContains(const std::string& line) const;
