@@ -377,7 +377,8 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
     h.cancels = ending != Ending::answered && formsAnswered == 0;
     return runTwice(h, row, view, what, faults);
   };
-  for (const Reach* row : runnableRows(GetParam())) {
+  const std::vector<const Reach*> rows = runnableRows(GetParam());
+  for (const Reach* row : rows) {
     if (setsTheMenus(row->item)) continue;
     if (std::string(row->files) == "none") {
       // A Help page that no program can show.
@@ -406,7 +407,6 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   }
   for (const RefusedValue& refused : refusedValues) {
     const Reach& row = rowOf(refused.item);
-    const std::vector<const Reach*> rows = runnableRows(GetParam());
     if (std::find(rows.begin(), rows.end(), &row) == rows.end()) continue;
     h.refusing = [&](TForm* form) {
       if (form->Name() != refused.form) return mrNone;

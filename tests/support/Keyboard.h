@@ -8,7 +8,6 @@
 #include <string>
 
 #include "support/EventWait.h"
-
 #include "vcl/Vcl.h"
 
 // A person types once the window system has answered (a window shown,
