@@ -206,6 +206,9 @@ TForm::TForm(TComponent* owner, const std::string& name)
   };
   window->onFramed = [this] { return keepPlace(); };
   window->onUserResize = [this] {
+    // A window a person cannot resize keeps its size: a size reported for it
+    // is the window manager's late answer to an earlier request.
+    if (!userSizeable()) return;
     width_ = frame_->window->width();
     height_ = frame_->window->height();
     clientWidth_ = wantedWidth_ = frame_->scroll->width();
@@ -360,9 +363,16 @@ bool TForm::keepPlace() {
     applyClientSize();
   }
   rememberFrame(frame_->window);
-  if (own->frameGeometry().topLeft() == QPoint(left_, top_)) return true;
-  moveFrameTo(QPoint(left_, top_));
-  return false;
+  bool stood = true;
+  if (!userSizeable() && own->size() != windowSize()) {
+    applyClientSize();
+    stood = false;
+  }
+  if (own->frameGeometry().topLeft() != QPoint(left_, top_)) {
+    moveFrameTo(QPoint(left_, top_));
+    stood = false;
+  }
+  return stood;
 }
 
 // What the window manager's frame adds round the window, as it does round w.
@@ -445,17 +455,19 @@ void TForm::placeAmongOthers(bool makeRoom) {
   else if (!frameWidth_ && !frameHeight_ && borderStyle_ != bsNone)
     rememberFrame(main->frame_->window);
   const QSize frameExtra(frameWidth_, frameHeight_);
+  // The size is settled before the window is resized: a shown window asked
+  // for one size and then another may be left at the first by the window
+  // manager.
   roomWidth_ = area.width() - frameExtra.width();
   roomHeight_ = area.height() - frameExtra.height();
-  applyClientSize();
-  std::optional<QPoint> place = freePlace(own->size() + frameExtra, area, keepClear, others);
+  std::optional<QPoint> place = freePlace(windowSize() + frameExtra, area, keepClear, others);
   if (!place && !keepClear.empty()) {
     // No room beside the menu bar: below it, as tall as the rest of the screen.
     const int below = keepClear.front().bottom() + 1;
     roomHeight_ = area.bottom() + 1 - below - frameExtra.height();
-    applyClientSize();
-    place = freePlace(own->size() + frameExtra, area, keepClear, others);
+    place = freePlace(windowSize() + frameExtra, area, keepClear, others);
   }
+  applyClientSize();
   moveFrameTo(place ? *place : area.topLeft());
   placing_ = false;
   // Where there was no free place, the windows this one covers move aside
@@ -489,7 +501,7 @@ void TForm::applyClientSize() {
   height_ = clientHeight_ + frame_->menuHeight();
   QWidget* w = frame_->window;
   const QSize before = w->size();
-  if (borderStyle_ == bsSizeable || borderStyle_ == bsToolWindow) {
+  if (userSizeable()) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w->resize(windowSize());

@@ -179,6 +179,7 @@ class TForm : public TWinControl {
   int wantedWidth_ = 0, wantedHeight_ = 0;  // client size asked for, before the cap
   void applyClientSize();
   QSize windowSize() const;
+  bool userSizeable() const { return borderStyle_ == bsSizeable || borderStyle_ == bsToolWindow; }
   QRect menuBarArea() const;
   QRect outerPlace() const;
   bool keepPlace();

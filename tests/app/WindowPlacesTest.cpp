@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -158,6 +159,48 @@ TEST(WindowPlacesAgain, AClassificationDrawnIntoAMinimisedWindowShowsIt) {
   ASSERT_TRUE(h.click("Classify1"));
   settleFrames();
   EXPECT_FALSE(rgb->isMinimized());
+}
+
+// The sizes a window takes, from every resize it gets.
+class SizesTaken : public QObject {
+ public:
+  explicit SizesTaken(QWidget* w) { w->installEventFilter(this); }
+  std::vector<QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+    return false;
+  }
+};
+
+// Dialogs too tall for the screen are cut to the room below the main
+// window's menu bar, and one placed again when another comes over it never
+// asks for more while it is shown: the window manager may answer such a
+// request last and leave the dialog off the bottom of the screen.
+TEST(WindowPlacesAgain, TallDialogsNeverAskForMoreThanTheRoomBelowTheMenuBar) {
+  if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
+  SightHarness h;
+  ASSERT_TRUE(h.click("Off1"));
+  settleFrames();
+  const QRect screen = h.main()->widget()->screen()->availableGeometry();
+  const int room = screen.bottom() - menuBarArea(h.main()).bottom();
+  TForm first(nullptr, "firstDialog"), second(nullptr, "secondDialog");
+  for (TForm* dialog : {&first, &second}) {
+    Application->registerForm(dialog);  // among the program's windows; leaves the list when deleted
+    dialog->setBorderStyle(bsDialog);
+    dialog->setClientSize(screen.width() * 3 / 5, 2 * screen.height());
+  }
+  first.Show();
+  settleFrames();
+  SizesTaken taken(first.widget());
+  second.Show();
+  settleFrames();
+  for (TForm* dialog : {&first, &second}) {
+    const QRect frame = dialog->widget()->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << dialog->Name() << " " << text(frame);
+  }
+  for (const QSize& size : taken.sizes) EXPECT_LE(size.height(), room) << "the first asked for " << size.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuHeaders),
