@@ -102,6 +102,8 @@ class RunWatch {
       files_[k] = w.fileNameSlots[k];
       extensions_[k] = w.extensionSlots[k];
     }
+    for (TComponent* component : w.Components())
+      if (auto* control = dynamic_cast<TControl*>(component)) shown_.emplace_back(control->Name(), control->Visible());
   }
 
   // A save dialog pointed at the file: its folder as it is before anything
@@ -147,11 +149,15 @@ class RunWatch {
     }
     w_.fileCounter = fileCounter_;
     w_.fileCounterTextBox->setCaption(counterBox_);
+    for (const auto& [name, was] : shown_)
+      if (auto* control = dynamic_cast<TControl*>(w_.FindComponent(name)); control && control->Visible() != was)
+        control->setVisible(was);
   }
 
  private:
   TMainWindow& w_;
   std::vector<std::pair<TMenuItem*, bool>> menus_;
+  std::vector<std::pair<std::string, bool>> shown_;  // the main window's controls, on screen or not
   std::string files_[Session::slotCount], extensions_[Session::slotCount];
   int fileCounter_;
   std::string counterBox_;

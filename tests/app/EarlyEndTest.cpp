@@ -124,6 +124,7 @@ struct SessionView {
   std::vector<std::string> slotFiles;
   int fileCounter = 0;
   std::string counterBox;
+  std::set<std::string> mainWindowShows;  // its controls on screen
   bool operator==(const SessionView&) const = default;
 };
 
@@ -134,6 +135,9 @@ SessionView sessionView(const Harness& h) {
   for (int k = 0; k < Session::slotCount; ++k) v.slotFiles.push_back(w.fileNameSlots[k] + " " + w.extensionSlots[k]);
   v.fileCounter = w.fileCounter;
   v.counterBox = w.fileCounterTextBox->Caption();
+  for (TComponent* component : w.Components())
+    if (auto* control = dynamic_cast<TControl*>(component); control && control->Visible())
+      v.mainWindowShows.insert(control->Name());
   return v;
 }
 
@@ -153,6 +157,10 @@ std::string differences(const SessionView& before, const SessionView& after) {
     said += " file counter " + std::to_string(after.fileCounter) + ", not " + std::to_string(before.fileCounter) + ";";
   if (before.counterBox != after.counterBox)
     said += " counter box \"" + after.counterBox + "\", not \"" + before.counterBox + "\";";
+  for (const std::string& name : before.mainWindowShows)
+    if (!after.mainWindowShows.count(name)) said += " main window hides " + name + ";";
+  for (const std::string& name : after.mainWindowShows)
+    if (!before.mainWindowShows.count(name)) said += " main window shows " + name + ";";
   return said;
 }
 
