@@ -62,7 +62,7 @@ bool readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
     ShowMessage(openProblem);
   }
   parser.closeMetafile();
-  out.logLines({"  ", "Spectrial Criteria form is populated."});
+  if (set) out.logLines({"  ", "Spectrial Criteria form is populated."});
   return set;
 }
 

@@ -105,7 +105,7 @@ TEST(SpectrumCommand, AFileGoneBeforeTheRunGivesTheMessageAndMovesNothing) {
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0].text, "Problem opening or processing spectrum file.  Enter data manually.");
   EXPECT_TRUE(h.logContains("could not open metadata file"));
-  EXPECT_EQ(h.log().back(), "Spectrial Criteria form is populated.");
+  EXPECT_FALSE(h.logContains("Spectrial Criteria form is populated."));
   EXPECT_EQ(barPositions()[1], 11);
   EXPECT_TRUE(h.menuItem("Open1")->Enabled()) << "an early end gives the menus back";
 }

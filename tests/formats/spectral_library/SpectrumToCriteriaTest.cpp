@@ -62,12 +62,13 @@ void writeUsgs(const std::string& path, std::initializer_list<std::pair<const ch
   for (auto [wavelength, reflectance] : lines) out << "       " << wavelength << "       " << reflectance << "\n";
 }
 
-void runMode(Harness& h, unsigned mode, const std::string& path) {
+// The form is said to be populated only when a bar was set.
+void runMode(Harness& h, unsigned mode, const std::string& path, bool populates = true) {
   SpectrumLineReader reader;
-  spectral_library::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path);
+  EXPECT_EQ(spectral_library::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path), populates);
   EXPECT_EQ(reader.opens, 1);
   EXPECT_EQ(reader.closes, 1);
-  EXPECT_EQ(h.log().back(), "Spectrial Criteria form is populated.");
+  EXPECT_EQ(h.log().back() == "Spectrial Criteria form is populated.", populates) << h.log().back();
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ TEST(SpectrumToCriteria, FailuresLeaveTheBarsOrGiveTheFloor) {
   // Nothing at 0.4825 or above: the first lookup fails, no bar moves.
   const std::string low = h.tempPath("low.txt");
   writeUsgs(low, {{"0.400000", "0.5"}});
-  runMode(h, 1, low);
+  runMode(h, 1, low, false);
   EXPECT_EQ(spectralCriteriaForm->trackBar(1)->Position(), 77);
   // A later band that fails gets -5.
   const std::string partial = h.tempPath("partial.txt");
@@ -124,7 +125,7 @@ TEST(SpectrumToCriteria, FailuresLeaveTheBarsOrGiveTheFloor) {
   EXPECT_EQ(spectralCriteriaForm->trackBar(2)->Position(), -5);
   // A file that cannot be opened.
   h.messages.clear();
-  runMode(h, 8, h.tempPath("missing.txt"));
+  runMode(h, 8, h.tempPath("missing.txt"), false);
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0].text, spectral_library::openProblem);
 }
