@@ -234,14 +234,17 @@ TEST_P(DisplayOneFileRefusal, EndsTheCommandAndGivesTheMenusBack) {
     writeJpeg(path, 8, 8, 1, [](int, int, int) { return 9u; });
   }
   ASSERT_TRUE(h.open({path}));
+  const bool boxShown = MainWindow->imageProcessingCheck->Visible();
   ASSERT_TRUE(h.click("DisplayOneFile"));
   EXPECT_TRUE(messageShown(h, test.message));
   EXPECT_FALSE(ImageForm->Visible());
   ASSERT_FALSE(h.log().empty());
   EXPECT_TRUE(startsWith(h.log().back(), "Elapsed processing time: ")) << h.log().back();
-  // Refused: the menus as they were before the run, for another file or command.
+  // Refused: the menus and the main window's boxes as they were before the
+  // run, for another file or command.
   expectEnabled(h, {"Close1", "Open1", "DisplayOneFile"}, true);
-  EXPECT_FALSE(MainWindow->imageProcessingCheck->Visible());
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(MainWindow->imageProcessingCheck->Visible(), boxShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
