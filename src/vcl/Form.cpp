@@ -34,6 +34,7 @@
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
 #include "vcl/WindowPlacement.h"
+#include "vcl/WindowManagerTurn.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ void TForm::setVisible(bool v) {
       placeOnScreen();
     }
     // A window a command shows or draws into comes up restored and in front.
+    awaitWithdrawn(frame_->window);
     if (frame_->window->isMinimized())
       frame_->window->showNormal();
     else
@@ -259,6 +261,7 @@ void TForm::setVisible(bool v) {
   } else {
     const bool hadKeyboard = frame_->window->isActiveWindow();
     if (was) frame_->activeControl = frame_->window->focusWidget();
+    awaitManaged(frame_->window);
     frame_->window->hide();
     if (frame_->loop) frame_->loop->quit();
     // The keyboard goes back to the main window, as when a dialog is answered.
@@ -579,8 +582,12 @@ void TForm::setBorderIcons(TBorderIcons icons) {
   if (formStyle_ == fsStayOnTop || onTopWhileModal_) f |= Qt::WindowStaysOnTopHint;
   QWidget* w = frame_->window;
   bool shown = w->isVisible();
+  awaitManaged(w);
   w->setWindowFlags(f);  // hides a shown window
-  if (shown) w->show();
+  if (shown) {
+    awaitWithdrawn(w);
+    w->show();
+  }
 }
 
 void TForm::setBorderStyle(TBorderStyle s) {

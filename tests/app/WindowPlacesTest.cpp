@@ -203,6 +203,32 @@ TEST(WindowPlacesAgain, TallDialogsNeverAskForMoreThanTheRoomBelowTheMenuBar) {
   for (const QSize& size : taken.sizes) EXPECT_LE(size.height(), room) << "the first asked for " << size.height();
 }
 
+// A window hidden and shown again at once (a picture redrawn into a window
+// just shown) stays on the desktop, however late the window manager takes
+// the showing and the hiding in: it manages the window at the end.
+TEST(WindowPlacesAgain, AWindowHiddenAndShownAtOnceStaysOnTheDesktop) {
+  if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
+  SightHarness h;
+  ASSERT_TRUE(h.click("Off1"));
+  settleFrames();
+  TForm picture(nullptr, "pictureWindow");
+  Application->registerForm(&picture);  // among the program's windows; leaves the list when deleted
+  picture.setClientSize(200, 150);
+  int dropped = 0;
+  for (int round = 0; round < 24; ++round) {
+    picture.Show();
+    for (int again = 0; again < 4; ++again) {
+      handleEventsFor((round + again) % 4);
+      picture.setVisible(false);
+      picture.setVisible(true);
+    }
+    settleFrames();
+    if (stacking().position(picture.widget()->winId()) < 0) ++dropped;
+    picture.Hide();
+  }
+  EXPECT_EQ(dropped, 0) << "of 24 times";
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuHeaders),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
