@@ -71,6 +71,7 @@ class FormWindow : public QWidget {
     frameWait_->start();
   }
   bool framed() const { return frameGeometry() != geometry(); }
+  bool awaitingFrame() const { return frameWait_ && frameWait_->isActive(); }
 
  protected:
   bool event(QEvent* event) override {
@@ -348,10 +349,12 @@ void TForm::placeBeside(const TForm& other) {
   placedBeside_ = true;
 }
 
-// Where the window's frame stands; for one not framed yet, where it is to stand.
+// Where the window's frame stands; for one not framed yet, or on its way to
+// its place (the window manager may report it elsewhere meanwhile), where
+// it is to stand.
 QRect TForm::outerPlace() const {
   const FormWindow* own = frame_->window;
-  if (own->framed() || borderStyle_ == bsNone) return own->frameGeometry();
+  if ((own->framed() && !own->awaitingFrame()) || borderStyle_ == bsNone) return own->frameGeometry();
   return {QPoint(left_, top_), own->size() + QSize(frameWidth_, frameHeight_)};
 }
 

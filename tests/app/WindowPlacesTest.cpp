@@ -229,6 +229,33 @@ TEST(WindowPlacesAgain, AWindowHiddenAndShownAtOnceStaysOnTheDesktop) {
   EXPECT_EQ(dropped, 0) << "of 24 times";
 }
 
+// A window on its way to the place it was given (shown a moment ago, its
+// frame not settled, the window manager reporting it elsewhere meanwhile)
+// keeps that place: the next window shown goes elsewhere.
+TEST(WindowPlacesAgain, AWindowOnItsWayToItsPlaceKeepsIt) {
+  if (!onManagedDesktop()) GTEST_SKIP() << "needs an X server with a window manager";
+  SightHarness h;
+  ASSERT_TRUE(h.click("Off1"));
+  settleFrames();
+  TForm first(nullptr, "firstPicture"), second(nullptr, "secondPicture");
+  for (TForm* picture : {&first, &second}) {
+    Application->registerForm(picture);  // among the program's windows; leaves the list when deleted
+    picture->setClientSize(120, 90);
+  }
+  first.Show();
+  settleFrames();
+  const QRect given = first.widget()->frameGeometry();
+  first.Hide();
+  first.Show();  // framed before: its old frame stands for the new one meanwhile
+  const QRect screen = first.widget()->screen()->availableGeometry();
+  first.widget()->move(screen.right() - given.width(), screen.bottom() - given.height());  // reported elsewhere
+  second.Show();
+  settleFrames();
+  EXPECT_EQ(first.widget()->frameGeometry().topLeft(), given.topLeft());
+  EXPECT_FALSE(first.widget()->frameGeometry().intersects(second.widget()->frameGeometry()))
+      << text(first.widget()->frameGeometry()) << " and " << text(second.widget()->frameGeometry());
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuHeaders),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
