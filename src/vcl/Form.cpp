@@ -33,8 +33,8 @@
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
-#include "vcl/WindowPlacement.h"
 #include "vcl/WindowManagerTurn.h"
+#include "vcl/WindowPlacement.h"
 
 namespace {
 
