@@ -182,7 +182,8 @@ void TForm11::RunButtonClick(TObject*) {
   // it are checked here, every one before the first group starts.
   const bool starts = complete && mode && (!subset || firstSubsetPending);
   if (starts) {
-    const std::vector<std::string> inputs = batchOutputsThatAreInputs(*this, mode->outputs, groups);
+    const std::vector<std::string> inputs =
+        batchOutputsThatAreInputs(*this, mode->outputs, groups);
     if (!inputs.empty()) {
       ShowMessage(outputIsInputMessage(inputs.front()));
       refuseRun("these output files are input files", inputs);

@@ -56,13 +56,13 @@ FileChoiceOrder::FileChoiceOrder(QFileDialog& dialog) : dialog_(dialog) {
             [this] { followSelection(); });
   // A folder typed and entered: the dialog goes there, once it has done so.
   if (auto* model = dialog.findChild<QFileSystemModel*>())
-    connect(model, &QFileSystemModel::rootPathChanged, this, [this] { leaveNameLine(); },
+    connect(model, &QFileSystemModel::rootPathChanged, this, [this] { hideCompletions(); },
             Qt::QueuedConnection);
 }
 
 // The completions of the folder left behind would cover the list and take
 // the next click.
-void FileChoiceOrder::leaveNameLine() {
+void FileChoiceOrder::hideCompletions() {
   if (auto* completer = nameLine_ ? nameLine_->completer() : nullptr)
     if (completer->popup()) completer->popup()->hide();
 }

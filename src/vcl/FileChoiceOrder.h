@@ -32,7 +32,7 @@ class FileChoiceOrder : public QObject {
 
  private:
   void followSelection();
-  void leaveNameLine();
+  void hideCompletions();
 
   QFileDialog& dialog_;
   QLineEdit* nameLine_ = nullptr;

@@ -25,6 +25,7 @@
 
 namespace {
 
+// Lets the events in until done holds; false when it did not within ten seconds.
 bool waitUntil(const std::function<bool()>& done) {
   QElapsedTimer waited;
   waited.start();
@@ -35,6 +36,7 @@ bool waitUntil(const std::function<bool()>& done) {
   return true;
 }
 
+// Keys or the mouse through the X server, then the events they make let in.
 void xdotool(const std::string& arguments) {
   runCommand("xdotool " + arguments + " 2>/dev/null");
   handleEventsFor(150);
@@ -49,8 +51,9 @@ class Person {
  public:
   // The dialog is up, active and its name line takes the keys.
   bool ready() const {
-    return dialog_.found() &&
-           waitUntil([&] { return QApplication::activeWindow() == dialog_.box && dialog_.name->hasFocus(); });
+    return dialog_.found() && waitUntil([&] {
+             return QApplication::activeWindow() == dialog_.box && dialog_.name->hasFocus();
+           });
   }
   QFileDialog* box() const { return dialog_.box; }
 
@@ -136,7 +139,8 @@ TEST(OpenDialogPicks, TheSessionGetsExactlyTheFilesPickedInTheirOrder) {
     });
     ASSERT_TRUE(h.click("Open1"));
     std::vector<std::string> filled;
-    for (int slot = 0; slot <= h.main()->fileCounter; ++slot) filled.push_back(h.main()->fileNameSlots[slot]);
+    for (int slot = 0; slot <= h.main()->fileCounter; ++slot)
+      filled.push_back(h.main()->fileNameSlots[slot]);
     std::vector<std::string> expected;
     for (const std::string& file : open.opened) expected.push_back(folder + "/" + file);
     EXPECT_EQ(filled, expected);

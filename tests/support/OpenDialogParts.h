@@ -32,12 +32,15 @@ struct OpenDialogParts {
   // Whether the folder shown lists the file among all it holds, placed.
   bool lists(const QString& file) const {
     const QModelIndex row = model->index(file);
-    const auto entries = QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
-    return row.isValid() && row.parent() == view()->rootIndex() && model->rowCount(row.parent()) == entries &&
-           !view()->visualRect(row).isEmpty();
+    const auto entries =
+        QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    return row.isValid() && row.parent() == view()->rootIndex() &&
+           model->rowCount(row.parent()) == entries && !view()->visualRect(row).isEmpty();
   }
   // The middle of the file's row, in the view's viewport.
-  QPoint rowCentre(const QString& file) const { return view()->visualRect(model->index(file)).center(); }
+  QPoint rowCentre(const QString& file) const {
+    return view()->visualRect(model->index(file)).center();
+  }
   // The completions offered under the name line are on screen.
   bool completionsShown() const {
     QCompleter* completer = name->completer();
