@@ -1,6 +1,7 @@
 #include "vcl/WindowsInteraction.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <vector>
@@ -86,7 +87,15 @@ bool run(QFileDialog& box, TOpenDialog* dialog, const FileChoiceOrder* order = n
     if (dialog->FilterIndex >= 1 && dialog->FilterIndex <= filters.size())
       box.selectNameFilter(filters[dialog->FilterIndex - 1]);
   }
-  if (!dialog->FileName.empty()) box.selectFile(qstr(dialog->FileName));
+  if (!dialog->FileName.empty()) {
+    // A save dialog offers the last name. An open dialog opens in its folder
+    // with nothing selected: a file selected there would be opened with
+    // those the person picks.
+    if (box.acceptMode() == QFileDialog::AcceptSave)
+      box.selectFile(qstr(dialog->FileName));
+    else
+      box.setDirectory(QFileInfo(qstr(dialog->FileName)).absolutePath());
+  }
   if (execAboveEveryWindow(box) != QDialog::Accepted) return false;
   QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
