@@ -110,8 +110,9 @@ void saveGrayJpegLarge(TMainWindow& w, const std::string& fileName) {
     }
   }
   if (!compressJpeg(file, image.data(), columns, rows, components, 100)) return;
-  // The 24-bit picture was read into the buffer in the window's place.
-  if (!eightBit) closeAndEmptyWindow(ImageForm);
+  // The 24-bit picture's window closes, but the picture stays: the other
+  // save items, still offered, write what was shown.
+  if (!eightBit) ImageForm->Close();
   finishLargeModel(fileName);
 }
 
