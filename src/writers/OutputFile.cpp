@@ -93,7 +93,9 @@ bool OutputFile::open(const std::string& path) {
     return false;
   }
   failed_ = false;
-  std::setvbuf(file_, nullptr, _IOFBF, streamBufferSize);
+  // The C library sizes a buffer it allocates itself by the disk's block.
+  if (!buffer_) buffer_ = std::make_unique<char[]>(streamBufferSize);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, streamBufferSize);
   return true;
 }
 
