@@ -132,8 +132,28 @@ bool WindowsInteraction::executeOpenDialog(TOpenDialog* dialog) {
   return run(box, dialog, &order);
 }
 
+namespace {
+
+// The program's own save dialog. It asks before it takes the name of a file
+// that is there, as Qt's does, but for a name every save refuses: that one
+// it takes at once, for the refusal to come without a question first.
+class SaveBox : public QFileDialog {
+ public:
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    const bool asks = !testOption(DontConfirmOverwrite);
+    const bool refused = !chosen.isEmpty() && saveRefusesName(stdstr(chosen.front()));
+    if (refused) setOption(DontConfirmOverwrite);
+    QFileDialog::accept();
+    setOption(DontConfirmOverwrite, !asks);
+  }
+};
+
+}  // namespace
+
 bool WindowsInteraction::executeSaveDialog(TSaveDialog* dialog) {
-  QFileDialog box;
+  SaveBox box;
+  box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(QFileDialog::AcceptSave);
   box.setFileMode(QFileDialog::AnyFile);
   box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog->Options & ofOverwritePrompt));

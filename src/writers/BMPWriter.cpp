@@ -119,7 +119,7 @@ bool BMPWriter::writePixels(const std::string& fileName) {
   }
   planes.close();
   if (!outputFile.finish()) {
-    reportWriteFailure();
+    if (!outputFile.failureShown()) reportWriteFailure();
     return false;
   }
   RgbScratchPlanes::remove();
@@ -167,7 +167,7 @@ bool BMPWriter::writeBitmap(const std::string& fileName, const TBitmap& bitmap) 
     outputFile.write(row.data(), row.size());
   }
   if (!outputFile.finish()) {
-    reportWriteFailure();
+    if (!outputFile.failureShown()) reportWriteFailure();
     return false;
   }
   return true;

@@ -38,14 +38,14 @@ bool saveWithJpegImage(const TBitmap* bitmap, const std::string& fileName, int q
   jpeg.Assign(bitmap);
   if (quality > 0) jpeg.CompressionQuality = quality;
   OutputFile file;
-  if (!(file.open(fileName) && jpeg.SaveToStream(file.stream()) && file.finish())) {
-    if (file.refusedAsInput()) return false;
+  if (file.open(fileName) && jpeg.SaveToStream(file.stream()) && file.finish()) return true;
+  // Nothing of it is left by the time the person reads why.
+  file.discard();
+  if (!file.failureShown())
     reportRefusal("could not write output file",
                   "The JPEG file could not be written (check the folder and the free disk "
                   "space).  No file was written.");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 namespace {
