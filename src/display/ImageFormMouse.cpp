@@ -1,6 +1,7 @@
 // The band window's mouse: the readout, the rubber box, the elevations and
 // the freehand mask stroke on moves; corner picks, the running average,
 // control points, spectral picks and mask points on presses.
+#include <algorithm>
 #include <cstdint>
 
 #include "app/MainWindow.h"
@@ -57,9 +58,11 @@ void TImageForm::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
     showElevation(*this);
   }
   // The 16-bit elevation model holds signed metres (voids are large
-  // negatives), on the unturned grid.
-  const GridPosition at = unturnedPosition(*Image1->Picture()->Bitmap(), X, Y, zoomFactor);
-  const int column = int(at.x), row = int(at.y);
+  // negatives) at full size on the unturned grid: the pixel of the ground
+  // under the cursor, also on a zoomed-out picture.
+  const int zoom = std::max(zoomFactor, 1);
+  const GridPosition at = unturnedPosition(*Image1->Picture()->Bitmap(), X, Y, zoom);
+  const int column = int(at.x * zoom), row = int(at.y * zoom);
   if (demLoaded && subsetWords1 && column >= 0 && row >= 0 && row < imageRows - 1 &&
       column < imageColumns - 1) {
     elevation = float(int16_t(subsetWords1[row][column]));
@@ -169,10 +172,14 @@ void TImageForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int
     w.runningAverageValue->setCaption(IntToStr(averageMean));
   }
 
+  // Control points and spectral picks name the pixel under the cursor,
+  // wherever a flip or a half turn has drawn it.
+  const ClickedPixel at = clickedPixel(bandWindowReadout, Image1, X, Y);
   // Control points: this click hands picking over to the second image.
-  if (gcpPicking) Form31->pickControlPoint(1, X, Y);
+  if (gcpPicking) Form31->pickControlPoint(1, at.x, at.y);
 
-  if (spectralForm->zoomDisabledRadioButton->Checked()) pickIntoGroup1(X, Y, spectralPickCount1);
+  if (spectralForm->zoomDisabledRadioButton->Checked())
+    pickIntoGroup1(at.x, at.y, spectralPickCount1);
 
   w.setZoomImageClicked(true);
   if (maskMode) {

@@ -85,13 +85,18 @@ void reportPixel(const ReadoutRow& row, Readout& r, TImage* image, int x, int y,
   w.bluePixelValue->setCaption(std::to_string(r.blueValue));
 }
 
+// The main window's zoom factor (0 read as 1) where the row multiplies by it.
+int zoomOf(const ReadoutRow& row) {
+  if (!row.zoomFactor) return 1;
+  return MainWindow->getZoomFactor() == 0 ? 1 : MainWindow->getZoomFactor();
+}
+
 template <class Readout, class Corners>
 void report(const ReadoutRow& row, Readout& r, const Corners& corners, TImage* image, int x,
             int y, float valueScale) {
-  int zoom = 1;
+  const int zoom = zoomOf(row);
   if constexpr (requires { r.zoomFactor; })
-    if (row.zoomFactor)
-      zoom = r.zoomFactor = MainWindow->getZoomFactor() == 0 ? 1 : MainWindow->getZoomFactor();
+    if (row.zoomFactor) r.zoomFactor = zoom;
   // A flipped or rotated picture shows another ground pixel at (x, y) than
   // the grid places there: the position is the pixel's own.
   const GridPosition at = unturnedPosition(*image->Picture()->Bitmap(), x, y, zoom);
@@ -129,4 +134,9 @@ void reportCursor(const ReadoutRow& row, TImageForm2& window, int x, int y) {
   MainWindow->yPositionLabel->setCaption(IntToStr(y / window.zoomFactor + window.zoomOriginY));
   reportMapPosition(row, window, window, x, y, window.imageColumns > 0 && window.imageRows > 0,
                     false);
+}
+
+ClickedPixel clickedPixel(const ReadoutRow& row, TImage* image, int x, int y) {
+  const GridPosition at = unturnedPosition(*image->Picture()->Bitmap(), x, y, zoomOf(row));
+  return {static_cast<int>(at.x), static_cast<int>(at.y)};
 }

@@ -122,9 +122,7 @@ bool BMPWriter::writePixels(const std::string& fileName) {
     if (!outputFile.failureShown()) reportWriteFailure();
     return false;
   }
-  RgbScratchPlanes::remove();
-  feedback().setMenuItemEnabled("jpg2", false);
-  feedback().setMenuItemEnabled("bmp1", false);
+  RgbScratchPlanes::removeSaved();
   saveLog("Done.");
   return true;
 }

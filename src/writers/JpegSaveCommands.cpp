@@ -84,9 +84,7 @@ void saveGrayJpegLarge(TMainWindow& w, const std::string& fileName) {
   OutputFile file;
   if (!openLargeModelFile(file, fileName)) return;
   const bool eightBit = w.use8BitDisplayBitmaps;
-  TForm* window = eightBit && w.grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)
-                                                            : static_cast<TForm*>(ImageForm);
-  const TBitmap* bitmap = pictureBitmap(window);
+  const TBitmap* bitmap = pictureBitmap(grayPictureWindow(w));
   if (!bitmap || bitmap->Empty()) {
     file.discard();
     reportNothingToSave();
@@ -129,19 +127,19 @@ void saveRgbJpegSmall(TMainWindow& w, TForm* sourceWindow, const TBitmap* bitmap
   }
   if (!w.SaveDialog1->Execute()) return;
   w.lastSaveFileName = w.SaveDialog1->FileName;
-  for (TForm* window : {static_cast<TForm*>(ImageForm), static_cast<TForm*>(ImageForm2),
-                        static_cast<TForm*>(ImageForm3)})
-    closeAndEmptyWindow(window);
+  closeAndEmptyWindows({ImageForm, ImageForm2, ImageForm3});
   Application->setCursor(crHourGlass);
   bool written = false;
   try {
     written = saveWithJpegImage(bitmap, w.lastSaveFileName, 100);
   } catch (...) {
     w.closeBandWindows();
+    withdrawSavesOfEmptyPictures(w);
     if (sourceWindow) sourceWindow->BringToFront();
     throw;
   }
   w.closeBandWindows();
+  withdrawSavesOfEmptyPictures(w);
   if (sourceWindow) sourceWindow->BringToFront();
   if (written) saveLog(w.lastSaveFileName);
   Application->setCursor(crDefault);
@@ -186,7 +184,7 @@ void saveRgbJpegLarge(TMainWindow& w) {
   planes.close();
   if (!compressJpeg(file, image.data(), columns, rows, 3, 100)) return;
   finishLargeModel(fileName);
-  RgbScratchPlanes::remove();
+  RgbScratchPlanes::removeSaved();
   for (TTrackBar* bar : {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
                          gammaForm->redChannelTrackBar})
     bar->setPosition(10);
