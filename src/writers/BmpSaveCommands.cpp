@@ -13,6 +13,7 @@
 #include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
+#include "writers/SaveCommandAvailability.h"
 #include "writers/ShownImages.h"
 
 // A picture as a BMP file of its own pixel format.

@@ -26,6 +26,7 @@
 #include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
+#include "writers/SaveCommandAvailability.h"
 #include "writers/ShownImages.h"
 
 // A picture through the JPEG image object; quality 0 keeps the object's default.

@@ -10,6 +10,7 @@
 #include "writers/PngFileWriter.h"
 #include "writers/RgbScratchPlanes.h"
 #include "writers/SaveFeedback.h"
+#include "writers/SaveCommandAvailability.h"
 #include "writers/ShownImages.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 class TBitmap;
 class TForm;
-class TMainWindow;
 
 // The bitmap of a window's picture (found by the picture's name), or null
 // when the window has no such picture.
@@ -37,20 +36,8 @@ bool rgbSaveFromPicture(int source);
 // source; null where it writes the scratch planes or the source has none.
 const TBitmap* savedPicture(int photometric, int source);
 
-// The window whose picture the grayscale jpg and png saves write: the pan
-// window for an 8-bit result shown there, else the band window.
-TForm* grayPictureWindow(const TMainWindow& w);
-
-// Whether File | Save Grayscale Image | GeoTiff writes the pictures of band
-// windows as things stand, rather than band arrays, a float band or planes.
-bool grayGeoTiffWritesPictures(const TMainWindow& w);
-
 // Closes an image window and empties its picture, releasing its memory.
 void closeAndEmptyWindow(TForm* form);
 
 // Closes the windows and empties their pictures, releasing their memory.
 void closeAndEmptyWindows(std::initializer_list<TForm*> windows);
-
-// After a save closed or emptied band windows: the grayscale and subset
-// saves whose pictures are gone have nothing left to write and are disabled.
-void withdrawSavesOfEmptyPictures(TMainWindow& w);
