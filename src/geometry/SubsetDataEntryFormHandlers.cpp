@@ -3,6 +3,7 @@
 // subset's step that cuts and saves one run.
 #include <limits>
 
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
@@ -58,6 +59,7 @@ void cutPendingBands(TForm10& dialog, TMainWindow& w) {
     if (w.informationMessagesOn)
       ShowMessage("In order to save *and* display your subset images, select 'File' | 'Save "
                   "Subset Images'");
+    resultMade();
     ImageForm->Hide();
     dialog.Close();
   } else if (w.oneBandSubsetActive) {
