@@ -3,12 +3,22 @@
 // 8000 x 8000 RGB image from the three RGB scratch planes. gdal_translate
 // reads the same data from an ENVI file made once in set-up (the band, or the
 // three planes one after another as band-sequential).
+//
+// And the save step of a 5000 x 5000 band (25 MB) as a new file and over a
+// file that is there, beside libtiff writing the same strips (a new file,
+// and over the old one in place) and beside a plain write of the same bytes
+// that waits for the disk before it is renamed over the old file, as careful
+// desktop libraries replace a file.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,9 +151,96 @@ void GdalTranslateRgb(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 3 * int64_t(kRgbSide) * kRgbSide);
 }
 
+constexpr int kSaveSide = 5000;
+// GeoTiffWriter's strips.
+constexpr int kSaveRowsPerStrip = 10;
+
+// The band of the save step, apart from the large workspace.
+struct SaveStep {
+  std::vector<uint8_t> band;
+  std::vector<uint8_t*> rows;
+  std::string ours, peer;
+  std::vector<uint8_t> ourBytes;  // the file GeoTiffWriter makes of it
+
+  SaveStep() : band(size_t(kSaveSide) * kSaveSide) {
+    for (int y = 0; y < kSaveSide; ++y) {
+      for (int x = 0; x < kSaveSide; ++x) band[size_t(y) * kSaveSide + size_t(x)] = pixel(y, x, 0);
+      rows.push_back(band.data() + size_t(y) * kSaveSide);
+    }
+    ours = bench::folder() + "/save-ours.tif";
+    peer = bench::folder() + "/save-peer.tif";
+    write(ours);
+    std::ifstream in(ours, std::ios::binary);
+    ourBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  bool write(const std::string& path) {
+    return writeGeoTiff(path, kSaveSide, 1, [&](GeoTiffWriter& writer) { return writer.writeRows8(rows.data(), path); });
+  }
+  bool writeWithLibTiff(const std::string& path) {
+    TIFF* tiff = bench::openGrayStrips(path, kSaveSide, 8, kSaveRowsPerStrip, true);
+    if (!tiff) return false;
+    const tmsize_t stripBytes = tmsize_t(kSaveRowsPerStrip) * kSaveSide;
+    bool written = true;
+    for (int strip = 0; strip * kSaveRowsPerStrip < kSaveSide; ++strip)
+      written = written && TIFFWriteEncodedStrip(tiff, uint32_t(strip), rows[size_t(strip) * kSaveRowsPerStrip],
+                                                 stripBytes) == stripBytes;
+    TIFFClose(tiff);
+    return written;
+  }
+  // The same bytes as ours, on the disk before they are renamed over `path`.
+  bool writeCarefully(const std::string& path) {
+    const std::string temporary = path + ".new";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, ourBytes.data(), ourBytes.size()) == ssize_t(ourBytes.size()) && fsync(fd) == 0;
+    return close(fd) == 0 && written && rename(temporary.c_str(), path.c_str()) == 0;
+  }
+};
+
+SaveStep& saveStep() {
+  static SaveStep instance;
+  return instance;
+}
+
+// One save a repetition, timed alone: `replacing` leaves the last file there
+// before it, else none is there.
+void timeSaves(benchmark::State& state, const std::string& path, bool replacing,
+               const std::function<bool()>& saveOnce) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!replacing) std::remove(path.c_str());
+    state.ResumeTiming();
+    if (!saveOnce()) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(kSaveSide) * kSaveSide);
+}
+
+void SaveStepOurs(benchmark::State& state) {
+  SaveStep& s = saveStep();
+  timeSaves(state, s.ours, state.range(0) != 0, [&] { return s.write(s.ours); });
+}
+
+void SaveStepLibTiff(benchmark::State& state) {
+  SaveStep& s = saveStep();
+  timeSaves(state, s.peer, state.range(0) != 0, [&] { return s.writeWithLibTiff(s.peer); });
+}
+
+void SaveStepCarefulReplace(benchmark::State& state) {
+  SaveStep& s = saveStep();
+  timeSaves(state, s.peer, true, [&] { return s.writeCarefully(s.peer); });
+}
+
 }  // namespace
 
 BENCHMARK(GeoTiffWriterGray8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(GdalTranslateGray8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(GeoTiffWriterRgbFromPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(GdalTranslateRgb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 0: a new file; 1: over the file the last save left.
+BENCHMARK(SaveStepOurs)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
+BENCHMARK(SaveStepLibTiff)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
+BENCHMARK(SaveStepCarefulReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7)
+    ->DisplayAggregatesOnly(true);

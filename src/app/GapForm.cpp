@@ -272,11 +272,19 @@ void TgapForm::refreshExtentsAndThresholdLabels() {
   gapThresholdTrackBar->showValue();
 }
 
+bool TgapForm::showsSunAndDay() const {
+  return Label2->Caption() == "Solar Elevation Angle" && Label1->Caption() == "Acquisition Date in Ordinal Days" &&
+         gapSearchExtentsTrackBar->Visible() && gapThresholdTrackBar->Visible();
+}
+
 // OK leaves the accepted flag as it is: a command that skipped setting it
-// after an earlier Cancel still sees false.
+// after an earlier Cancel still sees false. Bars that meant something else
+// (a search window, a threshold) are no day and elevation to offer again.
 void TgapForm::Button1Click(TObject*) {
-  gapThreshold = gapThresholdTrackBar->Position();
-  searchExtents = gapSearchExtentsTrackBar->Position();
+  if (showsSunAndDay()) {
+    gapThreshold = gapThresholdTrackBar->Position();
+    searchExtents = gapSearchExtentsTrackBar->Position();
+  }
   takeClosingChoices();
   setModalResult(mrOk);
 }
@@ -305,6 +313,8 @@ void TgapForm::startNewSession() {
   setThresholdDivisor(1.0f);
   setSearchExtentsDivisor(1.0f);
   if (retained) return;
+  gapThreshold = startDay;
+  searchExtents = startElevation;
   bandScaleFactors.fill(500);
   bandAbsoluteGains.fill(500);
 }

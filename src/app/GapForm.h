@@ -61,8 +61,11 @@ class TgapForm : public TForm {
   static constexpr int bandSlotCount = 10;
   bool accepted = true;      // false after Cancel; commands go on only while true
   bool retained = false;     // see retainsSettings
-  int32_t gapThreshold = 175;  // positions stored by OK
-  int32_t searchExtents = 45;
+  // The day and the sun's elevation OK accepted last (see showsSunAndDay),
+  // which the commands that ask for them again offer first.
+  static constexpr int32_t startDay = 175, startElevation = 45;
+  int32_t gapThreshold = startDay;
+  int32_t searchExtents = startElevation;
   // What a track bar stands for, the number the commands read, is its
   // position over its divisor. Its value label shows that number over the
   // power of ten its exponent label shows beside it (none while hidden).
@@ -88,8 +91,12 @@ class TgapForm : public TForm {
   // the box drops the tick that retained.
   void endRetain();
   // File | Close: the accepted flag and the divisors as at start, and the
-  // per-band calibration too unless the form retains its settings.
+  // day, the elevation and the per-band calibration too unless the form
+  // retains its settings.
   void startNewSession();
+  // The two bars stand for the sun's elevation and the day of the year:
+  // titled so (a command may hide a title and show its bar) and shown.
+  bool showsSunAndDay() const;
   void setAccepted(bool v) { accepted = v; }
   int32_t getGapThreshold() const { return gapThreshold; }
   int32_t getSearchExtents() const { return searchExtents; }

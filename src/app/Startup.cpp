@@ -119,4 +119,5 @@ void createApplicationForms() {
   // Every window as a fresh start shows it, for File | Close to go back to.
   for (TForm* form : Application->forms()) form->rememberStart();
   setSessionInputFiles(sessionInputFiles);
+  setSaveRefusesName(isSessionInputFile);
 }

@@ -9,9 +9,11 @@
 #include "batch/BatchWriters.h"
 #include "enhance/HistogramForm.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "platform/Clock.h"
 #include "platform/FileNames.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
+#include "writers/OutputFile.h"
 
 TForm11* Form11 = nullptr;
 
@@ -32,9 +34,11 @@ TCheckBox* checkBox(TForm11* form, const char* name, const char* caption, int to
   return box;
 }
 
-// Marks a run for its whole extent, also when a runner throws.
+// Marks a run for its whole extent, also when a runner throws. The form is
+// a dialog, but the time its run takes is processing time.
 struct RunScope {
   bool& running;
+  ClockRunning clock;
   explicit RunScope(bool& flag) : running(flag) { running = true; }
   ~RunScope() { running = false; }
 };
@@ -174,17 +178,22 @@ void TForm11::RunButtonClick(TObject*) {
   const bool subset = mode && mode->cursor == GroupCursorRule::runner;
   const bool complete = fileCount % groupSize == 0 && fileCount > 0;
   const int groups = mode && mode->cursor == GroupCursorRule::unchanged ? 1 : fileCount / groupSize;
-  // The save dialog asked about the name typed only: the names the runs
-  // make from it are asked about here, before anything runs.
+  // The save dialog saw the name typed only: the names the runs make from
+  // it are checked here, every one before the first group starts.
   const bool starts = complete && mode && (!subset || firstSubsetPending);
-  std::vector<std::string> alreadyThere;
-  if (starts && !batchOutputsConfirmed(*this, mode->outputs, groups, alreadyThere)) {
-    Memo1->Lines->Add(
-        "Nothing was run: these output files are there already.  Choose another Save Path.");
-    for (const std::string& name : alreadyThere) Memo1->Lines->Add("  " + name);
-    Memo1->Lines->Add("  ");
-    SavePathButton->setEnabled(true);
-    return;
+  if (starts) {
+    const std::vector<std::string> inputs =
+        batchOutputsThatAreInputs(*this, mode->outputs, groups);
+    if (!inputs.empty()) {
+      ShowMessage(outputIsInputMessage(inputs.front()));
+      refuseRun("these output files are input files", inputs);
+      return;
+    }
+    std::vector<std::string> alreadyThere;
+    if (!batchOutputsConfirmed(*this, mode->outputs, groups, alreadyThere)) {
+      refuseRun("these output files are there already", alreadyThere);
+      return;
+    }
   }
   feedback().setMenuItemsEnabled({"BatchProcessFiveFiles1", "BatchProcessFiveFilesAJISANEAlgorithm1",
                                   "BatchProcessRGBTrueColorCompositeETM1"},
@@ -210,14 +219,23 @@ void TForm11::RunButtonClick(TObject*) {
   finishRun();
 }
 
+void TForm11::refuseRun(const std::string& reason, const std::vector<std::string>& outputs) {
+  Memo1->Lines->Add("Nothing was run: " + reason + ".  Choose another Save Path.");
+  for (const std::string& name : outputs) Memo1->Lines->Add("  " + name);
+  Memo1->Lines->Add("  ");
+  SavePathButton->setEnabled(true);
+}
+
 void TForm11::finishRun() {
   feedback().setMenuItemEnabled("Close1", true);
   fileCount = groupCursor = l1gRunCount = 0;
   runNumber = 1;
-  // The list is gone: the count shows it, and no Save Path is taken for it.
+  // The list is gone: the count shows it, no Save Path is taken for it, and
+  // the next list starts with Add File.
   fileCountLabel->setCaption("0");
   RunButton->setEnabled(false);
   SavePathButton->setEnabled(false);
+  AddFileButton->setEnabled(true);
   for (TCheckBox* box :
        {DisplayGrayscaleImageCheckbox, DisplayRGBImageCheckBox, ImageProcessingCheckbox})
     box->setChecked(false);

@@ -132,6 +132,8 @@ class TForm11 : public TForm {
   bool running = false;
   void appendFile(const std::string& path);
   void deleteLists();
+  // Run refused before any group: why, and the outputs that are the reason.
+  void refuseRun(const std::string& reason, const std::vector<std::string>& outputs);
   // Run's end: counters, check boxes, menus and lists back to their start.
   void finishRun();
 };

@@ -22,8 +22,10 @@ std::string batchOutputName(const std::string& basePath, const std::string& text
   return insertBeforeLastFour(basePath, text);
 }
 
-bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups,
-                           std::vector<std::string>& alreadyThere) {
+namespace {
+
+// The names the writers of a run would give its outputs.
+std::vector<std::string> outputNames(const TForm11& form, OutputNameRule rule, int groups) {
   const std::string& base = form.outputBasePath;
   const std::string& suffix = form.outputSuffix;
   const bool tiff = suffix == ".tif" || suffix == ".TIF";
@@ -45,7 +47,21 @@ bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups,
           names.push_back(subsetRunFileName(base, source, run));
       break;
   }
-  std::erase_if(names, [&](const std::string& name) { return form.isInputFile(name); });
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> batchOutputsThatAreInputs(const TForm11& form, OutputNameRule rule,
+                                                   int groups) {
+  std::vector<std::string> names = outputNames(form, rule, groups);
+  std::erase_if(names, [&](const std::string& name) { return !form.isInputFile(name); });
+  return names;
+}
+
+bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups,
+                           std::vector<std::string>& alreadyThere) {
+  const std::vector<std::string> names = outputNames(form, rule, groups);
   alreadyThere = namesTaken(names);
   return replacingConfirmed(names);
 }

@@ -9,10 +9,13 @@ enum class OutputNameRule;
 // four characters, in the file-name part only.
 std::string batchOutputName(const std::string& basePath, const std::string& text);
 
+// The files the writers of a run of `groups` groups would name that are,
+// by identity, files of the batch list: a run with any of them must not start.
+std::vector<std::string> batchOutputsThatAreInputs(const TForm11& form, OutputNameRule rule,
+                                                   int groups);
 // Whether a run of `groups` groups may start: the files its writers would
-// name are not there yet, or the person agrees to their replacement. Names
-// that are input files are left out: their writers refuse them. alreadyThere
-// gets the names found.
+// name are not there yet, or the person agrees to their replacement.
+// alreadyThere gets the names found.
 bool batchOutputsConfirmed(const TForm11& form, OutputNameRule rule, int groups,
                            std::vector<std::string>& alreadyThere);
 

@@ -5,6 +5,7 @@
 #include "display/ColorPixelForm.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
+#include "display/PictureTurns.h"
 #include "display/RGBForm.h"
 #include "imageops/GraphicsProcessor.h"
 #include "platform/TypedWholeNumbers.h"
@@ -33,10 +34,16 @@ void applyToClassImage(TMainWindow& w, Operation operation, bool picked = true) 
   delete currentGraphicsProcessor;
   currentGraphicsProcessor = nullptr;
   if (!w.bandSlot1Bytes || !w.bandSlot2Bytes || !w.bandSlot3Bytes) return;
+  // The planes lie on the bands' grid; a flipped or rotated class image
+  // stays as it was turned.
+  TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
+  const PictureLie lie = lieOf(*picture);
   withDisplayDrawer([&w](CREATE_BMP_IMAGE& drawer) {
     return drawer.writeRgb24ToRGBForm(w.bandSlot1Bytes, w.bandSlot2Bytes, w.bandSlot3Bytes,
                                       w.currentRows, w.currentColumns);
   });
+  turnPixels(*picture, lie.turn);
+  noteLie(*picture, lie);
   RGBForm->Refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "classify/ClassificationInputForm.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
+#include "display/PictureTurns.h"
 #include "display/RGBForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "imageops/GraphicsProcessor.h"
@@ -465,6 +466,8 @@ void W::Classify1Click(TObject*) {
   Settings settings;
   if (askSettings(settings)) {
     TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
+    // The class image lies as the picture it classifies, turned or not.
+    const PictureLie lie = lieOf(*picture);
     currentColumns = picture->Width();
     currentRows = picture->Height();
     if (static_cast<long long>(currentRows) * currentColumns > 16000000) {
@@ -493,6 +496,7 @@ void W::Classify1Click(TObject*) {
       const std::vector<Bytes> planes = {bandSlot1Bytes, bandSlot2Bytes, bandSlot3Bytes};
       if (classifyIntoSlots(*this, three8, planes, {}, settings)) {
         drawClassImage(*this);
+        noteLie(*picture, lie);
         for (Bytes W::*slot : slots) releaseRows(this->*slot, currentRows);
         RGBForm->Show();
         enableMenuItems(*this, {"Classify1"}, false);

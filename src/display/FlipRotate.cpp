@@ -1,5 +1,6 @@
 // The flip and half-turn passes of the drawer, and the two Display commands
 // that run them on the window holding the last result and on the thumbnail.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -76,10 +77,11 @@ using fliprotate::Pixels;
 using fliprotate::Turn;
 
 // A window's pass: sized, logged and stepped on the progress bar. The
-// picture's turn is noted for the saves, which place it where it lies.
+// picture's turn is noted for the saves, which place it where it lies, and
+// for the readouts, which name the ground under the cursor.
 void turnWindow(TForm* window, TImage* image, Turn turn, Pixels pixels) {
   TBitmap& picture = *image->Picture()->Bitmap();
-  const PictureTurn before = turnOf(picture);
+  const PictureLie before = lieOf(picture);
   const int rows = picture.Height();
   sizeImageWindow(window, rows, picture.Width());
   TProgressBar* bar = MainWindow->ProgressBar1;
@@ -92,7 +94,14 @@ void turnWindow(TForm* window, TImage* image, Turn turn, Pixels pixels) {
     bar->StepBy(1);
     pumpMessages();
   });
-  if (turned) noteTurn(picture, before.then(turn == Turn::flip ? northSouthFlip : halfTurn));
+  if (turned) {
+    // A zoomed view turns on the grid of the picture it was reduced from.
+    const int zoom = std::max(MainWindow->zoomFactor, 1);
+    const PictureLie grid =
+        before.turn.turned() ? before : PictureLie{{}, rows * zoom, picture.Width() * zoom};
+    noteLie(picture, {before.turn.then(turn == Turn::flip ? northSouthFlip : halfTurn), grid.rows,
+                      grid.columns});
+  }
   bar->Hide();
   image->Refresh();
 }
@@ -112,6 +121,16 @@ Pixels bandWindowPixels() {
 }
 
 }  // namespace
+
+void turnPixels(TBitmap& picture, PictureTurn turn) {
+  const Pixels pixels = picture.PixelFormat() == pf8bit ? Pixels::gray8 : Pixels::color24;
+  const auto pass = [&](Turn t) { fliprotate::turnPicture(picture, t, pixels, [] {}); };
+  if (turn.rowsReversed) pass(turn.columnsReversed ? Turn::halfTurn : Turn::flip);
+  if (turn.columnsReversed && !turn.rowsReversed) {
+    pass(Turn::flip);
+    pass(Turn::halfTurn);
+  }
+}
 
 void CREATE_BMP_IMAGE::flipNorthSouthImageForm24() {
   turnWindow(ImageForm, ImageForm->Image1, Turn::flip, Pixels::gray24);

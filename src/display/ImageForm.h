@@ -183,7 +183,11 @@ class TImageForm : public TForm, public ImageFormState {
   void setRunningAverage(bool on) { runningAverageOn = on; }
   // Also empties the main window's running-average readout.
   void resetRunningAverage();
-  void setDrawBox(bool on) { drawBox = on; }
+  // Armed or not, the next press starts a new box.
+  void setDrawBox(bool on) {
+    drawBox = on;
+    boxAnchored = boxDragging = false;
+  }
   void setGcpPicking(bool on) { gcpPicking = on; }
   void setGcpPickState(int state) { gcpPickState = state; }
   void setSpectralPickCount(int count) { spectralPickCount1 = count; }

@@ -1,10 +1,12 @@
 // The band window's mouse: the readout, the rubber box, the elevations and
 // the freehand mask stroke on moves; corner picks, the running average,
 // control points, spectral picks and mask points on presses.
+#include <algorithm>
 #include <cstdint>
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/PictureTurns.h"
 #include "display/PixelReadout.h"
 #include "display/SpectralPicks.h"
 #include "display/Zoom.h"
@@ -29,6 +31,18 @@ void drawBoxEdges(TImageForm& f) {
   }
 }
 
+// The box's lower right moved to (x, y): its old edges erased, its new ones drawn.
+void dragBoxTo(TImageForm& f, int x, int y) {
+  TCanvas* canvas = f.Image1->Canvas();
+  canvas->Pen()->Mode = pmNotXor;
+  canvas->Pen()->Color = clRed;
+  drawBoxEdges(f);
+  f.boxLowerRightX[0] = x;
+  f.boxLowerRightY[0] = y;
+  drawBoxEdges(f);
+  f.Image1->Picture()->Bitmap()->Modified();
+}
+
 void showElevation(TImageForm& f) {
   MainWindow->elevationTextBox->setCaption(FloatToStr(f.elevation));
 }
@@ -37,25 +51,21 @@ void showElevation(TImageForm& f) {
 
 void TImageForm::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
   reportCursor(bandWindowReadout, *this, X, Y);
-  if (boxDragging && boxAnchored && drawBox) {
-    TCanvas* canvas = Image1->Canvas();
-    canvas->Pen()->Mode = pmNotXor;
-    canvas->Pen()->Color = clRed;
-    drawBoxEdges(*this);
-    boxLowerRightX[0] = X;
-    boxLowerRightY[0] = Y;
-    drawBoxEdges(*this);
-    Image1->Picture()->Bitmap()->Modified();
-  }
+  if (boxDragging && boxAnchored && drawBox) dragBoxTo(*this, X, Y);
   if (elevationFrom8Bit) {
     elevation = float(int(maxElevation - (255 - int(redValue)) * (1.0 / 255) *
                                              (maxElevation - minElevation)));
     showElevation(*this);
   }
-  // The 16-bit elevation model holds signed metres (voids are large negatives).
-  if (demLoaded && subsetWords1 && X >= 0 && Y >= 0 && Y < imageRows - 1 &&
-      X < imageColumns - 1) {
-    elevation = float(int16_t(subsetWords1[Y][X]));
+  // The 16-bit elevation model holds signed metres (voids are large
+  // negatives) at full size on the unturned grid: the pixel of the ground
+  // under the cursor, also on a zoomed-out picture.
+  const int zoom = std::max(zoomFactor, 1);
+  const GridPosition at = unturnedPosition(*Image1->Picture()->Bitmap(), X, Y, zoom);
+  const int column = int(at.x * zoom), row = int(at.y * zoom);
+  if (demLoaded && subsetWords1 && column >= 0 && row >= 0 && row < imageRows - 1 &&
+      column < imageColumns - 1) {
+    elevation = float(int16_t(subsetWords1[row][column]));
     showElevation(*this);
   }
   if (mouseDown && maskMode && freehandDrawing) {
@@ -111,7 +121,11 @@ void TImageForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int
   offerSpectralZoom();
   w.setZoomSourceIsRgb(false);
 
-  if (drawBox) {
+  if (drawBox && boxAnchored && !boxDragging) {
+    // The second click of a box picked by two clicks: its lower right.
+    boxDragging = true;
+    dragBoxTo(*this, X, Y);
+  } else if (drawBox) {
     boxDragging = boxAnchored = true;
     pickUpperLeft(*this, X, Y);
     boxLowerRightX[0] = X;
@@ -130,7 +144,11 @@ void TImageForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int
         subsetUpperLeftX = cursorMapX;
         subsetUpperLeftY = cursorMapY;
         nextPickIsUpperLeft = false;
-        boxLowerRightX[0] = cornerLowerRightX = boxLowerRightY[0] = cornerLowerRightY = 0;
+        cornerLowerRightX = cornerLowerRightY = 0;
+        // No area until the lower right is picked: Enter refuses the box
+        // rather than cut one from the picture's corner.
+        boxLowerRightX[0] = boxUpperLeftX[0];
+        boxLowerRightY[0] = boxUpperLeftY[0];
       } else {
         pickLowerRight(*this, X, Y);
         subsetLowerRightX = cursorMapX;
@@ -154,10 +172,14 @@ void TImageForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int
     w.runningAverageValue->setCaption(IntToStr(averageMean));
   }
 
+  // Control points and spectral picks name the pixel under the cursor,
+  // wherever a flip or a half turn has drawn it.
+  const ClickedPixel at = clickedPixel(bandWindowReadout, Image1, X, Y);
   // Control points: this click hands picking over to the second image.
-  if (gcpPicking) Form31->pickControlPoint(1, X, Y);
+  if (gcpPicking) Form31->pickControlPoint(1, at.x, at.y);
 
-  if (spectralForm->zoomDisabledRadioButton->Checked()) pickIntoGroup1(X, Y, spectralPickCount1);
+  if (spectralForm->zoomDisabledRadioButton->Checked())
+    pickIntoGroup1(at.x, at.y, spectralPickCount1);
 
   w.setZoomImageClicked(true);
   if (maskMode) {
@@ -169,6 +191,15 @@ void TImageForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int
 void TImageForm::Image1MouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   mouseDown = false;
   if (!drawBox) return;
+  // Released on the box's upper left, as a click: the box is picked by two
+  // clicks, and the next press gives its lower right.
+  if (X == boxUpperLeftX[0] && Y == boxUpperLeftY[0]) {
+    dragBoxTo(*this, X, Y);
+    boxDragging = false;
+    Form10->lrX->setText(IntToStr(boxLowerRightX[0]));
+    Form10->lrY->setText(IntToStr(boxLowerRightY[0]));
+    return;
+  }
   const int width = Image1->Picture()->Bitmap()->Width();
   pickLowerRight(*this, X > width ? width : X, Y);
   boxAnchored = boxDragging = false;

@@ -51,3 +51,11 @@ void reportCursor(const ReadoutRow& row, TImageForm& window, int x, int y);
 // In zoomed view the position labels show source pixels (x / factor + origin)
 // and the map position needs only the zoomed picture's size.
 void reportCursor(const ReadoutRow& row, TImageForm2& window, int x, int y);
+
+// The pixel a click at (x, y) on image names, as the position labels name
+// it: on a flipped or rotated picture the pixel of the bands under the
+// cursor, not the place it was drawn at. Picks and control points keep it.
+struct ClickedPixel {
+  int x = 0, y = 0;
+};
+ClickedPixel clickedPixel(const ReadoutRow& row, TImage* image, int x, int y);

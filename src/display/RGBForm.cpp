@@ -144,7 +144,10 @@ void TRGBForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y
   boxUpperLeftY = Y;
   w.setZoomSourceIsRgb(true);
   offerSpectralZoom();
-  w.Memo1->Lines->Add(IntToStr(X) + "   " + IntToStr(Y));
+  // The log and the picks name the pixel under the cursor, wherever a flip
+  // or a half turn has drawn it.
+  const ClickedPixel at = clickedPixel(rgbFormReadout, Image1, X, Y);
+  w.Memo1->Lines->Add(IntToStr(at.x) + "   " + IntToStr(at.y));
 
   if (drawBox) {
     boxStarted = boxDragging = true;
@@ -164,7 +167,8 @@ void TRGBForm::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y
     offerSpectralZoom();
     w.setZoomSourceIsRgb(true);
   }
-  if (spectralForm->zoomDisabledRadioButton->Checked()) pickIntoGroup1(X, Y, spectralPickCount);
+  if (spectralForm->zoomDisabledRadioButton->Checked())
+    pickIntoGroup1(at.x, at.y, spectralPickCount);
 
   // The colour under the cursor at the last move.
   blueValue = unsigned(pixelColor & 0xFF0000) >> 16;

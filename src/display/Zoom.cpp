@@ -13,6 +13,7 @@
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "display/ImageWindow.h"
+#include "display/PictureTurns.h"
 #include "imageops/ParallelRowBlocks.h"
 #include "session/Feedback.h"
 #include "vcl/Bitmap.h"
@@ -44,7 +45,9 @@ bool keepCopy(TBitmap* source, int height, int width, TPixelFormat format) {
   if (source->PixelFormat() != format || source->Height() != height ||
       source->Width() != width)
     return false;
+  const PictureLie lie = lieOf(*source);
   kept->swapPixels(*source);
+  noteLie(*kept, lie);
   if (format == pf8bit) kept->setGrayPalette();
   feedback().logLines({"  ", "Writing image data to the bitmap display object", "  "});
   return true;
@@ -147,6 +150,7 @@ void Zoom::spectralZoomBand(int x, int y, int zoomBand, int originY, int originX
 }
 
 bool copyPictureWithProgress(const TBitmap& from, TBitmap& to, TForm* window) {
+  const PictureLie lie = lieOf(from);
   const int rows = from.Height();
   const int columns = from.Width();
   to.setSize(0, 0);
@@ -165,6 +169,7 @@ bool copyPictureWithProgress(const TBitmap& from, TBitmap& to, TForm* window) {
     endRow();
   }
   feedback().endProgress();
+  noteLie(to, lie);
   to.Modified();
   return true;
 }
@@ -205,6 +210,8 @@ bool Zoom::reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOri
   }
   const int rows = imageHeight / factor;
   const int columns = imageWidth / factor;
+  // The reduced view lies as the picture it is reduced from.
+  const PictureLie lie = lieOf(*bitmap);
   TBitmap reduced;
   reduced.setPixelFormat(bitmap->PixelFormat());
   for (int i = 0; i < 256; ++i) reduced.setPaletteEntry(i, bitmap->paletteEntry(i));
@@ -236,6 +243,7 @@ bool Zoom::reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOri
     }
   });
   bitmap->swapPixels(reduced);
+  noteLie(*bitmap, lie);
   sizeImageWindow(window, rows, columns);
   bitmap->Modified();
   return true;

@@ -93,9 +93,8 @@ void TMainWindow::computeVegetationIndex(int mode) {
        {latitudeCaption, latitudeDataLabel, longitudeCaption, longitudeDataLabel, coordinateLabel})
     label->Show();
   // The value label shows the index's scale, position x k.
-  if (mode >= 1 && mode <= 7) Form43->setScaleFactorDivisor(float(1 / indexModes[mode - 1].k));
-  Form43->Label1->setCaption("VI Scale Factor");
-  Form43->ShowModal();
+  Form43->askFactor("VI Scale Factor",
+                    mode >= 1 && mode <= 7 ? float(1 / indexModes[mode - 1].k) : Form43->scaleFactorDivisor);
   const int64_t start = processorClock();
   guarded([&] { runIndex(*this, mode); },
           [&] {

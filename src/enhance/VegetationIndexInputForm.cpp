@@ -13,7 +13,7 @@ TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   VITrackBar = new TTrackBar(this, "VITrackBar");
   VITrackBar->setBounds(16, 40, 300, 33);
   VITrackBar->setRange(0, 200);
-  VITrackBar->setPosition(100);
+  VITrackBar->setPosition(startPosition);
   VITrackBar->OnChange = [this](TObject* sender) { VITrackBarChange(sender); };
   VIValue = new TLabel(this, "VIValue");
   // Shown from the start: the factor a run uses before the bar is moved too.
@@ -32,3 +32,9 @@ void TForm43::VITrackBarChange(TObject*) { VIValue->setVisible(true); }
 
 void TForm43::Button1Click(TObject*) { Close(); }
 
+void TForm43::askFactor(const std::string& title, float divisor) {
+  if (title != Label1->Caption() || divisor != scaleFactorDivisor) VITrackBar->setPosition(startPosition);
+  Label1->setCaption(title);
+  setScaleFactorDivisor(divisor);
+  ShowModal();
+}

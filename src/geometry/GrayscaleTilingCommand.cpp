@@ -35,8 +35,10 @@ void writeTile(unsigned char** tile, int tileRows, int tileColumns, const std::s
   OutputFile file;
   if (file.open(name) && jpeg.SaveToStream(file.stream()) && file.finish()) {
     w.Memo1->Lines->Add(name);
-  } else if (!file.refusedAsInput()) {
-    ShowMessage("Could not write the tile file " + name);
+  } else {
+    // Nothing of it is left by the time the person reads why.
+    file.discard();
+    if (!file.failureShown()) ShowMessage("Could not write the tile file " + name);
   }
   ImageForm->Close();
   bitmap->setWidth(0);

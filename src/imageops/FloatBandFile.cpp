@@ -29,5 +29,5 @@ void graphicsProcessor::writeFloatBandRow(const float* row, int columns) {
 }
 
 void graphicsProcessor::endFloatBandFile() {
-  if (binStream.isOpen() && !binStream.finish()) reportWriteFailure();
+  if (binStream.isOpen() && !binStream.finish() && !binStream.failureShown()) reportWriteFailure();
 }

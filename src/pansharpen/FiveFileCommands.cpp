@@ -402,9 +402,7 @@ void TMainWindow::ENHG1Click(TObject*) {
   if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
   FiveFileRun run{.method = Method::enhg};
   // The form's track bar runs 0 to 200 for factors 0 to 2; 0 leaves green as it is.
-  Form43->setScaleFactorDivisor(100.0f);
-  Form43->Label1->setCaption("VI Scale Factor");
-  Form43->ShowModal();
+  Form43->askFactor("VI Scale Factor", 100.0f);
   run.enhgFactor = float(Form43->VITrackBar->Position()) * 0.01f;
   if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);
   PanSharpenForm->setProceedFlag(true);

@@ -133,9 +133,7 @@ float askXiongFactor(float scale, float divisor) {
   const std::string caption = Form43->Caption();
   Form43->setCaption("XIONG Input Form");
   // The value label shows the factor the command will use.
-  Form43->setScaleFactorDivisor(divisor);
-  Form43->Label1->setCaption("XIONG Scale Factor");
-  Form43->ShowModal();
+  Form43->askFactor("XIONG Scale Factor", divisor);
   Form43->setCaption(caption);
   return float(Form43->VITrackBar->Position()) * scale;
 }

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -9,22 +10,54 @@ int64_t steadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Only the GUI thread shows dialogs and reads the clock.
-int pauseDepth = 0;
+std::function<int64_t()>& source() {
+  static std::function<int64_t()> clock;
+  return clock;
+}
+
+int64_t now() { return source() ? source()() : steadyMilliseconds(); }
+
+// Only the GUI thread shows dialogs and reads the clock. The innermost
+// living scope decides: true for a pause, false for running work.
+std::vector<bool> scopes;
 int64_t pausedSince = 0;
 int64_t pausedTotal = 0;
 
+bool paused() { return !scopes.empty() && scopes.back(); }
+
+// The clock stops or goes on where the innermost scope changed its state.
+void followScopes(bool wasPaused) {
+  if (wasPaused == paused()) return;
+  if (wasPaused)
+    pausedTotal += now() - pausedSince;
+  else
+    pausedSince = now();
+}
+
+void enter(bool pause) {
+  const bool was = paused();
+  scopes.push_back(pause);
+  followScopes(was);
+}
+
+void leave() {
+  const bool was = paused();
+  scopes.pop_back();
+  followScopes(was);
+}
+
 }  // namespace
 
-int64_t processorClock() {
-  const int64_t now = steadyMilliseconds();
-  return (pauseDepth > 0 ? pausedSince : now) - pausedTotal;
-}
+int64_t processorClock() { return (paused() ? pausedSince : now()) - pausedTotal; }
 
-ClockPause::ClockPause() {
-  if (pauseDepth++ == 0) pausedSince = steadyMilliseconds();
-}
+ClockPause::ClockPause() { enter(true); }
+ClockPause::~ClockPause() { leave(); }
 
-ClockPause::~ClockPause() {
-  if (--pauseDepth == 0) pausedTotal += steadyMilliseconds() - pausedSince;
+ClockRunning::ClockRunning() { enter(false); }
+ClockRunning::~ClockRunning() { leave(); }
+
+void setClockSource(std::function<int64_t()> milliseconds) {
+  source() = std::move(milliseconds);
+  pausedSince = now();
+  pausedTotal = 0;
 }

@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +36,9 @@ struct OpenTemporary {
 constexpr int freeSlot = 0, filling = 1, inUse = 2;
 OpenTemporary openTemporaries[16];
 std::atomic<unsigned> made{0};
+// Whether a temporary is being copied into its file, which an ending
+// signal must not cut short.
+std::atomic<bool> copyingIn{false};
 
 // The name cut to at most `size` bytes, never inside a UTF-8 character.
 std::string cutName(const std::string& name, size_t size) {
@@ -115,15 +121,10 @@ std::string noteText(const std::string& note) {
   return got > 0 ? std::string(text.data(), size_t(got)) : std::string();
 }
 
-}  // namespace
-
-int createOutputTemporary(const std::string& finalPath, std::string& temporaryPath) {
-  const std::string final = absolutePath(finalPath);
-  const std::string folder = ExtractFilePath(final), name = ExtractFileName(final);
-  if (name.empty()) {  // a folder's name, or none
-    errno = finalPath.empty() ? ENOENT : EISDIR;
-    return -1;
-  }
+// Creates a temporary for the file `name` in `folder` (ending in '/') with
+// `mode` less the umask, under the first free name.
+int createTemporaryIn(const std::string& folder, const std::string& name, mode_t mode,
+                      std::string& temporaryPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned count = ++made;
     const std::string stem = mark + scratchCopyName() + "-" + std::to_string(count) + "-";
@@ -136,8 +137,7 @@ int createOutputTemporary(const std::string& finalPath, std::string& temporaryPa
       return -1;
     }
     writeNote(note, temporaryPath);
-    // 0666 less the umask, as any new file.
-    const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     const int error = errno;
     letGo(*slot);
@@ -150,11 +150,134 @@ int createOutputTemporary(const std::string& finalPath, std::string& temporaryPa
   return -1;
 }
 
-bool putOutputTemporaryInPlace(const std::string& temporaryPath, const std::string& finalPath) {
-  const bool renamed = rename(temporaryPath.c_str(), finalPath.c_str()) == 0;
-  if (!renamed) unlink(temporaryPath.c_str());
-  letGo(temporaryPath);
-  return renamed;
+// Gives the temporary the replaced file's owner and group, or the group
+// alone where this user may give no owner, then its mode (the group's bits
+// only with its group). True when it is then all that the file was.
+bool takeOver(int fd, const struct stat& old) {
+  struct stat made {};
+  if (fstat(fd, &made) != 0) return false;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0)
+    fchown(fd, uid_t(-1), old.st_gid);
+  if (fstat(fd, &made) != 0) return false;
+  // After the owner, which takes the set-id bits away.
+  if (fchmod(fd, old.st_mode & (made.st_gid == old.st_gid ? 07777 : 07707)) != 0 || fstat(fd, &made) != 0)
+    return false;
+  return made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+         (made.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// While a temporary is copied into its file the ending signals wait on this
+// thread, and a handler on another thread waits for the copy
+// (removeOpenOutputTemporaries): the file is never left half-written by them.
+class CopyingIn {
+ public:
+  CopyingIn() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before_);
+    copyingIn.store(true);
+  }
+  ~CopyingIn() {
+    copyingIn.store(false);
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  CopyingIn(const CopyingIn&) = delete;
+  CopyingIn& operator=(const CopyingIn&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+bool writeAll(int fd, const char* bytes, size_t size, off_t at) {
+  while (size > 0) {
+    const ssize_t put = pwrite(fd, bytes, size, at);
+    if (put <= 0) return false;
+    bytes += put;
+    size -= size_t(put);
+    at += put;
+  }
+  return true;
+}
+
+// Writes the whole temporary into the file itself: first the room for all
+// of it, so that a full disk is found before the file changes, then the
+// bytes, the length, and the disk.
+bool copyInto(const std::string& temporary, const std::string& finalPath, bool& fileUnchanged) {
+  const int from = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  const int to = from < 0 ? -1 : open(finalPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  bool copied = to >= 0 && fstat(from, &info) == 0 &&
+                (info.st_size == 0 || fallocate(to, FALLOC_FL_KEEP_SIZE, 0, info.st_size) == 0 ||
+                 errno == EOPNOTSUPP || errno == ENOSYS);
+  if (copied) {
+    fileUnchanged = false;
+    std::vector<char> buffer(size_t(1) << 20);
+    for (off_t at = 0; copied && at < info.st_size;) {
+      const ssize_t got = pread(from, buffer.data(), buffer.size(), at);
+      copied = got > 0 && writeAll(to, buffer.data(), size_t(got), at);
+      at += got;
+    }
+    copied = copied && ftruncate(to, info.st_size) == 0 && fsync(to) == 0;
+  }
+  if (to >= 0 && close(to) != 0) copied = false;
+  if (from >= 0) close(from);
+  return copied;
+}
+
+}  // namespace
+
+int createOutputTemporary(const std::string& finalPath, OutputTemporary& temporary) {
+  temporary = {};
+  const std::string final = absolutePath(finalPath);
+  const std::string folder = ExtractFilePath(final), name = ExtractFileName(final);
+  if (name.empty()) {  // a folder's name, or none
+    errno = finalPath.empty() ? ENOENT : EISDIR;
+    return -1;
+  }
+  struct stat old {};
+  temporary.replaces = stat(final.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // 0666 less the umask, as any new file.
+  if (!temporary.replaces) return createTemporaryIn(folder, name, 0666, temporary.path);
+  // The group's bits wait until the group is the file's.
+  int fd = createTemporaryIn(folder, name, old.st_mode & 0707, temporary.path);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    const int error = errno;
+    fd = createScratchFolder() ? createTemporaryIn(scratchFolder() + "/", name, 0600, temporary.path) : -1;
+    if (fd < 0) {
+      errno = error;
+      return -1;
+    }
+    temporary.copiedIn = true;
+    return fd;
+  }
+  if (fd < 0) return -1;
+  temporary.copiedIn = old.st_nlink > 1 || !takeOver(fd, old);
+  // Read back for the copy into the file, by this user alone.
+  if (temporary.copiedIn) fchmod(fd, S_IRUSR | S_IWUSR);
+  return fd;
+}
+
+bool syncOutputTemporary(int fd, const OutputTemporary& temporary) {
+  return !temporary.replaces || temporary.copiedIn || fsync(fd) == 0;
+}
+
+OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const std::string& finalPath,
+                                        bool& fileUnchanged) {
+  fileUnchanged = true;
+  if (!temporary.copiedIn) {
+    const bool renamed = rename(temporary.path.c_str(), finalPath.c_str()) == 0;
+    if (!renamed) unlink(temporary.path.c_str());
+    letGo(temporary.path);
+    return renamed ? OutputPlacing::placed : OutputPlacing::failed;
+  }
+  const CopyingIn copying;
+  // Should the file be left half-written, the temporary is the one whole
+  // copy of the new file: from here on nothing removes it but its success.
+  letGo(temporary.path);
+  if (!copyInto(temporary.path, finalPath, fileUnchanged)) return OutputPlacing::keptWhole;
+  unlink(temporary.path.c_str());
+  return OutputPlacing::placed;
 }
 
 void removeOutputTemporary(const std::string& temporaryPath) {
@@ -163,6 +286,10 @@ void removeOutputTemporary(const std::string& temporaryPath) {
 }
 
 void removeOpenOutputTemporaries() {
+  while (copyingIn.load()) {
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
   for (OpenTemporary& slot : openTemporaries) {
     if (slot.state.load() != inUse) continue;
     unlink(slot.temporary);

@@ -1,26 +1,51 @@
 #pragma once
 #include <string>
 
-// An output is written under a temporary name in the folder of its final
-// name and renamed over that name only once it is whole: the file it
-// replaces stays as it was until then, and no half-written file ever
-// carries the final name. The temporary name says which running copy made
-// it: ".tessavir-<copy>-<count>-" and as much of the final name as fits.
-// While a temporary exists, a note in the claimed scratch folder of the
-// copy names it, so that a later start that finds the copy ended (its lock
-// free) removes the temporary with the copy's folder.
+// An output is written under a temporary name and put in place only once it
+// is whole: the file it replaces stays as it was until then, and no
+// half-written file ever carries the final name. The temporary name says
+// which running copy made it: ".tessavir-<copy>-<count>-" and as much of
+// the final name as fits. While a temporary exists, a note in the claimed
+// scratch folder of the copy names it, so that a later start that finds the
+// copy ended (its lock free) removes the temporary with the copy's folder.
+//
+// A new file is renamed into place as soon as it is written. A replaced
+// file stays what it was: the temporary beside it has the file's mode from
+// the start (never more), and its owner and group, and reaches the disk
+// before the rename. Where a rename cannot keep that (an owner or group this
+// user cannot give, more than one name, a folder that takes no new file),
+// the whole new file is written first, beside the file or else in the
+// scratch folder, and then copied into the file itself.
 
-// Creates the temporary for finalPath, with the permissions a plain create
-// of finalPath would give. Its descriptor (open for writing), or -1 with
-// errno set.
-int createOutputTemporary(const std::string& finalPath, std::string& temporaryPath);
-// Renames the temporary over finalPath; false when that fails, the
-// temporary then removed.
-bool putOutputTemporaryInPlace(const std::string& temporaryPath, const std::string& finalPath);
+struct OutputTemporary {
+  std::string path;
+  bool replaces = false;  // a file is there under the final name
+  bool copiedIn = false;  // put in place by copying it into that file
+};
+
+// Creates the temporary for finalPath, a name that is no link. Its
+// descriptor (open for writing), or -1 with errno set.
+int createOutputTemporary(const std::string& finalPath, OutputTemporary& temporary);
+// Waits for the temporary's bytes to reach the disk where it is to take a
+// replaced file's place by a rename; a new file is not waited for. fd is
+// the temporary's descriptor.
+bool syncOutputTemporary(int fd, const OutputTemporary& temporary);
+
+enum class OutputPlacing {
+  placed,
+  failed,     // nothing changed; the temporary removed
+  keptWhole,  // the copy into the file failed; the temporary stays, whole
+};
+// Puts the whole temporary in place of finalPath. A temporary kept whole is
+// no longer this copy's to remove; fileUnchanged then says whether the file
+// is as it was.
+OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const std::string& finalPath,
+                                        bool& fileUnchanged);
 // Removes a temporary that is not to be finished.
 void removeOutputTemporary(const std::string& temporaryPath);
-// Removes every temporary of this copy not yet renamed, with its note. Safe
-// in a signal handler.
+// Removes every temporary of this copy not yet put in place, with its note,
+// once a copy into a file under way has ended (the ending signals wait on
+// the thread that copies). Safe in a signal handler.
 void removeOpenOutputTemporaries();
 // Removes the temporaries an ended copy's notes in copyFolder name, and the
 // notes: only files of this user whose names carry that copy's mark.

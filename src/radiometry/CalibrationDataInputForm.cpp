@@ -41,7 +41,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner, "Form27") {
     (*entry.edit)->setBounds(16, entry.top, 120, 21);
     (*entry.edit)->setVisible(entry.visible);
   }
-  Edit3->setText("4");
+  Edit3->setText(startScaleFactor);
   Button1 = new TButton(this, "Button1");
   Button1->setCaption("OK");
   Button1->setBounds(16, 180, 75, 25);
@@ -55,13 +55,21 @@ TForm27::TForm27(TComponent* owner) : TForm(owner, "Form27") {
 }
 
 void TForm27::setWorldView2Mode(bool on) {
+  if (on && aliMode_) showStartNumbers();
   worldView2Mode_ = on;
   if (on) aliMode_ = false;
 }
 
 void TForm27::setAliMode(bool on) {
+  if (on && worldView2Mode_) showStartNumbers();
   aliMode_ = on;
   if (on) worldView2Mode_ = false;
+}
+
+void TForm27::showStartNumbers() {
+  Edit1->setText("");
+  Edit2->setText("");
+  Edit3->setText(startScaleFactor);
 }
 
 bool TForm27::isNumberText(const std::string& text) {

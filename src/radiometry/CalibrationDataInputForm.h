@@ -24,7 +24,9 @@ class TForm27 : public TForm {
   float aliOffset = 0, aliBrightnessAdjust = 0;
   bool accepted = false;
 
-  // One mode at a time: setting one clears the other.
+  // One mode at a time: setting one clears the other. The three boxes
+  // stand for other numbers in the other mode: switching shows them as at
+  // start.
   void setWorldView2Mode(bool on);
   void setAliMode(bool on);
   bool worldView2Mode() const { return worldView2Mode_; }
@@ -37,7 +39,9 @@ class TForm27 : public TForm {
   void Button2Click(TObject* Sender);
 
  private:
+  static constexpr const char* startScaleFactor = "4";
   bool worldView2Mode_ = false, aliMode_ = false;
+  void showStartNumbers();
 };
 
 extern TForm27* Form27;

@@ -257,6 +257,8 @@ bool TMainWindow::loadDemElevation(int analysisType) {
         if (analysisType == 1) {
           AllocationManager().freeByteRows(bandSlot1Bytes, currentRows);
           bandSlot1Bytes = nullptr;
+          // A gray display: Zoom Out, Flip and Rotate act on the band window.
+          colorImageShown = false;
           for (const char* item : {"jpg1", "bmp3", "png2", "GeoTiff1"})
             findMenuItem(item)->setEnabled(true);
         } else {

@@ -22,6 +22,9 @@ struct SessionState {
   std::string fileNameSlots[slotCount];
   std::string extensionSlots[slotCount];
   int fileCounter = -1;  // index of the last filled slot; -1 = no file
+  // A point-spectrum set of this many files moved the names of files 4 and
+  // up one slot on, past the pan slot, for its form (0: names as opened).
+  int namesPastPanSlot = 0;
   std::string lastFileName;
   std::string lastSaveFileName;
   std::string outputBaseName;

@@ -13,6 +13,7 @@
 #include "platform/VectorState.h"
 #include "vcl/DesktopRoot.h"
 #include "vcl/Form.h"
+#include "vcl/MainCloseBox.h"
 #include "vcl/ProgressBar.h"
 #include "vcl/QtSupport.h"
 #include "vcl/WindowsInteraction.h"
@@ -23,10 +24,16 @@ struct TApplication::Host {
   std::unique_ptr<QApplication> app;
   WindowsInteraction windows;
   std::unique_ptr<QWindow> desktop;  // made once, from the main window
+  std::unique_ptr<MainCloseBox> mainCloseBox;
 };
 
 TApplication::TApplication(int& argc, char** argv) : host_(new Host) {
   if (!QApplication::instance()) host_->app = std::make_unique<QApplication>(argc, argv);
+  host_->mainCloseBox = std::make_unique<MainCloseBox>([this] {
+    TForm* main = MainForm();
+    return main ? main->widget() : nullptr;
+  });
+  QCoreApplication::instance()->installNativeEventFilter(host_->mainCloseBox.get());
   // The main form's closing ends the run, not the last window's.
   QApplication::setQuitOnLastWindowClosed(false);
   windows_ = interaction_ = &host_->windows;

@@ -128,6 +128,7 @@ int TBitmap::Width() const { return image_->width(); }
 int TBitmap::Height() const { return image_->height(); }
 
 void TBitmap::setSize(int w, int h) {
+  ++remakes_;
   allocationFailed_ = false;
   if (w <= 0 || h <= 0) {
     *image_ = QImage();
@@ -227,6 +228,7 @@ TCanvas* TBitmap::Canvas() {
 
 void TBitmap::Assign(const TBitmap* other) {
   if (other == this) return;
+  ++remakes_;
   allocationFailed_ = false;
   if (!other) {
     *image_ = QImage();
@@ -242,6 +244,8 @@ void TBitmap::Assign(const TBitmap* other) {
 }
 
 void TBitmap::swapPixels(TBitmap& other) {
+  ++remakes_;
+  ++other.remakes_;
   std::swap(format_, other.format_);
   std::swap(palette_, other.palette_);
   image_.swap(other.image_);
@@ -252,6 +256,7 @@ void TBitmap::swapPixels(TBitmap& other) {
 }
 
 bool TBitmap::LoadFromFile(const std::string& path) {
+  ++remakes_;
   std::string ext = lowerExtension(path);
   if (ext == "jpg" || ext == "jpeg") {
     TJPEGImage jpeg;

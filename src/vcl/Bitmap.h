@@ -70,6 +70,11 @@ class TBitmap {
   const QImage& image() const;
   void Modified();  // tells the windows showing it to repaint
   uint64_t changeCount() const { return changes_; }
+  // Counts the times the picture was made anew: sized (also to its own
+  // size, as drawers do before they draw), loaded, assigned or given
+  // another's pixels. Drawing on it, through the canvas or its lines, does
+  // not count.
+  uint64_t remakeCount() const { return remakes_; }
   // Set by the image control showing this bitmap.
   std::function<void()> onModified;
 
@@ -83,4 +88,5 @@ class TBitmap {
   TPixelFormat format_ = pf24bit;
   bool allocationFailed_ = false;
   uint64_t changes_ = 0;
+  uint64_t remakes_ = 0;
 };

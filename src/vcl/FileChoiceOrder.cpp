@@ -2,6 +2,8 @@
 
 #include <pwd.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,9 +54,27 @@ FileChoiceOrder::FileChoiceOrder(QFileDialog& dialog) : dialog_(dialog) {
   if (selection_)
     connect(selection_, &QItemSelectionModel::selectionChanged, this,
             [this] { followSelection(); });
+  // A folder typed and entered: the dialog goes there, once it has done so.
+  if (auto* model = dialog.findChild<QFileSystemModel*>())
+    connect(model, &QFileSystemModel::rootPathChanged, this, [this] { hideCompletions(); },
+            Qt::QueuedConnection);
+}
+
+// The completions of the folder left behind would cover the list and take
+// the next click.
+void FileChoiceOrder::hideCompletions() {
+  if (auto* completer = nameLine_ ? nameLine_->completer() : nullptr)
+    if (completer->popup()) completer->popup()->hide();
 }
 
 void FileChoiceOrder::followSelection() {
+  // The dialog selects the folder it shows when its name line empties (a
+  // folder typed and entered): that is no file picked, and an open with it
+  // would only enter the folder again.
+  const QString shown = sameFileKey(dialog_.directory().absolutePath());
+  for (const QModelIndex& row : selection_->selectedRows())
+    if (sameFileKey(row.data(QFileSystemModel::FilePathRole).toString()) == shown)
+      return selection_->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
   QSet<QString> selected;
   QStringList rows;
   for (const QModelIndex& row : selection_->selectedRows()) {
@@ -68,18 +88,19 @@ void FileChoiceOrder::followSelection() {
 }
 
 QStringList FileChoiceOrder::ordered(const QStringList& chosen) const {
-  const bool typedLast = nameLine_ && !typed_.isEmpty() && nameLine_->text() == typed_;
-  QStringList order = clicked_;
-  if (typedLast) {
-    order.clear();
+  if (nameLine_ && !typed_.isEmpty() && nameLine_->text() == typed_) {
+    // The files as written, a file written twice twice: the dialog's
+    // selection holds each file once, and may have lost one as the line
+    // was typed.
+    QStringList files;
     for (const QString& file : typedFiles(typed_, dialog_.directory().absolutePath()))
-      order << sameFileKey(file);
+      if (QFileInfo(file).isFile()) files << sameFileKey(file);
+    if (!files.isEmpty()) return files;
   }
   QHash<QString, qsizetype> rank;
-  for (qsizetype i = 0; i < order.size(); ++i)
-    if (!rank.contains(order[i])) rank.insert(order[i], i);
+  for (qsizetype i = 0; i < clicked_.size(); ++i) rank.insert(clicked_[i], i);
   const auto rankOf = [&](const QString& file) {
-    return rank.value(sameFileKey(file), order.size());
+    return rank.value(sameFileKey(file), clicked_.size());
   };
   QStringList files = chosen;
   std::stable_sort(files.begin(), files.end(),

@@ -18,10 +18,11 @@ class FileChoiceOrder : public QObject {
   // desktop's own dialog), from now until the dialog closes.
   explicit FileChoiceOrder(QFileDialog& dialog);
 
-  // The dialog's chosen files, in the order the person chose them: those
-  // typed in the order typed while the name line holds what was typed, else
-  // those clicked in the order clicked. Files the person's order does not
-  // name keep the dialog's order, after the others.
+  // The files the person chose, in the order chosen: while the name line
+  // holds what was typed, the files it names in the order written (a file
+  // written twice comes twice); else the dialog's chosen files in the order
+  // clicked, those the clicks do not name after the others in the dialog's
+  // order.
   QStringList ordered(const QStringList& chosen) const;
 
   // The files a file name line names, absolute, in the order written, read
@@ -31,6 +32,7 @@ class FileChoiceOrder : public QObject {
 
  private:
   void followSelection();
+  void hideCompletions();
 
   QFileDialog& dialog_;
   QLineEdit* nameLine_ = nullptr;

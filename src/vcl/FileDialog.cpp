@@ -2,6 +2,8 @@
 
 #include <fnmatch.h>
 
+#include <utility>
+
 #include "platform/Clock.h"
 #include "vcl/Application.h"
 #include "vcl/UserInteraction.h"
@@ -88,6 +90,21 @@ std::string TOpenDialog::withFilterExt(const std::string& path) const {
 }
 
 TSaveDialog::TSaveDialog(TComponent* owner, const std::string& name) : TOpenDialog(owner, name) {}
+
+namespace {
+
+std::function<bool(const std::string&)>& refusedNames() {
+  static std::function<bool(const std::string&)> refuses;
+  return refuses;
+}
+
+}  // namespace
+
+void setSaveRefusesName(std::function<bool(const std::string&)> refuses) {
+  refusedNames() = std::move(refuses);
+}
+
+bool saveRefusesName(const std::string& path) { return refusedNames() && refusedNames()(path); }
 
 // The last name is offered in the format now saved; the chosen name gets
 // the chosen filter's extension whoever chose it.

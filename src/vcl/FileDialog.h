@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "vcl/Component.h"
@@ -49,3 +50,9 @@ class TSaveDialog : public TOpenDialog {
   TSaveDialog(TComponent* owner, const std::string& name);
   bool Execute() override;
 };
+
+// The names every save refuses, whatever the answer (the session's input
+// files): the save dialog takes such a name without asking about replacing
+// the file, so that the refusal comes at once.
+void setSaveRefusesName(std::function<bool(const std::string&)> refuses);
+bool saveRefusesName(const std::string& path);

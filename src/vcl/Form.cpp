@@ -299,6 +299,8 @@ void TForm::focusActiveControl() {
   if (QLineEdit* line = typedLine(target)) line->selectAll();
 }
 
+void TForm::forgetFocus() { frame_->activeControl = nullptr; }
+
 void TForm::holdFocusFrom(const TControl* control) {
   QWidget* window = frame_->window;
   QWidget* focus = window->focusWidget();

@@ -150,7 +150,8 @@ class TForm : public TWinControl {
   // Close, which starts a session as the program starts. The controls in
   // keptValues keep the values they hold (a label its text, a track bar its
   // range with its position); everything else of theirs goes back too. No
-  // control's events run while it is put back.
+  // control's events run while it is put back. Shown next, the form gives
+  // the focus where it gave it when first shown.
   void rememberStart();
   void restoreStart(const std::set<const TControl*>& keptValues = {});
 
@@ -190,6 +191,7 @@ class TForm : public TWinControl {
   void keepClearOfOthers();
   void fitToControls();
   void focusActiveControl();
+  void forgetFocus();  // no control had the focus yet
   void keepAboveMainWindow();
   void closeBox();
   bool dialogKey(bool enter);

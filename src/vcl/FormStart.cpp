@@ -207,7 +207,9 @@ void TForm::restoreStart(const std::set<const TControl*>& keptValues) {
   horz_.setRange(start.horzRange);
   vert_.setRange(start.vertRange);
   // The main form stays on screen, at the size the person gave it.
-  if (Application && Application->MainForm() == this) return;
-  setClientSize(start.clientWidth, start.clientHeight);
-  if (Visible() != start.visible) setVisible(start.visible);
+  if (!Application || Application->MainForm() != this) {
+    setClientSize(start.clientWidth, start.clientHeight);
+    if (Visible() != start.visible) setVisible(start.visible);
+  }
+  forgetFocus();
 }

@@ -1,9 +1,6 @@
 #include "vcl/WindowManagerTurn.h"
 
-#include <xcb/xcb.h>
-
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 #include <cstdint>
@@ -11,23 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "vcl/X11Atoms.h"
+
 namespace {
 
 constexpr int longestWaitMs = 2000;  // a manager that does not answer is not waited for longer
-
-xcb_connection_t* x11Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const std::string& name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr);
-  if (!reply) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
 
 // The number of the X screen the window stands on, or -1.
 int screenOf(xcb_connection_t* connection, xcb_window_t window) {

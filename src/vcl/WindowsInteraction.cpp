@@ -1,6 +1,7 @@
 #include "vcl/WindowsInteraction.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <vector>
@@ -86,7 +87,15 @@ bool run(QFileDialog& box, TOpenDialog* dialog, const FileChoiceOrder* order = n
     if (dialog->FilterIndex >= 1 && dialog->FilterIndex <= filters.size())
       box.selectNameFilter(filters[dialog->FilterIndex - 1]);
   }
-  if (!dialog->FileName.empty()) box.selectFile(qstr(dialog->FileName));
+  if (!dialog->FileName.empty()) {
+    // A save dialog offers the last name. An open dialog opens in its folder
+    // with nothing selected: a file selected there would be opened with
+    // those the person picks.
+    if (box.acceptMode() == QFileDialog::AcceptSave)
+      box.selectFile(qstr(dialog->FileName));
+    else
+      box.setDirectory(QFileInfo(qstr(dialog->FileName)).absolutePath());
+  }
   if (execAboveEveryWindow(box) != QDialog::Accepted) return false;
   QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
@@ -123,8 +132,28 @@ bool WindowsInteraction::executeOpenDialog(TOpenDialog* dialog) {
   return run(box, dialog, &order);
 }
 
+namespace {
+
+// The program's own save dialog. It asks before it takes the name of a file
+// that is there, as Qt's does, but for a name every save refuses: that one
+// it takes at once, for the refusal to come without a question first.
+class SaveBox : public QFileDialog {
+ public:
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    const bool asks = !testOption(DontConfirmOverwrite);
+    const bool refused = !chosen.isEmpty() && saveRefusesName(stdstr(chosen.front()));
+    if (refused) setOption(DontConfirmOverwrite);
+    QFileDialog::accept();
+    setOption(DontConfirmOverwrite, !asks);
+  }
+};
+
+}  // namespace
+
 bool WindowsInteraction::executeSaveDialog(TSaveDialog* dialog) {
-  QFileDialog box;
+  SaveBox box;
+  box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(QFileDialog::AcceptSave);
   box.setFileMode(QFileDialog::AnyFile);
   box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog->Options & ofOverwritePrompt));

@@ -119,12 +119,10 @@ bool BMPWriter::writePixels(const std::string& fileName) {
   }
   planes.close();
   if (!outputFile.finish()) {
-    reportWriteFailure();
+    if (!outputFile.failureShown()) reportWriteFailure();
     return false;
   }
-  RgbScratchPlanes::remove();
-  feedback().setMenuItemEnabled("jpg2", false);
-  feedback().setMenuItemEnabled("bmp1", false);
+  RgbScratchPlanes::removeSaved();
   saveLog("Done.");
   return true;
 }
@@ -167,7 +165,7 @@ bool BMPWriter::writeBitmap(const std::string& fileName, const TBitmap& bitmap) 
     outputFile.write(row.data(), row.size());
   }
   if (!outputFile.finish()) {
-    reportWriteFailure();
+    if (!outputFile.failureShown()) reportWriteFailure();
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
+#include "writers/SaveCommandAvailability.h"
 #include "writers/ShownImages.h"
 
 // A picture as a BMP file of its own pixel format.
@@ -44,9 +45,7 @@ void TMainWindow::bmp1Click(TObject* /*Sender*/) {
     } else {
       // The result lives only in the scratch planes; the band windows give
       // their memory back first.
-      for (TForm* window : {static_cast<TForm*>(ImageForm), static_cast<TForm*>(ImageForm2),
-                            static_cast<TForm*>(ImageForm3), static_cast<TForm*>(ImageForm4)})
-        closeAndEmptyWindow(window);
+      closeAndEmptyWindows({ImageForm, ImageForm2, ImageForm3, ImageForm4});
       bmpWriter = new BMPWriter;
       if (bmpWriter->writeHeaders(name, currentRows, currentColumns)) bmpWriter->writePixels(name);
       Application->setCursor(crDefault);
@@ -57,9 +56,11 @@ void TMainWindow::bmp1Click(TObject* /*Sender*/) {
     delete bmpWriter;
     bmpWriter = nullptr;
     closeBandWindows();
+    withdrawSavesOfEmptyPictures(*this);
     throw;
   }
   closeBandWindows();
+  withdrawSavesOfEmptyPictures(*this);
 }
 
 void TMainWindow::bmp3Click(TObject* /*Sender*/) {

@@ -269,7 +269,11 @@ bool TMainWindow::saveBandGeoTiff(const std::string& scratchFileName, const std:
   const bool written = writeGeoTiff(*this, layout, fileName, pixels);
   // The float band keeps the depth it was probed with: Normal and Flipped ask for 32.
   if (!floatElevationShown && dataBitDepth <= 8) bitsPerSample = 8;
-  if (written && releaseAfterWrite) releaseAfterWrite();
+  if (written && releaseAfterWrite) {
+    releaseAfterWrite();
+    // What the grayscale GeoTIFF save would write is given back.
+    findMenuItem("GeoTiff1")->setEnabled(false);
+  }
   freeGeoKeysAfterBand1(*this, written, source);
   return written;
 }

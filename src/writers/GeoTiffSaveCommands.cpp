@@ -53,6 +53,8 @@ void TMainWindow::GeoTiff1Click(TObject* /*Sender*/) {
           if (saveRowsGeoTiff8(this->*band.rows, "", band.band, name)) saveLog(name);
           if (this->*band.rows) releaseRows(this->*band.rows, currentRows);
         }
+        // The bands are given back, and no window shows them.
+        if (largeFileOpened) findMenuItem("GeoTiff1")->setEnabled(false);
       });
     } else if (registrationResultShown) {
       several("two files", {"2.tif", "1.tif"}, [&] {

@@ -297,7 +297,7 @@ bool GeoTiffWriter::writePixelRows(int rowCount, int columnCount, int bytesPerPi
   }
   if (!outputStream.finish()) {
     failed_ = true;
-    reportWriteFailure();
+    if (!outputStream.failureShown()) reportWriteFailure();
     return false;
   }
   for (const char* line : linesAfter) saveLog(line);

@@ -90,7 +90,7 @@ bool compressJpegRows(OutputFile& file, const JpegRowSource& rowAt, int columns,
     return false;
   }
   if (!file.finish()) {
-    reportWriteFailure();
+    if (!file.failureShown()) reportWriteFailure();
     return false;
   }
   return true;

@@ -26,6 +26,7 @@
 #include "writers/ReplaceQuestion.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SessionMemory.h"
+#include "writers/SaveCommandAvailability.h"
 #include "writers/ShownImages.h"
 
 // A picture through the JPEG image object; quality 0 keeps the object's default.
@@ -38,14 +39,14 @@ bool saveWithJpegImage(const TBitmap* bitmap, const std::string& fileName, int q
   jpeg.Assign(bitmap);
   if (quality > 0) jpeg.CompressionQuality = quality;
   OutputFile file;
-  if (!(file.open(fileName) && jpeg.SaveToStream(file.stream()) && file.finish())) {
-    if (file.refusedAsInput()) return false;
+  if (file.open(fileName) && jpeg.SaveToStream(file.stream()) && file.finish()) return true;
+  // Nothing of it is left by the time the person reads why.
+  file.discard();
+  if (!file.failureShown())
     reportRefusal("could not write output file",
                   "The JPEG file could not be written (check the folder and the free disk "
                   "space).  No file was written.");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 namespace {
@@ -84,9 +85,7 @@ void saveGrayJpegLarge(TMainWindow& w, const std::string& fileName) {
   OutputFile file;
   if (!openLargeModelFile(file, fileName)) return;
   const bool eightBit = w.use8BitDisplayBitmaps;
-  TForm* window = eightBit && w.grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)
-                                                            : static_cast<TForm*>(ImageForm);
-  const TBitmap* bitmap = pictureBitmap(window);
+  const TBitmap* bitmap = pictureBitmap(grayPictureWindow(w));
   if (!bitmap || bitmap->Empty()) {
     file.discard();
     reportNothingToSave();
@@ -110,8 +109,9 @@ void saveGrayJpegLarge(TMainWindow& w, const std::string& fileName) {
     }
   }
   if (!compressJpeg(file, image.data(), columns, rows, components, 100)) return;
-  // The 24-bit picture was read into the buffer in the window's place.
-  if (!eightBit) closeAndEmptyWindow(ImageForm);
+  // The 24-bit picture's window closes, but the picture stays: the other
+  // save items, still offered, write what was shown.
+  if (!eightBit) ImageForm->Close();
   finishLargeModel(fileName);
 }
 
@@ -128,19 +128,19 @@ void saveRgbJpegSmall(TMainWindow& w, TForm* sourceWindow, const TBitmap* bitmap
   }
   if (!w.SaveDialog1->Execute()) return;
   w.lastSaveFileName = w.SaveDialog1->FileName;
-  for (TForm* window : {static_cast<TForm*>(ImageForm), static_cast<TForm*>(ImageForm2),
-                        static_cast<TForm*>(ImageForm3)})
-    closeAndEmptyWindow(window);
+  closeAndEmptyWindows({ImageForm, ImageForm2, ImageForm3});
   Application->setCursor(crHourGlass);
   bool written = false;
   try {
     written = saveWithJpegImage(bitmap, w.lastSaveFileName, 100);
   } catch (...) {
     w.closeBandWindows();
+    withdrawSavesOfEmptyPictures(w);
     if (sourceWindow) sourceWindow->BringToFront();
     throw;
   }
   w.closeBandWindows();
+  withdrawSavesOfEmptyPictures(w);
   if (sourceWindow) sourceWindow->BringToFront();
   if (written) saveLog(w.lastSaveFileName);
   Application->setCursor(crDefault);
@@ -185,7 +185,7 @@ void saveRgbJpegLarge(TMainWindow& w) {
   planes.close();
   if (!compressJpeg(file, image.data(), columns, rows, 3, 100)) return;
   finishLargeModel(fileName);
-  RgbScratchPlanes::remove();
+  RgbScratchPlanes::removeSaved();
   for (TTrackBar* bar : {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
                          gammaForm->redChannelTrackBar})
     bar->setPosition(10);

@@ -79,6 +79,7 @@ bool OutputFile::open(const std::string& path) {
   if (file_) discard();
   path_ = path;
   failed_ = true;
+  keptElsewhere_ = false;
   refused_ = refusedAsSessionInput({path});
   if (refused_) return false;
   target_ = linkTarget(path);
@@ -88,11 +89,13 @@ bool OutputFile::open(const std::string& path) {
   file_ = fdopen(fd, "wb");
   if (!file_) {
     close(fd);
-    removeOutputTemporary(temporary_);
+    removeOutputTemporary(temporary_.path);
     return false;
   }
   failed_ = false;
-  std::setvbuf(file_, nullptr, _IOFBF, streamBufferSize);
+  // The C library sizes a buffer it allocates itself by the disk's block.
+  if (!buffer_) buffer_ = std::make_unique<char[]>(streamBufferSize);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, streamBufferSize);
   return true;
 }
 
@@ -126,17 +129,29 @@ int64_t OutputFile::position() {
 
 bool OutputFile::finish() {
   if (!file_) return false;
-  // On the disk before it takes the name: a crash then leaves the old file
-  // or the whole new one.
-  if (std::ferror(file_) || std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) failed_ = true;
+  // A replacement is on the disk before it takes the old file's place: a
+  // crash then leaves the old file or the whole new one.
+  if (std::ferror(file_) || std::fflush(file_) != 0 || !syncOutputTemporary(fileno(file_), temporary_))
+    failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   if (failed_) {
-    removeOutputTemporary(temporary_);
+    removeOutputTemporary(temporary_.path);
     return false;
   }
-  if (!putOutputTemporaryInPlace(temporary_, target_)) failed_ = true;
-  return !failed_;
+  bool fileUnchanged = true;
+  switch (putOutputTemporaryInPlace(temporary_, target_, fileUnchanged)) {
+    case OutputPlacing::placed:
+      return true;
+    case OutputPlacing::keptWhole:
+      keptElsewhere_ = true;
+      reportKeptElsewhere(target_, temporary_.path, fileUnchanged);
+      break;
+    case OutputPlacing::failed:
+      break;
+  }
+  failed_ = true;
+  return false;
 }
 
 void OutputFile::discard() {
@@ -145,5 +160,5 @@ void OutputFile::discard() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  removeOutputTemporary(temporary_);
+  removeOutputTemporary(temporary_.path);
 }

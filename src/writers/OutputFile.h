@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/OutputTemporaries.h"
+
 // A file being written. Every open, write, seek and close is checked and the
 // first failure is kept, so a writer tests once at the end. The bytes go to
-// a temporary beside the file (platform/OutputTemporaries.h) that takes the
-// file's name only once it is complete: a file it replaces stays as it was
-// until then, and a write that fails or never ends leaves no partial file.
-// A name that reaches one of the session's input files is refused.
+// a temporary (platform/OutputTemporaries.h) put in place only once it is
+// complete: a file it replaces stays as it was until then, and a write that
+// fails or never ends leaves no partial file. A replaced file keeps its
+// mode, owner, group and every name. A name that reaches one of the
+// session's input files is refused.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -39,19 +43,25 @@ class OutputFile {
   void markFailed() { failed_ = true; }
   bool failed() const { return failed_; }
 
-  // Flushes the bytes to the disk, closes and puts the file in place. True
-  // only when every step succeeded; otherwise nothing of it is left.
+  // Closes and puts the file in place. True only when every step
+  // succeeded; otherwise nothing of it is left, but for a new file that
+  // could not be copied into the file it replaces: that one is kept whole
+  // elsewhere and the failure shown, saying where (failureShown).
   bool finish();
+  // Whether the failure of open or finish was shown already.
+  bool failureShown() const { return refused_ || keptElsewhere_; }
   // Closes and removes the unfinished file (a file that never opened is left alone).
   void discard();
 
  private:
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's, outliving it
   std::string path_;
   std::string target_;     // path_, or the file a link of that name points to
-  std::string temporary_;  // where the bytes go until finish
+  OutputTemporary temporary_;  // where the bytes go until finish
   bool failed_ = false;
   bool refused_ = false;
+  bool keptElsewhere_ = false;
 };
 
 // The files the session reads: its band slots and the files it reads

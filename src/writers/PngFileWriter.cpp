@@ -63,7 +63,7 @@ PngWriteResult writePngFile(const std::string& path, int width, int height, int 
     return PngWriteResult::failed;
   }
   if (!file.finish()) {
-    reportWriteFailure();
+    if (!file.failureShown()) reportWriteFailure();
     return PngWriteResult::failed;
   }
   saveLog("Done writing .png file.");

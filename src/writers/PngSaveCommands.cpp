@@ -10,6 +10,7 @@
 #include "writers/PngFileWriter.h"
 #include "writers/RgbScratchPlanes.h"
 #include "writers/SaveFeedback.h"
+#include "writers/SaveCommandAvailability.h"
 #include "writers/ShownImages.h"
 
 namespace {
@@ -77,7 +78,7 @@ void TMainWindow::png1Click(TObject* /*Sender*/) {
   }, true);
   planes.close();
   if (result == PngWriteResult::openFailed) reportPngOpenFailure(*this, "Could not open output file.");
-  if (result == PngWriteResult::written) RgbScratchPlanes::remove();
+  if (result == PngWriteResult::written) RgbScratchPlanes::removeSaved();
 }
 
 void TMainWindow::png2Click(TObject* /*Sender*/) {
@@ -89,9 +90,7 @@ void TMainWindow::png2Click(TObject* /*Sender*/) {
   // 8-bit band pictures, else TImageForm's picture. A gray picture gives a
   // gray file, whichever way it is held (a zoom puts 24-bit gray back).
   const bool grayBand = use8BitDisplayBitmaps && (grayscaleResultWindow == 4 || grayscaleResultWindow == 1);
-  TForm* window = grayBand && grayscaleResultWindow == 4 ? static_cast<TForm*>(ImageForm4)
-                                                         : static_cast<TForm*>(ImageForm);
-  const TBitmap* bitmap = pictureBitmap(window);
+  const TBitmap* bitmap = pictureBitmap(grayPictureWindow(*this));
   if (bitmap && !grayBand) currentColumns = bitmap->Width();
   const bool gray = grayBand || (bitmap && !bitmap->Empty() && BitmapRowReader(*bitmap).gray());
   savePicture(*this, bitmap, fileName, gray ? pngGray : pngRgb, false);

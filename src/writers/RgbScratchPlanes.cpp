@@ -2,6 +2,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/ScratchFolder.h"
+#include "session/Feedback.h"
 
 const char* const RgbScratchPlanes::redFileName = "rArrayScratchFile.bin";
 const char* const RgbScratchPlanes::greenFileName = "gArrayScratchFile.bin";
@@ -48,4 +49,9 @@ void RgbScratchPlanes::remove() {
   deleteScratchFile(greenFileName);
   deleteScratchFile(blueFileName);
   removeScratchFolder();
+}
+
+void RgbScratchPlanes::removeSaved() {
+  remove();
+  feedback().setMenuItemsEnabled({"jpg2", "bmp1", "png1", "GeoTiff2"}, false);
 }

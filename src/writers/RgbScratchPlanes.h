@@ -27,6 +27,9 @@ class RgbScratchPlanes {
 
   // Deletes the three planes and removes the scratch folder.
   static void remove();
+  // The same once a save has written the planes out: the colour saves that
+  // read them have nothing left to write and are disabled.
+  static void removeSaved();
 
  private:
   std::FILE* planes_[3] = {};

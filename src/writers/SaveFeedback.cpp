@@ -39,6 +39,13 @@ void reportWriteFailure() {
                 "The incomplete file was deleted.");
 }
 
+void reportKeptElsewhere(const std::string& file, const std::string& kept, bool fileUnchanged) {
+  reportRefusal("could not write into the output file; the new file is " + kept,
+                file + " could not be replaced: the new file could not be written into it (the disk "
+                "may be full), and " + file + (fileUnchanged ? " is as it was." : " may now be incomplete.") +
+                    "  The complete new file is " + kept + ".");
+}
+
 void reportNothingToSave() {
   reportRefusal("nothing to save", "There is no image data to save.  No file was written.");
 }

@@ -28,6 +28,9 @@ class RowProgress {
 // The output file could not be created: the given log line and the common message.
 void reportOpenFailure(const std::string& logLine);
 void reportWriteFailure();   // a write, flush or close failed
+// The new file, whole at `kept`, could not be written into `file`, which is
+// as it was when `fileUnchanged`. The one report that leaves a file behind.
+void reportKeptElsewhere(const std::string& file, const std::string& kept, bool fileUnchanged);
 void reportNothingToSave();  // no source data behind the save
 void reportTooLarge();       // beyond what the file format can describe
 void reportSizeMismatch();   // the data does not match the size to save

@@ -69,3 +69,7 @@ void closeAndEmptyWindow(TForm* form) {
   form->Close();
   if (TBitmap* bitmap = pictureBitmap(form)) bitmap->setSize(0, 0);
 }
+
+void closeAndEmptyWindows(std::initializer_list<TForm*> windows) {
+  for (TForm* window : windows) closeAndEmptyWindow(window);
+}

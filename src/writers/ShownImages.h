@@ -2,6 +2,8 @@
 // Where the save commands find what is shown: the pictures of the image
 // windows, by window or by the source numbers of the band saves, and the
 // switches of other windows that decide where a result lives.
+#include <initializer_list>
+
 class TBitmap;
 class TForm;
 
@@ -36,3 +38,6 @@ const TBitmap* savedPicture(int photometric, int source);
 
 // Closes an image window and empties its picture, releasing its memory.
 void closeAndEmptyWindow(TForm* form);
+
+// Closes the windows and empties their pictures, releasing their memory.
+void closeAndEmptyWindows(std::initializer_list<TForm*> windows);

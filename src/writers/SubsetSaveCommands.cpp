@@ -125,10 +125,10 @@ void afterBandFile(const std::string& name, const char* label, TForm* window, bo
 }
 
 // The picture saves: every shown band's window as a file, the four- and
-// five-band subsets cut first.
-void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::string& extension,
+// five-band subsets cut first. False when nothing was tried.
+bool savePictureSubset(TMainWindow& w, const std::string& chosen, const std::string& extension,
                        const std::function<bool(TForm*, const std::string&)>& write) {
-  if (overwritesAnInput(chosen, extension)) return;
+  if (overwritesAnInput(chosen, extension)) return false;
   const MultiBandCut m = cutMultiBandSubset(w);
   const bool threeBands = pictureBitmap(ImageForm2)->Width() > 0;
   const struct {
@@ -147,7 +147,7 @@ void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::str
   std::vector<std::string> names;
   for (const auto& step : steps)
     if (step.when) names.push_back(bandFileName(chosen, step.digit + extension));
-  if (!replacingConfirmed(names)) return;
+  if (!replacingConfirmed(names)) return false;
   w.setCursor(crHourGlass);
   for (const auto& step : steps) {
     if (!step.when) continue;
@@ -155,6 +155,7 @@ void savePictureSubset(TMainWindow& w, const std::string& chosen, const std::str
     if (write(step.window, name)) afterBandFile(name, step.label, step.window, step.closeOnly);
   }
   w.setCursor(crDefault);
+  return true;
 }
 
 // The haze transform's six to eight bands, as they are shown: bands 1 to 3,
@@ -187,8 +188,12 @@ void saveHazeBands(TMainWindow& w, const std::string& chosen) {
 
 void TMainWindow::bmp2Click(TObject*) {
   SaveDialog1->Filter = "BMP|*.bmp";
-  if (SaveDialog1->Execute())
-    savePictureSubset(*this, SaveDialog1->FileName, ".bmp", savePicture);
+  // Bands saved from windows then closed and emptied leave the subset saves
+  // nothing to write.
+  if (SaveDialog1->Execute() &&
+      savePictureSubset(*this, SaveDialog1->FileName, ".bmp", savePicture) &&
+      !Form10->imageDisplayCheckBox->Checked())
+    enableMenuItems(*this, {"bmp2", "jpg31", "GeoTiff3"}, false);
   ImageForm->setSubsetRows(0);
 }
 

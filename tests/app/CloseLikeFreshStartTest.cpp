@@ -28,6 +28,8 @@ StateView wholeState(const TMainWindow& w) {
   for (const auto& [member, value] : sessionValues(w)) view["session." + member] = value;
   view["arrays allocated"] = std::to_string(AllocationManager::liveRowArrays());
   view["gapForm retains"] = gapForm->retainsSettings() ? "yes" : "no";
+  view["gapForm day and elevation"] =
+      std::to_string(gapForm->getGapThreshold()) + " " + std::to_string(gapForm->getSearchExtents());
   return view;
 }
 
@@ -60,6 +62,7 @@ struct Kept {
     if (before.at("gapForm retains") == "yes") {
       valuesOf.insert("gapForm");
       keys.insert("gapForm retains");
+      keys.insert("gapForm day and elevation");
     }
     if (before.at("spectralCriteriaForm.CheckBox6|value") == "ticked") valuesOf.insert("spectralCriteriaForm");
     if (before.at("session.resetSubsetCornersOnClose") == "false")

@@ -22,19 +22,36 @@ T* control(const std::string& name) {
 
 TTrackBar* bar(const std::string& name) { return control<TTrackBar>(name); }
 
+// What the two track bars stand for in a showing.
+enum class Bars { sunAndDay, gapFill, sunAndDayHidden };
+
 // One showing of the form: the person sets the two track bars and presses a button.
 struct Showing {
   int threshold, extents;
   const char* button;  // "Button1" (OK) or "Button2" (Cancel)
   TModalResult result;
+  Bars bars = Bars::sunAndDay;
 };
+
+// The bars titled and ranged as a command shows them.
+void present(Bars bars) {
+  const bool sun = bars != Bars::gapFill;
+  control<TLabel>("Label2")->setCaption(sun ? "Solar Elevation Angle" : "Search Extents");
+  control<TLabel>("Label1")->setCaption(sun ? "Acquisition Date in Ordinal Days" : "Gap Threshold");
+  bar("gapThresholdTrackBar")->setRange(1, sun ? 365 : 255);
+  for (const char* name : {"gapThresholdTrackBar", "gapSearchExtentsTrackBar"})
+    bar(name)->setVisible(bars != Bars::sunAndDayHidden);
+}
 
 }  // namespace
 
+// The pair is the day and the sun's elevation accepted last: an OK on bars
+// that meant something else stores nothing.
 TEST(GapForm, AcceptedFlagAndRememberedPairFollowOkAndCancel) {
   using Step = std::function<void(Harness&)>;
   auto show = [](Showing s) -> Step {
     return [s](Harness& h) {
+      present(s.bars);
       h.onModal("gapForm", [s](TForm*) {
         bar("gapThresholdTrackBar")->setPosition(s.threshold);
         bar("gapSearchExtentsTrackBar")->setPosition(s.extents);
@@ -48,6 +65,8 @@ TEST(GapForm, AcceptedFlagAndRememberedPairFollowOkAndCancel) {
   const Step resetForm = [](Harness&) { MainWindow->resetGapDataForm(); };
   const Showing ok{12, 30, "Button1", mrOk}, cancel{50, 60, "Button2", mrCancel};
   const Showing laterOk{20, 40, "Button1", mrOk};
+  const Showing gapFillOk{1, 10, "Button1", mrOk, Bars::gapFill};
+  const Showing hiddenOk{300, 80, "Button1", mrOk, Bars::sunAndDayHidden};
 
   const struct {
     const char* story;
@@ -62,6 +81,9 @@ TEST(GapForm, AcceptedFlagAndRememberedPairFollowOkAndCancel) {
       {"Cancel then OK without setting the flag", {show(cancel), show(laterOk)}, false, 20, 40},
       {"Cancel, flag set, OK", {show(cancel), setAccepted, show(laterOk)}, true, 20, 40},
       {"Cancel, form restored, OK", {show(cancel), resetForm, show(laterOk)}, true, 20, 40},
+      {"OK on the gap-fill bars", {show(gapFillOk)}, true, 175, 45},
+      {"OK, then OK on the gap-fill bars", {show(ok), resetForm, show(gapFillOk)}, true, 12, 30},
+      {"OK with the day and elevation hidden", {show(ok), show(hiddenOk)}, true, 12, 30},
   };
   Harness h;
   for (const auto& s : stories) {

@@ -2,7 +2,8 @@
 // program on a real X server with a window manager, driven by X events as a
 // person drives it (xdotool, wmctrl). The main window's close box and File |
 // Exit while pan sharpening runs ask first, and "Yes" ends the process at
-// once; after the command the close box ends it with the result windows up.
+// once; so does the close box while the batch form is up, running or not;
+// after the command the close box ends it with the result windows up.
 // Either way no window and no scratch folder stay behind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -36,14 +37,17 @@ struct Ending {
   Request request;
   bool duringCommand;
   int bandSize;  // the pan band is twice as large
+  bool batch;    // the pan sharpening of the batch form, which is up throughout
 };
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 const Ending endings[] = {
-    {"CloseBoxDuringPanSharpening", Request::closeBox, true, 2000},
-    {"FileExitDuringPanSharpening", Request::fileExit, true, 2000},
-    {"CloseBoxAfterPanSharpening", Request::closeBox, false, 200},
+    {"CloseBoxDuringPanSharpening", Request::closeBox, true, 2000, false},
+    {"FileExitDuringPanSharpening", Request::fileExit, true, 2000, false},
+    {"CloseBoxAfterPanSharpening", Request::closeBox, false, 200, false},
+    {"CloseBoxWithTheBatchFormUp", Request::closeBox, false, 200, true},
+    {"CloseBoxDuringABatchRun", Request::closeBox, true, 2000, true},
 };
 
 // Waits until ready() holds, checking every 100 ms; false when it did not within patience.
@@ -106,6 +110,32 @@ class RunningProgram {
 
   void click(const std::string& window, int x, int y) {
     xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+  // The shown window of this title ("" any) not among before, or "".
+  std::string newWindow(const std::vector<std::string>& before, const std::string& title) {
+    for (const std::string& w : windows(title))
+      if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+    return "";
+  }
+  // Clicks at (x, y) in the window, again while nothing comes of it (a
+  // window just shown may still be moving); the window of this title ("" any)
+  // that comes, or "".
+  std::string clickFor(const std::string& window, int x, int y, const std::string& title,
+                       Clock::duration patience) {
+    const std::vector<std::string> before = windows();
+    std::string shown;
+    waitFor(
+        [&] {
+          click(window, x, y);
+          return waitFor([&] { return !(shown = newWindow(before, title)).empty(); }, 5s);
+        },
+        patience);
+    return shown;
+  }
+  // Types the text into the dialog and presses Enter: false when it stays.
+  bool typeAndEnter(const std::string& dialog, const std::string& text) {
+    xdotool("windowactivate --sync " + dialog + " type --delay 5 '" + text + "'");
+    return answer(dialog, "Return", 60s);
   }
   // Keys to the window, brought to the front first.
   void keys(const std::string& window, const std::string& keys) {
@@ -220,43 +250,67 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   const std::string main = program.window("TESSAVIR", 60s);
   ASSERT_FALSE(main.empty()) << "no main window; windows:" << program.shown();
 
-  // File | Open with the four bands typed into the dialog.
-  const std::string open = program.choose(main, "Down Return", "", 60s);
-  ASSERT_FALSE(open.empty()) << "no open dialog; windows:" << program.shown();
   std::string typed;
   for (const std::string& band : bands) typed += "\"" + band + "\" ";
-  program.xdotool("windowactivate --sync " + open + " type --delay 5 '" + typed + "'");
-  ASSERT_TRUE(program.answer(open, "Return", 60s)) << "the dialog stays; windows:" << program.shown();
-  ASSERT_TRUE(program.settles(120s)) << "the bands are not read";
+  if (ending.batch) {
+    // Pan Sharpening | Batch Process Pan Sharpen Files | Batch Process Four
+    // Files Standard Method: its hint, then the batch form.
+    const std::string hintBox =
+        program.choose(main, "Escape Right Right Down Down Down Down Return Return", "TESSAVIR", 60s);
+    ASSERT_FALSE(hintBox.empty()) << "the batch did not start; windows:" << program.shown();
+    ASSERT_TRUE(program.answer(hintBox, "Return", 60s)) << "the hint stays; windows:" << program.shown();
+    const std::string batch = program.window("Batch Process Data Entry Form", 30s);
+    ASSERT_FALSE(batch.empty()) << "no batch form; windows:" << program.shown();
+    if (ending.duringCommand) {
+      // Add File with the four bands typed, Save Path with a name typed, Run.
+      const std::string open = program.clickFor(batch, 76, 28, "", 60s);
+      ASSERT_FALSE(open.empty()) << "no open dialog; windows:" << program.shown();
+      ASSERT_TRUE(program.typeAndEnter(open, typed)) << "the dialog stays; windows:" << program.shown();
+      const std::string save = program.clickFor(batch, 204, 28, "", 60s);
+      ASSERT_FALSE(save.empty()) << "no save dialog; windows:" << program.shown();
+      ASSERT_TRUE(program.typeAndEnter(save, home + "/out.tif")) << "the dialog stays; windows:" << program.shown();
+      const std::string form = program.clickFor(batch, 332, 28, "PanSharpenForm", 60s);
+      ASSERT_FALSE(form.empty()) << "Run did not start; windows:" << program.shown();
+      ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+    }
+  } else {
+    // File | Open with the four bands typed into the dialog.
+    const std::string open = program.choose(main, "Down Return", "", 60s);
+    ASSERT_FALSE(open.empty()) << "no open dialog; windows:" << program.shown();
+    ASSERT_TRUE(program.typeAndEnter(open, typed)) << "the dialog stays; windows:" << program.shown();
+    ASSERT_TRUE(program.settles(120s)) << "the bands are not read";
 
-  // Pan Sharpening | Brovey Transform: its hint, then its form's OK.
-  const std::string hintBox = program.choose(main, "Escape Right Right Down Down Return", "TESSAVIR", 60s);
-  ASSERT_FALSE(hintBox.empty()) << "Brovey Transform did not start; windows:" << program.shown();
-  ASSERT_TRUE(program.answer(hintBox, "Return", 60s)) << "the hint stays; windows:" << program.shown();
-  const std::string form = program.window("PanSharpenForm", 30s);
-  ASSERT_FALSE(form.empty()) << "windows:" << program.shown();
-  ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+    // Pan Sharpening | Brovey Transform: its hint, then its form's OK.
+    const std::string hintBox = program.choose(main, "Escape Right Right Down Down Return", "TESSAVIR", 60s);
+    ASSERT_FALSE(hintBox.empty()) << "Brovey Transform did not start; windows:" << program.shown();
+    ASSERT_TRUE(program.answer(hintBox, "Return", 60s)) << "the hint stays; windows:" << program.shown();
+    const std::string form = program.window("PanSharpenForm", 30s);
+    ASSERT_FALSE(form.empty()) << "windows:" << program.shown();
+    ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+  }
 
   if (ending.duringCommand) {
     ASSERT_TRUE(waitFor([&] { return fs::exists(program.scratchFolder()) && !fs::is_empty(program.scratchFolder()); },
                         120s))
         << "no plane came into the scratch folder; windows:" << program.shown();
-  } else {
+  } else if (!ending.batch) {
     ASSERT_FALSE(program.window("RGB Form", 120s).empty()) << "no result shown; windows:" << program.shown();
     ASSERT_TRUE(program.settles(120s)) << "the command does not end";
     ASSERT_GE(program.windows().size(), 3u) << "the result windows are up; windows:" << program.shown();
   }
 
-  // File | Exit always asks; the close box only while a command runs.
+  // File | Exit always asks; the close box only while a command runs (the
+  // batch form's showing is one).
+  const bool commandRuns = ending.duringCommand || ending.batch;
   std::string exitForm;
   if (ending.request == Request::closeBox) {
     runCommand("wmctrl -i -c " + main);
-    if (ending.duringCommand) exitForm = program.window("Exit Form", 30s);
+    if (commandRuns) exitForm = program.window("Exit Form", 30s);
   } else {
     exitForm = program.choose(main, "Up Return", "Exit Form", 30s);
   }
   Clock::time_point asked = Clock::now();
-  if (ending.duringCommand || ending.request == Request::fileExit) {
+  if (commandRuns || ending.request == Request::fileExit) {
     ASSERT_FALSE(exitForm.empty()) << "no question whether to end; windows:" << program.shown();
     if (ending.duringCommand)
       EXPECT_TRUE(fs::exists(program.scratchFolder())) << "asked while the command was still running";

@@ -7,6 +7,12 @@
 // names are tried so in DerivedNamesTest and DerivedOutputsTest.)
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -21,6 +27,7 @@
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/PathForms.h"
+#include "vcl/WindowsInteraction.h"
 #include "writers/SplitFileNames.h"
 
 namespace {
@@ -119,6 +126,76 @@ TEST(SavesOntoInputs, EverySaveRefusesAnInputWhateverTheName) {
       EXPECT_TRUE(readBytes(input) == bytes) << "the input was written over";
     }
   }
+}
+
+// The program's own save dialog as a person answers it: a name typed in the
+// folder it opens in, then Enter; a question asked before it closes is
+// answered Yes.
+class TypingAtTheSaveDialog : public Harness {
+ public:
+  std::string folder, typed;
+  std::vector<std::string> questions;
+
+  bool executeSaveDialog(TSaveDialog* dialog) override {
+    dialog->InitialDir = folder;
+    QTimer::singleShot(0, [this] { typeAndEnter(); });
+    return WindowsInteraction().executeSaveDialog(dialog);
+  }
+
+ private:
+  void typeAndEnter() {
+    QWidget* box = QApplication::activeModalWidget();
+    auto* line = box ? box->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (!line) {
+      ADD_FAILURE() << "no save dialog with a name line";
+      if (box) box->close();
+      return;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QString::fromStdString(typed));
+    QTimer::singleShot(0, [this] {
+      if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        questions.push_back(question->text().toStdString());
+        question->button(QMessageBox::Yes)->click();
+      }
+    });
+    QTest::keyClick(line, Qt::Key_Return);
+  }
+};
+
+// An input's name typed in the save dialog, or a link's to it, is refused at
+// once: no question about replacing the file comes before the refusal. A
+// file that is no input is asked about, and replaced on Yes.
+TEST(SavesOntoInputs, TheSaveDialogRefusesAnInputWithoutAskingFirst) {
+  TypingAtTheSaveDialog h;
+  ASSERT_TRUE(h.click("Off1"));
+  const std::vector<std::string> files = reachFiles(h, "gray8", {12, 9});
+  reachRow(h, {"GeoTiff1", "gray8", "DisplayOneFile", ""}, {files});
+  const std::string input = files[0];
+  h.folder = fs::path(input).parent_path().string();
+  fs::create_symlink(input, h.folder + "/link.tif");
+  writeBytes(h.folder + "/other.tif", {'o', 'l', 'd'});
+  const std::vector<uint8_t> bytes = readBytes(input);
+  for (const std::string& typed : {fs::path(input).filename().string(), std::string("link.tif")}) {
+    SCOPED_TRACE(typed);
+    h.typed = typed;
+    const size_t messages = h.messages.size();
+    h.menuItem("GeoTiff1")->setEnabled(true);
+    ASSERT_TRUE(h.click("GeoTiff1"));
+    EXPECT_TRUE(h.questions.empty()) << "asked first: " << h.questions.front();
+    ASSERT_EQ(h.messages.size(), messages + 1);
+    EXPECT_EQ(h.messages.back().text,
+              "The output file " + h.folder + "/" + typed + " is one of the input files.  Choose another output name.");
+    EXPECT_TRUE(readBytes(input) == bytes) << "the input was written over";
+  }
+  h.typed = "other.tif";
+  h.menuItem("GeoTiff1")->setEnabled(true);
+  ASSERT_TRUE(h.click("GeoTiff1"));
+  ASSERT_EQ(h.questions.size(), 1u) << "a file there already is asked about";
+  EXPECT_EQ(h.questions[0], "other.tif already exists.\nDo you want to replace it?");
+  EXPECT_TRUE(readBytes(h.folder + "/other.tif") != std::vector<uint8_t>({'o', 'l', 'd'})) << "not replaced on Yes";
 }
 
 }  // namespace

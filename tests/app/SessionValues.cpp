@@ -35,7 +35,7 @@ std::string text(const T& v) {
 
 std::map<std::string, std::string> sessionValues(const Session& s) {
   return {
-      V(fileNameSlots), V(extensionSlots), V(fileCounter), V(lastFileName), V(lastSaveFileName),
+      V(fileNameSlots), V(extensionSlots), V(fileCounter), V(namesPastPanSlot), V(lastFileName), V(lastSaveFileName),
       V(outputBaseName), V(bandSlot1Rows), V(bandSlot1Columns), V(bandSlot2Rows),
       V(bandSlot2Columns), V(bandSlot3Rows), V(bandSlot3Columns), V(bandSlot4Rows),
       V(bandSlot4Columns), V(bandSlot5Rows), V(bandSlot5Columns), V(bandSlot6Rows),

@@ -1,5 +1,7 @@
 // A group that fails shows its message and logs its run number; the groups
-// after it still run, each under the number of its place in the list. Buttons pressed while a run works are refused.
+// after it still run, each under the number of its place in the list. An
+// output that is an input stops the run before any group. Buttons pressed
+// while a run works are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,12 +59,13 @@ TEST(BatchFailures, AFailedGroupIsLoggedAndTheNextOneRuns) {
          out = unwritableFolder(h.tempDir()) + "/out.tif";
        },
        "", "Error with run number 1", {}},
+      // Every output is checked before the first group starts: none runs.
       {"output equal to an input",
        [](Harness& h, std::vector<std::string>& files, std::string& out) {
-         files[0] = writeBand(h, "same-1.tif");
+         files[6] = writeBand(h, "same-1.tif");
          out = h.tempPath("same.tif");
        },
-       "The output file ", "Error with run number 1 (output would overwrite", {2, 3}},
+       "The output file ", "Nothing was run: these output files are input files.", {}},
   };
   int folder = 0;
   for (const Case& c : cases) {

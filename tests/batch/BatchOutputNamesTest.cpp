@@ -70,7 +70,6 @@ struct BatchCase {
   // A Save Path name whose first output is an input when typed plainly;
   // null where none can be (a picture's name never ends in ".tif").
   const char* plainClash;
-  bool subset;  // refusals logged file by file, without a message
 };
 
 const auto numbered = [](const char* text) {
@@ -81,16 +80,16 @@ const auto numbered = [](const char* text) {
 
 const BatchCase batchCases[] = {
     {"four-file pan sharpening to GeoTIFF", "BatchProcessPanSharpenFiles1", 4, 2, "p.tif",
-     numbered("-"), {1, 2}, "in.tif", false},
+     numbered("-"), {1, 2}, "in.tif"},
     {"RGB composite to PNG", "BatchProcessRGBTrueColorCompositeETM1", 3, 2, "c.png", numbered(""),
-     {1, 2}, nullptr, false},
+     {1, 2}, nullptr},
     {"RGB composite to JPEG", "BatchProcessRGBTrueColorCompositeETM1", 3, 1, "c.jpg", numbered(""),
-     {1}, nullptr, false},
+     {1}, nullptr},
     {"Hayes gap fill to GeoTIFF", "BatchProcess1", 6, 1, "g.tif", numbered("-"), {3, 2, 1},
-     "in.tif", false},
+     "in.tif"},
     {"six-band subset", "SubsetSixBands2", 6, 1, "s.tif",
      [](const std::string& chosen, int run) { return subsetRunFileName(chosen, 1, run); }, {1},
-     "in.tif", true},
+     "in.tif"},
 };
 
 void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
@@ -145,8 +144,8 @@ TEST_P(BatchOutputs, AnEarlierRunIsReplacedOnlyWhenThePersonAgrees) {
 }
 
 // Save Path names whose first output is an input, reached through links,
-// "..", a doubled slash or a hard link: the output is refused as the plain
-// name's is, and the input keeps its bytes.
+// "..", a doubled slash or a hard link: the run is refused as the plain
+// name's is, before its first group starts, and the input keeps its bytes.
 TEST_P(BatchOutputs, AnInputIsNeverWrittenOverWhateverTheName) {
   const BatchCase& c = GetParam();
   Harness h;
@@ -173,25 +172,30 @@ TEST_P(BatchOutputs, AnInputIsNeverWrittenOverWhateverTheName) {
     h.click("Close1");
     const std::vector<std::string> log = runBatch(h, c, files, name.chosen);
     const std::string output = derive(name.chosen);
-    if (c.subset) {
-      const std::string refusal = "Error with run number 1 (" + output + " not written)";
-      EXPECT_EQ(std::count(log.begin(), log.end(), refusal), 1);
-    } else {
-      const std::string refusal =
-          "The output file " + output + " is one of the input files.  Choose another output name.";
-      EXPECT_TRUE(std::any_of(h.messages.begin(), h.messages.end(),
-                              [&](const RecordedMessage& m) { return m.text == refusal; }));
-      EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.ends_with(" (output would overwrite an input file)");
-      }));
-    }
+    const std::string refusal =
+        "The output file " + output + " is one of the input files.  Choose another output name.";
+    EXPECT_TRUE(std::any_of(h.messages.begin(), h.messages.end(),
+                            [&](const RecordedMessage& m) { return m.text == refusal; }));
+    const std::string nothing =
+        "Nothing was run: these output files are input files.  Choose another Save Path.";
+    const auto said = std::find(log.begin(), log.end(), nothing);
+    ASSERT_NE(said, log.end());
+    ASSERT_LT(said + 1, log.end());
+    EXPECT_EQ(said[1], "  " + output);
+    // Nothing computed: no group started, and no other output was written.
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(),
+                             [](const std::string& line) { return line.starts_with("Run "); }));
     EXPECT_TRUE(readBytes(input) == inputBytes) << "the input was written over";
+    const auto isInput = [&](const std::string& path) {
+      return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+        return std::filesystem::equivalent(path, file);
+      });
+    };
+    for (const auto& written : folderFiles(folder))
+      EXPECT_TRUE(isInput(written.first)) << written.first << " was written";
     // What the other outputs wrote goes, so that the next name has nothing to replace.
     for (const auto& written : folderFiles(folder))
-      if (std::none_of(files.begin(), files.end(), [&](const std::string& file) {
-            return std::filesystem::equivalent(written.first, file);
-          }))
-        std::filesystem::remove(written.first);
+      if (!isInput(written.first)) std::filesystem::remove(written.first);
   }
 }
 

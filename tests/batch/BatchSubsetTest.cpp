@@ -223,8 +223,8 @@ TEST(BatchSubset, ABoxPastTheSmallerSceneIsCutAtItsEdge) {
 
 // A group that fails is passed over and the next one still runs; a band file
 // gone after Add File fails the byte-size check, which ends the batch and
-// names what was not processed; an output that would replace an input is
-// not written.
+// names what was not processed; an output that would replace an input stops
+// the run before its first band is shown.
 TEST(BatchSubset, FailedGroupsArePassedOverAndInputsNeverReplaced) {
   const Scene scene{300000, 5000000, 30, 0};
   const struct {
@@ -238,7 +238,7 @@ TEST(BatchSubset, FailedGroupsArePassedOverAndInputsNeverReplaced) {
       {"scene 2 one row taller", 4, 0, 0, false, true},
       {"one band of scene 1 one column wider", 0, 2, 0, false, true},
       {"a band file gone", 0, 0, 5, false, false},
-      {"an output named as an input", 0, 0, 0, true, true},
+      {"an output named as an input", 0, 0, 0, true, false},
   };
   Harness h;
   MainWindow->informationMessagesOn = false;
@@ -269,15 +269,17 @@ TEST(BatchSubset, FailedGroupsArePassedOverAndInputsNeverReplaced) {
       EXPECT_EQ(fileExists(runFile(h, base + "sub", digit, 2)), k.secondRuns) << digit;
     if (k.nameClash) {
       EXPECT_EQ(readTiff(files[0]).pixels, firstInput);
-      EXPECT_TRUE(fileExists(runFile(h, base + "sub", 2, 1)));
-      EXPECT_TRUE(logHas(log, "Error with run number 1 (" + files[0] + " not written)"));
+      EXPECT_FALSE(fileExists(runFile(h, base + "sub", 2, 1)));
+      EXPECT_TRUE(logHas(
+          log, "Nothing was run: these output files are input files.  Choose another Save Path."));
+      EXPECT_TRUE(logHas(log, "  " + files[0]));
     } else {
       EXPECT_FALSE(fileExists(runFile(h, base + "sub", 1, 1)));
       EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
         return line.rfind("Error with run number 1 ", 0) == 0;
       }));
     }
-    if (!k.secondRuns) {
+    if (k.goneBand) {
       for (const std::string& f : files) EXPECT_TRUE(logHas(log, "  " + f)) << f;
     }
     h.menuItem("Close1")->setEnabled(true);

@@ -87,6 +87,22 @@ TEST(ClassTools, HighlightAndOutlineTheShownClasses) {
             }), 0);
 }
 
+// A class image rotated, then highlighted: the highlight marks the class
+// picked where the picture shows it, and the picture stays rotated.
+TEST(ClassTools, AHighlightKeepsTheTurn) {
+  Harness h;
+  FixedClusterSeed seed;
+  showTwoClasses(h);
+  ASSERT_TRUE(h.click("RotateImage180Degrees1"));
+  ASSERT_EQ(mismatches([](int, int c) { return c < 10 ? rightClass : leftClass; }), 0);
+  ASSERT_TRUE(RGBForm->HighlightSelectedPixels1->Click());
+  pick("55", "200", "10");
+  colorPixelForm->RadioButton3->setChecked(true);  // "Yellow"
+  colorPixelForm->Button1->Click();
+  const Bgr yellow{0, 255, 255};
+  EXPECT_EQ(mismatches([&](int, int c) { return c < 10 ? rightClass : yellow; }), 0);
+}
+
 // A picked colour is a whole number from 0 to 255 as its edit shows it; any
 // other text typed ends the operation with a message naming it, before a
 // pixel changes.

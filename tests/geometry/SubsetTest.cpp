@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ bool cutThreeSixteenBitBands(Harness& h) {
   return true;
 }
 
+// File | Save Grayscale Image | GeoTiff: the file is the gdal_translate
+// window of source from (column, row), of columns x rows, with the same
+// samples in the same place. The file's name is returned.
+std::string expectGeoTiffSaveIsSourceWindow(Harness& h, const std::string& source, int column,
+                                            int row, int columns, int rows) {
+  const std::string saved = h.tempPath("subset.tif"), oracle = h.tempPath("oracle.tif");
+  h.nextSaveDialog(saved);
+  EXPECT_TRUE(h.click("GeoTiff1"));
+  runCommand("gdal_translate -q -srcwin " + std::to_string(column) + " " + std::to_string(row) +
+             " " + std::to_string(columns) + " " + std::to_string(rows) + " '" + source + "' '" +
+             oracle + "'");
+  EXPECT_EQ(readLibTiffSamples(saved).v, readLibTiffSamples(oracle).v) << saved;
+  EXPECT_EQ(jsonItem(gdalJson(saved), "geoTransform"), jsonItem(gdalJson(oracle), "geoTransform"));
+  return saved;
+}
+
 }  // namespace
 
 // The box typed from lower right to upper left; the saved subset is the
@@ -64,13 +81,7 @@ TEST(Subset, OneBandByPixelsIsTheSourceWindow) {
   EXPECT_DOUBLE_EQ(w->upperLeftX, 300000 + 10 * 30);
   EXPECT_DOUBLE_EQ(w->upperLeftY, 5000000 - 5 * 30);
 
-  const std::string saved = h.tempPath("subset.tif");
-  h.nextSaveDialog(saved);
-  ASSERT_TRUE(h.click("GeoTiff1"));
-  const std::string oracle = h.tempPath("oracle.tif");
-  runCommand("gdal_translate -q -srcwin 10 5 40 35 '" + source + "' '" + oracle + "'");
-  EXPECT_EQ(readLibTiffSamples(saved).v, readLibTiffSamples(oracle).v);
-  EXPECT_EQ(jsonItem(gdalJson(saved), "geoTransform"), jsonItem(gdalJson(oracle), "geoTransform"));
+  expectGeoTiffSaveIsSourceWindow(h, source, 10, 5, 40, 35);
 }
 
 // Three bands by map corners: every band cut by the same box, the report
@@ -347,10 +358,19 @@ std::vector<uint8_t> grayPixels(const TBitmap* picture) {
 }
 
 // The session closed, source opened afresh and the one-band subset begun.
-void startOneBandSubset(Harness& h, const std::string& source) {
+void startOneBandSubset(Harness& h, const std::string& source,
+                        const char* item = "N8Bitor16Bitto8Bit") {
   if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
   ASSERT_TRUE(h.open({source}));
-  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  ASSERT_TRUE(h.click(item));
+}
+
+// A press and release at one point of the band window.
+void clickBand(int x, int y) {
+  TImage* picture = ImageForm->Image1;
+  picture->mouseMove(x, y);
+  picture->mouseDown(x, y);
+  picture->mouseUp(x, y);
 }
 
 }  // namespace
@@ -403,6 +423,83 @@ TEST(Subset, RubberBandBoxCutsWhatTheTypedBoxCuts) {
     typePixelBox(d.pressX, d.pressY, d.releaseX, d.releaseY);
     Form10->EnterButtonClick(nullptr);
     EXPECT_EQ(grayPixels(picture->Picture()->Bitmap()), drawn);
+  }
+}
+
+// "Rubber Band Box Select", then the two corners clicked as the form asks,
+// in either order: Enter cuts the box between the clicks, and the saved
+// subset is that window of the band. A click after a drawn box starts a new
+// box: Enter refuses it, with a message, until its lower right is picked.
+TEST(Subset, BoxPickedByTwoClicksIsTheBoxCut) {
+  Harness h;
+  const std::string source = writeBand(h, 0, 60, 80, 16);
+  struct Pick {
+    const char* name;
+    std::function<void()> picks;
+    std::vector<std::string> corners;  // upper left X, Y, lower right X, Y as the form shows them
+    bool cut;
+  };
+  const Pick picks[] = {
+      {"upper left, then lower right", [] { clickBand(20, 10), clickBand(50, 40); },
+       {"20", "10", "50", "40"}, true},
+      {"lower right, then upper left", [] { clickBand(50, 40), clickBand(20, 10); },
+       {"50", "40", "20", "10"}, true},
+      {"a box dragged, then a click",
+       [] {
+         ImageForm->Image1->mouseDown(20, 10);
+         ImageForm->Image1->mouseMove(50, 40);
+         ImageForm->Image1->mouseUp(50, 40);
+         clickBand(30, 30);
+       },
+       {"30", "30", "30", "30"}, false},
+  };
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.name);
+    startOneBandSubset(h, source, "N16Bitto16BitBandFile");
+    Form10->rubberBandButtonClick(nullptr);
+    p.picks();
+    EXPECT_EQ((std::vector<std::string>{Form10->ulX->Text(), Form10->ulY->Text(),
+                                        Form10->lrX->Text(), Form10->lrY->Text()}),
+              p.corners);
+    h.messages.clear();
+    Form10->EnterButtonClick(nullptr);
+    const TBitmap* shown = ImageForm->Image1->Picture()->Bitmap();
+    if (!p.cut) {
+      ASSERT_EQ(h.messages.size(), 1u);
+      EXPECT_EQ(h.messages[0].text,
+                "The subset box has no area.  Select the upper left corner, then the lower right "
+                "corner of the area of interest.");
+      EXPECT_EQ(shown->Height(), 60);
+      continue;
+    }
+    EXPECT_TRUE(h.messages.empty());
+    ASSERT_EQ(shown->Height(), 30);
+    ASSERT_EQ(shown->Width(), 30);
+    expectGeoTiffSaveIsSourceWindow(h, source, 20, 10, 30, 30);
+  }
+}
+
+// A subset saved as JPEG is still there for the GeoTIFF save, and the other
+// way round: each file is the subset, the GeoTIFF that window of the band.
+TEST(Subset, SavedAsJpegAndAsGeoTiffInEitherOrder) {
+  Harness h;
+  const std::string source = writeBand(h, 0, 60, 80);
+  for (const bool jpegFirst : {true, false}) {
+    SCOPED_TRACE(jpegFirst ? "JPEG first" : "GeoTIFF first");
+    startOneBandSubset(h, source);
+    typePixelBox(10, 5, 50, 40);
+    Form10->EnterButtonClick(nullptr);
+    const std::string jpeg = h.tempPath("subset.jpg");
+    const auto saveJpeg = [&] {
+      h.nextSaveDialog(jpeg);
+      EXPECT_TRUE(h.click("jpg1"));
+    };
+    h.messages.clear();
+    if (jpegFirst) saveJpeg();
+    const std::string geoTiff = expectGeoTiffSaveIsSourceWindow(h, source, 10, 5, 40, 35);
+    if (!jpegFirst) saveJpeg();
+    EXPECT_TRUE(h.messages.empty());
+    EXPECT_EQ(jsonItem(gdalJson(jpeg), "size"), jsonItem(gdalJson(geoTiff), "size"));
   }
 }
 

@@ -2,18 +2,21 @@
 // takes that name only once whole: the file it replaces keeps its bytes
 // until then, and a copy of the program ended during the write leaves the
 // old file (or none) under the final name and, once the next copy has
-// started, no temporary.
+// started, no temporary. A copy into a file is not cut short.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "TempFolder.h"
 #include "platform/OutputTemporaries.h"
@@ -27,7 +30,9 @@ namespace fs = std::filesystem;
 
 std::string contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -47,38 +52,48 @@ bool exists(const std::string& path) {
 }  // namespace
 
 // The temporary lies in the final name's folder, marked as this copy's and
-// within the file-name limit however long the final name; it gets the
-// permissions a plain create gives; the final name keeps the old file until
-// the rename, and a removed temporary leaves it alone.
+// within the file-name limit however long the final name; a new file gets
+// the permissions a plain create gives, a replaced one keeps its own
+// whatever the umask; the final name keeps the old file until the rename,
+// and a removed temporary leaves it alone.
 TEST(OutputTemporaries, BesideTheFinalNameUntilWhole) {
   TempFolder temp;
   const std::string name = std::string(250, 'a') + ".tif";  // 254 characters
   const std::string final = temp / name;
-  writeText(final, "old");
-  std::string temporary;
   const mode_t mask = umask(027);
+  OutputTemporary temporary;
+  const int fresh = createOutputTemporary(final, temporary);
+  ASSERT_GE(fresh, 0);
+  close(fresh);
+  bool unchanged = true;
+  ASSERT_EQ(putOutputTemporaryInPlace(temporary, final, unchanged), OutputPlacing::placed);
+  struct stat info {};
+  ASSERT_EQ(stat(final.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "a new file";
+
+  writeText(final, "old");
+  chmod(final.c_str(), 0604);
   const int fd = createOutputTemporary(final, temporary);
   umask(mask);
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(temp.path()));
-  const std::string temporaryName = fs::path(temporary).filename().string();
+  EXPECT_EQ(fs::path(temporary.path).parent_path(), fs::path(temp.path()));
+  const std::string temporaryName = fs::path(temporary.path).filename().string();
   EXPECT_LE(temporaryName.size(), 255u);
   EXPECT_TRUE(temporaryName.starts_with(".tessavir-" + std::to_string(getpid()) + "-")) << temporaryName;
   ASSERT_EQ(write(fd, "new", 3), 3);
   close(fd);
   EXPECT_EQ(contents(final), "old");
-  ASSERT_TRUE(putOutputTemporaryInPlace(temporary, final));
+  ASSERT_EQ(putOutputTemporaryInPlace(temporary, final, unchanged), OutputPlacing::placed);
   EXPECT_EQ(contents(final), "new");
-  struct stat info {};
   ASSERT_EQ(stat(final.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(info.st_mode & 0777, 0604u) << "a replaced file";
   EXPECT_EQ(names(temp.path()), std::set<std::string>{name});
 
   const int again = createOutputTemporary(final, temporary);
   ASSERT_GE(again, 0);
   ASSERT_EQ(write(again, "half", 4), 4);
   close(again);
-  removeOutputTemporary(temporary);
+  removeOutputTemporary(temporary.path);
   EXPECT_EQ(contents(final), "new");
   EXPECT_EQ(names(temp.path()), std::set<std::string>{name});
 }
@@ -89,12 +104,12 @@ TEST(OutputTemporaries, BesideTheFinalNameUntilWhole) {
 // Exit ends it, or by a signal.
 TEST(OutputTemporaryCopy, DISABLED_EndsWhileWriting) {
   claimScratchFolder({});
-  std::string temporary;
+  OutputTemporary temporary;
   const int fd = createOutputTemporary(std::getenv("TESSAVIR_TEST_OUTPUT"), temporary);
   ASSERT_GE(fd, 0);
   const std::string part(1 << 16, 'n');
   ASSERT_EQ(write(fd, part.data(), part.size()), ssize_t(part.size()));
-  tellParent("writing " + temporary);
+  tellParent("writing " + temporary.path);
   if (heardFromParent() == "exit") exitProcess(0);
 }
 
@@ -137,4 +152,53 @@ TEST(OutputTemporaries, ACopyEndedWhileWritingLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(names(folder), ending.oldFile ? std::set<std::string>{"z-1.tif"} : std::set<std::string>{});
   }
   EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "every copy's folder and notes went";
+}
+
+// A copy of the program that writes TESSAVIR_TEST_OUTPUT anew, a file of
+// two names: 32 MB of 'n' copied into the file itself. It says when the
+// copy is about to start.
+TEST(OutputTemporaryCopy, DISABLED_CopiesIntoTheFile) {
+  claimScratchFolder({});
+  const std::string output = std::getenv("TESSAVIR_TEST_OUTPUT");
+  OutputTemporary temporary;
+  const int fd = createOutputTemporary(output, temporary);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(temporary.copiedIn);
+  const std::string part(1 << 20, 'n');
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(write(fd, part.data(), part.size()), ssize_t(part.size()));
+  close(fd);
+  tellParent("copying");
+  bool unchanged = true;
+  EXPECT_EQ(putOutputTemporaryInPlace(temporary, output, unchanged), OutputPlacing::placed);
+}
+
+// SIGTERM as the copy begins to write the file: the copy ends first, so
+// that both names show the whole new file, and then the program, leaving
+// no temporary.
+TEST(OutputTemporaries, AnEndingSignalWaitsForTheCopyIntoAFile) {
+  TempFolder temp;
+  const std::string cache = temp / "cache", output = temp / "hl.tif", other = temp / "hl_other.tif";
+  writeText(output, std::string(3 << 20, 'o'));
+  ASSERT_EQ(link(output.c_str(), other.c_str()), 0);
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, output.c_str(), IN_MODIFY), 0);
+  ChildCopy copy = ChildCopy::ofThisTest("OutputTemporaryCopy.DISABLED_CopiesIntoTheFile",
+                                         {"XDG_CACHE_HOME=" + cache, "TESSAVIR_TEST_OUTPUT=" + output});
+  ASSERT_TRUE(copy.readLineAfter("copying"));
+  pollfd modified{watch, POLLIN, 0};
+  ASSERT_EQ(poll(&modified, 1, 60000), 1) << "the file was not written";
+  copy.signal(SIGTERM);
+  close(watch);
+  const std::optional<int> status = copy.ended(std::chrono::seconds(60));
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+  EXPECT_TRUE(contents(output) == std::string(32 << 20, 'n')) << "the file was left part old, part new";
+  struct stat one {}, two {};
+  ASSERT_EQ(stat(output.c_str(), &one), 0);
+  ASSERT_EQ(stat(other.c_str(), &two), 0);
+  EXPECT_EQ(one.st_ino, two.st_ino);
+  EXPECT_EQ(one.st_nlink, 2u);
+  EXPECT_EQ(names(temp.path()), (std::set<std::string>{"cache", "hl.tif", "hl_other.tif"}));
+  EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "the copy's folder and notes went";
 }

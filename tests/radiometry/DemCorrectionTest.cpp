@@ -167,6 +167,13 @@ std::string wideColourFile(Harness& h) {
   return path;
 }
 
+// Display GeoTiff I16 Elevation Image of the full-size model.
+void displayModel(Harness& h) {
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({modelFile(h, "dem.tif", wideRows, wideColumns, 1)}));
+  ASSERT_TRUE(h.click("DisplayGeoTiffI16ElevationImage"));
+}
+
 using Pixels = std::vector<std::vector<uint8_t>>;
 
 Pixels pixelsOf(TForm* window) {
@@ -194,9 +201,7 @@ int mismatches(const Pixels& shown, const Pixels& expected) {
 TEST(DemCommandsResampled, DisplayShowsAndReadsOutTheReducedModel) {
   Harness h;
   TMainWindow* w = h.main();
-  w->informationMessagesOn = false;
-  ASSERT_TRUE(h.open({modelFile(h, "dem.tif", wideRows, wideColumns, 1)}));
-  ASSERT_TRUE(h.click("DisplayGeoTiffI16ElevationImage"));
+  displayModel(h);
   const Pixels full = pixelsOf(ImageForm);
   ASSERT_EQ(full.size(), size_t(wideRows));
 
@@ -212,6 +217,20 @@ TEST(DemCommandsResampled, DisplayShowsAndReadsOutTheReducedModel) {
   EXPECT_EQ(mismatches(pixelsOf(ImageForm), reduced), 0);
   EXPECT_EQ(w->bandSlot1Rows, 15);
   EXPECT_EQ(w->bandSlot1Columns, 20);
+  for (auto [x, y] : {std::pair{0, 0}, {7, 5}, {18, 13}}) {
+    ImageForm->Image1->mouseMove(x, y);
+    EXPECT_EQ(w->elevationTextBox->Caption(), std::to_string(height(2 * y, 2 * x))) << x << ", " << y;
+  }
+}
+
+// Zoomed out, the readout gives the elevation of the ground pixel under the
+// cursor: the model's cell at twice the shown position.
+TEST(DemCommandsResampled, ZoomedOutReadoutGivesTheElevationUnderTheCursor) {
+  Harness h;
+  TMainWindow* w = h.main();
+  displayModel(h);
+  ASSERT_TRUE(h.click("ZoomOut"));
+  ASSERT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), wideColumns / 2);
   for (auto [x, y] : {std::pair{0, 0}, {7, 5}, {18, 13}}) {
     ImageForm->Image1->mouseMove(x, y);
     EXPECT_EQ(w->elevationTextBox->Caption(), std::to_string(height(2 * y, 2 * x))) << x << ", " << y;

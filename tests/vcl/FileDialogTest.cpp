@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "RecordingInteraction.h"
@@ -16,6 +17,7 @@
 #include "vcl/FileChoiceOrder.h"
 #include "TempFolder.h"
 #include "support/Keyboard.h"
+#include "support/OpenDialogParts.h"
 
 namespace {
 
@@ -263,6 +265,109 @@ TEST_F(FileDialogs, TheRealOpenDialogGivesTheFilesInTheOrderChosen) {
         EXPECT_EQ(arrived, expected);
         EXPECT_EQ(open.FileName, expected.front());
       }
+}
+
+// A person at the program's own open dialog, by keys and clicks.
+class AtTheOpenDialog {
+ public:
+  bool up() const { return dialog_.found() && QTest::qWaitForWindowActive(dialog_.box); }
+  QFileDialog* box() const { return dialog_.box; }
+
+  void type(const QString& text) {
+    dialog_.name->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(dialog_.name, text);
+  }
+  // Enter where the keyboard is: the name line, or the list after a click.
+  void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+  void ctrlClick(const QString& file) {
+    if (!QTest::qWaitFor([&] { return dialog_.lists(file); }))
+      ADD_FAILURE() << file.toStdString() << " is not listed";
+    QTest::qWait(50);  // the sort that follows the listing
+    QTest::mouseClick(dialog_.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      dialog_.rowCentre(file));
+  }
+  void clickOpen() { QTest::mouseClick(dialog_.openButton(), Qt::LeftButton); }
+  bool completionsShown() const { return dialog_.completionsShown(); }
+
+ private:
+  OpenDialogParts dialog_;
+};
+
+// The program's own open dialog shown again after an open, then answered
+// with a person's keys and clicks: it opens exactly the files picked, in the
+// order picked, a file typed twice twice, and nothing else (not the file of
+// the open before, nor the folder entered).
+TEST_F(FileDialogs, TheRealOpenDialogOpensExactlyWhatWasPicked) {
+  Application->setInteraction(nullptr);
+  TempFolder folder;
+  std::filesystem::create_directory(folder.file("sub"));
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    for (const std::string at : {"", "sub/"}) writeBytes(folder.file(at + name + ".tif"), {1});
+  const QString path = QString::fromStdString(folder.file("")).chopped(1);
+  const struct {
+    const char* name;
+    std::function<void(AtTheOpenDialog&)> pick;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {"Ctrl+click alone",
+       [&](AtTheOpenDialog& person) {
+         person.ctrlClick(path + "/e.tif");
+         person.ctrlClick(path + "/b.tif");
+         person.enter();
+       },
+       {"e.tif", "b.tif"}},
+      {"a folder typed and entered, then Ctrl+click and Open",
+       [&](AtTheOpenDialog& person) {
+         person.type("sub");
+         person.enter();
+         QTest::qWait(50);
+         EXPECT_FALSE(person.completionsShown()) << "the completions stay over the list";
+         person.ctrlClick(path + "/sub/e.tif");
+         person.ctrlClick(path + "/sub/b.tif");
+         person.clickOpen();
+       },
+       {"sub/e.tif", "sub/b.tif"}},
+      {"names typed, one twice",
+       [&](AtTheOpenDialog& person) {
+         person.type("\"d.tif\" \"a.tif\" \"d.tif\"");
+         person.enter();
+       },
+       {"d.tif", "a.tif", "d.tif"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOpenDialog open(nullptr, "OpenDialog1");
+    open.Filter = "Geotiff|*.tif|L1G|*.L1G";
+    open.Options = ofAllowMultiSelect;
+    open.InitialDir = path.toStdString();
+    const auto answer = [](const std::function<void(AtTheOpenDialog&)>& pick) {
+      QTimer::singleShot(0, [pick] {
+        AtTheOpenDialog person;
+        if (!person.up()) {
+          ADD_FAILURE() << "no open dialog with a name line and a list";
+          if (person.box()) person.box()->reject();
+          return;
+        }
+        pick(person);
+        // A dialog still up after the pick opened nothing.
+        if (person.box()->isVisible()) person.box()->reject();
+      });
+    };
+    answer([](AtTheOpenDialog& person) {
+      person.type("c.tif");
+      person.enter();
+    });
+    ASSERT_TRUE(open.Execute());
+    ASSERT_EQ(open.FileName, folder.file("c.tif"));
+    answer(c.pick);
+    ASSERT_TRUE(open.Execute());
+    std::vector<std::string> opened, expected;
+    for (int i = 0; i < open.Files()->Count(); ++i) opened.push_back(open.Files()->Strings(i));
+    for (const std::string& file : c.opened) expected.push_back(folder.file(file));
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(open.FileName, expected.front());
+  }
 }
 
 // The name line read as the dialog reads it: names in double quotes, or the

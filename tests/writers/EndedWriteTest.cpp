@@ -15,14 +15,12 @@
 #include "SessionFixture.h"
 #include "app/MainWindow.h"
 #include "app/ScratchFiles.h"
-#include "display/ImageForm.h"
 #include "platform/ScratchFolder.h"
 #include "platform/TempFolder.h"
 #include "session/Feedback.h"
 #include "support/ChildCopy.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
-#include "writers/ShownImages.h"
 
 namespace {
 
@@ -55,12 +53,7 @@ TEST(EndedWriteCopy, DISABLED_SavesUntilEnded) {
   });
   const char* output = std::getenv("TESSAVIR_TEST_OUTPUT");
   if (!output) return;
-  TMainWindow* w = h.main();
-  setUtmGeoreference(*w);
-  w->bandSlot1Rows = 60;
-  w->bandSlot1Columns = 80;
-  w->dataBitDepth = 8;
-  paintPicture(pictureBitmap(ImageForm), 60, 80, true);
+  showGrayBand(*h.main(), 60, 80);
   WriteUnderWay underWay;
   setFeedback(&underWay);
   save(h, "GeoTiff1", output);

@@ -88,8 +88,8 @@ TEST(GeoTiffSaveCommands, LargeFileBandsBecomeThreeFiles) {
 }
 
 // 16-bit data: each held array is written once and then released, its
-// pointer cleared so that Close cannot free it again; a second save finds
-// nothing and says so.
+// pointer cleared so that Close cannot free it again; the save is no longer
+// offered, and a second save all the same finds nothing and says so.
 TEST(GeoTiffSaveCommands, SixteenBitBandsAreWrittenOnceAndReleased) {
   Harness h;
   TMainWindow* w = h.main();
@@ -120,6 +120,7 @@ TEST(GeoTiffSaveCommands, SixteenBitBandsAreWrittenOnceAndReleased) {
   EXPECT_EQ(w->bandSlot2Words, nullptr);
   EXPECT_EQ(w->bandSlot3Words, nullptr);
   EXPECT_FALSE(w->ownsSlot1Words);
+  EXPECT_FALSE(h.menuItem("GeoTiff1")->Enabled());
 
   w->grayscaleCheck->setChecked(false);
   const size_t messages = h.messages.size();

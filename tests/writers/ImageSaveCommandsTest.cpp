@@ -107,6 +107,7 @@ TEST(JpegSaveCommands, GrayLargeModel) {
     SCOPED_TRACE(eightBit ? "8-bit pictures" : "24-bit pictures");
     w->use8BitDisplayBitmaps = eightBit;
     paintPicture(pictureBitmap(ImageForm), rows, columns, eightBit, smoothValue);
+    ImageForm->Show();
     const std::string path = h.tempPath(eightBit ? "gray8.jpg" : "gray24.jpg");
     ASSERT_TRUE(save(h, "jpg1", path));
     const DecodedImage jpeg = readJpeg(path);
@@ -128,7 +129,9 @@ TEST(JpegSaveCommands, GrayLargeModel) {
     EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
               (std::vector<std::string>{path, "Done", " "}));
   }
-  EXPECT_TRUE(pictureBitmap(ImageForm)->Empty()) << "read into the buffer in the window's place";
+  // The 24-bit picture's window closes; the picture stays for the other saves.
+  EXPECT_FALSE(ImageForm->Visible());
+  EXPECT_FALSE(pictureBitmap(ImageForm)->Empty());
 }
 
 TEST(JpegSaveCommands, GraySmallModelWhenNoSizeIsSet) {

@@ -4,7 +4,9 @@
 #include "session/AllocationManager.h"
 #include "app/MainWindow.h"
 #include "support/Harness.h"
+#include "display/ImageForm.h"
 #include "vcl/Bitmap.h"
+#include "writers/ShownImages.h"
 
 void paintPicture(TBitmap* bitmap, int rows, int columns, bool eightBit, int (*value)(int, int)) {
   bitmap->setPixelFormat(eightBit ? pf8bit : pf24bit);
@@ -33,6 +35,14 @@ void setUtmGeoreference(TMainWindow& w) {
   w.allocateGeoKeyBuffer(int(keys.size()));
   std::copy(keys.begin(), keys.end(), w.geoKeyBuffer);
   w.sourceGeoreferenced = true;
+}
+
+void showGrayBand(TMainWindow& w, int rows, int columns) {
+  setUtmGeoreference(w);
+  w.bandSlot1Rows = rows;
+  w.bandSlot1Columns = columns;
+  w.dataBitDepth = 8;
+  paintPicture(pictureBitmap(ImageForm), rows, columns, true);
 }
 
 unsigned char** sessionBytes(int rows, int columns) {

@@ -22,6 +22,9 @@ void paintPicture(TBitmap* bitmap, int rows, int columns, bool eightBit,
 // Pixel scale 30, upper-left corner (500000, 4000000) and the GeoKeys of
 // UTM zone 17N, as the TIFF reader of a georeferenced file leaves them.
 void setUtmGeoreference(TMainWindow& w);
+// An 8-bit georeferenced band of rows x columns shown as the band window's
+// gray picture, as a display command leaves it for a grayscale save.
+void showGrayBand(TMainWindow& w, int rows, int columns);
 
 // An 8-bit or 16-bit band array allocated as the session's arrays are,
 // filled with the sample values (times `scale`).

@@ -10,6 +10,8 @@
 
 #include "ReadBack.h"
 #include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/RGBForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
@@ -99,6 +101,15 @@ struct SaveCase {
   const char* shownFile;  // the file of the picture shown: "" the name chosen, else its band file
 };
 
+// How many of the log's lines from index from say that a save placed a
+// turned picture as it lies.
+long turnedSavesLogged(const Harness& h, size_t from) {
+  const std::vector<std::string> log = h.log();
+  return std::count(log.begin() + long(from), log.end(),
+                    "The picture is saved as it lies, flipped or rotated: its georeference is "
+                    "turned with it.");
+}
+
 void turn(Harness& h, const Turns& turns) {
   for (const char* item : turns.items) {
     h.menuItem(item)->setEnabled(true);
@@ -166,12 +177,71 @@ TEST(TurnedPictureSaves, EveryGeoTiffSavePlacesEachPixelWhereItLies) {
       const std::string saved =
           *save.shownFile ? chosen.substr(0, chosen.size() - 4) + save.shownFile : chosen;
       EXPECT_FALSE(expectCornersWhereTheyLie(saved, ground)) << "the grid runs north-up";
-      const std::vector<std::string> log = h.log();
-      EXPECT_EQ(std::count(log.begin() + long(logged), log.end(),
-                           "The picture is saved as it lies, flipped or rotated: its georeference "
-                           "is turned with it."),
-                1);
+      EXPECT_EQ(turnedSavesLogged(h, logged), 1);
     }
+}
+
+namespace {
+
+// A drag on a window's picture from (x0, y0) to (x1, y1), or a click where
+// they are equal.
+void drag(TImage* picture, int x0, int y0, int x1, int y1) {
+  picture->mouseMove(x0, y0);
+  picture->mouseDown(x0, y0);
+  picture->mouseMove(x1, y1);
+  picture->mouseUp(x1, y1);
+}
+
+// Display | Draw Box | On, then a box inside the picture, clear of its
+// corner pixels: dragged, or picked by two clicks.
+void drawBox(Harness& h, TImage* picture, bool twoClicks) {
+  ASSERT_TRUE(h.click("On3"));
+  if (twoClicks) {
+    drag(picture, 3, 2, 3, 2);
+    drag(picture, 11, 9, 11, 9);
+  } else {
+    drag(picture, 3, 2, 11, 9);
+  }
+}
+
+}  // namespace
+
+// What is drawn on a turned picture, and its zoomed view, keep the turn: the
+// save places each pixel where it lies.
+TEST(TurnedPictureSaves, AMarkOrAZoomKeepsTheTurn) {
+  const struct {
+    const char* name;
+    bool colour;
+    const char* turn;
+    std::function<void(Harness&)> after;
+  } cases[] = {
+      {"band window flipped, a box dragged", false, "FlipImageNS1",
+       [](Harness& h) { drawBox(h, ImageForm->Image1, false); }},
+      {"band window rotated, a box of two clicks", false, "RotateImage180Degrees1",
+       [](Harness& h) { drawBox(h, ImageForm->Image1, true); }},
+      {"band window flipped, zoomed out", false, "FlipImageNS1",
+       [](Harness& h) { ASSERT_TRUE(h.click("ZoomOut")); }},
+      {"colour window rotated, a box dragged", true, "RotateImage180Degrees1",
+       [](Harness& h) { drawBox(h, RGBForm->Image1, false); }},
+  };
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::vector<double> ground = gdalInfo(writeSource(h, "source.tif")).geoTransform;
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({writeSource(h, "shown" + std::to_string(run) + ".tif", c.colour ? 3 : 1)}));
+    ASSERT_TRUE(h.click(c.colour ? "DisplayOneColorCompositeImage1" : "DisplayOneFile"));
+    ASSERT_TRUE(h.click(c.turn));
+    c.after(h);
+    const std::string saved = h.tempPath("marked" + std::to_string(++run) + ".tif");
+    h.nextSaveDialog(saved);
+    const size_t logged = h.log().size();
+    ASSERT_TRUE(h.click(c.colour ? "GeoTiff2" : "GeoTiff1"));
+    EXPECT_FALSE(expectCornersWhereTheyLie(saved, ground)) << "the grid runs north-up";
+    EXPECT_EQ(turnedSavesLogged(h, logged), 1);
+  }
 }
 
 // A turned picture drawn anew, or turned back, is saved north-up again.

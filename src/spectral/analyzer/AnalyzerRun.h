@@ -38,6 +38,25 @@ void releaseRun(TMainWindow& w, RunData& run);
 
 // Band slot of input file k: slot 4 is the pan slot, so file 4 and up go one further.
 inline int slotOfFile(int file) { return file <= 3 ? file : file + 1; }
+
+// The session's file names as a run found them, put back when it ends, so
+// that a second run over the same files reads the same files.
+class SlotNamesKept {
+ public:
+  explicit SlotNamesKept(TMainWindow& w);
+  ~SlotNamesKept();
+  SlotNamesKept(const SlotNamesKept&) = delete;
+  SlotNamesKept& operator=(const SlotNamesKept&) = delete;
+
+ private:
+  TMainWindow& w_;
+  std::vector<std::string> names_;
+  int pastPanSlot_;
+};
+// Names a point-spectrum set moved past the pan slot go back to the order
+// the files were opened in.
+void namesInOpenOrder(TMainWindow& w);
+
 // The session's rows and columns of slot 1 to 13.
 int& slotRows(TMainWindow& w, int slot);
 int& slotColumns(TMainWindow& w, int slot);

@@ -2,6 +2,7 @@
 // header test, the readouts and the release of a run's arrays.
 #include "spectral/analyzer/AnalyzerRun.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/MainWindow.h"
@@ -115,6 +116,21 @@ bool probeInputFiles(TMainWindow& w, const std::vector<std::string>& files, bool
     if (!acceptableHeader(w, rgbAllowed, samples)) return false;
   }
   return true;
+}
+
+SlotNamesKept::SlotNamesKept(TMainWindow& w)
+    : w_(w), names_(w.fileNameSlots, w.fileNameSlots + W::slotCount), pastPanSlot_(w.namesPastPanSlot) {}
+
+SlotNamesKept::~SlotNamesKept() {
+  std::copy(names_.begin(), names_.end(), w_.fileNameSlots);
+  w_.namesPastPanSlot = pastPanSlot_;
+}
+
+// Slot 4 holds what the move put there; files 4 and up stand one slot on.
+void namesInOpenOrder(TMainWindow& w) {
+  std::string* slots = w.fileNameSlots;
+  if (const int files = w.namesPastPanSlot) std::rotate(slots + 3, slots + 4, slots + files + 1);
+  w.namesPastPanSlot = 0;
 }
 
 void releaseRun(TMainWindow& w, RunData& run) {

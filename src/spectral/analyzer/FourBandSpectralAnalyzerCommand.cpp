@@ -1,5 +1,6 @@
 // The four- and five-band spectral analyzer's run: SPOT and NAIP 8-bit band
 // files, Parrot Sequoia and RedEdge 16-bit camera bands.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,13 @@ void TMainWindow::fourBandSpectralAnalyzer(int analysisType) {
   spectralCriteriaForm->setAccepted(true);
   if (mode) setUpForms(*mode);
 
+  // The camera bands' point spectra leave the names moved for their form,
+  // which reads them so again after this run.
+  std::optional<analyzer::SlotNamesKept> movedNames;
+  if (namesPastPanSlot) {
+    movedNames.emplace(*this);
+    analyzer::namesInOpenOrder(*this);
+  }
   RunData run;
   run.analysisType = analysisType;
   if (mode && formStage(*mode) && checkInput(*this, *mode, run) && loadBands(*this, *mode, run)) {

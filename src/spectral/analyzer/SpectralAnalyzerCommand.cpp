@@ -1,10 +1,6 @@
 // The multi-band spectral analyzer's run: set-up of the two forms for the
 // mode, the form stage, the input checks and loading, the dispatch to the
 // stage and the restore that ends every run.
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "spectral/analyzer/AnalyzerLoading.h"
@@ -18,18 +14,6 @@ using analyzer::RunData;
 using analyzer::SpectralMode;
 
 namespace {
-
-// The names the 8-bit loading moves up one slot are put back when the run
-// ends, so that a second run over the same files reads the same files.
-class SlotNamesKept {
- public:
-  explicit SlotNamesKept(TMainWindow& w) : w_(w), names_(w.fileNameSlots, w.fileNameSlots + Session::slotCount) {}
-  ~SlotNamesKept() { std::copy(names_.begin(), names_.end(), w_.fileNameSlots); }
-
- private:
-  TMainWindow& w_;
-  std::vector<std::string> names_;
-};
 
 bool isThermalGainMode(int t) { return t == 13 || t == 14 || t == 1400; }
 
@@ -105,7 +89,8 @@ void TMainWindow::spectralAnalyzer(int analysisType) {
   // A Cancel ends only the run it was pressed in.
   gapForm->setAccepted(true);
   spectralCriteriaForm->setAccepted(true);
-  SlotNamesKept names(*this);
+  // The 8-bit loading moves names up one slot.
+  analyzer::SlotNamesKept names(*this);
   if (mode) setUpForms(*this, *mode);
 
   RunData run;

@@ -16,14 +16,14 @@ inline const char* const openProblem =
 
 // Reads the file named through parser (openMetafile, closeMetafile and the
 // line reader) and sets the track bars of spectralCriteriaForm. Every lookup
-// starts at the first data line, so none of them misses it. False when no
-// bar was set: the file could not be read or held no value at the set's
-// first wavelength.
+// starts at the first data line, so none of them misses it. The log says
+// the form is populated once the file was read, also when it held no value
+// at the set's first wavelength and no bar moved. False when no bar was set.
 template <class Parser>
 bool readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
                               const std::string& fileName) {
   Feedback& out = feedback();
-  bool set = false;
+  bool read = false, set = false;
   out.logLines({"  ", "Spectrum file is: " + fileName, "  "});
   try {
     if (!parser.openMetafile(fileName)) {
@@ -56,13 +56,14 @@ bool readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
           return mode.bands[a].trackBar < mode.bands[b].trackBar;
         });
       for (size_t i : order) spectralCriteriaForm->trackBar(mode.bands[i].trackBar)->setPosition(positions[i]);
+      read = true;
       set = !positions.empty();
     }
   } catch (const std::exception&) {
     ShowMessage(openProblem);
   }
   parser.closeMetafile();
-  if (set) out.logLines({"  ", "Spectrial Criteria form is populated."});
+  if (read) out.logLines({"  ", "Spectrial Criteria form is populated."});
   return set;
 }
 

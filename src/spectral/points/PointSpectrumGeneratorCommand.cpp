@@ -41,13 +41,16 @@ unsigned char** TMainWindow::* const slotBytes[11] = {
     &TMainWindow::bandSlot7Bytes, &TMainWindow::bandSlot8Bytes, &TMainWindow::bandSlot9Bytes,
     &TMainWindow::bandSlot10Bytes};
 
-// Files 4 and up move one name on, past the pan slot.
+// Files 4 and up move one name on, past the pan slot, from where they were
+// opened (a run before this one left them moved).
 void moveNamesPastPanSlot(TMainWindow& w, const BandSet& set) {
   if (set.files < 4) return;
+  analyzer::namesInOpenOrder(w);
   std::string* slots = w.fileNameSlots;
   const std::string panSlot = slots[3];
   std::rotate(slots + 3, slots + set.files, slots + set.files + 1);
   slots[3] = set.panSlotName ? set.panSlotName : panSlot;
+  w.namesPastPanSlot = set.files;
 }
 
 void offerBands(const BandSet& set) {

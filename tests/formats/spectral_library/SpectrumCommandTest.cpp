@@ -93,6 +93,29 @@ TEST(SpectrumCommand, AsterWorldViewReadsFromTheFirstDataLine) {
                                 {8, positionOfLine(84)}, {9, positionOfLine(95)}, {10, 11}}));
 }
 
+// Read to its end without a value at the set's first wavelength: the log
+// still closes with the line, nothing moves, and the run, which set no
+// target, says why once (the lookup's word) and gives the session back.
+TEST(SpectrumCommand, AFileWithNothingAtTheFirstWavelengthIsStillRead) {
+  Harness h;
+  const std::string path = h.tempPath("short.txt");
+  {
+    std::ofstream out(path);
+    for (int i = 0; i < 13; ++i) out << "USGS header line\n";
+    out << "       0.400000       0.500000\n";
+  }
+  ASSERT_TRUE(h.open({path}));
+  setAllBars(11);
+  h.messages.clear();
+  ASSERT_TRUE(h.click("LandsatSixBand"));
+  EXPECT_EQ(h.log().back(), "Spectrial Criteria form is populated.");
+  for (const auto& [number, position] : barPositions()) EXPECT_EQ(position, 11) << "TrackBar" << number;
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(h.messages[0].text,
+            "Problem reading reflectance value.  Make sure you are reading a valid USGS ASCII spectral file.");
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
+}
+
 TEST(SpectrumCommand, AFileGoneBeforeTheRunGivesTheMessageAndMovesNothing) {
   Harness h;
   const std::string path = h.tempPath("gone.txt");

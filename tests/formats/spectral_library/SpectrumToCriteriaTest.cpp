@@ -62,13 +62,14 @@ void writeUsgs(const std::string& path, std::initializer_list<std::pair<const ch
   for (auto [wavelength, reflectance] : lines) out << "       " << wavelength << "       " << reflectance << "\n";
 }
 
-// The form is said to be populated only when a bar was set.
-void runMode(Harness& h, unsigned mode, const std::string& path, bool populates = true) {
+// The form is said to be populated whenever the file was read, also when
+// no bar was set.
+void runMode(Harness& h, unsigned mode, const std::string& path, bool setsBars = true, bool read = true) {
   SpectrumLineReader reader;
-  EXPECT_EQ(spectral_library::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path), populates);
+  EXPECT_EQ(spectral_library::readSpectrumIntoCriteria(reader, *spectrumMode(mode), path), setsBars);
   EXPECT_EQ(reader.opens, 1);
   EXPECT_EQ(reader.closes, 1);
-  EXPECT_EQ(h.log().back() == "Spectrial Criteria form is populated.", populates) << h.log().back();
+  EXPECT_EQ(h.log().back() == "Spectrial Criteria form is populated.", read) << h.log().back();
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ TEST(SpectrumToCriteria, FailuresLeaveTheBarsOrGiveTheFloor) {
   EXPECT_EQ(spectralCriteriaForm->trackBar(2)->Position(), -5);
   // A file that cannot be opened.
   h.messages.clear();
-  runMode(h, 8, h.tempPath("missing.txt"), false);
+  runMode(h, 8, h.tempPath("missing.txt"), false, false);
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_EQ(h.messages[0].text, spectral_library::openProblem);
 }

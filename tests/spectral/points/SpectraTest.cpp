@@ -15,6 +15,7 @@
 #include "display/ImageForm5.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "spectral/analyzer/SequoiaInputForm.h"
+#include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/DrawnTexts.h"
@@ -330,4 +331,73 @@ TEST(PointSpectra, PlotTextsStayWholeAndApartWhateverTheAverages) {
                             }),
               1)
         << position;
+}
+
+namespace {
+
+// What a camera analyzer run showed: its messages, the log from the band
+// ranges on and the result's pixels.
+struct AnalyzerResult {
+  std::vector<std::string> messages, log;
+  std::vector<TColor> pixels;
+  bool operator==(const AnalyzerResult&) const = default;
+};
+
+AnalyzerResult analyzerRun(Harness& h, const char* item) {
+  const size_t messagesBefore = h.messages.size(), logBefore = h.log().size();
+  EXPECT_TRUE(h.click(item)) << item;
+  AnalyzerResult r;
+  r.messages = messageTexts(h, messagesBefore);
+  const std::vector<std::string>& log = h.log();
+  for (size_t i = logBefore; i < log.size(); ++i)
+    if (log[i].find("Value is") != std::string::npos || log[i].find("coverage") != std::string::npos)
+      r.log.push_back(log[i]);
+  const TBitmap* picture = Form44->Image1->Picture()->Bitmap();
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) r.pixels.push_back(picture->pixel(x, y));
+  return r;
+}
+
+}  // namespace
+
+// The Red Edge analyzer, offered right after the Red Edge point spectrum,
+// reads the files as they were opened: each method gives what it gives
+// after File | Close and the same files opened again, run after run, and
+// after the point spectrum run again.
+TEST(PointSpectra, RedEdgeAnalyzerRightAfterItsPointSpectrum) {
+  Harness h;
+  freshPointSession(h);
+  auto raw = [](int band, int row, int column) { return unsigned(4096 * band + 2000 * row + 300 * column); };
+  const std::vector<std::string> files = writePointBands(h, "rededge", 5, 3, 4, 16, raw);
+  h.onModal("Form52", [](TForm*) { return mrOk; });
+  h.onModal("gapForm", [](TForm*) { return mrOk; });
+  h.onModal("spectralCriteriaForm", [](TForm*) {
+    for (int band = 1; band <= 5; ++band) spectralCriteriaForm->trackBar(band)->setPosition(2000 + 500 * band);
+    spectralCriteriaForm->Button1->Click();
+    return mrNone;
+  });
+  for (const char* item : {"Manual3", "Euclidian1", "SpectralAngle6"}) {
+    SCOPED_TRACE(item);
+    freshPointSession(h);
+    auto pointSpectrum = [] {
+      press(0, 0);
+      press(3, 2);
+      spectralForm->Button1->Click();
+    };
+    armSet(h, files, "Five12BitBands1", 1);
+    pointSpectrum();
+    const AnalyzerResult first = analyzerRun(h, item), again = analyzerRun(h, item);
+    ASSERT_TRUE(h.click("Five12BitBands1"));
+    pointSpectrum();
+    const AnalyzerResult afterSecondSpectrum = analyzerRun(h, item);
+    freshPointSession(h);
+    ASSERT_TRUE(h.open(files));
+    const AnalyzerResult afterClose = analyzerRun(h, item);
+    EXPECT_EQ(first.messages, afterClose.messages);
+    EXPECT_EQ(first.log, afterClose.log);
+    EXPECT_FALSE(afterClose.log.empty());
+    EXPECT_TRUE(first.pixels == afterClose.pixels);
+    EXPECT_TRUE(again == first);
+    EXPECT_TRUE(afterSecondSpectrum == first);
+  }
 }
