@@ -114,6 +114,7 @@ class RunWatch {
   explicit RunWatch(TMainWindow& w)
       : w_(w),
         fileCounter_(w.fileCounter),
+        namesPastPanSlot_(w.namesPastPanSlot),
         counterBox_(w.fileCounterTextBox->Caption()),
         arrays_(w.slotArrays()),
         messages_(Application->messageBoxesShown()) {
@@ -168,6 +169,7 @@ class RunWatch {
       w_.fileNameSlots[k] = files_[k];
       w_.extensionSlots[k] = extensions_[k];
     }
+    w_.namesPastPanSlot = namesPastPanSlot_;
     w_.fileCounter = fileCounter_;
     w_.fileCounterTextBox->setCaption(counterBox_);
     // A tick runs the box's handler, which may tick or show another box:
@@ -216,7 +218,7 @@ class RunWatch {
   std::vector<std::pair<TMenuItem*, bool>> menus_;
   std::vector<ControlState> controls_;
   std::string files_[Session::slotCount], extensions_[Session::slotCount];
-  int fileCounter_;
+  int fileCounter_, namesPastPanSlot_;
   std::string counterBox_;
   std::set<const void*> arrays_;
   std::set<TForm*> shownAtStart_;

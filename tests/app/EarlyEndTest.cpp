@@ -390,6 +390,12 @@ std::vector<std::string> asked(const EndingHarness& h, const RunView& v) {
   return steps;
 }
 
+std::string listed(const std::vector<std::string>& steps) {
+  std::string said;
+  for (const std::string& step : steps) said += " [" + step + "]";
+  return said.empty() ? " nothing" : said;
+}
+
 // The File | Save items that can be clicked.
 std::set<std::string> savesOffered(const Harness& h) {
   return menuItemsWhere(h, [](const TMenuItem& item) {
@@ -464,8 +470,9 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
     h.escapeTurn = true;
     h.endWaitingForm();
     h.escapeTurn = false;
-    if (asked(h, view) != firstAsked)
-      faults.insert(where + "run again, asks or tells another thing than the first time");
+    if (const std::vector<std::string> again = asked(h, view); again != firstAsked)
+      faults.insert(where + "run again, asks or tells" + listed(again) + " where the first time it asked or told" +
+                    listed(firstAsked));
     else
       checkEarlyEnd(h, row, view, where + "run again, ", faults);
   }
