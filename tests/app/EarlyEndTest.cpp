@@ -588,7 +588,8 @@ TEST(FormsWithOnlyOk, ClosedWithoutOkEndTheirCommand) {
     bool close = true;
     h.answerFirst = [&](TForm* form) {
       if (!close || form->Name() != c.form) return mrNone;
-      form->Close();
+      QCloseEvent closeBox;
+      QApplication::sendEvent(form->widget(), &closeBox);
       return form->ModalResult();
     };
     SessionView before;
