@@ -7,6 +7,7 @@
 
 #include "session/AllocationManager.h"
 #include "app/BandLoaderSteps.h"
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
@@ -154,6 +155,7 @@ void loadBitmapSlot(TMainWindow& w, const BitmapSlot& load) {
       (drawer.*load.draw)(band, drawer.getHeight(), drawer.getWidth())) {
     if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
     TForm* window = load.window();
+    inputShown(*window);
     window->BringToFront();
     window->Show();
     w.BringToFront();

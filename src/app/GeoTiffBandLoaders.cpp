@@ -4,6 +4,7 @@
 // slot's window. The loaders are one procedure told by a row of settings.
 
 #include "app/BandLoaderSteps.h"
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
@@ -155,6 +156,7 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
   if (eightBitFilled && load.display != Display::none && w.grayscaleCheck->Checked() &&
       drawBand(load, band, rows, columns, w)) {
     TForm* window = load.window();
+    inputShown(*window);
     if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
     if (load.display != Display::otherWindow) window->Show();
     window->BringToFront();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/BandLoaderSteps.h"
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/LandsatEnhancementPreset.h"
 #include "app/MainWindow.h"
@@ -140,6 +141,7 @@ bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load, BandSize* loaded = nul
     if ((drawer.*load.draw)(band, rows, columns)) {
       if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
       TForm* window = load.window();
+      inputShown(*window);
       window->Show();
       window->BringToFront();
     }

@@ -240,6 +240,8 @@ void TForm11::finishRun() {
        {DisplayGrayscaleImageCheckbox, DisplayRGBImageCheckBox, ImageProcessingCheckbox})
     box->setChecked(false);
   feedback().setMenuItemEnabled("BatchProcessRGBTrueColorCompositeETM1", true);
+  // The next command starts with the flag set, whatever the Pan Sharpen Form answered.
+  PanSharpenForm->setProceedFlag(true);
   deleteLists();
 }
 

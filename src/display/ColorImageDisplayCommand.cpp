@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "display/BandPlanes.h"
@@ -142,6 +143,7 @@ bool showColorTiff(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller, const Re
     w.bandSlot3Bytes = controller.band3Array;
     enableMenuItems(w, {"GeoTiff1"});
     w.grayscaleCheck->setChecked(true);
+    resultMade();
     return false;
   }
   return true;

@@ -73,7 +73,7 @@ void TMainWindow::gammaCorrectGrayscale() {
         const int rows = bands.rows[0], columns = bands.columns[0];
         gammaForm->setGrayscaleLayout();
         prepareGammaPreview(band, band, band, rows, columns);
-        gammaForm->ShowModal();
+        if (gammaForm->ShowModal() != mrOk) return;
         graphicsProcessor processor;
         processor.gammaCorrect8(band, band, rows, columns, gammaOf(gammaForm->blueChannelTrackBar),
                                 1);
@@ -102,7 +102,7 @@ void TMainWindow::gammaCorrectColor() {
         gammaForm->setColorLayout();
         prepareGammaPreview(planes.plane[0], planes.plane[1], planes.plane[2], rows, columns);
         hourglass();
-        gammaForm->ShowModal();
+        if (gammaForm->ShowModal() != mrOk) return;
         const TTrackBar* bars[3] = {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
                                     gammaForm->redChannelTrackBar};
         graphicsProcessor processor;

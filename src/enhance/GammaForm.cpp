@@ -169,5 +169,6 @@ void TgammaForm::Button1Click(TObject*) {
     thumbnailForm->setWidth(0);
     thumbnailForm->Hide();
   }
+  setModalResult(mrOk);
   Close();
 }

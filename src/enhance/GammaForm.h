@@ -48,6 +48,7 @@ class TgammaForm : public TForm {
   void blueChannelTrackBarEnter(TObject* Sender);
   void greenChannelTrackBarEnter(TObject* Sender);
   void redChannelTrackBarEnter(TObject* Sender);
+  // OK: the command applies the gammas. Closed otherwise, it applies none.
   void Button1Click(TObject* Sender);
 
  private:

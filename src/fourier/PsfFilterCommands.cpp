@@ -61,16 +61,18 @@ PsfKernel kernelFromForm(int n) {
   return kernel;
 }
 
-void showFormModal(bool kernelSize, bool deconvolve) {
+// False when the form was closed without OK: the command ends there.
+bool showFormModal(bool kernelSize, bool deconvolve) {
   Form40->showWingControls(!Form40->gaussianRadioButton->Checked());
   Form40->GroupBox1->setVisible(deconvolve);
   Form40->showNoiseControls(kernelSize || deconvolve);
   Form40->showKernelSizeControls(kernelSize);
-  Form40->ShowModal();
+  const bool accepted = Form40->ShowModal() == mrOk;
   Form40->showNoiseControls(false);
   Form40->showKernelSizeControls(false);
   Form40->showWingControls(false);
   Form40->GroupBox1->Hide();
+  return accepted;
 }
 
 // F at the size before trimming, a zero last row or column added back;
@@ -102,7 +104,7 @@ bool restoreSizeAndShow(TMainWindow& w, unsigned char** filtered) {
 
 bool TMainWindow::filterWithFixedPsf(bool deconvolve) {
   if (tooLarge(*this)) return false;
-  showFormModal(false, deconvolve);
+  if (!showFormModal(false, deconvolve)) return false;
   if (refuseUnfit(*this, 5, standardDeviation())) return false;
   PsfKernel kernel = kernelFromForm(5);
   Memo1->Lines->Add("  ");
@@ -121,7 +123,7 @@ bool TMainWindow::filterWithFixedPsf(bool deconvolve) {
 // before the band-size PSF image is allocated.
 bool TMainWindow::filterWithVariablePsf(bool deconvolve) {
   if (tooLarge(*this)) return false;
-  showFormModal(true, deconvolve);
+  if (!showFormModal(true, deconvolve)) return false;
   const int n = StrToInt(Form40->kernelSizeComboBox->Text());
   if (refuseUnfit(*this, n, standardDeviation())) return false;
   const int rows = bandSlot1Rows, columns = bandSlot1Columns;

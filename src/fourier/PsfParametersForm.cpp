@@ -108,7 +108,10 @@ void TForm40::CheckBox1Click(TObject*) {
 void TForm40::moffatRadioButtonClick(TObject*) { showWingControls(true); }
 void TForm40::exponentialRadioButtonClick(TObject*) { showWingControls(true); }
 void TForm40::gaussianRadioButtonClick(TObject*) { showWingControls(false); }
-void TForm40::Button1Click(TObject*) { Close(); }
+void TForm40::Button1Click(TObject*) {
+  setModalResult(mrOk);
+  Close();
+}
 
 void TForm40::Button2Click(TObject*) {
   TrackBar1->setPosition(400);

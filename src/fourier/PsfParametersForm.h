@@ -33,6 +33,7 @@ class TForm40 : public TForm {
   void moffatRadioButtonClick(TObject* Sender);
   void exponentialRadioButtonClick(TObject* Sender);
   void gaussianRadioButtonClick(TObject* Sender);
+  // OK: the filter runs. Closed otherwise (close box, Escape), it does not.
   void Button1Click(TObject* Sender);
   void Button2Click(TObject* Sender);
 

@@ -130,6 +130,13 @@ void registerImages(W& w, int mode) {
   Form31->BringToFront();
   w.use8BitDisplayBitmaps = true;
   if (mode == 1) w.registrationResultShown = true;
+  // Closed without a registration, the bands shown are only the inputs.
+  awaitForm(*Form31, [&w] {
+    Form31->releaseBands();
+    w.registrationResultShown = w.gcpRegistrationResultShown = false;
+    ImageForm->setGcpPicking(false);
+    ImageForm2->setGcpPicking(false);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // subset's step that cuts and saves one run.
 #include <limits>
 
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
@@ -47,19 +48,16 @@ void cutPendingBands(TForm10& dialog, TMainWindow& w) {
       button->setEnabled(true);
     dialog.pixelsRadioButton1->setEnabled(true);
     if (dialog.changeCheckBox->Checked()) captionChangeGroups(dialog);
-    dialog.Close();
   } else if (w.threeBandSubsetActive) {
     ImageForm->subsetDisplayedBand();
     ImageForm->subsetImageForm2Band();
     ImageForm->subsetImageForm3Band();
-    dialog.Close();
   } else if (w.fourBandSubsetActive || w.fourBandSubsetLoaded || w.fiveBandSubsetActive) {
     // These bands are cut by the Save Subset Images items, with the box the window holds.
     if (w.informationMessagesOn)
       ShowMessage("In order to save *and* display your subset images, select 'File' | 'Save "
                   "Subset Images'");
     ImageForm->Hide();
-    dialog.Close();
   } else if (w.oneBandSubsetActive) {
     if (dialog.use8BitDisplayBitmaps) {
       ImageForm->subsetDisplayedBand8();
@@ -67,8 +65,13 @@ void cutPendingBands(TForm10& dialog, TMainWindow& w) {
       ImageForm->subsetDisplayedBand();
     }
     w.oneBandSubsetActive = false;
-    dialog.Close();
+  } else {
+    return;
   }
+  // The cut, drawn or kept out of sight for the saves, or the box kept for
+  // them, is the run's result; closing the form ends the run.
+  resultMade();
+  dialog.Close();
 }
 
 }  // namespace

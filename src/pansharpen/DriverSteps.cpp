@@ -1,5 +1,6 @@
 #include "pansharpen/DriverSteps.h"
 
+#include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
 #include "display/CreateBmpImage.h"
 #include "display/DisplayCommandSteps.h"
@@ -134,7 +135,8 @@ void finishResult(int panRows, int panColumns, const ResultEnd& end) {
     shown.setMenuItemsEnabled({"bmp1", "png1", "jpg2", "GeoTiff2"}, true);
     w.photometric = 2;
   }
-  if (!PanSharpenForm->panImageCheckBox->Checked()) return;
+  // Not drawn, the planes stay for the saves and the batch writers.
+  if (!PanSharpenForm->panImageCheckBox->Checked()) return resultMade();
   if (!end.enableSavesFirst) {
     shown.setMenuItemsEnabled({"bmp1", "png1", "jpg2", "GeoTiff2"}, true);
     w.photometric = 2;

@@ -207,6 +207,7 @@ void prepareWideRatio(Path path, int ratio) {
 
 bool runHsi(TMainWindow& w, Method method, Path path, int ratio, BandSet& b) {
   if (ratio != 2) prepareWideRatio(path, ratio);
+  if (!PanSharpenForm->getProceedFlag()) return false;
   if (path == Path::bitmap) {
     w.currentRows = b.rows[3];
     w.currentColumns = b.columns[3];

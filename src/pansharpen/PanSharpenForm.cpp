@@ -54,6 +54,11 @@ TPanSharpenForm::TPanSharpenForm(TComponent* owner) : TForm(owner, "PanSharpenFo
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
   Button1->Default = true;
   Button2->Cancel = true;
+  // Closed without OK (the window manager's close, Escape on Cancel), the
+  // command that showed the form does not run.
+  OnClose = [this](TObject*, TCloseAction&) {
+    if (isModal() && ModalResult() != mrOk) proceedFlag = false;
+  };
 }
 
 void TPanSharpenForm::Button1Click(TObject*) {
@@ -63,10 +68,12 @@ void TPanSharpenForm::Button1Click(TObject*) {
     const std::string refusal = wholeNumberRefusal(ComboBox1->Text(), 0);
     if (!refusal.empty()) {
       ShowMessage(refusal);
+      ComboBox1->SetFocus();
       return;
     }
   }
   imageProcessingInputBox->laplacianComboBox->setText(ComboBox1->Text());
+  setModalResult(mrOk);
   Close();
 }
 

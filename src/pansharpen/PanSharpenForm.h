@@ -14,9 +14,11 @@ class TPanSharpenForm : public TForm {
   TCheckBox* localOptimizationCheckBox;   // "ELIN Local Optimization "
 
   // OK: the iteration count goes to the image-processing dialog's Laplacian
-  // box; a count that is no whole number of at least 0 is refused instead.
+  // box; a count that is no whole number of at least 0 is refused instead,
+  // and the box takes the keyboard again.
   void Button1Click(TObject* Sender);
-  // Cancel: the command that showed the form does not run.
+  // Cancel, as closing the form without OK: the command that showed the
+  // form does not run.
   void Button2Click(TObject* Sender);
   bool getProceedFlag() const { return proceedFlag; }
   void setProceedFlag(bool flag) { proceedFlag = flag; }

@@ -84,7 +84,8 @@ void panSharpenFromRgbComposite(TMainWindow& w) {
                     "This utility wants bands input in this order: RGB composite, panchromatic "
                     "band.  Check the box on the Pan Sharpen Form for Landsat Color Enhancement.",
                     false);
-  if (!PanSharpenForm->getProceedFlag()) return;
+  // The next command starts with the flag set.
+  if (!PanSharpenForm->getProceedFlag()) return PanSharpenForm->setProceedFlag(true);
   if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"}) ||
       !isOneOf(w.extensionSlots[1], {".tif", ".TIF"}))
     return ShowMessage(onlyTiffInput);

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/SystemHooks.h"
@@ -124,6 +125,7 @@ bool TApplication::runCommand(const std::function<void()>& command) {
   struct Leave {
     TApplication* app;
     ~Leave() {
+      for (const auto& call : std::exchange(app->afterCommand_, {})) guarded(call);
       app->restoreHiddenForms();
       --app->commandDepth_;
       app->setCursor(crDefault);
@@ -144,6 +146,13 @@ bool TApplication::runCommand(const std::function<void()>& command) {
 
 void TApplication::ShowException(const std::exception& e) {
   MessageBox(e.what(), Title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::afterCommand(const std::function<void()>& call) {
+  if (commandRunning())
+    afterCommand_.push_back(call);
+  else
+    guarded(call);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {

@@ -59,14 +59,18 @@ class TApplication {
   // ShowException and the program goes on.
   bool runCommand(const std::function<void()>& command);
   bool commandRunning() const { return commandDepth_ > 0; }
+  // Makes the call once the running command has ended (at once when none runs).
+  void afterCommand(const std::function<void()>& call);
 
   void ShowException(const std::exception& e);
   int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
-  // How many message boxes have been shown, and modal forms and save
-  // dialogs cancelled, since the program started.
+  // How many message boxes have been shown since the program started.
   int messageBoxesShown() const { return messageBoxesShown_; }
-  int dialogsCancelled() const { return dialogsCancelled_; }
-  void noteDialogCancelled() { ++dialogsCancelled_; }
+  // Told after each modal form or save dialog cancelled.
+  std::function<void()> onDialogCancelled;
+  void noteDialogCancelled() {
+    if (onDialogCancelled) onDialogCancelled();
+  }
   // Told of the file each save dialog was answered with, before anything
   // is written to it.
   std::function<void(const std::string&)> onSaveChosen;
@@ -91,7 +95,8 @@ class TApplication {
   void restoreHiddenForms();
   std::vector<TForm*> forms_;
   int commandDepth_ = 0;
-  int messageBoxesShown_ = 0, dialogsCancelled_ = 0;
+  std::vector<std::function<void()>> afterCommand_;
+  int messageBoxesShown_ = 0;
   TUserInteraction* interaction_;
   TUserInteraction* windows_;
   TCursor cursor_ = crDefault;

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -255,7 +256,9 @@ void TControl::BringToFront() {
 }
 
 void TControl::SetFocus() {
-  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+  if (!widget_) return;
+  widget_->setFocus(Qt::OtherFocusReason);
+  if (QLineEdit* line = typedLine(widget_)) line->selectAll();
 }
 
 void TControl::Click() { fireClick(); }

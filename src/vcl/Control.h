@@ -64,6 +64,8 @@ class TControl : public TComponent {
   void Refresh() { Repaint(); }
   void Invalidate() { Repaint(); }
   void BringToFront();
+  // Takes the keyboard; a box of text comes with its text selected, so
+  // that what is typed replaces it.
   void SetFocus();
 
   // Fits the control to its content where it sizes itself (a label's AutoSize).

@@ -104,13 +104,6 @@ class FormWindow : public QWidget {
 
 constexpr int defaultClientWidth = 320, defaultClientHeight = 240;
 
-// The line of text that typing goes into: an edit's, or an editable combo box's.
-QLineEdit* typedLine(QWidget* widget) {
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
-  if (auto* box = qobject_cast<QComboBox*>(widget)) return box->lineEdit();
-  return nullptr;
-}
-
 bool takesFocus(QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; }
 
 // A writable edit, editable combo box or memo.

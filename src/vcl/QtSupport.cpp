@@ -1,6 +1,8 @@
 #include "vcl/QtSupport.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <cctype>
 #include <cstdlib>
@@ -24,6 +26,12 @@ void guarded(const std::function<void()>& action) {
   } catch (const std::exception& e) {
     if (Application) Application->ShowException(e);
   }
+}
+
+QLineEdit* typedLine(QWidget* widget) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
+  if (auto* box = qobject_cast<QComboBox*>(widget)) return box->lineEdit();
+  return nullptr;
 }
 
 bool isEnterKey(const QKeyEvent& event) {

@@ -11,6 +11,7 @@
 #include "vcl/Types.h"
 
 class QKeyEvent;
+class QLineEdit;
 class QMouseEvent;
 
 inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
@@ -29,6 +30,10 @@ void guarded(const std::function<void()>& action);
 
 // The keys and buttons held during a mouse event.
 TShiftState shiftOf(const QMouseEvent* e);
+
+// The line of text that typing goes into: an edit's, or an editable combo
+// box's (null for other widgets).
+QLineEdit* typedLine(QWidget* widget);
 
 // Enter or Return, alone: the key that presses a dialog's button.
 bool isEnterKey(const QKeyEvent& event);

@@ -6,16 +6,22 @@
 // pictures, bundles, HDF products, spectral libraries and elevation cells
 // go), with number boxes holding text that is no number, with every dialog
 // cancelled (a form's Cancel button, a save dialog's Cancel, No to a
-// question, the subset form's close box), with its forms closed by their
-// close box or Escape, and, for the Help pages, with no program to show
-// them. A run shows a result when a window on screen holds a picture it did
-// not hold, a file is written, a result line is logged, a criteria bar moves
-// or a result control comes up. A run without one (and every run whose
-// subset form is closed before a box is cut) says why in a message, unless
-// the user cancelled it, takes its windows off the screen and leaves the
-// menus, the files in their slots, the file counter and its box as they
-// were. Run again at once, it does what it did; File | Open of one more file
-// then puts that file in the next slot.
+// question), with its forms closed by their close box or Escape, the forms
+// it waits in too (the subset form, the registration form, the Point
+// Spectrum Form), with no points given to the registration form, and, for
+// the Help pages, with no program to show them; a few commands also after
+// another's early end, or with files no row takes. A run shows a result
+// when a window on screen holds a picture it did not hold (not an empty
+// one), a file is written, a result line is logged, a criteria bar moves or
+// a result control comes up; what a run waiting in a form shows before
+// that form is closed is its input. Closing a form the run waits in, or a
+// form's close box where it has a Cancel, ends the run: nothing is made
+// after it. A run without a result says why in a message, unless the user
+// cancelled it, takes its windows off the screen and leaves the menus,
+// every control of the main window (shown, enabled, ticked), the files in
+// their slots, the file counter and its box as they were. Run again at
+// once, it does what it did; File | Open of one more file then puts that
+// file in the next slot.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -24,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -34,8 +41,13 @@
 #include "WindowPictures.h"
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
+#include "display/ImageForm.h"
+#include "display/RGBForm.h"
+#include "formats/l1g/L1GDataEntryForm.h"
+#include "geometry/RegistrationForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
+#include "spectral/points/SpectralForm.h"
 
 namespace {
 
@@ -91,11 +103,31 @@ const RefusedValue refusedValues[] = {
     {"CalibrateEO1ALIBand1", "Form27", "Edit2"},
 };
 
-// Commands whose result is a line of the log (its beginning), or a control
-// of the main window that comes on screen.
+// Runs with files no row takes, or after another command ended early.
+struct OtherRun {
+  const char* item;
+  const char* files;
+  const char* before;  // as the row's
+  const char* what;
+  std::function<void(TForm*)> typed = {};  // what the person types into the forms before OK
+};
+
+const OtherRun otherRuns[] = {
+    {"DisplayOneFile", "l1gBare", "", "an L1G band without its metadata file, 150 x 200 typed",
+     [](TForm* form) {
+       if (form != L1GDataEntryForm) return;
+       L1GDataEntryForm->lengthEditBox->typeText("150");
+       L1GDataEntryForm->widthEditBox->typeText("200");
+     }},
+    {"XIONGAlgorithm", "gray8*2", "PanSharpenfromRGBComposite1", "Pan Sharpen from RGB Composite ended early first"},
+};
+
+// Commands whose result is a line of the log (its beginning), a control of
+// the main window that comes on screen, or the box kept for a save item.
 struct ResultShown {
   const char* logLine;
   const char* mainWindowControl;
+  const char* saveOffered = nullptr;
 };
 const std::map<std::string, ResultShown> otherResults = {
     {"ComputePearsonsCorrelationCoefficient1", {"Pearson's coefficient is:", nullptr}},
@@ -104,6 +136,8 @@ const std::map<std::string, ResultShown> otherResults = {
     {"ThreeIndependentVariables1", {"The solution vector is", nullptr}},
     {"FourIndependentVariables1", {"The solution vector is", nullptr}},
     {"ComputeRunningAverage1", {nullptr, "resetButton"}},
+    {"SubsetFourBands1", {nullptr, nullptr, "GeoTiff3"}},
+    {"SubsetFiveBands1", {nullptr, nullptr, "GeoTiff3"}},
 };
 
 // File | Open, Close and Exit set the menus themselves.
@@ -113,9 +147,9 @@ bool setsTheMenus(const std::string& item) {
 
 // How the user answers what the run asks.
 enum class Ending {
-  answered,   // OK, a file name, the subset box
-  cancelled,  // Cancel buttons, Cancel in save dialogs, No, the subset form's close box
-  closed,     // forms closed by their close box, the subset form by Escape
+  answered,   // OK, a file name, the subset box, the registration form's Enter
+  cancelled,  // Cancel buttons (the close box where there is none), Cancel in save dialogs, No
+  closed,     // forms closed by their close box; a form waited in by Escape when run again
 };
 
 // What the next step of the session relies on.
@@ -124,9 +158,18 @@ struct SessionView {
   std::vector<std::string> slotFiles;
   int fileCounter = 0;
   std::string counterBox;
-  std::set<std::string> mainWindowShows;  // its controls on screen
+  std::map<std::string, std::string> mainWindowControls;  // each shown or not, enabled or not, ticked or not
   bool operator==(const SessionView&) const = default;
 };
+
+std::string controlState(const TControl& control) {
+  std::string state = control.Visible() ? "shown" : "hidden";
+  state += control.Enabled() ? ", enabled" : ", disabled";
+  if (const auto* box = dynamic_cast<const TCheckBox*>(&control)) state += box->Checked() ? ", ticked" : ", unticked";
+  if (const auto* radio = dynamic_cast<const TRadioButton*>(&control))
+    state += radio->Checked() ? ", ticked" : ", unticked";
+  return state;
+}
 
 SessionView sessionView(const Harness& h) {
   SessionView v;
@@ -136,8 +179,7 @@ SessionView sessionView(const Harness& h) {
   v.fileCounter = w.fileCounter;
   v.counterBox = w.fileCounterTextBox->Caption();
   for (TComponent* component : w.Components())
-    if (auto* control = dynamic_cast<TControl*>(component); control && control->Visible())
-      v.mainWindowShows.insert(control->Name());
+    if (auto* control = dynamic_cast<TControl*>(component)) v.mainWindowControls[control->Name()] = controlState(*control);
   return v;
 }
 
@@ -157,10 +199,9 @@ std::string differences(const SessionView& before, const SessionView& after) {
     said += " file counter " + std::to_string(after.fileCounter) + ", not " + std::to_string(before.fileCounter) + ";";
   if (before.counterBox != after.counterBox)
     said += " counter box \"" + after.counterBox + "\", not \"" + before.counterBox + "\";";
-  for (const std::string& name : before.mainWindowShows)
-    if (!after.mainWindowShows.count(name)) said += " main window hides " + name + ";";
-  for (const std::string& name : after.mainWindowShows)
-    if (!before.mainWindowShows.count(name)) said += " main window shows " + name + ";";
+  for (const auto& [name, state] : before.mainWindowControls)
+    if (after.mainWindowControls.at(name) != state)
+      said += " main window's " + name + " " + after.mainWindowControls.at(name) + ", not " + state + ";";
   return said;
 }
 
@@ -186,6 +227,49 @@ std::vector<int> criteriaBars() {
   return positions;
 }
 
+// What a user keeps of a run: the windows' pictures and the files written.
+struct Made {
+  Pictures pictures;
+  FileStamps files;
+};
+
+// A window of pictures with none drawn, which shows nothing made.
+bool leftEmpty(const std::string& window) {
+  bool pictures = false;
+  for (TComponent* component : dynamic_cast<TForm*>(Application->findGlobal(window))->Components())
+    if (auto* image = dynamic_cast<TImage*>(component)) {
+      if (!image->Picture()->Bitmap()->Empty()) return false;
+      pictures = true;
+    }
+  return pictures;
+}
+
+// What was made since: a picture drawn into a window on screen (an empty
+// one is none), a window of text come on screen, a file written ("" when
+// nothing).
+std::string madeSince(const Harness& h, const Made& then) {
+  const Pictures pictures = windowPictures();
+  for (const std::string& name : windowsOnScreen())
+    if (pictures.at(name) != then.pictures.at(name) && !leftEmpty(name)) return "shows " + name;
+  return fileStamps(h) != then.files ? "writes a file" : "";
+}
+
+// The forms a run waits in: for the subset box, the registration's points,
+// the point spectra's picks.
+TForm* waitingForm() {
+  for (TForm* form : {static_cast<TForm*>(Form10), static_cast<TForm*>(Form31), static_cast<TForm*>(spectralForm)})
+    if (form->Visible()) return form;
+  return nullptr;
+}
+
+TButton* shownCancel(const TForm& form) {
+  for (TComponent* c : form.Components())
+    if (auto* button = dynamic_cast<TButton*>(c);
+        button && button->Visible() && (button->Cancel || button->ModalResult == mrCancel))
+      return button;
+  return nullptr;
+}
+
 // Answers with a count of what it cancelled, and notes for each message how
 // many forms had been shown modally before it.
 class EndingHarness : public SightHarness {
@@ -194,62 +278,91 @@ class EndingHarness : public SightHarness {
   size_t formsAnswered = 0;   // the run's first forms answered all the same
   size_t runForms = 0;        // forms the run has shown
   int cancelled = 0;          // dialogs cancelled or closed, questions answered No
+  int cancelledAtStart = 0;   // as the run started
   bool closeDiffers = false;  // a form came up whose Cancel is not its close box
+  bool escapeTurn = false;    // a form waited in is closed by Escape, not its close box
   std::map<size_t, size_t> modalsBeforeMessage;  // by the message's index
+  // What the run had made when it was first cancelled, where that ends it:
+  // a form it waits in closed, or a form closed by its close box that has
+  // a Cancel, which the close box does.
+  std::optional<Made> atFirstCancel;
+  std::string firstCancelled;
 
   EndingHarness() {
     answerFirst = [this](TForm* form) { return answered(form); };
   }
-  std::function<TModalResult(TForm*)> refusing;  // gives a form a value it refuses
+  std::function<TModalResult(TForm*)> refusing;  // types into a form before it is answered
 
   int messageBox(const std::string& text, const std::string& caption, int flags) override {
     modalsBeforeMessage[messages.size()] = modalForms.size();
     const int answer = SightHarness::messageBox(text, caption, flags);
     const int buttons = flags & 0xF;
     if (ending == Ending::answered || formsAnswered > 0 || buttons == MB_OK) return answer;
-    ++cancelled;
+    noteCancel();
     return buttons == MB_OKCANCEL ? IDCANCEL : IDNO;
   }
   bool executeSaveDialog(TSaveDialog* dialog) override {
-    const bool chosen = SightHarness::executeSaveDialog(dialog);
-    cancelled += !chosen;
-    return chosen;
+    if (cancels) noteCancel();
+    return SightHarness::executeSaveDialog(dialog);
   }
 
-  // The subset form a run left waiting, closed as the ending says: true when there was one.
-  bool closeWaitingForm() {
-    if (ending == Ending::answered || !Form10->Visible()) return false;
-    ++cancelled;
-    closeDiffers = true;
-    if (ending == Ending::cancelled) {
-      QCloseEvent close;
-      QApplication::sendEvent(Form10->widget(), &close);
+  // The form a run left waiting, ended as the ending says (the
+  // registration form answered by Enter with no points): true when it was.
+  bool endWaitingForm() {
+    TForm* form = waitingForm();
+    if (!form) return false;
+    if (ending == Ending::answered) {
+      if (form != Form31) return false;
+      Form31->Button1->Click();
     } else {
-      QTest::keyClick(Form10->widget()->windowHandle(), Qt::Key_Escape);
+      noteCancel(form->Name(), true);
+      closeDiffers = true;
+      TButton* cancel = shownCancel(*form);
+      if (ending == Ending::cancelled && cancel) {
+        cancel->Click();
+      } else if (ending == Ending::closed && escapeTurn) {
+        QTest::keyClick(form->widget()->windowHandle(), Qt::Key_Escape);
+      } else {
+        QCloseEvent close;
+        QApplication::sendEvent(form->widget(), &close);
+      }
     }
     Application->ProcessMessages();
     return true;
   }
 
+  // A run starts: nothing cancelled yet.
+  void startRun() {
+    runForms = 0;
+    cancelledAtStart = cancelled;
+    atFirstCancel.reset();
+  }
+
  private:
+  // A dialog cancelled, closed or answered No; what the run had made when
+  // the first of them ends it.
+  void noteCancel(const std::string& what = "", bool ends = false) {
+    if (cancelled++ != cancelledAtStart || !ends) return;
+    atFirstCancel = Made{windowPictures(), fileStamps(*this)};
+    firstCancelled = what;
+  }
+
   TModalResult answered(TForm* form) {
     const size_t index = runForms++;
     if (refusing) return refusing(form);
     if (ending == Ending::answered || index < formsAnswered) return mrNone;
-    ++cancelled;
-    TButton* cancel = nullptr;
-    for (TComponent* c : form->Components())
-      if (auto* button = dynamic_cast<TButton*>(c); button && button->Visible() &&
-                                                    (button->Cancel || button->ModalResult == mrCancel))
-        cancel = button;
+    TButton* cancel = shownCancel(*form);
     const bool closeBox = form->BorderIcons() & biSystemMenu;
     closeDiffers |= cancel && closeBox;
-    if (cancel && (ending == Ending::cancelled || !closeBox))
+    const bool pressCancel = cancel && (ending == Ending::cancelled || !closeBox);
+    noteCancel(form->Name(), cancel && !pressCancel);
+    if (pressCancel)
       cancel->Click();
     else
       form->Close();
     return form->ModalResult() != mrNone ? form->ModalResult() : mrCancel;
   }
+
 };
 
 // One run's view: what it may show and what it leaves of the session.
@@ -277,6 +390,12 @@ std::vector<std::string> asked(const EndingHarness& h, const RunView& v) {
   return steps;
 }
 
+std::string listed(const std::vector<std::string>& steps) {
+  std::string said;
+  for (const std::string& step : steps) said += " [" + step + "]";
+  return said.empty() ? " nothing" : said;
+}
+
 // The File | Save items that can be clicked.
 std::set<std::string> savesOffered(const Harness& h) {
   return menuItemsWhere(h, [](const TMenuItem& item) {
@@ -285,18 +404,14 @@ std::set<std::string> savesOffered(const Harness& h) {
   });
 }
 
-// Whether the run showed its result. A save it offers is one (the four-band
-// subset keeps its box for the save), but not after a cancel.
+// Whether the run showed its result.
 bool showedResult(EndingHarness& h, const Reach& row, const RunView& v) {
-  const Pictures pictures = windowPictures();
-  for (const std::string& name : windowsOnScreen())
-    if (pictures.at(name) != v.pictures.at(name)) return true;
-  if (fileStamps(h) != v.files || criteriaBars() != v.bars) return true;
-  if (h.cancelled == v.cancelledBefore)
-    for (const std::string& save : savesOffered(h))
-      if (!v.session.enabled.count(save)) return true;
+  if (!madeSince(h, {v.pictures, v.files}).empty() || criteriaBars() != v.bars) return true;
   const auto other = otherResults.find(row.item);
   if (other == otherResults.end()) return false;
+  if (other->second.saveOffered && savesOffered(h).count(other->second.saveOffered) &&
+      !v.session.enabled.count(other->second.saveOffered))
+    return true;
   const std::vector<std::string> log = h.log();
   if (other->second.logLine)
     for (size_t i = v.logBefore; i < log.size(); ++i)
@@ -336,19 +451,28 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
   const std::string where = std::string(row.item) + " with " + what + ": ";
   if (!h.run(row)) return 0;
   const size_t forms = h.runForms;
-  const bool waited = h.closeWaitingForm();
-  if (!waited && showedResult(h, row, view)) return forms;
+  // What the run shows before the form it waits in is closed is its input.
+  const RunView waitStart = viewNow(h);
+  const bool waited = h.endWaitingForm();
+  if (h.atFirstCancel) {
+    if (const std::string made = madeSince(h, *h.atFirstCancel); !made.empty())
+      faults.insert(where + "goes on after " + h.firstCancelled + " is closed: it " + made);
+  }
+  if (showedResult(h, row, waited ? waitStart : view)) return forms;
   checkEarlyEnd(h, row, view, where, faults);
   const RunView first = view;
   const std::vector<std::string> firstAsked = asked(h, first);
   if (reachable(h, row.item)) {
     view = viewNow(h);
-    h.runForms = 0;
+    h.startRun();
     h.click(row.item);
     Application->ProcessMessages();
-    h.closeWaitingForm();
-    if (asked(h, view) != firstAsked)
-      faults.insert(where + "run again, asks or tells another thing than the first time");
+    h.escapeTurn = true;
+    h.endWaitingForm();
+    h.escapeTurn = false;
+    if (const std::vector<std::string> again = asked(h, view); again != firstAsked)
+      faults.insert(where + "run again, asks or tells" + listed(again) + " where the first time it asked or told" +
+                    listed(firstAsked));
     else
       checkEarlyEnd(h, row, view, where + "run again, ", faults);
   }
@@ -375,7 +499,7 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   RunView view;
   h.beforeCommand = [&] {
     view = viewNow(h);
-    h.runForms = 0;
+    h.startRun();
   };
   std::set<std::string> faults;
   auto runAs = [&](const Reach& row, Ending ending, const std::string& what, size_t formsAnswered = 0) {
@@ -413,6 +537,19 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
     for (size_t answered = 1; answered < forms; ++answered)
       runAs(*row, Ending::cancelled, "form " + std::to_string(answered + 1) + " cancelled", answered);
   }
+  for (const OtherRun& other : otherRuns) {
+    const Reach& row = rowOf(other.item);
+    if (std::find(rows.begin(), rows.end(), &row) == rows.end()) continue;
+    Reach r = row;
+    r.files = other.files;
+    r.before = other.before;
+    h.refusing = [&](TForm* form) {
+      if (other.typed) other.typed(form);
+      return mrNone;
+    };
+    runAs(r, Ending::answered, other.what);
+    h.refusing = nullptr;
+  }
   for (const RefusedValue& refused : refusedValues) {
     const Reach& row = rowOf(refused.item);
     if (std::find(rows.begin(), rows.end(), &row) == rows.end()) continue;
@@ -431,6 +568,42 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuParts()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A form with only OK closed without it (its close box, or the window
+// manager's close where it shows none) ends its command: nothing is drawn
+// and the session is as before the run. With OK the command then runs.
+TEST(FormsWithOnlyOk, ClosedWithoutOkEndTheirCommand) {
+  SightHarness h;
+  ASSERT_TRUE(h.click("Off1"));
+  const struct {
+    const char* item;
+    const char* files;
+    const char* form;
+    TForm* result;
+  } cases[] = {{"BroveyTransform", "gray8*3+gray8x2", "PanSharpenForm", RGBForm},
+               {"FixedKernelSize51", "gray8", "Form40", ImageForm},
+               {"GrayscaleImage2", "gray8", "gammaForm", ImageForm}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    bool close = true;
+    h.answerFirst = [&](TForm* form) {
+      if (!close || form->Name() != c.form) return mrNone;
+      QCloseEvent closeBox;
+      QApplication::sendEvent(form->widget(), &closeBox);
+      return form->ModalResult();
+    };
+    SessionView before;
+    h.beforeCommand = [&] { before = sessionView(h); };
+    Reach row = rowOf(c.item);
+    row.files = c.files;
+    ASSERT_TRUE(h.run(row));
+    EXPECT_EQ(differences(before, sessionView(h)), "");
+    EXPECT_FALSE(c.result->Visible());
+    close = false;
+    ASSERT_TRUE(h.click(c.item));
+    EXPECT_TRUE(c.result->Visible() && !leftEmpty(c.result->Name()));
+  }
+}
 
 }  // namespace
 

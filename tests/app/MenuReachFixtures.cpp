@@ -1,5 +1,6 @@
 #include "MenuReachFixtures.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "ShellFixtures.h"
@@ -61,6 +62,14 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(20 + i % 50);
     writeBytes(band, bytes);
+    return band;
+  }
+  if (kind == "l1gBare") {
+    // A band no scene size fits, in a folder of its own: no metadata file beside it.
+    const std::string folder = h.tempPath("bare" + std::to_string(index));
+    std::filesystem::create_directories(folder);
+    const std::string band = l1gBandFileName(folder, "10");
+    writeBytes(band, std::vector<uint8_t>(29999, 90));
     return band;
   }
   const SampleFn colours = [](int r, int c, int k) { return unsigned(10 * r + 20 * c + 60 * k); };

@@ -19,6 +19,7 @@ struct ReachPicture {
 // planar4/6/8, chunky4, chunky4x16, chunky4Tiled (twice a side), chunky5x16,
 // gray5x16 (a five-sample gray bundle), chunky8 (multi-band TIFFs), text (a
 // spectral library), hdf, l1g (Landsat 7 band files with their metadata
-// file), bmp, jpg, png and n34w120 (a DTED cell named by its origin).
+// file), l1gBare (an L1G band of 29,999 bytes without one), bmp, jpg, png
+// and n34w120 (a DTED cell named by its origin).
 std::vector<std::string> reachFiles(Harness& h, const std::string& spec,
                                     const ReachPicture& picture = {});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/MainWindow.h"
+#include "display/ImageForm.h"
 #include "display/ThumbnailForm.h"
 #include "display/ThumbnailShot.h"
 #include "enhance/EnhanceFixtures.h"
@@ -155,8 +156,9 @@ int colorPreviewMismatches() {
 
 // The preview is what OK makes: drawn with the bars' gammas at its first
 // showing (the designed 0.1 darkens it at once), after every move, locked
-// or not, also when a locked move leaves the blue bar at its limit; a grey
-// run closed with the close box leaves the colour run its three channels.
+// or not, also when a locked move leaves the blue bar at its limit. A grey
+// run closed with the close box corrects nothing, and leaves the colour run
+// its three channels.
 TEST(GammaCommands, PreviewIsWhatOkMakes) {
   Harness h;
   const std::string grayPath = h.tempPath("g.tif");
@@ -183,10 +185,8 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
     return mrNone;
   });
   ASSERT_TRUE(h.click("GrayscaleImage2"));
-  Grid expected(height);
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) expected[size_t(r)].push_back(corrected(level(r, c, 0), 250));
-  EXPECT_EQ(shownGray(), expected);
+  EXPECT_FALSE(ImageForm->Visible());
+  EXPECT_FALSE(thumbnailForm->Visible());
   // Once the command has ended the dialog is as it was at start.
   EXPECT_TRUE(gammaForm->greenChannelTrackBar->Visible());
   ASSERT_TRUE(h.click("Close1"));
@@ -235,9 +235,9 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
   gammaForm->lockChannels->setChecked(true);
 }
 
-// A run closed with the close box leaves the dialog nothing to draw with: a
-// later command that puts the bars back (the large RGB JPEG save) leaves the
-// thumbnail and the freed preview planes alone.
+// A run closed with the close box draws nothing and leaves the dialog
+// nothing to draw with: bars moved later (as the large RGB JPEG save puts
+// them back) leave the thumbnail and the freed preview planes alone.
 TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   Harness h;
   ASSERT_TRUE(h.open({grayTiff(h, "g.tif", {{0, 128, 254, 255}, {3, 60, 90, 200}})}));
@@ -248,9 +248,8 @@ TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
     return mrNone;
   });
   ASSERT_TRUE(h.click("GrayscaleImage2"));
-  EXPECT_EQ(shownGray(), (Grid{{0, 180, 254, 255}, {27, 123, 151, 225}}));
+  EXPECT_FALSE(ImageForm->Visible());
   const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
-  EXPECT_TRUE(thumbnailForm->Visible());
   ASSERT_EQ(thumbnail->Width(), 4);
   const uint8_t before = thumbnail->ScanLine(0)[3];
   gammaForm->blueChannelTrackBar->setPosition(10);

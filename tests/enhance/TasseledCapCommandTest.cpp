@@ -152,8 +152,8 @@ TEST(TasseledCap, CancelledSaveWritesNothingAndOtherSizesAreRefused) {
 }
 
 // Six L1G band files of a 2 x 2 scene: band files of unequal byte sizes are
-// refused with the L1G size message, and the RGB jpg save is offered after
-// the L1G set whatever slot 1's band digit and however the run ends.
+// refused with the L1G size message, which gives the session back, and the
+// RGB jpg save is offered after the L1G set whatever slot 1's band digit.
 TEST(TasseledCap, L1gSetsOfferTheRgbJpgSaveAndRefuseUnequalFiles) {
   Harness h;
   h.main()->informationMessagesOn = false;
@@ -181,7 +181,7 @@ TEST(TasseledCap, L1gSetsOfferTheRgbJpgSaveAndRefuseUnequalFiles) {
     bool asked = false;
     h.onModal("gapForm", [&asked](TForm*) {
       asked = true;
-      gapForm->Button2->Click();
+      gapForm->Button1->Click();
       return mrNone;
     });
     ASSERT_TRUE(h.click("TasseledCapTransformation1"));
@@ -189,7 +189,7 @@ TEST(TasseledCap, L1gSetsOfferTheRgbJpgSaveAndRefuseUnequalFiles) {
               c.refused);
     EXPECT_FALSE(messageShown(h, "All three files must have the same row and column count"));
     EXPECT_EQ(asked, !c.refused);
-    EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
+    EXPECT_EQ(h.menuItem("jpg2")->Enabled(), !c.refused);
     EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
   }
 }

@@ -178,8 +178,9 @@ TEST(FourierCommand, PalettePngIsRefusedWithThePngEnding) {
   ASSERT_TRUE(h.click("N2DImageTransform1"));
   EXPECT_TRUE(messageShown(h, "Incompatible PNG file type."));
   EXPECT_TRUE(h.logContains("Done reading .png file."));
-  EXPECT_TRUE(h.menuItem("jpg1")->Enabled());
-  EXPECT_FALSE(h.menuItem("DisplayOneFile")->Enabled());
+  // Given back: nothing to save, and the file can be displayed.
+  EXPECT_FALSE(h.menuItem("jpg1")->Enabled());
+  EXPECT_TRUE(h.menuItem("DisplayOneFile")->Enabled());
   EXPECT_FALSE(h.main()->colorImageShown);
   EXPECT_TRUE(endsWithElapsedTime(h));
   EXPECT_FALSE(std::count(h.modalForms.begin(), h.modalForms.end(), "Form39"));
@@ -208,6 +209,7 @@ TEST(FourierCommand, SizeLimits) {
       const size_t before = h.messages.size();
       ASSERT_TRUE(h.open({path}));
       answerScale(h, "1");
+      h.onModal("Form40", [](TForm*) { return mrOk; });
       bandPicture()->setSize(0, 0);
       ASSERT_TRUE(h.click(c.item));
       const bool refused = std::any_of(h.messages.begin() + long(before), h.messages.end(),

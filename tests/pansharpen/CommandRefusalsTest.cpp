@@ -196,6 +196,31 @@ TEST(CommandRefusals, CountTypedAsTheOptionsFormOpensReplacesItsText) {
   EXPECT_EQ(imageProcessingInputBox->laplacianComboBox->Text(), "5");
 }
 
+// A count refused gives the box the keyboard again, its text selected: the
+// count typed next replaces it and Enter runs the command with it.
+TEST(CommandRefusals, RefusedCountGivesTheBoxTheKeyboardAgain) {
+  Harness h;
+  ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(10), flat(20), flat(30), flat(40))));
+  bool inTheBox = false;
+  h.onModal("PanSharpenForm", [&](TForm* form) {
+    Application->postToEventLoop([&, form] {
+      typeKeys("abc");
+      clickWithMouse(PanSharpenForm->Button1->widget());
+      settle();
+      const QWidget* focus = form->widget()->focusWidget();
+      inTheBox = focus && PanSharpenForm->ComboBox1->widget()->isAncestorOf(focus);
+      typeKeys("20");
+      pressKey(Qt::Key_Return);
+      if (form->Visible()) form->setModalResult(mrCancel);
+    });
+    return form->runModalLoop();
+  });
+  ASSERT_TRUE(h.click("fourFiles"));
+  EXPECT_TRUE(messageShown(h, "'abc' is not a valid integer value"));
+  EXPECT_TRUE(inTheBox);
+  EXPECT_EQ(imageProcessingInputBox->laplacianComboBox->Text(), "20");
+}
+
 TEST(CommandRefusals, BatchEntriesSelectTheirRunner) {
   Harness h;
   ASSERT_TRUE(h.click("BatchProcessPanSharpenFiles1"));

@@ -146,6 +146,7 @@ TEST(HazeReductionCommands, MultiBandCommandsCheckEveryBandFile) {
     h.messages.clear();
     TMenuItem* item = h.menuItem(c.item);
     item->setEnabled(true);  // whatever File | Open made of the odd file
+    const bool rgbTicked = w->rgbCheck->Checked();
     ASSERT_TRUE(h.click(c.item));
     // A refusal gives the item back for another try.
     EXPECT_EQ(item->Enabled(), c.message != nullptr);
@@ -164,7 +165,8 @@ TEST(HazeReductionCommands, MultiBandCommandsCheckEveryBandFile) {
       EXPECT_TRUE(h.menuItem("GeoTiff3")->Enabled());
     }
     EXPECT_EQ(w->hotEightBandShown, c.count == 8);
-    EXPECT_FALSE(w->rgbCheck->Checked());
+    // A refusal gives the box back as the run found it.
+    EXPECT_EQ(w->rgbCheck->Checked(), c.message && rgbTicked);
     // Refused or not, the session can be closed; the flags go with it.
     ASSERT_TRUE(h.click("Close1"));
     EXPECT_FALSE(w->hotSixBandShown || w->hotSevenBandShown || w->hotEightBandShown);

@@ -128,6 +128,10 @@ void TspectralCriteriaForm::createOptionControls() {
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
   Button1->Default = true;
   Button2->Cancel = true;
+  // The close box cancels as Cancel does.
+  OnClose = [this](TObject*, TCloseAction&) {
+    if (isModal() && ModalResult() != mrOk) accepted_ = false;
+  };
   createMaskCheckBox->OnClick = [this](TObject* s) { createMaskCheckBoxClick(s); };
   euclideanLevelTrackBar->setValueLabel(euclideanLevelTextBox,
                                         [](int position) { return std::to_string((position + 1) * 11); });

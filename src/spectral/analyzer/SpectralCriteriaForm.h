@@ -66,7 +66,8 @@ class TspectralCriteriaForm : public TForm {
   void closeEuclideanClick(TObject* sender);
   void setCutoffCheckBoxClick(TObject* sender);
 
-  // Cancel clears the flag; the analyzers stop without a message when it is clear.
+  // Cancel, or the close box, clears the flag; the analyzers stop without a
+  // message when it is clear.
   void setAccepted(bool accepted) { accepted_ = accepted; }
   bool getAccepted() const { return accepted_; }
   int setAnalysisType(int type) { return analysisType_ = type; }

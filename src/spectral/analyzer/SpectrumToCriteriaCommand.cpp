@@ -14,7 +14,7 @@ void TMainWindow::readSpectralLibraryFile(unsigned mode) {
   // The criteria form, filled for the analyzer run to come, is the result.
   if (readOrSay([&] { return spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]); },
                 spectral_library::openProblem))
-    resultLogged();
+    resultMade();
   delete l1gMetafileParser;
   l1gMetafileParser = nullptr;
 }

@@ -203,13 +203,20 @@ void Generator::arm() {
   setPointReadoutsVisible(w, true);
 }
 
+// The form waits for the picks. Closed without spectra, the band set is
+// let go and the form is as a new session finds it.
+void showPointSpectrumForm() {
+  spectralForm->Show();
+  awaitForm(*spectralForm, [] { spectralForm->resetForNewSession(); });
+}
+
 // The single band drawn, then the form shown; armed with the composite
 // when it is accepted and the sizes agree.
 void Generator::showAndArm() {
   offerBands(set);
   Form37->ShowModal();
   drawSingleBand();
-  spectralForm->Show();
+  showPointSpectrumForm();
   if (!spectralForm->getAccepted() || !sizesMatch()) return;
   drawComposite();
   arm();
@@ -330,7 +337,7 @@ void Generator::runL1g() {
   drawSingleBand();
   const bool sized = sizesMatch();
   if (sized) drawComposite();
-  spectralForm->Show();
+  showPointSpectrumForm();
   if (sized && spectralForm->getAccepted()) arm();
 }
 
@@ -353,7 +360,7 @@ void Generator::runFourBand() {
   drawer.writeGray8ToBitmapForImageForm(run.runBandBytes[1], w.bandSlot1Rows, w.bandSlot1Columns,
                                         ImageForm->Image1->Picture()->Bitmap());
   ImageForm->Show();
-  spectralForm->Show();
+  showPointSpectrumForm();
   for (int file = 2; file <= 3; ++file)
     if (!loadFile(file)) return;
   moveNamesPastPanSlot(w, set);
@@ -376,7 +383,7 @@ void Generator::run16Bit() {
   Form37->ShowModal();
   drawSingleBand();
   drawComposite();
-  spectralForm->Show();
+  showPointSpectrumForm();
   if (spectralForm->getAccepted()) arm();
 }
 

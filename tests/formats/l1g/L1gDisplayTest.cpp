@@ -89,16 +89,18 @@ TEST(L1gDisplay, PanBandWithItsGeoreferenceSavedAsGeoTiff) {
       << json;
 }
 
+// Refused, the run leaves no empty band window and gives the session back:
+// one more file can be opened.
 TEST(L1gDisplay, ShortBandIsRefused) {
   Harness h;
   const std::string band = writePanScene(h, 7, 5, 34);
   ASSERT_TRUE(h.open({band}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
   EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
   EXPECT_FALSE(h.menuItem("EnterCornerCoordinatesandScale")->Enabled());
   EXPECT_TRUE(bandPicture()->Empty());
-  EXPECT_TRUE(ImageForm->Visible());
+  EXPECT_FALSE(ImageForm->Visible());
 }
 
 TEST(L1gDisplay, ResampledBeforeDrawing) {
