@@ -349,7 +349,8 @@ void TForm::placeBeside(const TForm& other) {
 // it is to stand.
 QRect TForm::outerPlace() const {
   const FormWindow* own = frame_->window;
-  if ((own->framed() && !own->awaitingFrame()) || borderStyle_ == bsNone) return own->frameGeometry();
+  if ((own->framed() && !own->awaitingFrame() && encloses(own)) || borderStyle_ == bsNone)
+    return own->frameGeometry();
   return {QPoint(left_, top_), own->size() + QSize(frameWidth_, frameHeight_)};
 }
 
@@ -358,7 +359,7 @@ QRect TForm::outerPlace() const {
 bool TForm::keepPlace() {
   QWidget* own = frame_->window;
   const QSize extra = own->frameGeometry().size() - own->geometry().size();
-  if (roomWidth_ > 0 && roomHeight_ > 0 && extra != QSize(frameWidth_, frameHeight_)) {
+  if (encloses(own) && roomWidth_ > 0 && roomHeight_ > 0 && extra != QSize(frameWidth_, frameHeight_)) {
     roomWidth_ -= extra.width() - frameWidth_;
     roomHeight_ -= extra.height() - frameHeight_;
     applyClientSize();
@@ -376,8 +377,15 @@ bool TForm::keepPlace() {
   return stood;
 }
 
-// What the window manager's frame adds round the window, as it does round w.
+// Whether w's frame, as reported, lies round w. While the window manager
+// puts a frame round a window, the frame may be reported with the old
+// frame's corner and the new window's size, or the reverse: no frame.
+bool TForm::encloses(const QWidget* w) { return w->frameGeometry().contains(w->geometry()); }
+
+// What the window manager's frame adds round the window, as it does round w;
+// a frame reported midway is not taken.
 void TForm::rememberFrame(const QWidget* w) {
+  if (!encloses(w)) return;
   frameLeft_ = w->geometry().left() - w->frameGeometry().left();
   frameTop_ = w->geometry().top() - w->frameGeometry().top();
   frameWidth_ = w->frameGeometry().width() - w->width();

@@ -186,6 +186,7 @@ class TForm : public TWinControl {
   bool keepPlace();
   void placeAmongOthers(bool makeRoom);
   void moveFrameTo(QPoint corner);
+  static bool encloses(const QWidget* w);
   void rememberFrame(const QWidget* w);
   bool surroundings(QRect& area, std::vector<QRect>& keepClear, std::vector<QRect>& others) const;
   void keepClearOfOthers();
