@@ -587,8 +587,12 @@ TEST(FormsWithOnlyOk, ClosedWithoutOkEndTheirCommand) {
                {"HormannDEMMethod", "rgb+gray16", "Form46", RGBForm},
                {"ShadowReduction", "rgb+gray16", "Form47", RGBForm},
                {"BandRatio", "gray8*2", "bandRatioForm", ImageForm},
+               {"SPOTApproximateSurfaceReflectance", "gray8", "bandRatioForm", ImageForm},
+               {"DarkAreaTechnique2", "gray8*3", "bandRatioForm", RGBForm},
                {"SixDNBands", "gray8*7", "Form37", ImageForm5},
-               {"JPEGBMP1", "bmp", "imageProcessingInputBox", ImageForm}};
+               {"JPEGBMP1", "bmp", "imageProcessingInputBox", ImageForm},
+               {"DisplayOneFile", "aster", "Form49", ImageForm},
+               {"DisplayOneFile", "modis", "Form50", ImageForm}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     bool close = true;
