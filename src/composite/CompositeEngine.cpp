@@ -351,22 +351,26 @@ void runComposite(TMainWindow& w, const Variant& v, int bandType) {
     }
     if (w.rgbCheck->Checked())
       showComposite(w, v, tif ? displayDrawer() : *inputBmpImage, bands, bandType);
-    const bool multiBand = runHazePasses(w, bands, tif);
-    if (!tif) {
-      w.currentColumns = w.bandSlot1Columns;
-      w.currentRows = w.bandSlot1Rows;
-    }
-    if (tif && w.grayscaleCheck->Checked() && !multiBand) showGrayWindows(w, bands);
-    if (tif) {
-      w.imageFormShown[W::rgbFormIndex] = true;
-      if (w.rgbCheck->Checked() && w.rgbDisplayCheckBox->Checked()) {
-        RGBForm->Show();
-        enableMenuItems(w, {"Close1"});
+    const HazePassesEnd haze = runHazePasses(w, bands, tif);
+    const bool multiBand = haze == HazePassesEnd::multiBandDone;
+    // A haze dialog closed without OK ends the run with nothing shown.
+    if (haze != HazePassesEnd::declined) {
+      if (!tif) {
+        w.currentColumns = w.bandSlot1Columns;
+        w.currentRows = w.bandSlot1Rows;
       }
+      if (tif && w.grayscaleCheck->Checked() && !multiBand) showGrayWindows(w, bands);
+      if (tif) {
+        w.imageFormShown[W::rgbFormIndex] = true;
+        if (w.rgbCheck->Checked() && w.rgbDisplayCheckBox->Checked()) {
+          RGBForm->Show();
+          enableMenuItems(w, {"Close1"});
+        }
+      }
+      keepRgbComparison(w, bands.rows, bands.columns);
+      enableEndMenus(w, v);
+      if (tif) w.fileCounter = 0;
     }
-    keepRgbComparison(w, bands.rows, bands.columns);
-    enableEndMenus(w, v);
-    if (tif) w.fileCounter = 0;
     // The multi-band pass frees the bands it drew; the 16-bit copies stay
     // only where the three-band pass handed them to the session.
     if (!multiBand) freeBands(bands);

@@ -85,9 +85,14 @@ void returnBandRatioForm(bool tif) {
   f->CheckBox2->setChecked(false);
 }
 
-void subtractDarkAreas(TMainWindow& w, const CompositeBands& bands, bool tif) {
+// False when the dialog was closed without OK: the bands stay as they are.
+bool subtractDarkAreas(TMainWindow& w, const CompositeBands& bands, bool tif) {
   borrowBandRatioForm(tif);
-  bandRatioForm->ShowModal();
+  if (bandRatioForm->ShowModal() != mrOk) {
+    returnBandRatioForm(tif);
+    w.darkImageMode = false;
+    return false;
+  }
   const int cutoff = bandRatioForm->TrackBar1->Position();
   const uint8_t compute = bandRatioForm->CheckBox1->Checked() ? 1 : 0;
   if (tif) {
@@ -121,6 +126,7 @@ void subtractDarkAreas(TMainWindow& w, const CompositeBands& bands, bool tif) {
   returnBandRatioForm(tif);
   w.darkImageMode = false;
   if (tif) w.showRgbThumbnail();
+  return true;
 }
 
 // ---- Haze optimized transform --------------------------------------------------
@@ -334,9 +340,9 @@ int HazeLine::haze(int blue, int red) const {
   return h < 0 ? 0 : h;
 }
 
-bool runHazePasses(TMainWindow& w, CompositeBands& bands, bool tif) {
-  if (w.darkImageMode) subtractDarkAreas(w, bands, tif);
+HazePassesEnd runHazePasses(TMainWindow& w, CompositeBands& bands, bool tif) {
+  if (w.darkImageMode && !subtractDarkAreas(w, bands, tif)) return HazePassesEnd::declined;
   if (w.hotThreeBandMode) threeBandHot(w, bands, tif);
-  if (!tif || !(w.hotSixBandShown || w.hotSevenBandShown || w.hotEightBandShown)) return false;
-  return multiBandHot(w, bands);
+  const bool multiBand = tif && (w.hotSixBandShown || w.hotSevenBandShown || w.hotEightBandShown);
+  return multiBand && multiBandHot(w, bands) ? HazePassesEnd::multiBandDone : HazePassesEnd::done;
 }

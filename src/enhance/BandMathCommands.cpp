@@ -72,7 +72,8 @@ void ratio(TMainWindow& w) {
     return releaseBands(bands);
   }
   hourglass();
-  bandRatioForm->ShowModal();
+  // Closed without OK, nothing is divided.
+  if (bandRatioForm->ShowModal() != mrOk) return releaseBands(bands);
   const int rows = bands.rows[0], columns = bands.columns[0];
   graphicsProcessor processor;
   float** result = sixteenBit ? processor.bandRatio16(bands.words[0], bands.words[1], rows, columns)

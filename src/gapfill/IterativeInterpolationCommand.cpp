@@ -50,11 +50,14 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   currentColumns = inputBmpImage->getWidth();
   currentRows = inputBmpImage->getHeight();
   const int rows = currentRows, columns = currentColumns;
-  auto stop = [&](const char* message) {
-    ShowMessage(message);
+  auto release = [&] {
     releaseRows(band, rows);
     delete inputBmpImage;
     inputBmpImage = nullptr;
+  };
+  auto stop = [&](const char* message) {
+    ShowMessage(message);
+    release();
   };
   if (int64_t(rows) * columns > 8999999)
     return stop("Input file too large.  Memory resources exceeded.");
@@ -65,7 +68,12 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   bandSlot1Columns = columns;
 
   presetOptionsDialog();
-  imageProcessingInputBox->ShowModal();
+  // Closed without OK, nothing is filled.
+  if (imageProcessingInputBox->ShowModal() != mrOk) {
+    release();
+    disableInterpolationChoices();
+    return;
+  }
   TimageProcessingInputBox& box = *imageProcessingInputBox;
   const int lsqrIterations = box.getLsqrIterations();
   const int laplacianIterations = box.getLaplacianIterations();

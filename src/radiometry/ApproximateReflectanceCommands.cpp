@@ -2,6 +2,7 @@
 // Reflectance: dark-object subtraction (the threshold found on the band's
 // histogram), then TOA reflectance, shown grey and optionally written.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/CommandRun.h"
@@ -20,10 +21,11 @@
 
 namespace {
 
-// The threshold of the dark area on the 8-bit band, as the dialog asks.
-int darkAreaThreshold(TMainWindow& w, unsigned char** band, int rows, int columns) {
+// The threshold of the dark area on the 8-bit band, as the dialog asks;
+// none when the dialog was closed without OK.
+std::optional<int> darkAreaThreshold(TMainWindow& w, unsigned char** band, int rows, int columns) {
   applyControlSettings(bandRatioForm, radiometry::darkAreaDialogSetUp());
-  bandRatioForm->ShowModal();
+  if (bandRatioForm->ShowModal() != mrOk) return std::nullopt;
   const int cutoff = bandRatioForm->TrackBar1->Position();
   w.Memo1->Lines->Add("Computing threshold");
   w.Memo1->Lines->Add(" ");
@@ -127,9 +129,12 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
   w.bandSlot1Columns = controller.getColumns();
   w.bandSlot1Bytes = controller.band1Array;
   controller.band1Array = nullptr;
-  if (loaded && w.bandSlot1Bytes && (mode != 9 || controller.band1Array16)) {
+  std::optional<int> found;
+  if (loaded && w.bandSlot1Bytes && (mode != 9 || controller.band1Array16))
+    found = darkAreaThreshold(w, w.bandSlot1Bytes, w.bandSlot1Rows, w.bandSlot1Columns);
+  if (found) {
     const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
-    int threshold = darkAreaThreshold(w, w.bandSlot1Bytes, rows, columns);
+    int threshold = *found;
     if (mode == 9)
       threshold = int(std::trunc(threshold * double(controller.getMaxSampleValue()) / 255));
     else

@@ -42,6 +42,7 @@
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
+#include "display/ImageForm5.h"
 #include "display/RGBForm.h"
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "geometry/RegistrationForm.h"
@@ -582,7 +583,16 @@ TEST(FormsWithOnlyOk, ClosedWithoutOkEndTheirCommand) {
     TForm* result;
   } cases[] = {{"BroveyTransform", "gray8*3+gray8x2", "PanSharpenForm", RGBForm},
                {"FixedKernelSize51", "gray8", "Form40", ImageForm},
-               {"GrayscaleImage2", "gray8", "gammaForm", ImageForm}};
+               {"GrayscaleImage2", "gray8", "gammaForm", ImageForm},
+               {"HormannDEMMethod", "rgb+gray16", "Form46", RGBForm},
+               {"ShadowReduction", "rgb+gray16", "Form47", RGBForm},
+               {"BandRatio", "gray8*2", "bandRatioForm", ImageForm},
+               {"SPOTApproximateSurfaceReflectance", "gray8", "bandRatioForm", ImageForm},
+               {"DarkAreaTechnique2", "gray8*3", "bandRatioForm", RGBForm},
+               {"SixDNBands", "gray8*7", "Form37", ImageForm5},
+               {"JPEGBMP1", "bmp", "imageProcessingInputBox", ImageForm},
+               {"DisplayOneFile", "aster", "Form49", ImageForm},
+               {"DisplayOneFile", "modis", "Form50", ImageForm}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     bool close = true;

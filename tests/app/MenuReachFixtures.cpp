@@ -55,6 +55,22 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
     writeSdFile(stem + ".hdf", sets);
     return stem + ".hdf";
   }
+  // Products the HDF display knows by their names: an ASTER L1B group of
+  // the smallest size that counts as a band, and a MODIS 500 m band (set 1,
+  // which "Band 1" reads).
+  if (kind == "aster") {
+    const std::string path = h.tempPath("AST_L1B_" + std::to_string(index) + ".hdf");
+    writeSdFile(path, {{SdDataSet::uint8, 1001, 1000, [](int r, int c) { return (r + c) % 200; }}});
+    return path;
+  }
+  if (kind == "modis") {
+    const std::string path = h.tempPath("MYD09A1." + std::to_string(index) + ".hdf");
+    writeSdFile(path,
+                {{SdDataSet::int16, 8, 8, [](int, int) { return 0; }},
+                 {SdDataSet::int16, 2400, 2400, [](int r, int c) { return (r + c) % 500; }}},
+                1);
+    return path;
+  }
   if (kind == "l1g") {
     writeMetadataFile(metadataFileName(h.tempDir()), sceneKeys(height, width));
     const std::string band = l1gBandFileName(h.tempDir(), l1gBands[index % 9]);

@@ -18,8 +18,9 @@ struct ReachPicture {
 // (twice that a side, a pan band), rgb, rgbTiled (twice a side),
 // planar4/6/8, chunky4, chunky4x16, chunky4Tiled (twice a side), chunky5x16,
 // gray5x16 (a five-sample gray bundle), chunky8 (multi-band TIFFs), text (a
-// spectral library), hdf, l1g (Landsat 7 band files with their metadata
-// file), l1gBare (an L1G band of 29,999 bytes without one), bmp, jpg, png
-// and n34w120 (a DTED cell named by its origin).
+// spectral library), hdf, aster and modis (an ASTER L1B band and a MODIS
+// 500 m band file, at their own sizes), l1g (Landsat 7 band files with their
+// metadata file), l1gBare (an L1G band of 29,999 bytes without one), bmp,
+// jpg, png and n34w120 (a DTED cell named by its origin).
 std::vector<std::string> reachFiles(Harness& h, const std::string& spec,
                                     const ReachPicture& picture = {});

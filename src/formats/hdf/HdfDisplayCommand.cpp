@@ -65,10 +65,11 @@ void displayHdfBand(TMainWindow& w) {
   } catch (const std::exception&) {
     drawn = false;
   }
+  const bool declined = hdfFileController->bandChoiceDeclined();
   delete hdfFileController;
   hdfFileController = nullptr;
   if (drawn)
     finishBandWindow(w);
-  else
+  else if (!declined)
     ShowMessage("Failed to open HDF file.");
 }

@@ -211,10 +211,11 @@ void showPointSpectrumForm() {
 }
 
 // The single band drawn, then the form shown; armed with the composite
-// when it is accepted and the sizes agree.
+// when it is accepted and the sizes agree. The band choice closed without
+// OK ends the run there.
 void Generator::showAndArm() {
   offerBands(set);
-  Form37->ShowModal();
+  if (Form37->ShowModal() != mrOk) return;
   drawSingleBand();
   showPointSpectrumForm();
   if (!spectralForm->getAccepted() || !sizesMatch()) return;
@@ -333,7 +334,7 @@ void Generator::runL1g() {
   l1gReader = nullptr;
   if (!read) return;
   offerBands(set);
-  Form37->ShowModal();
+  if (Form37->ShowModal() != mrOk) return;
   drawSingleBand();
   const bool sized = sizesMatch();
   if (sized) drawComposite();
@@ -380,7 +381,7 @@ void Generator::run16Bit() {
   moveNamesPastPanSlot(w, set);
   w.zoomSourceForm = 5;
   offerBands(set);
-  Form37->ShowModal();
+  if (Form37->ShowModal() != mrOk) return;
   drawSingleBand();
   drawComposite();
   showPointSpectrumForm();

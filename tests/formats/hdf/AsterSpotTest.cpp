@@ -352,6 +352,7 @@ TEST(HdfDisplay, ProductIsTakenFromTheNameInTheTablesOrder) {
   // Both names: ASTER wins, and this file has no ASTER group, so no band.
   const std::string both = h.tempPath("AST_L1B_0001_MOD09GA.hdf");
   writeSdFile(both, {{SdDataSet::uint16, 5, 6, [](int, int) { return 1; }}});
+  h.onModal("Form49", [](TForm*) { return mrOk; });
   ASSERT_TRUE(h.open({both}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
   EXPECT_TRUE(h.logContains("Data for the target group:"));
