@@ -326,8 +326,9 @@ std::vector<std::string> recordCommand(RecordingHarness& h, const Sample& sample
   h.recording = false;
   std::vector<std::string> lines = h.record;
   const std::vector<std::string> log = h.log();
+  // Judged without the test folder, whose random name may hold "Kb".
   for (size_t k = logged; k < log.size(); ++k)
-    if (!variesByRun(log[k])) lines.push_back("log: " + h.inTestFolder(log[k]));
+    if (const std::string line = h.inTestFolder(log[k]); !variesByRun(line)) lines.push_back("log: " + line);
   for (const auto& [name, content] : filesIn(h.tempDir()))
     if (!filesBefore.count(name) || filesBefore.at(name) != content) lines.push_back("file: " + name + " " + content);
   for (const TForm* form : Application->forms())
