@@ -178,3 +178,12 @@ void TApplication::setCursor(TCursor c) {
 void ShowMessage(const std::string& text) {
   if (Application) Application->MessageBox(text, Application->Title, MB_OK);
 }
+
+void Refuse(const std::string& text) {
+  EndCommandEarly();
+  ShowMessage(text);
+}
+
+void EndCommandEarly() {
+  if (Application) Application->noteEndedEarly();
+}

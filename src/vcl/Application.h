@@ -69,8 +69,15 @@ class TApplication {
   // Told after each modal form or save dialog cancelled.
   std::function<void()> onDialogCancelled;
   void noteDialogCancelled() {
+    ++endedEarly_;
     if (onDialogCancelled) onDialogCancelled();
   }
+  // How a command ended is known where it ends, never guessed: a Cancel (a
+  // modal form's or a file dialog's), a refusal or an answer that ends it
+  // count here; a command that returns without any of them reached its end.
+  void noteEndedEarly() { ++endedEarly_; }
+  // Early ends noted since the program started.
+  int earlyEnds() const { return endedEarly_; }
   // Told of the file each save dialog was answered with, before anything
   // is written to it.
   std::function<void(const std::string&)> onSaveChosen;
@@ -97,6 +104,7 @@ class TApplication {
   int commandDepth_ = 0;
   std::vector<std::function<void()>> afterCommand_;
   int messageBoxesShown_ = 0;
+  int endedEarly_ = 0;
   TUserInteraction* interaction_;
   TUserInteraction* windows_;
   TCursor cursor_ = crDefault;
@@ -111,3 +119,9 @@ extern TApplication* Application;
 
 // Modal message box with one OK button and the application's title.
 void ShowMessage(const std::string& text);
+// The running command stops here without its result: says why in a message
+// box, and the command ends early (the session goes back to what it found).
+void Refuse(const std::string& text);
+// The same without a word: the user answered in a way that ends the command
+// (a No to its question), or what it found leaves it nothing to do.
+void EndCommandEarly();

@@ -610,6 +610,7 @@ void TForm::setFormStyle(TFormStyle s) {
 TModalResult TForm::ShowModal() {
   modal_ = true;
   modalResult_ = mrNone;
+  closedByBox_ = false;
   // Also when the answer comes without a window.
   showValues();
   if (AutoSize) fitToControls();
@@ -622,6 +623,7 @@ TModalResult TForm::ShowModal() {
     throw;
   }
   modal_ = false;
+  if (result == mrCancel && ClosingGoesOn && closedByBox_) result = mrOk;
   modalResult_ = result;
   if (result == mrCancel && Application) Application->noteDialogCancelled();
   if (visible_) setVisible(false);
@@ -679,7 +681,9 @@ void TForm::closeBox() {
     return;
   guarded([this] {
     Close();
-    if (!visible_ && OnCloseBox) OnCloseBox(this);
+    if (visible_) return;
+    closedByBox_ = modal_;
+    if (OnCloseBox) OnCloseBox(this);
   });
 }
 

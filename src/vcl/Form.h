@@ -67,6 +67,10 @@ class TForm : public TWinControl {
   TModalResult ModalResult() const { return modalResult_; }
   void setModalResult(TModalResult r);
   bool isModal() const { return modal_; }
+  // Closed by its close box or Escape while modal, the form answers as its
+  // OK does (ShowModal gives mrOk): its command reads it and goes on. Else
+  // such a closing is a Cancel, which ends the command.
+  bool ClosingGoesOn = false;
   void Close();
   // The modal run with a real window: shown application-modal until
   // ModalResult is set or the form is hidden (the close box gives mrCancel).
@@ -169,6 +173,7 @@ class TForm : public TWinControl {
   TFormStyle formStyle_ = fsNormal;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
+  bool closedByBox_ = false;  // the modal run ended by the close box or Escape
   bool onTopWhileModal_ = false;  // a modal run comes above every window
   bool owned_ = false;            // not the main window: kept above it
   bool placedBeside_ = false;     // shown next where placeBeside put it
