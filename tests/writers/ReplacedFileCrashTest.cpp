@@ -170,6 +170,27 @@ class ReplacedFileCrash : public ::testing::Test {
     return ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
   }
 
+  // The new picture saved over `output` by a copy killed at that step.
+  static void killedAt(const std::string& step, const Run& run, const std::string& output) {
+    ChildCopy killed = saving(run, output, newPicture, step + "=" + std::to_string(SIGKILL));
+    hear(killed);
+    const std::optional<int> status = killed.ended(std::chrono::seconds(120));
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << "the step was not reached";
+  }
+  static Said nextStart(const Run& run) {
+    ChildCopy next = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", run.environment);
+    const Said said = hear(next);
+    EXPECT_TRUE(next.succeeded());
+    return said;
+  }
+
+  // GDAL reads every strip of the file, a picture of that size.
+  static void expectReadable(const std::string& file, const Picture& picture) {
+    const std::string said = runCommand("gdalinfo -checksum '" + file + "' 2>&1");
+    EXPECT_NE(said.find(picture.size()), std::string::npos) << said;
+    EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+  }
+
   // Every name holds that picture whole, all one file, and GDAL reads it.
   void expectWhole(const std::vector<std::string>& names, const Picture& picture) {
     struct stat first {};
@@ -181,9 +202,7 @@ class ReplacedFileCrash : public ::testing::Test {
       EXPECT_TRUE(info.st_ino == first.st_ino && info.st_nlink == names.size()) << "no longer one file";
       EXPECT_TRUE(readBytes(name) == bytes[picture.text()]) << "not the " << picture.text() << " picture whole";
     }
-    const std::string said = runCommand("gdalinfo -checksum '" + names.front() + "' 2>&1");
-    EXPECT_NE(said.find(picture.size()), std::string::npos) << said;
-    EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+    expectReadable(names.front(), picture);
   }
 
   void crashAtEachStep(const Way& way) {
@@ -193,15 +212,8 @@ class ReplacedFileCrash : public ::testing::Test {
       const Run run = newRun(asAnotherUser);
       const std::vector<std::string> names = way.make(run.folder, bytes[oldPicture.text()]);
       if (way.lockedFolder) chmod(run.folder.c_str(), 0555);
-      {
-        ChildCopy killed = saving(run, names.front(), newPicture, std::string(step) + "=" + std::to_string(SIGKILL));
-        hear(killed);
-        const std::optional<int> status = killed.ended(std::chrono::seconds(120));
-        ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << "the step was not reached";
-      }
-      ChildCopy next = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", run.environment);
-      const Said said = hear(next);
-      EXPECT_TRUE(next.succeeded());
+      ASSERT_NO_FATAL_FAILURE(killedAt(step, run, names.front()));
+      const Said said = nextStart(run);
       EXPECT_EQ(saveMessage(said), "");
       EXPECT_EQ(logged(said, "finished the interrupted save of " + names.front()), finished);
       expectWhole(names, becomesNew ? newPicture : oldPicture);
@@ -286,4 +298,24 @@ TEST_F(ReplacedFileCrash, TwoCopiesAtOnceOverALinkedFileLeaveTheLastSaveWhole) {
     EXPECT_EQ(saveMessage(said), "");
   }
   expectWhole(names, laterPicture);
+}
+
+// Killed once the copy into the file was recorded, and the file replaced by
+// another before the next start: that start leaves the other file alone,
+// keeps the new picture whole beside it under the file's name, and says so.
+TEST_F(ReplacedFileCrash, AStartThatCannotFinishTheCopySaysWhereTheNewFileIs) {
+  const Run run = newRun(false);
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("record written", run, names.front()));
+  fs::remove(names.front());
+  writeBytes(names.front(), bytes[laterPicture.text()]);
+  const std::string kept = run.folder + "/hl (new copy).tif";
+  EXPECT_EQ(saveMessage(nextStart(run)), "The save of " + names.front() + " was interrupted, and " + names.front() +
+                                             " has been replaced since; it was left as it is.  The complete new "
+                                             "file is " + kept + ".");
+  EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]) << "the new picture is not whole";
+  expectReadable(kept, newPicture);
+  EXPECT_TRUE(readBytes(names.front()) == bytes[laterPicture.text()]);
+  EXPECT_TRUE(readBytes(names.back()) == bytes[oldPicture.text()]);
+  EXPECT_TRUE(fs::is_empty(run.home + "/cache/tessavir")) << "something was left in the cache";
 }
