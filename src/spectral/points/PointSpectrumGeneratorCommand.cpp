@@ -137,6 +137,8 @@ void Generator::drawComposite() {
   if (!Form37->colorRadioButton->Checked()) return;
   int files[3];
   const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
+  // Closed before OK had its three bands, the form names no composite: the single band is shown alone.
+  if (std::count(numbers, numbers + 3, 0) > 0) return;
   for (int k = 0; k < 3; ++k) {
     files[k] = points::compositeBandFile(set, numbers[k]);
     if (files[k] == 0) {
@@ -211,11 +213,10 @@ void showPointSpectrumForm() {
 }
 
 // The single band drawn, then the form shown; armed with the composite
-// when it is accepted and the sizes agree. The band choice closed without
-// OK ends the run there.
+// when it is accepted and the sizes agree.
 void Generator::showAndArm() {
   offerBands(set);
-  if (Form37->ShowModal() != mrOk) return;
+  Form37->ShowModal();
   drawSingleBand();
   showPointSpectrumForm();
   if (!spectralForm->getAccepted() || !sizesMatch()) return;
@@ -334,7 +335,7 @@ void Generator::runL1g() {
   l1gReader = nullptr;
   if (!read) return;
   offerBands(set);
-  if (Form37->ShowModal() != mrOk) return;
+  Form37->ShowModal();
   drawSingleBand();
   const bool sized = sizesMatch();
   if (sized) drawComposite();
@@ -381,7 +382,7 @@ void Generator::run16Bit() {
   moveNamesPastPanSlot(w, set);
   w.zoomSourceForm = 5;
   offerBands(set);
-  if (Form37->ShowModal() != mrOk) return;
+  Form37->ShowModal();
   drawSingleBand();
   drawComposite();
   showPointSpectrumForm();
