@@ -20,7 +20,8 @@ StartControls gapFormControls() {
         "gapThresholdTrackBar", "Label3", "comparisonRadiusTrackBar", "comparisonRadiusLabel", "ScaleFactorTrackBar",
         "ScaleFactorLabel", "Label4", "Label5", "Label6", "absoluteGainTrackBar", "absoluteGainLabel",
         "absoluteCalibrationGainLabel", "writeBand1CheckBox1", "writeBand2CheckBox", "writeBand3CheckBox",
-        "LandsatGroupBox", "LandsatETMRadioButton1", "LandsatTMRadioButton1", "ASTERGroupBox",
+        "LandsatGroupBox", "LandsatETMRadioButton1", "LandsatTMRadioButton1", "Landsat8RadioButton10",
+        "Landsat8RadioButton11", "ASTERGroupBox",
         "lowGain1RadioButton", "lowGain2RadioButton"})
     controls.push_back({.control = name});
   return controls;

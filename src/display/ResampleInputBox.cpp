@@ -17,13 +17,13 @@ bool parseWholeNumber(const std::string& text, int& value) {
 
 TResampleInputBox::TResampleInputBox(TComponent* owner) : TForm(owner, "ResampleInputBox") {
   setCaption("Resample Factor");
-  // Only OK: a close by the window manager goes on with the factor chosen.
+  // Only OK: closed by the window manager, the loaders go on with the factor
+  // shown, so there must be one.
   ClosingGoesOn = true;
   setBorderStyle(bsDialog);
   setBorderIcons(0);
   setClientSize(260, 200);
   createControls();
-  // Closed by the window manager, the loaders read the factor shown: there must be one.
   OnCloseQuery = [this](TObject*, bool& canClose) {
     if (isModal() && ModalResult() != mrOk) canClose = !refusesMissingFactor();
   };

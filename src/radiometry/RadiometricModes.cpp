@@ -217,7 +217,7 @@ const std::vector<ControlSetting>& commonRadiometricSetUp() {
 const StartControls& radiometricRestore() {
   static const StartControls controls = [] {
     StartControls c = gapDataFormRestoreControls();
-    for (const char* name : {"Label7", "Radio3N", "Radio3B", "Landsat8RadioButton10", "Landsat8RadioButton11"})
+    for (const char* name : {"Label7", "Radio3N", "Radio3B"})
       c.push_back({.control = name});
     return c;
   }();

@@ -16,8 +16,10 @@
 // a result control comes up; what a run waiting in a form shows before
 // that form is closed is its input. Closing a form the run waits in, or a
 // form's close box where it has a Cancel, ends the run: nothing is made
-// after it. A run without a result says why in a message, unless the user
-// cancelled it, takes its windows off the screen and leaves the menus,
+// after it, and nothing is told after a dialog is cancelled: nothing failed.
+// A form whose closing is its OK goes on as OK. A run without a result says
+// why in a message, unless the user cancelled it, takes its windows off the
+// screen and leaves the menus,
 // every control of the main window (shown, enabled, ticked), the files in
 // their slots, the file counter and its box as they were. Run again at
 // once, it does what it did; File | Open of one more file then puts that
@@ -292,6 +294,9 @@ class EndingHarness : public SightHarness {
   // a Cancel, which the close box does.
   std::optional<Made> atFirstCancel;
   std::string firstCancelled;
+  // The messages given when the run's first dialog was cancelled, and that dialog.
+  size_t messagesAtCancel = 0;
+  std::string cancelledFirst;
 
   EndingHarness() {
     answerFirst = [this](TForm* form) { return answered(form); };
@@ -347,7 +352,10 @@ class EndingHarness : public SightHarness {
   // A dialog cancelled, closed or answered No; what the run had made when
   // the first of them ends it.
   void noteCancel(const std::string& what = "", bool ends = false) {
-    if (cancelled++ != cancelledAtStart || !ends) return;
+    if (cancelled++ != cancelledAtStart) return;
+    messagesAtCancel = messages.size();
+    cancelledFirst = what.empty() ? "a question or a save dialog" : what;
+    if (!ends) return;
     atFirstCancel = Made{windowPictures(), fileStamps(*this)};
     firstCancelled = what;
   }
@@ -360,11 +368,14 @@ class EndingHarness : public SightHarness {
     const bool closeBox = form->BorderIcons() & biSystemMenu;
     closeDiffers |= cancel && closeBox;
     const bool pressCancel = cancel && (ending == Ending::cancelled || !closeBox);
-    noteCancel(form->Name(), cancel && !pressCancel);
-    if (pressCancel)
+    // A form whose closing is its OK is read as closed: no cancel.
+    if (pressCancel || !form->ClosingGoesOn) noteCancel(form->Name(), cancel && !pressCancel);
+    if (pressCancel) {
       cancel->Click();
-    else
-      form->Close();
+    } else {
+      QCloseEvent close;  // as the window manager closes it
+      QApplication::sendEvent(form->widget(), &close);
+    }
     return form->ModalResult() != mrNone ? form->ModalResult() : mrCancel;
   }
 
@@ -463,6 +474,10 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
     if (const std::string made = madeSince(h, *h.atFirstCancel); !made.empty())
       faults.insert(where + "goes on after " + h.firstCancelled + " is closed: it " + made);
   }
+  // Nothing failed after a cancel: nothing is told.
+  if (h.cancelled != view.cancelledBefore)
+    for (size_t i = h.messagesAtCancel; i < h.messages.size(); ++i)
+      faults.insert(where + "says \"" + h.messages[i].text + "\" after " + h.cancelledFirst + " is cancelled");
   if (showedResult(h, row, waited ? waitStart : view)) return forms;
   checkEarlyEnd(h, row, view, where, faults);
   const RunView first = view;
