@@ -118,8 +118,15 @@ void Generator::prepareThermalGain() {
   gapForm->setThermalHighGain(true);
 }
 
+// The band form asks for the composite and names its three bands; closed
+// before OK had them, it asks for the single band.
+bool compositeAsked() {
+  return Form37->colorRadioButton->Checked() && Form37->getColorBand1() != 0 && Form37->getColorBand2() != 0 &&
+         Form37->getColorBand3() != 0;
+}
+
 void Generator::drawSingleBand() {
-  if (!Form37->grayscaleRadioButton->Checked()) return;
+  if (compositeAsked()) return;
   const points::ShownBand shown = points::singleBandFile(set, Form37->getSingleBand());
   if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) {
     if (shown.file == 0) ShowMessage("Unexpected band number error");
@@ -134,11 +141,9 @@ void Generator::drawSingleBand() {
 }
 
 void Generator::drawComposite() {
-  if (!Form37->colorRadioButton->Checked()) return;
+  if (!compositeAsked()) return;
   int files[3];
   const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
-  // Closed before OK had its three bands, the form names no composite: the single band is shown alone.
-  if (std::count(numbers, numbers + 3, 0) > 0) return;
   for (int k = 0; k < 3; ++k) {
     files[k] = points::compositeBandFile(set, numbers[k]);
     if (files[k] == 0) {
