@@ -168,6 +168,11 @@ class TForm : public TWinControl {
   // the picks made on its picture), recorded and put back with it.
   virtual std::any ownValues() const { return {}; }
   virtual void restoreOwnValues(const std::any&) {}
+  // Only these controls (the form itself: its title) put back as the start
+  // record holds them, their values too unless withValues is false (a
+  // track bar then keeps its position, moved into its range). Their events
+  // run, so that what follows a tick shows as the tick calls for.
+  void restoreStartOf(const std::set<const TControl*>& controls, bool withValues = true);
 
   QWidget* container() const override;
   void scrollRangesChanged();
