@@ -28,9 +28,6 @@ class Digest {
   void add(uint64_t value, int bytes = 8) {
     for (int b = 0; b < bytes; ++b) value_ = (value_ ^ ((value >> (8 * b)) & 0xff)) * 1099511628211ull;
   }
-  void add(const std::string& text) {
-    for (unsigned char c : text) add(c, 1);
-  }
   std::string hex() const {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value_));
@@ -189,14 +186,6 @@ std::string writeRampPicture(Harness& h, int rows, int columns) {
   return path;
 }
 
-// The log from the last run's "Solution found with" line on.
-std::vector<std::string> lastSolution(const Harness& h) {
-  const std::vector<std::string>& log = h.log();
-  const auto last = std::find_if(log.rbegin(), log.rend(),
-                                 [](const std::string& line) { return line.starts_with("Solution found with "); });
-  return last == log.rend() ? std::vector<std::string>{} : std::vector<std::string>(last.base() - 1, log.end());
-}
-
 }  // namespace
 
 // A clustering under a correlation, on pixels many of which lie exactly as
@@ -233,17 +222,14 @@ TEST(ClusterConvergence, CorrelationMeasuresEndOnPixelsOfOneShape) {
       ChosenClusterSeed seed(chosen * 7919u);
       PassWatch watch(passLimit);
       answerClassification(h, "Cluster Mean", c.distance, "6", "1");
+      ASSERT_TRUE(h.open(c.picture ? std::vector<std::string>{picture} : proportional));
       if (c.picture) {
-        ASSERT_TRUE(h.open({picture}));
         ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
-        ASSERT_TRUE(h.click("Classify1"));
-      } else {
-        ASSERT_TRUE(h.open(proportional));
-        ASSERT_TRUE(h.click("EightBandLandsat8DN1"));
       }
-      const std::vector<std::string> solution = lastSolution(h);
-      ASSERT_FALSE(solution.empty());
-      EXPECT_EQ(solution[0], "Solution found with 1 replicates");
+      const size_t mark = h.log().size();
+      ASSERT_TRUE(h.click(c.picture ? "Classify1" : "EightBandLandsat8DN1"));
+      const std::vector<std::string>& log = h.log();
+      EXPECT_NE(std::find(log.begin() + long(mark), log.end(), "Solution found with 1 replicates"), log.end());
       ASSERT_FALSE(watch.passes.empty());
       EXPECT_LE(watch.passes.size(), passLimit);
       for (const PassWatch::Pass& pass : watch.passes) {
