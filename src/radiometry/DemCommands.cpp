@@ -165,13 +165,12 @@ void correctAgainstDem(TMainWindow& w, TForm* parameters,
         ImageForm->setImageRows(colour.rows);
         ImageForm->setImageColumns(colour.columns);
       }
-      // Closed without OK, the correction does not run.
-      if (parameters->ShowModal() == mrOk) {
-        if (w.loadDemElevation(2))
-          showCorrected(w, colour, correct);
-        else
-          EndCommandEarly();
-      }
+      // Read after it closes, whatever the user did.
+      parameters->ShowModal();
+      if (w.loadDemElevation(2))
+        showCorrected(w, colour, correct);
+      else
+        EndCommandEarly();
     }
   } catch (const std::exception&) {
     Refuse("There was a problem processing the file.  Check to see that this is a valid file.");

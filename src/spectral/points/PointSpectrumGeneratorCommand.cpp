@@ -119,21 +119,28 @@ void Generator::prepareThermalGain() {
   gapForm->setThermalHighGain(true);
 }
 
-// The bands chosen in the band display dialog are bands of the set (the
-// dialog may offer bands an earlier set enabled): else the run is refused.
+// The band form asks for the composite and names its three bands; closed
+// before OK had them, it asks for the single band.
+bool compositeAsked() {
+  return Form37->colorRadioButton->Checked() && Form37->getColorBand1() != 0 && Form37->getColorBand2() != 0 &&
+         Form37->getColorBand3() != 0;
+}
+
+// The bands the band form asks for are bands of the set (the form may offer
+// bands an earlier set enabled): else the run is refused.
 bool Generator::choiceKnown() {
   bool known = true;
-  if (Form37->grayscaleRadioButton->Checked())
-    known = points::singleBandFile(set, Form37->getSingleBand()).file != 0;
-  if (Form37->colorRadioButton->Checked())
+  if (compositeAsked())
     for (int number : {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()})
       known = known && points::compositeBandFile(set, number) != 0;
+  else
+    known = points::singleBandFile(set, Form37->getSingleBand()).file != 0;
   if (!known) Refuse("Unexpected band number error");
   return known;
 }
 
 void Generator::drawSingleBand() {
-  if (!Form37->grayscaleRadioButton->Checked()) return;
+  if (compositeAsked()) return;
   const points::ShownBand shown = points::singleBandFile(set, Form37->getSingleBand());
   if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) return;
   const int slot = slotOf(shown.file);
@@ -145,7 +152,7 @@ void Generator::drawSingleBand() {
 }
 
 void Generator::drawComposite() {
-  if (!Form37->colorRadioButton->Checked()) return;
+  if (!compositeAsked()) return;
   int files[3];
   const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
   for (int k = 0; k < 3; ++k) {
@@ -219,10 +226,11 @@ void showPointSpectrumForm() {
 }
 
 // The single band drawn, then the form shown; armed with the composite
-// when it is accepted. The band choice closed without OK ends the run there.
+// when it is accepted.
 void Generator::showAndArm() {
   offerBands(set);
-  if (Form37->ShowModal() != mrOk || !choiceKnown() || !sizesMatch()) return;
+  Form37->ShowModal();
+  if (!choiceKnown() || !sizesMatch()) return;
   drawSingleBand();
   showPointSpectrumForm();
   if (!spectralForm->getAccepted()) return;
@@ -344,7 +352,8 @@ void Generator::runL1g() {
     return;
   }
   offerBands(set);
-  if (Form37->ShowModal() != mrOk || !choiceKnown() || !sizesMatch()) return;
+  Form37->ShowModal();
+  if (!choiceKnown() || !sizesMatch()) return;
   drawSingleBand();
   drawComposite();
   showPointSpectrumForm();
@@ -389,7 +398,8 @@ void Generator::run16Bit() {
   moveNamesPastPanSlot(w, set);
   w.zoomSourceForm = 5;
   offerBands(set);
-  if (Form37->ShowModal() != mrOk || !choiceKnown()) return;
+  Form37->ShowModal();
+  if (!choiceKnown()) return;
   drawSingleBand();
   drawComposite();
   showPointSpectrumForm();
