@@ -79,11 +79,13 @@ void calibrateBand(TMainWindow& w, Calibration mode) {
         Form27->setAliMode(true);
       showModeEntries(mode, true);
       // Closed by its close box, the form cancels: an OK of an earlier run
-      // leaves its flag set.
-      if (Form27->ShowModal() == mrOk && Form27->accepted)
+      // leaves its flag set. Closed without numbers it took, nothing is made.
+      if (Form27->ShowModal() == mrOk && Form27->accepted) {
         calibrateAndShow(w, mode, band);
-      else
+      } else {
         AllocationManager().freeByteRows(band, w.bandSlot1Rows);
+        EndCommandEarly();
+      }
     }
     delete geotiffFileController;
     geotiffFileController = nullptr;
