@@ -216,6 +216,7 @@ class TForm : public TWinControl {
   QWidget* focusedWidget() const;  // has the focus, or had it when last shown
   void focusAgain(QWidget* widget);
   void putBack(const FormRecord& record, const std::set<const TControl*>& keptValues);
+  bool showsAsRecorded(const FormRecord& record) const;
   void keepAboveMainWindow();
   void closeBox();
   bool dialogKey(bool enter);

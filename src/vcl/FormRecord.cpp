@@ -3,6 +3,7 @@
 // form as it found it.
 #include "vcl/FormRecord.h"
 
+#include <QImage>
 #include <utility>
 
 #include "vcl/Vcl.h"
@@ -153,6 +154,21 @@ class QuietControls {
   std::vector<Held> held_;
 };
 
+// A picture held by a record is the same picture while neither was drawn on.
+bool samePicture(const std::shared_ptr<TBitmap>& a, const std::shared_ptr<TBitmap>& b) {
+  if (!a || !b) return a == b;
+  return a->image().cacheKey() == b->image().cacheKey() && a->remakeCount() == b->remakeCount() &&
+         a->PixelFormat() == b->PixelFormat();
+}
+
+bool sameControl(const FormRecord::Control& a, const FormRecord::Control& b) {
+  return a.caption == b.caption && a.hint == b.hint && a.visible == b.visible && a.enabled == b.enabled &&
+         a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+         sameFont(a.font, b.font) && a.color == b.color && a.checked == b.checked && a.readOnly == b.readOnly &&
+         a.min == b.min && a.max == b.max && a.position == b.position && a.itemIndex == b.itemIndex &&
+         a.items == b.items && a.selected == b.selected && samePicture(a.picture, b.picture);
+}
+
 void addMenuItems(std::vector<FormRecord::MenuItem>& items, TMenuItem* parent) {
   for (int i = 0; i < parent->Count(); ++i) {
     TMenuItem* item = parent->Items(i);
@@ -214,10 +230,27 @@ void TForm::restoreStart(const std::set<const TControl*>& keptValues) {
   forgetFocus();
 }
 
+// Most forms are as a command found them: those are left alone.
+bool TForm::showsAsRecorded(const FormRecord& r) const {
+  if (Caption() != r.caption || Visible() != r.visible || clientWidth_ != r.clientWidth ||
+      clientHeight_ != r.clientHeight || horz_.Range() != r.horzRange || vert_.Range() != r.vertRange ||
+      horz_.Position() != r.horzPosition || vert_.Position() != r.vertPosition)
+    return false;
+  for (const FormRecord::Control& s : r.controls)
+    if (!sameControl(recordOf(s.control), s)) return false;
+  for (const FormRecord::MenuItem& m : r.menuItems)
+    if (m.item->Caption() != m.caption || m.item->Enabled() != m.enabled || m.item->Visible() != m.visible ||
+        m.item->Checked() != m.checked)
+      return false;
+  return true;
+}
+
 void TForm::restoreRecord(const FormRecord& r) {
-  putBack(r, {});
-  horz_.setPosition(r.horzPosition);
-  vert_.setPosition(r.vertPosition);
+  if (!showsAsRecorded(r)) {
+    putBack(r, {});
+    horz_.setPosition(r.horzPosition);
+    vert_.setPosition(r.vertPosition);
+  }
   restoreOwnValues(r.ownValues);
   focusAgain(r.focus);
 }
