@@ -4,9 +4,9 @@
 # so that many such runs may start at the same moment.
 # On a busy machine a server may be slow to come up, or never answer. It is
 # asked until it answers, within a generous while; one that has not answered
-# by then is stopped and another started, which takes a display number free
-# at that moment, a few times over. When none answers, the run says what
-# each one did.
+# by then is given up and another started, a few times over, each on a
+# display number of its own: the one given up holds its number until the
+# next has taken another. When none answers, the run says what each did.
 #   x-display.sh [WIDTHxHEIGHT] command [args...]
 # X_DISPLAY_TRIES (3) and X_DISPLAY_PATIENCE (seconds a server has to
 # answer, 60) change the waits.
@@ -17,6 +17,7 @@ tries=${X_DISPLAY_TRIES:-3}
 patience=${X_DISPLAY_PATIENCE:-60}
 dir=$(mktemp -d)
 server=
+given_up=()
 # Ends a server: asked to, then, after five seconds, made to.
 stop() {
   kill "$1" 2> /dev/null || return 0
@@ -27,8 +28,13 @@ stop() {
   kill -KILL "$1" 2> /dev/null || true
   wait "$1" 2> /dev/null || true
 }
+stop_given_up() {
+  for pid in "${given_up[@]}"; do stop "$pid"; done
+  given_up=()
+}
 cleanup() {
   if [ -n "$server" ]; then stop "$server"; fi
+  stop_given_up
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -43,8 +49,8 @@ xauth -q add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 seen=
 
 # Starts a server (try $1) and waits until a client's request on its display
-# is answered: true then, with DISPLAY set; false, with the server stopped
-# and what it did in `seen`, when it ended or did not answer in time.
+# is answered: true then, with DISPLAY set; false, with what it did in
+# `seen`, when it ended or did not answer in time (then it is given up).
 start_server() {
   local try=$1 numberFile=$dir/display-$1 log=$dir/server-$1.log
   local number= line outcome status=0 began=$SECONDS
@@ -58,6 +64,7 @@ start_server() {
       number=$line
       outcome="display :$number did not answer in $patience s"
       xauth -q add ":$number" MIT-MAGIC-COOKIE-1 "$cookie"
+      stop_given_up
     fi
     if [ -n "$number" ] && timeout 20 xdpyinfo -display ":$number" > /dev/null 2>&1; then
       export DISPLAY=":$number"
@@ -77,9 +84,9 @@ start_server() {
     sleep 0.2
   done
   if [ -n "$server" ]; then
-    stop "$server"
+    given_up+=("$server")
     server=
-    outcome+="; it was stopped"
+    outcome+="; it was given up"
   fi
   seen+="  server $try of $tries: $outcome; it said:"$'\n'
   if [ -s "$log" ]; then seen+=$(tail -n 20 "$log" | sed 's/^/    /')$'\n'; else seen+="    (nothing)"$'\n'; fi
