@@ -53,7 +53,7 @@ seen=
 # `seen`, when it ended or did not answer in time (then it is given up).
 start_server() {
   local try=$1 numberFile=$dir/display-$1 log=$dir/server-$1.log
-  local number= line outcome status=0 began=$SECONDS
+  local number= line outcome signal status=0 began=$SECONDS
   : > "$numberFile"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -auth "$XAUTHORITY" 3> "$numberFile" > "$log" 2>&1 &
   server=$!
@@ -72,8 +72,8 @@ start_server() {
     fi
     if ! kill -0 "$server" 2> /dev/null; then
       wait "$server" 2> /dev/null || status=$?
-      if ((status > 128)); then
-        outcome="it was ended by SIG$(kill -l $((status - 128)))"
+      if ((status > 128)) && signal=$(kill -l $((status - 128)) 2> /dev/null); then
+        outcome="it was ended by SIG$signal"
       else
         outcome="it ended with exit status $status"
       fi
