@@ -53,7 +53,7 @@ seen=
 # `seen`, when it ended or did not answer in time (then it is given up).
 start_server() {
   local try=$1 numberFile=$dir/display-$1 log=$dir/server-$1.log
-  local number= line outcome signal status=0 began=$SECONDS
+  local number='' line outcome signal status=0 began=$SECONDS
   : > "$numberFile"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -auth "$XAUTHORITY" 3> "$numberFile" > "$log" 2>&1 &
   server=$!
