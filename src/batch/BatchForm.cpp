@@ -13,7 +13,6 @@
 #include "platform/FileNames.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
-#include "writers/OutputFile.h"
 
 TForm11* Form11 = nullptr;
 
@@ -185,13 +184,12 @@ void TForm11::RunButtonClick(TObject*) {
     const std::vector<std::string> inputs =
         batchOutputsThatAreInputs(*this, mode->outputs, groups);
     if (!inputs.empty()) {
-      ShowMessage(outputIsInputMessage(inputs.front()));
-      refuseRun("these output files are input files", inputs);
+      refuseRun("these output files are input files", inputs, true);
       return;
     }
     std::vector<std::string> alreadyThere;
     if (!batchOutputsConfirmed(*this, mode->outputs, groups, alreadyThere)) {
-      refuseRun("these output files are there already", alreadyThere);
+      refuseRun("these output files are there already", alreadyThere, false);
       return;
     }
   }
@@ -219,11 +217,17 @@ void TForm11::RunButtonClick(TObject*) {
   finishRun();
 }
 
-void TForm11::refuseRun(const std::string& reason, const std::vector<std::string>& outputs) {
-  Memo1->Lines->Add("Nothing was run: " + reason + ".  Choose another Save Path.");
-  for (const std::string& name : outputs) Memo1->Lines->Add("  " + name);
+void TForm11::refuseRun(const std::string& reason, const std::vector<std::string>& outputs,
+                        bool shown) {
+  std::string text = "Nothing was run: " + reason + ".  Choose another Save Path.";
+  Memo1->Lines->Add(text);
+  for (const std::string& name : outputs) {
+    Memo1->Lines->Add("  " + name);
+    text += "\n  " + name;
+  }
   Memo1->Lines->Add("  ");
   SavePathButton->setEnabled(true);
+  if (shown) ShowMessage(text);
 }
 
 void TForm11::finishRun() {

@@ -132,8 +132,9 @@ class TForm11 : public TForm {
   bool running = false;
   void appendFile(const std::string& path);
   void deleteLists();
-  // Run refused before any group: why, and the outputs that are the reason.
-  void refuseRun(const std::string& reason, const std::vector<std::string>& outputs);
+  // Run refused before any group: why, and the outputs that are the reason,
+  // logged and, when shown, in a message box too.
+  void refuseRun(const std::string& reason, const std::vector<std::string>& outputs, bool shown);
   // Run's end: counters, check boxes, menus and lists back to their start.
   void finishRun();
 };

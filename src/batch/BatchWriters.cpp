@@ -55,7 +55,11 @@ std::vector<std::string> outputNames(const TForm11& form, OutputNameRule rule, i
 std::vector<std::string> batchOutputsThatAreInputs(const TForm11& form, OutputNameRule rule,
                                                    int groups) {
   std::vector<std::string> names = outputNames(form, rule, groups);
-  std::erase_if(names, [&](const std::string& name) { return !form.isInputFile(name); });
+  // The bands the session holds besides the list are inputs too: the
+  // writers would refuse them midway, after the groups before had run.
+  std::erase_if(names, [&](const std::string& name) {
+    return !form.isInputFile(name) && !isSessionInputFile(name);
+  });
   return names;
 }
 

@@ -10,7 +10,8 @@ enum class OutputNameRule;
 std::string batchOutputName(const std::string& basePath, const std::string& text);
 
 // The files the writers of a run of `groups` groups would name that are,
-// by identity, files of the batch list: a run with any of them must not start.
+// by identity, files of the batch list or other files the session reads: a
+// run with any of them must not start.
 std::vector<std::string> batchOutputsThatAreInputs(const TForm11& form, OutputNameRule rule,
                                                    int groups);
 // Whether a run of `groups` groups may start: the files its writers would

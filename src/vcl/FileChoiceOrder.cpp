@@ -12,7 +12,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -75,16 +74,13 @@ void FileChoiceOrder::followSelection() {
   for (const QModelIndex& row : selection_->selectedRows())
     if (sameFileKey(row.data(QFileSystemModel::FilePathRole).toString()) == shown)
       return selection_->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-  QSet<QString> selected;
-  QStringList rows;
-  for (const QModelIndex& row : selection_->selectedRows()) {
-    rows << sameFileKey(row.data(QFileSystemModel::FilePathRole).toString());
-    selected.insert(rows.back());
-  }
-  clicked_.removeIf([&](const QString& file) { return !selected.contains(file); });
-  const QSet<QString> kept(clicked_.begin(), clicked_.end());
-  for (const QString& file : rows)
-    if (!kept.contains(file)) clicked_ << file;
+  // The selection's own order, which the name line shows as it follows each
+  // pick: files clicked one by one in the order clicked, a range picked with
+  // Shift in the list's order. It is taken at each pick: a later sort of the
+  // listing puts the selection in the list's order without a word.
+  clicked_.clear();
+  for (const QModelIndex& row : selection_->selectedRows())
+    clicked_ << sameFileKey(row.data(QFileSystemModel::FilePathRole).toString());
 }
 
 QStringList FileChoiceOrder::ordered(const QStringList& chosen) const {

@@ -3,7 +3,8 @@
 // an open dialog. The dialog answers with its list's selected rows, whose
 // order follows the folder listing as it loads, sorts and refreshes; the
 // order chosen is the order typed in the file name line or, for files
-// picked in the list, the order clicked.
+// picked in the list, the order the name line showed them in as they were
+// picked: the order clicked, a range picked with Shift in the list's order.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ class FileChoiceOrder : public QObject {
   // The files the person chose, in the order chosen: while the name line
   // holds what was typed, the files it names in the order written (a file
   // written twice comes twice); else the dialog's chosen files in the order
-  // clicked, those the clicks do not name after the others in the dialog's
+  // picked, those the picks do not name after the others in the dialog's
   // order.
   QStringList ordered(const QStringList& chosen) const;
 
@@ -38,5 +39,5 @@ class FileChoiceOrder : public QObject {
   QLineEdit* nameLine_ = nullptr;
   QItemSelectionModel* selection_ = nullptr;
   QString typed_;        // the name line as the person last typed it
-  QStringList clicked_;  // the selected files, in the order selected
+  QStringList clicked_;  // the selected files, in the order picked
 };

@@ -367,6 +367,8 @@ QRect TForm::outerPlace() const {
   return {QPoint(left_, top_), own->size() + QSize(frameWidth_, frameHeight_)};
 }
 
+bool TForm::findingItsPlace() const { return frame_->window->awaitingFrame(); }
+
 // Once framed, the window stands where it was placed, its frame as it is:
 // true when it stood there already.
 bool TForm::keepPlace() {

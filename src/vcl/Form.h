@@ -98,6 +98,10 @@ class TForm : public TWinControl {
   // area scrolls. Where there is no free place, the windows it covers move
   // aside if they find one. The main window opens at the area's top-left.
   void placeOnScreen();
+  // Whether the form, shown anew, is still on its way to its place: the
+  // window manager frames a window some moments after it is shown, and may
+  // first put it elsewhere.
+  bool findingItsPlace() const;
 
   TMainMenu* Menu() const { return menu_; }
   void setMenu(TMainMenu* menu);

@@ -1,6 +1,5 @@
 #include "vcl/WindowsInteraction.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
@@ -10,6 +9,7 @@
 #include "vcl/FileChoiceOrder.h"
 #include "vcl/FileDialog.h"
 #include "vcl/Form.h"
+#include "vcl/OwnFileDialog.h"
 #include "vcl/QtSupport.h"
 
 namespace {
@@ -122,9 +122,7 @@ int WindowsInteraction::messageBox(const std::string& text, const std::string& c
 TModalResult WindowsInteraction::showModal(TForm* form) { return form->runModalLoop(); }
 
 bool WindowsInteraction::executeOpenDialog(TOpenDialog* dialog) {
-  QFileDialog box;
-  // Qt's own dialog, whose name line and list show how the person chose.
-  box.setOption(QFileDialog::DontUseNativeDialog);
+  OwnFileDialog box;
   box.setAcceptMode(QFileDialog::AcceptOpen);
   box.setFileMode((dialog->Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
                                                          : QFileDialog::ExistingFile);
@@ -137,7 +135,7 @@ namespace {
 // The program's own save dialog. It asks before it takes the name of a file
 // that is there, as Qt's does, but for a name every save refuses: that one
 // it takes at once, for the refusal to come without a question first.
-class SaveBox : public QFileDialog {
+class SaveBox : public OwnFileDialog {
  public:
   void accept() override {
     const QStringList chosen = selectedFiles();
@@ -153,7 +151,6 @@ class SaveBox : public QFileDialog {
 
 bool WindowsInteraction::executeSaveDialog(TSaveDialog* dialog) {
   SaveBox box;
-  box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(QFileDialog::AcceptSave);
   box.setFileMode(QFileDialog::AnyFile);
   box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog->Options & ofOverwritePrompt));

@@ -1,8 +1,9 @@
 // File | Open through the program's own open dialog on a desktop as a
 // person has it (tests/support/real-desktop.sh), answered with the keys and
 // clicks the X server delivers (xdotool): the session gets exactly the files
-// picked, in the order picked, whatever the open before left in the dialog
-// and whichever folder was typed on the way; skipped elsewhere.
+// picked, in the order picked (a range picked with Shift in the order the
+// name line shows), whatever the open before left in the dialog and
+// whichever folder was typed on the way; skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -59,13 +60,18 @@ class Person {
 
   void type(const std::string& text) { xdotool("type --delay 20 '" + text + "'"); }
   void enter() { xdotool("key Return"); }
-  void ctrlClick(const std::string& file) {
+  // A click on the file's row, with the key held ("ctrl", "shift") or none ("").
+  void click(const std::string& file, const std::string& held = "") {
     const QString path = QString::fromStdString(file);
     if (!waitUntil([&] { return dialog_.lists(path); })) ADD_FAILURE() << file << " is not listed";
     handleEventsFor(100);  // the sort that follows the listing
     const QPoint row = dialog_.view()->viewport()->mapToGlobal(dialog_.rowCentre(path));
-    xdotool("mousemove " + at(row) + " keydown ctrl click 1 keyup ctrl");
+    const std::string click = held.empty() ? " click 1" : " keydown " + held + " click 1 keyup " + held;
+    xdotool("mousemove " + at(row) + click);
   }
+  void ctrlClick(const std::string& file) { click(file, "ctrl"); }
+  void shiftClick(const std::string& file) { click(file, "shift"); }
+  std::string nameLine() const { return dialog_.name->text().toStdString(); }
   void clickOpen() {
     QPushButton* open = dialog_.openButton();
     xdotool("mousemove " + at(open->mapToGlobal(open->rect().center())) + " click 1");
@@ -115,6 +121,14 @@ TEST(OpenDialogPicks, TheSessionGetsExactlyTheFilesPickedInTheirOrder) {
          p.clickOpen();
        },
        {"sub/s_B5.tif", "sub/s_B2.tif"}},
+      {"a click, then Shift+click above it",
+       [&](Person& p) {
+         p.click(folder + "/sub/s_B5.tif");
+         p.shiftClick(folder + "/sub/s_B2.tif");
+         EXPECT_EQ(p.nameLine(), "\"s_B2.tif\" \"s_B3.tif\" \"s_B4.tif\" \"s_B5.tif\"");
+         p.enter();
+       },
+       {"sub/s_B2.tif", "sub/s_B3.tif", "sub/s_B4.tif", "sub/s_B5.tif"}},
       {"names typed, one twice",
        [](Person& p) {
          p.type("\"s_B1.tif\" \"s_B4.tif\" \"s_B1.tif\"");

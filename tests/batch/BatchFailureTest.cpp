@@ -65,7 +65,8 @@ TEST(BatchFailures, AFailedGroupIsLoggedAndTheNextOneRuns) {
          files[6] = writeBand(h, "same-1.tif");
          out = h.tempPath("same.tif");
        },
-       "The output file ", "Nothing was run: these output files are input files.", {}},
+       "Nothing was run: these output files are input files.  Choose another Save Path.\n  ",
+       "Nothing was run: these output files are input files.", {}},
   };
   int folder = 0;
   for (const Case& c : cases) {

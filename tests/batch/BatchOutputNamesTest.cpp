@@ -17,6 +17,7 @@
 #include "support/AskedBeforeReplacing.h"
 #include "support/ParamNames.h"
 #include "support/PathForms.h"
+#include "writers/ReadBack.h"
 #include "writers/SaveFileNames.h"
 #include "writers/SplitFileNames.h"
 
@@ -121,6 +122,14 @@ std::vector<std::string> runBatch(Harness& h, const BatchCase& c,
   return log;
 }
 
+const std::string nothingRun =
+    "Nothing was run: these output files are input files.  Choose another Save Path.";
+
+bool startedAGroup(const std::vector<std::string>& log) {
+  return std::any_of(log.begin(), log.end(),
+                     [](const std::string& line) { return line.starts_with("Run "); });
+}
+
 }  // namespace
 
 class BatchOutputs : public testing::TestWithParam<BatchCase> {};
@@ -172,19 +181,15 @@ TEST_P(BatchOutputs, AnInputIsNeverWrittenOverWhateverTheName) {
     h.click("Close1");
     const std::vector<std::string> log = runBatch(h, c, files, name.chosen);
     const std::string output = derive(name.chosen);
-    const std::string refusal =
-        "The output file " + output + " is one of the input files.  Choose another output name.";
-    EXPECT_TRUE(std::any_of(h.messages.begin(), h.messages.end(),
-                            [&](const RecordedMessage& m) { return m.text == refusal; }));
-    const std::string nothing =
-        "Nothing was run: these output files are input files.  Choose another Save Path.";
-    const auto said = std::find(log.begin(), log.end(), nothing);
+    const auto said = std::find(log.begin(), log.end(), nothingRun);
     ASSERT_NE(said, log.end());
     ASSERT_LT(said + 1, log.end());
     EXPECT_EQ(said[1], "  " + output);
+    // One text, in the box and in the log: the batch's, not a single save's.
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_TRUE(h.messages[0].text.starts_with(nothingRun + "\n  " + output)) << h.messages[0].text;
     // Nothing computed: no group started, and no other output was written.
-    EXPECT_TRUE(std::none_of(log.begin(), log.end(),
-                             [](const std::string& line) { return line.starts_with("Run "); }));
+    EXPECT_FALSE(startedAGroup(log));
     EXPECT_TRUE(readBytes(input) == inputBytes) << "the input was written over";
     const auto isInput = [&](const std::string& path) {
       return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
@@ -197,6 +202,31 @@ TEST_P(BatchOutputs, AnInputIsNeverWrittenOverWhateverTheName) {
     for (const auto& written : folderFiles(folder))
       if (!isInput(written.first)) std::filesystem::remove(written.first);
   }
+}
+
+// A band the session holds, opened with File | Open, that the last group
+// would write: the run stops before its first group, as for a file of the
+// list, and names it.
+TEST_P(BatchOutputs, ABandTheSessionHoldsIsAnInputToo) {
+  const BatchCase& c = GetParam();
+  if (!c.plainClash) GTEST_SKIP() << "a picture's output name is never a GeoTIFF band's";
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  answerDialogs(h);
+  const std::vector<std::string> files = writeInputs(c, h.tempDir());
+  const std::string chosen = h.tempPath(c.output);
+  const std::string held = c.outputOf(chosen, c.runs.back());
+  writeGroup({held}, false);
+  ASSERT_TRUE(h.open({held}));
+  const std::vector<uint8_t> heldBytes = readBytes(held);
+  h.messages.clear();
+  const std::vector<std::string> log = runBatch(h, c, files, chosen);
+  ASSERT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(h.messages[0].text, nothingRun + "\n  " + held);
+  EXPECT_FALSE(startedAGroup(log));
+  EXPECT_TRUE(readBytes(held) == heldBytes) << "the band was written over";
+  for (int run : c.runs)
+    if (c.outputOf(chosen, run) != held) EXPECT_FALSE(fileExists(c.outputOf(chosen, run))) << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BatchOutputs, testing::ValuesIn(batchCases),

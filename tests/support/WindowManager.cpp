@@ -45,17 +45,24 @@ Stacking stacking() {
 void settleFrames() {
   QElapsedTimer waited;
   waited.start();
-  qint64 framedAt = -1;
+  std::vector<QRect> frames;
+  qint64 stillSince = 0;
   while (waited.elapsed() < 5000) {
     handleEventsFor(20);
-    bool framed = true;
+    bool placed = true;
+    std::vector<QRect> now;
     for (TForm* form : Application->forms()) {
       QWidget* w = form->widget();
-      if (form->Visible() && form->BorderStyle() != bsNone && w->frameGeometry() == w->geometry()) framed = false;
+      if (!form->Visible() || form->BorderStyle() == bsNone) continue;
+      now.push_back(w->frameGeometry());
+      if (w->frameGeometry() == w->geometry() || form->findingItsPlace()) placed = false;
     }
-    if (!framed) framedAt = -1;
-    else if (framedAt < 0) framedAt = waited.elapsed();
-    else if (waited.elapsed() - framedAt > 400) return;
+    if (now != frames) {
+      frames = std::move(now);
+      stillSince = waited.elapsed();
+    } else if (placed && waited.elapsed() - stillSince >= 100) {
+      return;
+    }
   }
 }
 

@@ -26,7 +26,8 @@ Stacking stacking();
 
 // The window manager frames a window shown a moment ago, and the program
 // then puts the frame where it placed the window: waits until every shown
-// form has its frame, then a little more.
+// form has its frame and stands where the program placed it, and no frame
+// has moved for a moment (at most five seconds).
 void settleFrames();
 
 // The windows on the screen as the X server stacks them, top first: each

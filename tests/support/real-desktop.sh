@@ -8,21 +8,26 @@ if [ "${1:-}" = --inside ]; then
   shift
   # The manager is up once it has claimed the screen. On a busy machine its
   # first connection may fail ("Failed to open the display"): it is started
-  # again until it holds the screen.
-  managed() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null) == *"window id"* ]]; }
+  # again until it holds the screen, for a minute at most (timed by the
+  # clock: each question to the server may itself take a while then).
+  managed() { [[ $(timeout 20 xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null) == *"window id"* ]]; }
   wmlog=$(mktemp)
   trap 'rm -f "$wmlog"' EXIT
   wm=
-  for _ in $(seq 1 600); do
-    managed && break
+  starts=0
+  while ! managed && ((SECONDS < 60)); do
     if [ -z "$wm" ] || ! kill -0 "$wm" 2> /dev/null; then
       openbox --sm-disable >> "$wmlog" 2>&1 &
       wm=$!
+      starts=$((starts + 1))
     fi
     sleep 0.1
   done
   if ! managed; then
-    echo "real-desktop.sh: the window manager did not start on $DISPLAY; it said:" >&2
+    running="not running"
+    if kill -0 "$wm" 2> /dev/null; then running="running"; fi
+    echo "real-desktop.sh: the window manager did not claim $DISPLAY in $SECONDS s" \
+         "(started $starts times, the last one $running); it said:" >&2
     tail -n 20 "$wmlog" >&2
     exit 1
   fi

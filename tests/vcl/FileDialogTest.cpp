@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "ShownWindow.h"
 #include "vcl/FileChoiceOrder.h"
 #include "TempFolder.h"
+#include "support/ChildCopy.h"
 #include "support/Keyboard.h"
 #include "support/OpenDialogParts.h"
 
@@ -280,13 +282,16 @@ class AtTheOpenDialog {
   }
   // Enter where the keyboard is: the name line, or the list after a click.
   void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-  void ctrlClick(const QString& file) {
+  void click(const QString& file, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     if (!QTest::qWaitFor([&] { return dialog_.lists(file); }))
       ADD_FAILURE() << file.toStdString() << " is not listed";
     QTest::qWait(50);  // the sort that follows the listing
-    QTest::mouseClick(dialog_.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+    QTest::mouseClick(dialog_.view()->viewport(), Qt::LeftButton, modifiers,
                       dialog_.rowCentre(file));
   }
+  void ctrlClick(const QString& file) { click(file, Qt::ControlModifier); }
+  void shiftClick(const QString& file) { click(file, Qt::ShiftModifier); }
+  QString nameLine() const { return dialog_.name->text(); }
   void clickOpen() { QTest::mouseClick(dialog_.openButton(), Qt::LeftButton); }
   bool completionsShown() const { return dialog_.completionsShown(); }
 
@@ -297,7 +302,9 @@ class AtTheOpenDialog {
 // The program's own open dialog shown again after an open, then answered
 // with a person's keys and clicks: it opens exactly the files picked, in the
 // order picked, a file typed twice twice, and nothing else (not the file of
-// the open before, nor the folder entered).
+// the open before, nor the folder entered). Files picked in the list open
+// in the order the name line shows them: clicked one by one in the order
+// clicked, a range picked with Shift in the list's order.
 TEST_F(FileDialogs, TheRealOpenDialogOpensExactlyWhatWasPicked) {
   Application->setInteraction(nullptr);
   TempFolder folder;
@@ -328,6 +335,23 @@ TEST_F(FileDialogs, TheRealOpenDialogOpensExactlyWhatWasPicked) {
          person.clickOpen();
        },
        {"sub/e.tif", "sub/b.tif"}},
+      {"a click, then Shift+click above it",
+       [&](AtTheOpenDialog& person) {
+         person.click(path + "/e.tif");
+         person.shiftClick(path + "/b.tif");
+         EXPECT_EQ(person.nameLine(), "\"b.tif\" \"c.tif\" \"d.tif\" \"e.tif\"");
+         person.enter();
+       },
+       {"b.tif", "c.tif", "d.tif", "e.tif"}},
+      {"Ctrl+click twice, then Shift+click next to the last",
+       [&](AtTheOpenDialog& person) {
+         person.ctrlClick(path + "/d.tif");
+         person.ctrlClick(path + "/b.tif");
+         person.shiftClick(path + "/a.tif");
+         EXPECT_EQ(person.nameLine(), "\"d.tif\" \"a.tif\" \"b.tif\"");
+         person.enter();
+       },
+       {"d.tif", "a.tif", "b.tif"}},
       {"names typed, one twice",
        [&](AtTheOpenDialog& person) {
          person.type("\"d.tif\" \"a.tif\" \"d.tif\"");
@@ -368,6 +392,74 @@ TEST_F(FileDialogs, TheRealOpenDialogOpensExactlyWhatWasPicked) {
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(open.FileName, expected.front());
   }
+}
+
+// A run of its own, for DialogMemory.IsKeptForTheRunAndNeverWritten: a
+// save, an open in the other view, and an open in another folder, which
+// shows that view and the folders visited before.
+TEST_F(FileDialogs, DISABLED_RememberForTheRunOnly) {
+  Application->setInteraction(nullptr);
+  TempFolder first, second;
+  writeBytes(first.file("a.tif"), {1});
+  const QString visited = QString::fromStdString(first.file("")).chopped(1);
+  const auto answer = [](const std::function<void(QFileDialog&)>& person) {
+    QTimer::singleShot(0, [person] {
+      auto* box = shown<QFileDialog>();
+      if (!box || !QTest::qWaitForWindowActive(box)) {
+        ADD_FAILURE() << "no file dialog up";
+        if (box) box->reject();
+        return;
+      }
+      person(*box);
+      if (box->isVisible()) box->reject();
+    });
+  };
+  const auto typeAndEnter = [](QFileDialog& box, const char* name) {
+    auto* line = box.findChild<QLineEdit*>("fileNameEdit");
+    line->setFocus();
+    QTest::keyClicks(line, name);
+    QTest::keyClick(line, Qt::Key_Return);
+  };
+  TSaveDialog save(nullptr, "SaveDialog1");
+  save.Filter = "tif|*.tif";
+  save.InitialDir = first.file("");
+  answer([&](QFileDialog& box) { typeAndEnter(box, "kept"); });
+  ASSERT_TRUE(save.Execute());
+
+  QFileDialog::ViewMode chosen = QFileDialog::Detail;
+  TOpenDialog open(nullptr, "OpenDialog1");
+  open.InitialDir = first.file("");
+  answer([&](QFileDialog& box) {
+    chosen = box.viewMode() == QFileDialog::Detail ? QFileDialog::List : QFileDialog::Detail;
+    const char* button = chosen == QFileDialog::Detail ? "detailModeButton" : "listModeButton";
+    QTest::mouseClick(box.findChild<QToolButton*>(button), Qt::LeftButton);
+    typeAndEnter(box, "a.tif");
+  });
+  ASSERT_TRUE(open.Execute());
+
+  open.FileName.clear();
+  open.InitialDir = second.file("");
+  answer([&](QFileDialog& box) {
+    EXPECT_EQ(box.viewMode(), chosen);
+    EXPECT_TRUE(box.history().contains(visited)) << box.history().join(", ").toStdString();
+  });
+  EXPECT_FALSE(open.Execute());
+}
+
+// What the open and save dialogs remember is kept from one to the next for
+// the run, and nothing of it is written: no settings file is made among the
+// person's, readable by others, and no save waits for one to reach the disk.
+TEST(DialogMemory, IsKeptForTheRunAndNeverWritten) {
+  TempFolder home;
+  const std::string config = home.file(".config");
+  ChildCopy run = ChildCopy::ofThisTest("FileDialogs.DISABLED_RememberForTheRunOnly",
+                                        {"HOME=" + home.file(""), "XDG_CONFIG_HOME=" + config});
+  EXPECT_TRUE(run.succeeded());
+  std::string written;
+  if (std::filesystem::exists(config))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(config))
+      written += entry.path().string() + " ";
+  EXPECT_EQ(written, "");
 }
 
 // The name line read as the dialog reads it: names in double quotes, or the
