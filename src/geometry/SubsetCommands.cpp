@@ -122,7 +122,7 @@ bool subsetThreeL1gBands(TMainWindow& w) {
   if (!sized) return false;
   if (!l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
                                       w.fileNameSlots[2])) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -142,7 +142,7 @@ bool threeOfOneSize(const TMainWindow& w) {
 }
 
 void refuseSizes(TMainWindow& w) {
-  ShowMessage("Unexpected row and column sizes.  Check your input files.");
+  Refuse("Unexpected row and column sizes.  Check your input files.");
   enableMenuItems(w, {"Open1"}, false);
   w.fileCounter = 0;
   enableMenuItems(w, {"Close1"});
@@ -226,10 +226,10 @@ void subsetOneBand(TMainWindow& w) {
   } else if (isOneOf(w.extensionSlots[0], {".bmp", ".jpg"})) {
     w.oneBandSubsetActive = subsetOnePicture(w);
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
-    ShowMessage(unknownType);
+    Refuse(unknownType);
     w.oneBandSubsetActive = false;
   } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
-    ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
+    Refuse("Grayscale image is not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.oneBandSubsetActive = false;
   } else {
@@ -272,9 +272,11 @@ void subsetOneBand(TMainWindow& w) {
   w.imageProcessingCheck->setVisible(false);
   w.resamplingCheckBox->setVisible(false);
   enableMenuItems(w, {"Open1"}, false);
+  // Also a band that could not be read without a word: no box is waited for.
+  if (!w.oneBandSubsetActive) EndCommandEarly();
 }
 
-void subsetThreeBands(TMainWindow& w) {
+void awaitThreeBands(TMainWindow& w) {
   w.disableThreeBandMenus();
   showReadoutsAndReport(w, "Subsetting Bands ");
   w.threeBandSubsetActive = true;
@@ -292,7 +294,7 @@ void subsetThreeBands(TMainWindow& w) {
     return;
   }
   if (!all({".tif", ".TIF"})) {
-    ShowMessage(unknownType);
+    Refuse(unknownType);
     w.threeBandSubsetActive = false;
     return;
   }
@@ -310,7 +312,7 @@ void subsetThreeBands(TMainWindow& w) {
   const bool layout = (w.photometric == 1 || w.photometric == 3) && w.compression == 1 &&
                       (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1;
   if (!layout) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.threeBandSubsetActive = false;
   } else if (loaded &&
@@ -346,6 +348,12 @@ void subsetThreeBands(TMainWindow& w) {
     c.releaseBandArray16(words, w.bandSlot1Rows);
   delete geotiffFileController;
   geotiffFileController = nullptr;
+}
+
+void subsetThreeBands(TMainWindow& w) {
+  awaitThreeBands(w);
+  // Also bands that could not be read without a word: no box is waited for.
+  if (!w.threeBandSubsetActive) EndCommandEarly();
 }
 
 }  // namespace

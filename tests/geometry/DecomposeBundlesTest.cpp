@@ -10,6 +10,7 @@
 #include "BundleFixture.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "display/RGBForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
@@ -217,6 +218,28 @@ TEST(DecomposeBundlesRefusals, SaveAs16BitSaysWhatItCannotSplit) {
             "Only an uncompressed, stripped, little-endian 16-bit RGB bundle can be saved as "
             "16-bit band files: nothing was written.");
   EXPECT_FALSE(std::ifstream(h.tempPath("out-1.tif")).good());
+}
+
+// A GeoCover picture that cannot be loaded: its box, then nothing shown or
+// offered, and the command ends early.
+TEST(DecomposeBundlesRefusals, GeoCoverPictureNotLoadedShowsNothing) {
+  Harness h;
+  const std::string picture = h.tempPath("cover.jpg");
+  std::ofstream(picture) << "not a JPEG";
+  ASSERT_TRUE(h.open({picture}));
+  // The open offers the item for RGB TIFFs; the command takes pictures all the same.
+  h.menuItem("DecomposeLandsatGEOCOVER")->setEnabled(true);
+  const int earlyEnds = Application->earlyEnds();
+  const size_t told = h.messages.size();
+  ASSERT_TRUE(h.click("DecomposeLandsatGEOCOVER"));
+  ASSERT_EQ(h.messages.size(), told + 1) << "one box, no thumbnail failure after it";
+  EXPECT_EQ(h.messages.back().text,
+            "There was a problem opening the BMP or JPEG file.  Check to see that this is a "
+            "valid file.");
+  EXPECT_GT(Application->earlyEnds(), earlyEnds);
+  EXPECT_FALSE(RGBForm->Visible());
+  for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1"})
+    EXPECT_FALSE(h.menuItem(item)->Enabled()) << item;
 }
 
 TEST(DecomposeBundlesNames, OnlyTheFileNamePartChanges) {
