@@ -353,8 +353,11 @@ void subsetMultipleBands(TMainWindow& w, const MultiBandSubset& m) {
   } else {
     Refuse(unknownType);
   }
-  // Also bands that could not be read without a word: no box is waited for.
-  if (!waiting) EndCommandEarly();
+  if (!waiting) {
+    // Also bands that could not be read without a word: no box is waited for.
+    EndCommandEarly();
+    Form20->takeBackRun();
+  }
   w.grayscaleCheck->setChecked(false);
   if (m.bands == 4)
     for (int index : {TMainWindow::imageFormIndex, TMainWindow::imageForm2Index,
@@ -379,8 +382,7 @@ void TMainWindow::subsetFiveBands() {
 }
 
 void TMainWindow::SubsetFourBands1Click(TObject*) {
-  Form20->Memo1->Lines->Add("Subsetting Bands ");
-  Form20->Memo1->Lines->Add(" ");
+  Form20->startRun("Subsetting Bands ");
   enableMenuItems(*this, {"Open1"}, false);
   subsetFourBands();
   enableMenuItems(*this, {"bmp2"});
@@ -390,8 +392,7 @@ void TMainWindow::SubsetFourBands1Click(TObject*) {
 void TMainWindow::SubsetFiveBands1Click(TObject*) {
   const int64_t start = processorClock();
   disableFiveBandMenus();
-  Form20->Memo1->Lines->Add("Subsetting Bands ");
-  Form20->Memo1->Lines->Add(" ");
+  Form20->startRun("Subsetting Bands ");
   subsetFiveBands();
   logElapsedTime(*this, start);
 }
