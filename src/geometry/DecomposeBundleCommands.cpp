@@ -88,6 +88,17 @@ void takeBundleSize(TMainWindow& w, const GEOTIFF_FILE_CONTROLLER& controller) {
   w.bandSlot1Columns = w.currentColumns;
 }
 
+// Runs the controller's read or split. False, the command ended early, when
+// the reader showed a box: each of its boxes says why it made nothing (a
+// layout it cannot split, a file it cannot open).
+bool readerSaidNothing(const std::function<void()>& read) {
+  const int told = Application->messageBoxesShown();
+  read();
+  if (Application->messageBoxesShown() == told) return true;
+  EndCommandEarly();
+  return false;
+}
+
 void endDecomposition(TMainWindow& w) {
   enableMenuItems(w, {"DisplayOneFile"}, false);
   w.fileCounter = 0;
@@ -137,13 +148,16 @@ void decompose(TMainWindow& w, const DecomposeCommand& command) {
     enableMenuItems(w, {"Open1"}, false);
   } else {
     if (command.displayBits != 0) controller.setDisplayBits(command.displayBits);
-    if (command.stripsAs16Bit && w.tileWidth == 0) {
-      controller.saveBundleAs16Bit(w.lastFileName.c_str());
-    } else {
-      controller.openTiffFile(w.lastFileName.c_str(), command.loadFlag);
+    const bool split = readerSaidNothing([&] {
+      if (command.stripsAs16Bit && w.tileWidth == 0)
+        controller.saveBundleAs16Bit(w.lastFileName.c_str());
+      else
+        controller.openTiffFile(w.lastFileName.c_str(), command.loadFlag);
+    });
+    if (split) {
+      takeBundleSize(w, controller);
+      endDecomposition(w);
     }
-    takeBundleSize(w, controller);
-    endDecomposition(w);
   }
   w.splitBitShift = -1;
   delete geotiffFileController;
@@ -212,9 +226,11 @@ void TMainWindow::DecomposeLandsatGEOCOVERClick(TObject*) {
       // need a base name first.
       const bool split = bitsPerSampleCount != 3;
       const std::string base = split ? askBaseName(*this) : std::string();
-      if (!split || !base.empty()) {
+      const bool read = (!split || !base.empty()) && readerSaidNothing([&] {
         geotiffFileController->setOutputBaseName(base);
         geotiffFileController->openTiffFile(lastFileName.c_str(), 0);
+      });
+      if (read) {
         takeBundleSize(*this, *geotiffFileController);
         RGBForm->Show();
         endDecomposition(*this);

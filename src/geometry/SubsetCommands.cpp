@@ -37,11 +37,14 @@ void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
 }
 
 // A run that does not come to wait for its box (refused, or its band could
-// not be read) takes its lines back from the report as it ends.
+// not be read, with or without a word) takes its lines back from the report
+// and ends early.
 struct ReportedRun {
   const bool& waits;
   ~ReportedRun() {
-    if (!waits) Form20->takeBackRun();
+    if (waits) return;
+    Form20->takeBackRun();
+    EndCommandEarly();
   }
 };
 
@@ -281,11 +284,9 @@ void subsetOneBand(TMainWindow& w) {
   w.imageProcessingCheck->setVisible(false);
   w.resamplingCheckBox->setVisible(false);
   enableMenuItems(w, {"Open1"}, false);
-  // Also a band that could not be read without a word: no box is waited for.
-  if (!w.oneBandSubsetActive) EndCommandEarly();
 }
 
-void awaitThreeBands(TMainWindow& w) {
+void subsetThreeBands(TMainWindow& w) {
   w.disableThreeBandMenus();
   showReadoutsAndReport(w, "Subsetting Bands ");
   w.threeBandSubsetActive = true;
@@ -358,12 +359,6 @@ void awaitThreeBands(TMainWindow& w) {
     c.releaseBandArray16(words, w.bandSlot1Rows);
   delete geotiffFileController;
   geotiffFileController = nullptr;
-}
-
-void subsetThreeBands(TMainWindow& w) {
-  awaitThreeBands(w);
-  // Also bands that could not be read without a word: no box is waited for.
-  if (!w.threeBandSubsetActive) EndCommandEarly();
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ TEST(BandMath, ScaleTypedAsTheRatioFormOpensEachTime) {
 }
 
 // A scale typed and the form closed with its close box is not taken: the run
-// keeps the factor in force, and the box shows that factor again.
+// keeps the factor in force, and the box shows again what it showed before
+// the command.
 TEST(BandMath, RatioFormClosedWithoutOkShowsTheFactorKept) {
   Harness h;
   h.main()->informationMessagesOn = false;
@@ -194,9 +195,10 @@ TEST(BandMath, RatioFormClosedWithoutOkShowsTheFactorKept) {
     form->Close();  // the close box
     return mrNone;
   });
+  const std::string shown = bandRatioForm->Edit1->Text();
   ASSERT_TRUE(h.click("BandRatio"));
   EXPECT_DOUBLE_EQ(bandRatioForm->ratioScaleFactor, 1.0);
-  EXPECT_EQ(bandRatioForm->Edit1->Text(), "1");
+  EXPECT_EQ(bandRatioForm->Edit1->Text(), shown);
 }
 
 // "abc" refused by OK: the box has the keyboard again with its text

@@ -237,7 +237,8 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
 
 // A run closed with the close box draws nothing and leaves the dialog
 // nothing to draw with: bars moved later (as the large RGB JPEG save puts
-// them back) leave the thumbnail and the freed preview planes alone.
+// them back) leave the thumbnail, given back as the command found it, and
+// the freed preview planes alone.
 TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   Harness h;
   ASSERT_TRUE(h.open({grayTiff(h, "g.tif", {{0, 128, 254, 255}, {3, 60, 90, 200}})}));
@@ -250,8 +251,15 @@ TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   ASSERT_TRUE(h.click("GrayscaleImage2"));
   EXPECT_FALSE(ImageForm->Visible());
   const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
-  ASSERT_EQ(thumbnail->Width(), 4);
-  const uint8_t before = thumbnail->ScanLine(0)[3];
+  auto rows = [thumbnail] {
+    std::vector<uint8_t> bytes;
+    for (int r = 0; r < thumbnail->Height(); ++r)
+      bytes.insert(bytes.end(), thumbnail->ScanLine(r), thumbnail->ScanLine(r) + 3 * thumbnail->Width());
+    return bytes;
+  };
+  const int width = thumbnail->Width();
+  const std::vector<uint8_t> before = rows();
   gammaForm->blueChannelTrackBar->setPosition(10);
-  EXPECT_EQ(thumbnail->ScanLine(0)[3], before);
+  EXPECT_EQ(thumbnail->Width(), width);
+  EXPECT_EQ(rows(), before);
 }
