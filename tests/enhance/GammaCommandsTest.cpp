@@ -235,10 +235,10 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
   gammaForm->lockChannels->setChecked(true);
 }
 
-// A run closed with the close box draws nothing and leaves the dialog
-// nothing to draw with: bars moved later (as the large RGB JPEG save puts
-// them back) leave the thumbnail, given back as the command found it, and
-// the freed preview planes alone.
+// A run closed with the close box ends early: it draws nothing, its
+// thumbnail goes with it, and it leaves the dialog nothing to draw with:
+// bars moved later (as the large RGB JPEG save puts them back) leave the
+// thumbnail and the freed preview planes alone.
 TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   Harness h;
   ASSERT_TRUE(h.open({grayTiff(h, "g.tif", {{0, 128, 254, 255}, {3, 60, 90, 200}})}));
@@ -250,16 +250,9 @@ TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   });
   ASSERT_TRUE(h.click("GrayscaleImage2"));
   EXPECT_FALSE(ImageForm->Visible());
+  EXPECT_FALSE(thumbnailForm->Visible());
   const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
-  auto rows = [thumbnail] {
-    std::vector<uint8_t> bytes;
-    for (int r = 0; r < thumbnail->Height(); ++r)
-      bytes.insert(bytes.end(), thumbnail->ScanLine(r), thumbnail->ScanLine(r) + 3 * thumbnail->Width());
-    return bytes;
-  };
-  const int width = thumbnail->Width();
-  const std::vector<uint8_t> before = rows();
+  const uint64_t before = thumbnail->changeCount();
   gammaForm->blueChannelTrackBar->setPosition(10);
-  EXPECT_EQ(thumbnail->Width(), width);
-  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(thumbnail->changeCount(), before);
 }
