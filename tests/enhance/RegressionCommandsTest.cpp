@@ -146,8 +146,6 @@ TEST(Regressions, IterativeThreeAndFourVariablesOnSampledBands) {
     const std::vector<long double> fit = leastSquares(a, b, 0.09L);
     ASSERT_TRUE(h.open(std::vector<std::string>(paths.begin(), paths.begin() + variables + 1)));
     pressOk(h, "3", true);
-    // The solver's options, shown by the band loaders, taken as they stand.
-    h.onModal("imageProcessingInputBox", [](TForm*) { return mrOk; });
     ASSERT_TRUE(
         h.click(variables == 3 ? "ThreeIndependentVariables1" : "FourIndependentVariables1"));
     TEdit* edits[] = {DataEntryForm->Edit1, DataEntryForm->Edit2, DataEntryForm->Edit3,

@@ -24,13 +24,11 @@ std::vector<std::string> writeFiveBands(const Harness& h, int rows, int columns,
   return paths;
 }
 
-// The result kept in its planes; the factor form answered with OK.
 void keepPlanes(Harness& h) {
   h.onModal("PanSharpenForm", [](TForm*) {
     PanSharpenForm->panImageCheckBox->setChecked(false);
     return mrOk;
   });
-  h.onModal("Form43", [](TForm*) { return mrOk; });
 }
 }  // namespace
 

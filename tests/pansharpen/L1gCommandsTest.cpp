@@ -34,14 +34,13 @@ L1gScene writeScene(const std::string& dir, const std::map<std::string, Metadata
 }
 
 // The result kept in its planes; the pan band used as it is (a flat band has
-// no histogram to match); the factor form answered with OK.
+// no histogram to match).
 void keepPlanes(Harness& h) {
   h.onModal("PanSharpenForm", [](TForm*) {
     PanSharpenForm->panImageCheckBox->setChecked(false);
     imageProcessingInputBox->noHistogramAdjustButton->setChecked(true);
     return mrOk;
   });
-  h.onModal("Form43", [](TForm*) { return mrOk; });
 }
 
 std::vector<uint8_t> plane(const char* name) { return readBytes(scratchPath(name)); }

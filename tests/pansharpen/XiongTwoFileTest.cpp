@@ -33,17 +33,11 @@ int runXiong(Harness& h, int panRows, int panColumns, int step, int expected) {
     for (int x = 0; x < picture->Width(); x += step) other += grayAt(y, x) != expected;
   return other;
 }
-
-// The XIONG Input Form answered with OK, at the factor it shows.
-void answerFactorForm(Harness& h) {
-  h.onModal("Form43", [](TForm*) { return mrOk; });
-}
 }  // namespace
 
 // The XIONG Input Form's default 100, times 0.0025, in single precision.
 TEST(XiongTwoFile, TwiceThePanSizeTakesTheFormsFactor) {
   Harness h;
-  answerFactorForm(h);
   EXPECT_EQ(runXiong(h, 16, 16, 1, int(100.0f - 100.0f * 0.0025f * 40.0f)), 0);
   EXPECT_TRUE(h.main()->panResultDoubled);
   EXPECT_FALSE(h.main()->panResultQuadrupled);
@@ -56,7 +50,6 @@ TEST(XiongTwoFile, TwiceThePanSizeTakesTheFormsFactor) {
 // Close the GeoTIFF save writes the band the next session shows.
 TEST(XiongTwoFile, SaveAfterCloseWritesTheNextSessionsPicture) {
   Harness h;
-  answerFactorForm(h);
   EXPECT_EQ(runXiong(h, 16, 16, 1, int(100.0f - 100.0f * 0.0025f * 40.0f)), 0);
   ASSERT_TRUE(h.click("Close1"));
   const std::string band = h.tempPath("next.tif"), out = h.tempPath("next-saved.tif");
@@ -77,7 +70,6 @@ TEST(XiongTwoFile, SaveAfterCloseWritesTheNextSessionsPicture) {
 // The options dialog's default 30, times 0.01.
 TEST(XiongTwoFile, FourTimesThePanSizeTakesTheOptionsFactor) {
   Harness h;
-  answerFactorForm(h);
   EXPECT_EQ(runXiong(h, 32, 32, 4, int(100.0f - 30.0f * 0.01f * 40.0f)), 0);
   EXPECT_TRUE(h.main()->panResultQuadrupled);
   EXPECT_FALSE(h.main()->panResultDoubled);
