@@ -76,7 +76,7 @@ bool dispatchCompositeByFileType(TMainWindow& w, int bandType) {
   if (all({".tif", ".TIF"})) return w.generateRgbCompositeTif(unsigned(bandType));
   if (all({".bmp", ".jpg"})) return w.generateRgbCompositeBmpJpg(bandType);
   if (all({".L1G"})) return w.generateRgbCompositeL1G(bandType);
-  ShowMessage(
+  Refuse(
       "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
       "have selected the correct file type");
   return false;
