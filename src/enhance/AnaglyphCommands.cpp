@@ -41,7 +41,7 @@ bool readGrayPng(TMainWindow& w, int slot, ColorPlanes& planes) {
   if (!startPngPicture(png, w.fileNameSlots[slot - 1], PngRowReader::Conversion::grayOrRgb))
     return false;
   if (png.colorType() != 0 || !png.readable()) {
-    ShowMessage("Incompatible PNG file type.");
+    Refuse("Incompatible PNG file type.");
     return false;
   }
   planes.rows = png.height();
@@ -104,15 +104,16 @@ void closePath(TMainWindow& w, Path path, bool drawn) {
 
 void makeAnaglyph(TMainWindow& w, Anaglyph kind, ColorPlanes& first, ColorPlanes& second) {
   const Path path = choosePath(w, {1}, colorPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   const bool layout = kind == Anaglyph::grayscale ? isGrayTiff(w) : isRgbTiff(w);
   if (path == Path::tiff && !layout) {
-    ShowMessage(incorrectTiff);
+    Refuse(incorrectTiff);
     enableMenuItems(w, {"Open1"}, false);
     return;
   }
   // The second file is read as the first is, whatever its own extension.
   if (!readImage(w, kind, path, 1, first)) {
+    EndCommandEarly();
     if (path == Path::png) closePath(w, path, false);
     return;
   }
@@ -123,8 +124,12 @@ void makeAnaglyph(TMainWindow& w, Anaglyph kind, ColorPlanes& first, ColorPlanes
   const bool read = readImage(w, kind, path, 2, second);
   if (!read || second.rows != first.rows || second.columns != first.columns) {
     // Nothing drawn from planes that were not filled or do not match.
-    if (read) ShowMessage(differentSizes);
-    if (read) enableMenuItems(w, {"Open1"}, false);
+    if (read) {
+      Refuse(differentSizes);
+      enableMenuItems(w, {"Open1"}, false);
+    } else {
+      EndCommandEarly();
+    }
     if (path == Path::png) closePath(w, path, false);
     return;
   }

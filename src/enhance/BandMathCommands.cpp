@@ -31,7 +31,7 @@ void endController() {
 bool loadPair(TMainWindow& w, Path path, Bands& bands, bool sixteenBit) {
   const bool loaded = loadBands(w, path, 2, bands, true);
   if (loaded && bands.filled(2, sixteenBit) && bands.sameSize(2)) return true;
-  ShowMessage(unexpectedSizes);
+  Refuse(unexpectedSizes);
   return false;
 }
 
@@ -50,7 +50,7 @@ bool showFloatResult(TMainWindow& w, float**& result, int rows, int columns, boo
 // file decides the arrays the loaders fill.
 bool openTiffPair(TMainWindow& w, const char* refusal) {
   if (!isGrayTiff(w)) {
-    ShowMessage(refusal);
+    Refuse(refusal);
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -62,7 +62,7 @@ bool openTiffPair(TMainWindow& w, const char* refusal) {
 
 void ratio(TMainWindow& w) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   if (path == Path::tiff && !openTiffPair(w, incorrectTiff)) return;
   if (path == Path::bitmap) w.photometric = 1;
   const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16;
@@ -143,7 +143,7 @@ void finishPair(TMainWindow& w) {
 
 void subtract(TMainWindow& w) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   if (path == Path::tiff && !openTiffPair(w, notAcceptableTiffs)) return;
   const bool sixteenBit = path == Path::tiff && w.bitsPerSample == 16;
   Bands bands;
@@ -164,8 +164,9 @@ void subtract(TMainWindow& w) {
 }
 
 void mask(TMainWindow& w) {
-  if (!PanSharpenForm->getProceedFlag()) return;
-  if (choosePath(w, {1, 2}, tiffOnly) != Path::tiff) return ShowMessage(unrecognizedType);
+  // Left cleared by a pan-sharpening command's Cancel: nothing is read.
+  if (!PanSharpenForm->getProceedFlag()) return EndCommandEarly();
+  if (choosePath(w, {1, 2}, tiffOnly) != Path::tiff) return Refuse(unrecognizedType);
   if (openTiffPair(w, notAcceptableTiffs)) {
     const bool sixteenBit = w.bitsPerSample == 16;
     Bands bands;
@@ -224,7 +225,10 @@ void TMainWindow::SubtractTwoBandsClick(TObject*) {
   prepareOptionsDialog(*this);
   guarded(
       [&] {
-        if (PanSharpenForm->getProceedFlag()) subtract(*this);
+        if (PanSharpenForm->getProceedFlag())
+          subtract(*this);
+        else
+          EndCommandEarly();
       },
       [&] {
         endController();

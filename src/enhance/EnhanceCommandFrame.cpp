@@ -289,7 +289,7 @@ bool readTiffPlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
   if (planes.plane[0] && planes.plane[1] && planes.plane[2] && planes.rows > 0 &&
       planes.columns > 0)
     return true;
-  ShowMessage(rgbLayout);
+  Refuse(rgbLayout);
   return false;
 }
 
@@ -297,7 +297,7 @@ bool readPngPlanes(TMainWindow& w, ColorPlanes& planes, int slot) {
   PngRowReader png;
   if (!startPngPicture(png, w.fileNameSlots[slot - 1], PngRowReader::Conversion::rgb)) return false;
   if (!png.readable()) {
-    ShowMessage("Incompatible PNG file type.");
+    Refuse("Incompatible PNG file type.");
     return false;
   }
   const int rows = png.height(), columns = png.width();
@@ -345,7 +345,7 @@ bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot) {
   switch (path) {
     case Path::tiff:
       if (!isRgbTiff(w)) {
-        ShowMessage(rgbLayout);
+        Refuse(rgbLayout);
         return false;
       }
       read = readTiffPlanes(w, planes, slot);
@@ -358,11 +358,14 @@ bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot) {
       read = readPicturePlanes(w, planes, slot);
       break;
     default:
-      ShowMessage(unrecognizedType);
+      Refuse(unrecognizedType);
       return false;
   }
-  if (!read) releaseColorPlanes(planes);
-  return read;
+  if (read) return true;
+  // Every caller stops here, also where the reader failed without a word.
+  EndCommandEarly();
+  releaseColorPlanes(planes);
+  return false;
 }
 
 void releaseColorPlanes(ColorPlanes& planes) {
@@ -414,10 +417,11 @@ void guarded(const std::function<void()>& body, const std::function<void()>& cle
     body();
   } catch (const EConvertError& e) {
     // A number box's text that is no number is named, not taken for a bad file.
+    EndCommandEarly();
     Application->ShowException(e);
     defaultCursor();
   } catch (const std::exception&) {
-    ShowMessage(
+    Refuse(
         "There was a problem processing the file.  Check to see that this is a valid file.");
     defaultCursor();
   }
@@ -427,7 +431,11 @@ void guarded(const std::function<void()>& body, const std::function<void()>& cle
 bool showGrayResult(TMainWindow& w, unsigned char** band, int rows, int columns) {
   const bool drawn = withDisplayDrawer(
       [&](CREATE_BMP_IMAGE& drawer) { return drawer.writeGray24ToImageForm(band, rows, columns); });
-  if (!drawn) return false;
+  // The drawer said why; the picture is the command's result.
+  if (!drawn) {
+    EndCommandEarly();
+    return false;
+  }
   w.use8BitDisplayBitmaps = false;
   w.imageFormShown[TMainWindow::imageFormIndex] = true;
   ImageForm->Show();
@@ -440,7 +448,10 @@ bool showColorResult(TMainWindow& w, unsigned char** blue, unsigned char** green
   const bool drawn = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     return drawer.writeRgb24ToRGBForm(blue, green, red, rows, columns);
   });
-  if (!drawn) return false;
+  if (!drawn) {
+    EndCommandEarly();
+    return false;
+  }
   w.setRgbFormShown(true);
   RGBForm->Show();
   return true;
@@ -466,7 +477,7 @@ void finishColorResult(TMainWindow& w) {
 Path readSlot1Picture(TMainWindow& w, ColorPlanes& planes) {
   const Path path = choosePath(w, {1}, colorPaths);
   if (path == Path::none) {
-    ShowMessage(unrecognizedType);
+    Refuse(unrecognizedType);
     return Path::none;
   }
   return readColorPlanes(w, path, planes) ? path : Path::none;

@@ -94,7 +94,7 @@ struct ColorPlanes {
 // Reads slot's file by path (TIFF through openTiffFile, PNG through
 // PngRowReader, BMP and JPEG through the RGB window's picture) and records its
 // size as slot 1's. False, after the message or log line, when the planes
-// were not filled.
+// were not filled: the command then ends early.
 bool readColorPlanes(TMainWindow& w, Path path, ColorPlanes& planes, int slot = 1);
 void releaseColorPlanes(ColorPlanes& planes);
 
@@ -110,14 +110,16 @@ void closeTwoFileCommand(TMainWindow& w, bool closeWindows = true);
 // The options dialog's interpolation back to nearest neighbour, 10 iterations.
 void restoreInterpolationChoice();
 
-// Runs body; an exception shows the program's problem box (a conversion
-// error its own message), and then the cursor returns and cleanup runs all
-// the same.
+// Runs body; an exception ends the command early with the program's
+// problem box (a conversion error with its own message), and then the
+// cursor returns and cleanup runs all the same.
 void guarded(const std::function<void()>& body, const std::function<void()>& cleanup);
 
-// Draws a gray band into the band window and shows it.
+// Draws a gray band into the band window and shows it; false, the command
+// ended early, when the picture could not be made.
 bool showGrayResult(TMainWindow& w, unsigned char** band, int rows, int columns);
-// Draws three planes (blue, green, red) into the RGB window and shows it.
+// Draws three planes (blue, green, red) into the RGB window and shows it;
+// false as showGrayResult.
 bool showColorResult(TMainWindow& w, unsigned char** blue, unsigned char** green,
                      unsigned char** red, int rows, int columns);
 
@@ -126,7 +128,7 @@ bool showColorResult(TMainWindow& w, unsigned char** blue, unsigned char** green
 void finishGrayResult(TMainWindow& w, Path path);
 // What a shown colour result enables: the RGB saves, Color Adjust and Close.
 void finishColorResult(TMainWindow& w);
-// Slot 1's colour picture by its extension; Path::none after the message.
+// Slot 1's colour picture by its extension; Path::none after the refusal.
 Path readSlot1Picture(TMainWindow& w, ColorPlanes& planes);
 
 void hourglass();

@@ -57,17 +57,17 @@ void TMainWindow::gammaCorrectGrayscale() {
   guarded(
       [&] {
         const Path path = choosePath(*this, {1}, grayPaths);
-        if (path == Path::none) return ShowMessage(unrecognizedType);
+        if (path == Path::none) return Refuse(unrecognizedType);
         if (path == Path::tiff) {
           log(*this, fileNameSlots[0]);
           geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
           if (!isGrayTiff(*this))
-            return ShowMessage("This does not appear to be an acceptable grayscale image");
+            return Refuse("This does not appear to be an acceptable grayscale image");
         } else {
           photometric = 1;
         }
         if (!loadBands(*this, path, 1, bands, path != Path::tiff) || !bands.filled(1, false))
-          return;
+          return EndCommandEarly();
         hourglass();
         unsigned char** band = bands.bytes[0];
         const int rows = bands.rows[0], columns = bands.columns[0];

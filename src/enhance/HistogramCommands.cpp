@@ -70,19 +70,19 @@ void closing(TMainWindow& w, const Steps& s, int64_t start) {
   if (s.elapsedTime) logElapsedTime(w, start);
 }
 
-// Slot 1 read for the one-band commands; false after the command's message.
+// Slot 1 read for the one-band commands; false when the command ended early.
 bool readOneBand(TMainWindow& w, Command command, Bands& bands) {
   const Path path = choosePath(w, {1}, grayPaths);
   if (path == Path::none) {
-    ShowMessage(unrecognizedType);
+    Refuse(unrecognizedType);
     return false;
   }
   if (path == Path::tiff) {
     log(w, w.fileNameSlots[0]);
     if (!isGrayTiff(w)) {
-      ShowMessage(command == Command::equalize
-                      ? "This does not appear to be an acceptable grayscale image"
-                      : "This does not appear to be a grayscale image");
+      Refuse(command == Command::equalize
+                 ? "This does not appear to be an acceptable grayscale image"
+                 : "This does not appear to be a grayscale image");
       return false;
     }
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -91,6 +91,7 @@ bool readOneBand(TMainWindow& w, Command command, Bands& bands) {
   }
   const bool read = loadBands(w, path, 1, bands, path != Path::tiff) && bands.filled(1, false);
   hourglass();
+  if (!read) EndCommandEarly();
   return read;
 }
 
@@ -99,12 +100,12 @@ bool readOneBand(TMainWindow& w, Command command, Bands& bands) {
 bool readTwoBands(TMainWindow& w, Command command, Bands& bands) {
   const Path path = choosePath(w, {1, 2}, grayPaths);
   if (path == Path::none) {
-    ShowMessage(unrecognizedType);
+    Refuse(unrecognizedType);
     return false;
   }
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
-      ShowMessage(incorrectTiff);
+      Refuse(incorrectTiff);
       enableMenuItems(w, {"Open1"}, false);
       return false;
     }
@@ -132,7 +133,7 @@ bool readTwoBands(TMainWindow& w, Command command, Bands& bands) {
     read = loadBands(w, path, 2, bands);
   }
   if (read && bands.filled(2, false)) return true;
-  ShowMessage(unexpectedSizes);
+  Refuse(unexpectedSizes);
   return false;
 }
 
@@ -194,7 +195,7 @@ void compare(TMainWindow& w, Bands& bands) {
 void pearson(TMainWindow& w, Bands& bands) {
   if (!readTwoBands(w, Command::pearson, bands)) return;
   if (!bands.sameSize(2)) {
-    ShowMessage("Pearson's coefficient only makes sense for images that are the same size.");
+    Refuse("Pearson's coefficient only makes sense for images that are the same size.");
     enableMenuItems(w, {"Open1"}, false);
     return;
   }

@@ -50,7 +50,7 @@ bool byteSizesAccepted(TMainWindow& w, int n) {
   if (n == 2) w.verifyFileSizes3(f[0], f[1], f[1]);
   if (n == 3) w.verifyFileSizes3(f[0], f[1], f[2]);
   if (n == 4 && !w.verifyFileSizes4(f[0], f[1], f[2], f[3]) && !w.fileVerificationOff) {
-    ShowMessage("All three files do not have the same byte count");
+    Refuse("All three files do not have the same byte count");
     return false;
   }
   return true;
@@ -60,10 +60,10 @@ void combine(TMainWindow& w, int n, const Coefficients& c) {
   std::vector<int> slots;
   for (int k = 1; k <= n; ++k) slots.push_back(k);
   const Path path = choosePath(w, slots, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
-      ShowMessage(incorrectTiff);
+      Refuse(incorrectTiff);
       enableMenuItems(w, {"Open1"}, false);
       return;
     }
@@ -78,7 +78,7 @@ void combine(TMainWindow& w, int n, const Coefficients& c) {
   Bands bands{.l1gBandDigitRule = true};
   if (!loadBands(w, path, n, bands) || !bands.filled(n, sixteenBit) || !bands.sameSize(n)) {
     releaseBands(bands);
-    return ShowMessage(sizesDiffer);
+    return Refuse(sizesDiffer);
   }
   const int rows = bands.rows[0], columns = bands.columns[0];
   graphicsProcessor processor;

@@ -77,7 +77,7 @@ bool fileSizesAccepted(TMainWindow& w, Fit fit) {
       break;
   }
   if (same || w.fileVerificationOff) return true;
-  ShowMessage(sizesDiffer);
+  Refuse(sizesDiffer);
   return false;
 }
 
@@ -207,7 +207,7 @@ void scatterL1g(TMainWindow& w) {
   const int rows[] = {w.bandSlot1Rows, w.bandSlot2Rows};
   const int columns[] = {w.bandSlot1Columns, w.bandSlot2Columns};
   if (!l1gFileCovers(w, 1, rows[0], columns[0]) || !l1gFileCovers(w, 2, rows[1], columns[1]))
-    return ShowMessage(unexpectedSizes);
+    return Refuse(unexpectedSizes);
   DataEntryForm->ShowModal();
   const Sampling sampling = typedSampling(Fit::scatter);
   Bands bands{.path = Path::l1g};
@@ -229,7 +229,7 @@ void scatterL1g(TMainWindow& w) {
     compute(bands, Fit::scatter, false, sampling);
     enableMenuItems(w, {"Close1", "jpg2"});
   } else {
-    ShowMessage(unexpectedSizes);
+    Refuse(unexpectedSizes);
   }
   releaseBands(bands);
 }
@@ -244,11 +244,11 @@ void regressOn(TMainWindow& w, Fit fit, Path path, const std::vector<int>& teste
     const bool covered = std::all_of(tested.begin(), tested.end(), [&](int slot) {
       return l1gFileCovers(w, slot, w.l1gBandLines, w.l1gBandSamples);
     });
-    if (!covered) return ShowMessage(unexpectedSizes);
+    if (!covered) return Refuse(unexpectedSizes);
   }
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
-      ShowMessage(incorrectTiff);
+      Refuse(incorrectTiff);
       enableMenuItems(w, {"Open1"}, false);
       return;
     }
@@ -283,7 +283,7 @@ void regressOn(TMainWindow& w, Fit fit, Path path, const std::vector<int>& teste
   const int n = fit == Fit::scatter ? 2 : files;
   // Every band read must be there; the fits also need one size.
   if (!loaded || !bands.filled(n, sixteenBit) || (fit != Fit::scatter && !bands.sameSize(n))) {
-    ShowMessage(path == Path::l1g ? unexpectedSizes : sizesDiffer);
+    Refuse(path == Path::l1g ? unexpectedSizes : sizesDiffer);
   } else {
     compute(bands, fit, sixteenBit, sampling);
     enableMenuItems(w, {"Close1"});
@@ -301,7 +301,7 @@ void regress(TMainWindow& w, Fit fit) {
     return all;
   }();
   const Path path = choosePath(w, tested, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   if (path == Path::l1g && fit == Fit::scatter)
     scatterL1g(w);
   else

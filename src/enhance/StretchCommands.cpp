@@ -38,17 +38,17 @@ void TMainWindow::stretchGrayscale() {
   guarded(
       [&] {
         const Path path = choosePath(*this, {1}, grayPaths);
-        if (path == Path::none) return ShowMessage(unrecognizedType);
+        if (path == Path::none) return Refuse(unrecognizedType);
         if (path == Path::tiff) {
           log(*this, fileNameSlots[0]);
           if (!isGrayTiff(*this))
-            return ShowMessage("This does not appear to be an acceptable grayscale image");
+            return Refuse("This does not appear to be an acceptable grayscale image");
           geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
         } else {
           photometric = 1;
         }
         if (!loadBands(*this, path, 1, bands, path != Path::tiff) || !bands.filled(1, false))
-          return;
+          return EndCommandEarly();
         hourglass();
         const int rows = bands.rows[0], columns = bands.columns[0];
         graphicsProcessor processor;
@@ -126,6 +126,8 @@ void TMainWindow::stretchColor() {
           if (drawn) {
             setRgbFormShown(true);
             RGBForm->Show();
+          } else {
+            EndCommandEarly();
           }
         } else {
           drawn = showColorResult(*this, planes.plane[0], planes.plane[1], planes.plane[2], rows,

@@ -66,17 +66,17 @@ struct ComponentPlanes {
 void transform(TMainWindow& w) {
   std::vector<int> six = {1, 2, 3, 4, 5, 6};
   const Path path = choosePath(w, six, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   const std::string* f = w.fileNameSlots;
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
-      ShowMessage(incorrectTiff);
+      Refuse(incorrectTiff);
       enableMenuItems(w, {"Open1"}, false);
       return;
     }
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!w.verifyFileSizes6(f[0], f[1], f[2], f[3], f[4], f[5]) && !w.fileVerificationOff)
-      return ShowMessage("All three files must have the same row and column count");
+      return Refuse("All three files must have the same row and column count");
     log(w, f[0]);
   } else if (path == Path::bitmap) {
     w.photometric = 1;
@@ -94,14 +94,14 @@ void transform(TMainWindow& w) {
     l1gSet.emplace(w, true);
     if (l1gFileSizes(w, slots).empty() ||
         !l1gReader->checkBandFileSizes6(f[0], f[1], f[2], f[4], f[5], f[6]))
-      return ShowMessage(unexpectedSizes);
+      return Refuse(unexpectedSizes);
   }
   Bands bands;
   const bool loaded = loadSlots(w, path, slots, bands);
   // Every band is read at slot 1's size: bands of another size are refused.
   if (!loaded || !bands.filled(6, false) || !bands.sameSize(6)) {
     releaseBands(bands);
-    return ShowMessage("All three files must have the same row and column count");
+    return Refuse("All three files must have the same row and column count");
   }
   const int rows = bands.rows[0], columns = bands.columns[0];
   ComponentPlanes components;

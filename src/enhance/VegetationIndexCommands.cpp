@@ -45,14 +45,13 @@ void runIndex(TMainWindow& w, int mode) {
   if (mode < 1 || mode > 7) return log(w, "Unrecognized Index case.");
   const IndexMode& m = indexModes[mode - 1];
   const Path path = choosePath(w, {1, 2, 3}, grayPaths);
-  if (path == Path::none) return ShowMessage(unrecognizedType);
+  if (path == Path::none) return Refuse(unrecognizedType);
   Bands bands;
   if (path == Path::tiff) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
     if (!isGrayTiff(w) || w.planarConfiguration != 1) {
-      ShowMessage(
-          "All three grayscale images are not acceptable TIF format! Check your input files.");
+      Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
       enableMenuItems(w, {"Open1"}, false);
       return;
     }
@@ -61,7 +60,7 @@ void runIndex(TMainWindow& w, int mode) {
   }
   const bool loaded = loadBands(w, path, 3, bands, false);
   if (!loaded || !bands.filled(3, false) || !bands.sameSize(3)) {
-    ShowMessage(unexpectedSizes);
+    Refuse(unexpectedSizes);
     if (path == Path::tiff) enableMenuItems(w, {"Open1"}, false);
     enableMenuItems(w, {"Close1"});
     releaseBands(bands);

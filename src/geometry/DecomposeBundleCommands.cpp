@@ -88,6 +88,17 @@ void takeBundleSize(TMainWindow& w, const GEOTIFF_FILE_CONTROLLER& controller) {
   w.bandSlot1Columns = w.currentColumns;
 }
 
+// Runs the controller's read or split. False, the command ended early, when
+// the reader showed a box: each of its boxes says why it made nothing (a
+// layout it cannot split, a file it cannot open).
+bool readerSaidNothing(const std::function<void()>& read) {
+  const int told = Application->messageBoxesShown();
+  read();
+  if (Application->messageBoxesShown() == told) return true;
+  EndCommandEarly();
+  return false;
+}
+
 void endDecomposition(TMainWindow& w) {
   enableMenuItems(w, {"DisplayOneFile"}, false);
   w.fileCounter = 0;
@@ -98,14 +109,14 @@ void endDecomposition(TMainWindow& w) {
   w.setCursor(crDefault);
 }
 
-// The output base name from the save dialog; empty when cancelled or when
-// the name is the bundle itself.
+// The output base name from the save dialog; empty when cancelled or, after
+// the refusal, when the name is the bundle itself.
 std::string askBaseName(TMainWindow& w) {
   w.SaveDialog1->Filter = "TIFF|*.tif";
   if (!w.SaveDialog1->Execute()) return {};
   const std::string base = w.SaveDialog1->FileName;
   if (sameFile(base, w.lastFileName)) {
-    ShowMessage("The output name is the bundle itself: please choose another name.");
+    Refuse("The output name is the bundle itself: please choose another name.");
     return {};
   }
   w.Memo1->Lines->Add("---Start Ouput File Listing---  ");
@@ -119,7 +130,8 @@ void decompose(TMainWindow& w, const DecomposeCommand& command) {
   if (command.depth == Depth::eightBit) w.decomposeAs8Bit = true;
   if (command.depth == Depth::sixteenBit) w.decomposeAs8Bit = false;
   const std::string base = askBaseName(w);
-  if (base.empty() || !isTiff(w.extensionSlots[0])) return;
+  if (base.empty()) return;
+  if (!isTiff(w.extensionSlots[0])) return EndCommandEarly();
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
   controller.setOutputBaseName(base);
@@ -132,17 +144,20 @@ void decompose(TMainWindow& w, const DecomposeCommand& command) {
                        options->bitShiftCheckBoxa->Checked();
   w.splitBitShift = shifted ? std::max(0, StrToIntDef(options->bitShiftComboBox->Text(), 0)) : -1;
   if (!command.layout(w)) {
-    ShowMessage(refusedLayout);
+    Refuse(refusedLayout);
     enableMenuItems(w, {"Open1"}, false);
   } else {
     if (command.displayBits != 0) controller.setDisplayBits(command.displayBits);
-    if (command.stripsAs16Bit && w.tileWidth == 0) {
-      controller.saveBundleAs16Bit(w.lastFileName.c_str());
-    } else {
-      controller.openTiffFile(w.lastFileName.c_str(), command.loadFlag);
+    const bool split = readerSaidNothing([&] {
+      if (command.stripsAs16Bit && w.tileWidth == 0)
+        controller.saveBundleAs16Bit(w.lastFileName.c_str());
+      else
+        controller.openTiffFile(w.lastFileName.c_str(), command.loadFlag);
+    });
+    if (split) {
+      takeBundleSize(w, controller);
+      endDecomposition(w);
     }
-    takeBundleSize(w, controller);
-    endDecomposition(w);
   }
   w.splitBitShift = -1;
   delete geotiffFileController;
@@ -204,16 +219,18 @@ void TMainWindow::DecomposeLandsatGEOCOVERClick(TObject*) {
   if (isTiff(extension)) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!geoCoverLayout(*this)) {
-      ShowMessage(refusedLayout);
+      Refuse(refusedLayout);
       enableMenuItems(*this, {"Open1"}, false);
     } else {
       // Four- and eight-sample files are split like the other commands': they
       // need a base name first.
       const bool split = bitsPerSampleCount != 3;
       const std::string base = split ? askBaseName(*this) : std::string();
-      if (!split || !base.empty()) {
+      const bool read = (!split || !base.empty()) && readerSaidNothing([&] {
         geotiffFileController->setOutputBaseName(base);
         geotiffFileController->openTiffFile(lastFileName.c_str(), 0);
+      });
+      if (read) {
         takeBundleSize(*this, *geotiffFileController);
         RGBForm->Show();
         endDecomposition(*this);
@@ -225,9 +242,12 @@ void TMainWindow::DecomposeLandsatGEOCOVERClick(TObject*) {
     enableMenuItems(*this, {"Close1"});
   } else if (isOneOf(extension, {".bmp", ".jpg"})) {
     colorBmpImage = new CREATE_BMP_IMAGE;
-    colorBmpImage->loadColorBmpJpegIntoRGBForm(fileNameSlots[0], extension, false);
+    const bool loaded =
+        colorBmpImage->loadColorBmpJpegIntoRGBForm(fileNameSlots[0], extension, false) != 0;
     delete colorBmpImage;
     colorBmpImage = nullptr;
+    // A picture that could not be loaded has had its box: nothing is shown or offered.
+    if (!loaded) return EndCommandEarly();
     TBitmap* picture = RGBForm->Image1->Picture()->Bitmap();
     bandSlot1Rows = picture->Height();
     bandSlot1Columns = picture->Width();
@@ -245,7 +265,7 @@ void TMainWindow::DecomposeLandsatGEOCOVERClick(TObject*) {
     imageProcessingCheck->setVisible(false);
     resamplingCheckBox->setVisible(false);
   } else {
-    ShowMessage("Incorrect .tiff file type.  At present only TIFF, BMP and JPEG supported");
+    Refuse("Incorrect .tiff file type.  At present only TIFF, BMP and JPEG supported");
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 // Slot 1 holds a TIFF file; else the user is told this command reads only those.
 bool isTif(const TMainWindow& w) {
   if (isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) return true;
-  ShowMessage(onlyTiffInput);
+  Refuse(onlyTiffInput);
   return false;
 }
 
@@ -104,6 +104,9 @@ void rescaleLandsat(TMainWindow& w, double target) {
     w.bandSlot1Columns = newColumns;
     enableMenuItems(w, {"Close1", "jpg1", "bmp3", "png2", "GeoTiff1"});
     w.fileCounter = 0;
+  } else {
+    // A layout of another kind is refused without a word.
+    EndCommandEarly();
   }
   delete geotiffFileController;
   geotiffFileController = nullptr;
@@ -125,7 +128,7 @@ void TMainWindow::doubleBandSize() {
     ShowMessage("This utility wants a single GeoTiff grayscale band as input and will double its size.");
   if (!isTif(*this)) return;
   if (!grayBand(*this, true)) {
-    ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
   } else {
     Memo1->Lines->Add(fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -163,6 +166,8 @@ void TMainWindow::doubleBandSize() {
                   redPixelValueLabel, greenPixelValueLabel, bluePixelValueLabel, redPixelValue,
                   greenPixelValue, bluePixelValue, latitudeCaption, longitudeCaption,
                   latitudeDataLabel, longitudeDataLabel, coordinateLabel});
+    } else {
+      EndCommandEarly();
     }
   }
   enableMenuItems(*this, {"Open1"}, false);
@@ -186,10 +191,14 @@ void TMainWindow::pixelShiftClick(TObject*) {
   const int columnOffset = StrToIntDef(box->columnOffsetComboBox->Text(), notWhole);
   const int rowOffset = StrToIntDef(box->rowOffsetComboBox->Text(), notWhole);
   const bool offsets = columnOffset != notWhole && rowOffset != notWhole;
-  if (!offsets) ShowMessage("The Array Offsets must be whole numbers.");
-  if (offsets && PanSharpenForm->getProceedFlag() && isTif(*this)) {
+  if (!offsets) {
+    Refuse("The Array Offsets must be whole numbers.");
+  } else if (!PanSharpenForm->getProceedFlag()) {
+    // Left cleared by a pan-sharpening command's Cancel: nothing is shifted.
+    EndCommandEarly();
+  } else if (isTif(*this)) {
     if (!grayBand(*this, false)) {
-      ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+      Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
       enableMenuItems(*this, {"Open1"}, false);
     } else {
       Memo1->Lines->Add(fileNameSlots[0]);
@@ -205,6 +214,8 @@ void TMainWindow::pixelShiftClick(TObject*) {
         geotiffFileController->releaseBandArray8(band, bandSlot1Rows);
         bandSlot1Bytes = nullptr;
         grayscaleCheck->setChecked(false);
+      } else {
+        EndCommandEarly();
       }
       delete geotiffFileController;
       geotiffFileController = nullptr;

@@ -67,7 +67,8 @@ void writeTiles(TMainWindow& w, unsigned char** band) {
   std::vector<std::string> names;
   for (int i = 0; i < down; ++i)
     for (int n = 0; n < across; ++n) names.push_back(tileName(i, n));
-  if (!replacingConfirmed(names)) return;
+  // No to replacing the tiles there, or a name that is an input: nothing is cut.
+  if (!replacingConfirmed(names)) return EndCommandEarly();
   AllocationManager allocator;
   unsigned char** tile = allocator.allocateByteRows(nullptr, tileRows, tileColumns);
   graphicsProcessor processor;
@@ -91,14 +92,14 @@ void TMainWindow::CreateGrayscaleTilesClick(TObject*) {
   if (inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
   inputBoxResetPending = false;
   if (!isOneOf(extensionSlots[0], {".tif", ".TIF"})) {
-    ShowMessage(
+    Refuse(
         "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
         "have selected the correct file type");
   } else {
     Memo1->Lines->Add(fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!acceptedGrayTiff(*this)) {
-      ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
+      Refuse("Grayscale image is not acceptable TIF format! Check your input files.");
     } else if (loadGeoTiffSlot1() && geotiffFileController->band1Array != nullptr) {
       setCursor(crHourGlass);
       writeTiles(*this, geotiffFileController->band1Array);
@@ -106,6 +107,8 @@ void TMainWindow::CreateGrayscaleTilesClick(TObject*) {
       geotiffFileController->band1Array = nullptr;
       enableMenuItems(*this, {"Close1"});
       grayscaleCheck->setChecked(false);
+    } else {
+      EndCommandEarly();
     }
     delete geotiffFileController;
     geotiffFileController = nullptr;

@@ -121,7 +121,7 @@ BandSizes sessionSizes(const TMainWindow& w, int bands) {
 }
 
 void refuseSizes(TMainWindow& w) {
-  ShowMessage(unexpectedSizes);
+  Refuse(unexpectedSizes);
   enableMenuItems(w, {"Open1"}, false);
   w.fileCounter = 0;
   enableMenuItems(w, {"Close1"});
@@ -174,7 +174,7 @@ bool subsetTiffBands(TMainWindow& w, const MultiBandSubset& m) {
     w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
   } else if (!w.verifyLandsatFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1],
                                         w.fileNameSlots[2], w.fileNameSlots[4])) {
-    ShowMessage("File sizes are not consistent.  Did you input them in the correct order?.");
+    Refuse("File sizes are not consistent.  Did you input them in the correct order?.");
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
     return false;
@@ -184,7 +184,7 @@ bool subsetTiffBands(TMainWindow& w, const MultiBandSubset& m) {
                       w.compression == 1 && (w.bitsPerSample == 8 || w.bitsPerSample == 16) &&
                       w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
   if (!layout) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -252,7 +252,7 @@ bool subsetL1gBands(TMainWindow& w, const MultiBandSubset& m) {
   // The four-band set wants a pan band of twice the size (or one less).
   if (m.bands == 4 && !((w.l1gPanLines == 2 * lines || w.l1gPanLines == 2 * lines - 1) &&
                         (w.l1gPanSamples == 2 * samples || w.l1gPanSamples == 2 * samples - 1))) {
-    ShowMessage("Rows or columns are not acceptable multiples");
+    Refuse("Rows or columns are not acceptable multiples");
     return false;
   }
   std::vector<int> slots = {0, 1, 2};
@@ -268,7 +268,7 @@ bool subsetL1gBands(TMainWindow& w, const MultiBandSubset& m) {
                    : l1gReader->checkBandFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1],
                                                     w.fileNameSlots[2], w.fileNameSlots[4]);
   if (!sameBytes) {
-    ShowMessage(unexpectedSizes);
+    Refuse(unexpectedSizes);
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -351,9 +351,13 @@ void subsetMultipleBands(TMainWindow& w, const MultiBandSubset& m) {
     delete inputBmpImage;
     inputBmpImage = nullptr;
   } else {
-    ShowMessage(unknownType);
+    Refuse(unknownType);
   }
-  if (!waiting) Form20->takeBackRun();
+  if (!waiting) {
+    // Also bands that could not be read without a word: no box is waited for.
+    EndCommandEarly();
+    Form20->takeBackRun();
+  }
   w.grayscaleCheck->setChecked(false);
   if (m.bands == 4)
     for (int index : {TMainWindow::imageFormIndex, TMainWindow::imageForm2Index,

@@ -42,7 +42,7 @@ bool readSixteenBitPair(W& w) {
         w.*words[k] =
             AllocationManager().allocateUInt16Rows(nullptr, w.currentRows, w.currentColumns);
       } catch (const std::bad_alloc&) {
-        ShowMessage("Insufficient memory.  Unable to read the 16-bit bands.");
+        Refuse("Insufficient memory.  Unable to read the 16-bit bands.");
       }
     }
     read = read && w.*words[k];
@@ -77,10 +77,10 @@ void registerImages(W& w, int mode) {
   ImageForm2->setGcpPicking(false);
   if (w.inputBoxResetPending) imageProcessingInputBox->resetColorDefaults();
   w.inputBoxResetPending = false;
-  if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return ShowMessage(onlyTiffInput);
+  if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return Refuse(onlyTiffInput);
   const ProbedDepth depth = mode == 2 ? ProbedDepth::sixteenBit : ProbedDepth::eightOrSixteen;
   if (!w.probeGrayTiffs({1, 2}, depth)) {
-    ShowMessage(kLayoutMessage);
+    Refuse(kLayoutMessage);
     w.findMenuItem("Open1")->setEnabled(false);
     return;
   }
@@ -108,6 +108,8 @@ void registerImages(W& w, int mode) {
     w.imageFormShown[Session::imageFormIndex] = true;
     ImageForm->Show();
   } else {
+    // A pair that could not be read leaves nothing to register.
+    EndCommandEarly();
     Form31->releaseBands();
     w.gcpRegistrationResultShown = false;
   }

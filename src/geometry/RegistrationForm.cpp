@@ -180,7 +180,7 @@ bool TForm31::solveTransform() {
     }
   }
   if (std::any_of(points, points + 12, [](int32_t v) { return v <= 0; })) {
-    ShowMessage("Please enter non zero transformation coordinates");
+    Refuse("Please enter non zero transformation coordinates");
     Close();
     return false;
   }
@@ -192,7 +192,7 @@ bool TForm31::solveTransform() {
     return (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1) == 0;
   };
   if (onOneLine(0) || onOneLine(2)) {
-    ShowMessage(kNoTransform);
+    Refuse(kNoTransform);
     releaseBands();
     return false;
   }
@@ -206,7 +206,7 @@ bool TForm31::solveTransform() {
   delete gaussianProcessor;
   gaussianProcessor = nullptr;
   if (!solved || !transform.finite()) {
-    ShowMessage(kNoTransform);
+    Refuse(kNoTransform);
     releaseBands();
     return false;
   }
@@ -340,7 +340,7 @@ void TForm31::finishWarp() {
 bool TForm31::prepareWarp(bool sixteenBit) {
   logWarpedCorners();
   if (!computeWarpExtents()) {
-    ShowMessage(kTooLarge);
+    Refuse(kTooLarge);
     releaseBands();
     return false;
   }

@@ -87,9 +87,9 @@ bool sameSizes(const TMainWindow& w, int bands) {
 }
 
 void refuseSizes(TMainWindow& w, int bands) {
-  ShowMessage(bands == 4 ? "Unexpected row and column sizes.  (All four bands must be the same "
-                           "size.)  Check your input files."
-                         : "Unexpected row and column sizes.  Check your input files.");
+  Refuse(bands == 4 ? "Unexpected row and column sizes.  (All four bands must be the same "
+                      "size.)  Check your input files."
+                    : "Unexpected row and column sizes.  Check your input files.");
   enableMenuItems(w, {"Open1"}, false);
   w.fileCounter = 0;
   enableMenuItems(w, {"Close1"});
@@ -166,9 +166,9 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
     w.grayscaleCheck->setChecked(true);
   }
   if (!grayLayout(w, n == 1, command.planarTwoAccepted)) {
-    ShowMessage(n == 1 ? "This does not appear to be a grayscale image"
-                       : "All three grayscale images are not acceptable TIF format! Check your "
-                         "input files.");
+    Refuse(n == 1 ? "This does not appear to be a grayscale image"
+                  : "All three grayscale images are not acceptable TIF format! Check your "
+                    "input files.");
     if (n > 1) enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -275,7 +275,7 @@ bool resizeL1g(TMainWindow& w, const ResizeCommand& command) {
   if (!sized) return false;
   if (n == 3 && !l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
                                                 w.fileNameSlots[2])) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -331,9 +331,9 @@ void resize(TMainWindow& w, const ResizeCommand& command) {
       if (n == 4) {
         w.fileCounter = 0;
         enableMenuItems(w, {"Close1"});
-        ShowMessage("This utility can only resize TIFF format images.");
+        Refuse("This utility can only resize TIFF format images.");
       } else {
-        ShowMessage(unknownType);
+        Refuse(unknownType);
       }
       break;
   }
@@ -341,6 +341,8 @@ void resize(TMainWindow& w, const ResizeCommand& command) {
     enableMenuItems(w, {"Close1"});
     w.fileCounter = 0;
   }
+  // Also a load that failed without a word, or a size with no column.
+  if (!done) EndCommandEarly();
   if (done && n == 1) enableMenuItems(w, {"jpg1", "bmp3", "png2", "GeoTiff1"});
   if (done && n == 3) enableMenuItems(w, {"jpg31", "bmp2"});
   if (done && n == 4) enableMenuItems(w, {"GeoTiff3"});

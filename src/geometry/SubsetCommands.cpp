@@ -37,11 +37,14 @@ void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
 }
 
 // A run that does not come to wait for its box (refused, or its band could
-// not be read) takes its lines back from the report as it ends.
+// not be read, with or without a word) takes its lines back from the report
+// and ends early.
 struct ReportedRun {
   const bool& waits;
   ~ReportedRun() {
-    if (!waits) Form20->takeBackRun();
+    if (waits) return;
+    Form20->takeBackRun();
+    EndCommandEarly();
   }
 };
 
@@ -130,7 +133,7 @@ bool subsetThreeL1gBands(TMainWindow& w) {
   if (!sized) return false;
   if (!l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
                                       w.fileNameSlots[2])) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -150,7 +153,7 @@ bool threeOfOneSize(const TMainWindow& w) {
 }
 
 void refuseSizes(TMainWindow& w) {
-  ShowMessage("Unexpected row and column sizes.  Check your input files.");
+  Refuse("Unexpected row and column sizes.  Check your input files.");
   enableMenuItems(w, {"Open1"}, false);
   w.fileCounter = 0;
   enableMenuItems(w, {"Close1"});
@@ -235,10 +238,10 @@ void subsetOneBand(TMainWindow& w) {
   } else if (isOneOf(w.extensionSlots[0], {".bmp", ".jpg"})) {
     w.oneBandSubsetActive = subsetOnePicture(w);
   } else if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"})) {
-    ShowMessage(unknownType);
+    Refuse(unknownType);
     w.oneBandSubsetActive = false;
   } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
-    ShowMessage("Grayscale image is not acceptable TIF format! Check your input files.");
+    Refuse("Grayscale image is not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.oneBandSubsetActive = false;
   } else {
@@ -302,7 +305,7 @@ void subsetThreeBands(TMainWindow& w) {
     return;
   }
   if (!all({".tif", ".TIF"})) {
-    ShowMessage(unknownType);
+    Refuse(unknownType);
     w.threeBandSubsetActive = false;
     return;
   }
@@ -320,7 +323,7 @@ void subsetThreeBands(TMainWindow& w) {
   const bool layout = (w.photometric == 1 || w.photometric == 3) && w.compression == 1 &&
                       (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1;
   if (!layout) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.threeBandSubsetActive = false;
   } else if (loaded &&

@@ -66,7 +66,7 @@ void TMainWindow::computeCommonExtents(int firstSlot, int secondSlot) {
                         (bitsPerSample == 8 || bitsPerSample == 16) && bitsPerSampleCount == 1 &&
                         (planarConfiguration == 1 || planarConfiguration == 2);
     if (!layout) {
-      ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
+      Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
       enableMenuItems(*this, {"Open1"}, false);
     } else {
       resetSubsetCornersOnClose = false;
@@ -124,7 +124,7 @@ void TMainWindow::computeCommonExtents(int firstSlot, int secondSlot) {
     fileCounter = 0;
     enableMenuItems(*this, {"Close1"});
   } else {
-    ShowMessage(onlyTiffInput);
+    Refuse(onlyTiffInput);
   }
   enableMenuItems(*this, {"ComputeMaximumCommonExtents1"}, false);
 }
@@ -185,7 +185,7 @@ bool loadTwoScenes(TMainWindow& w) {
                       w.bitsPerSampleCount == 1 &&
                       (w.planarConfiguration == 1 || w.planarConfiguration == 2);
   if (!layout) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -211,7 +211,7 @@ bool loadTwoScenes(TMainWindow& w) {
                     w.bandSlot5Columns == w.bandSlot6Columns && w.bandSlot1Rows > 0 &&
                     w.bandSlot1Columns > 0 && w.bandSlot4Rows > 0 && w.bandSlot4Columns > 0;
   if (!same) {
-    ShowMessage(unexpectedSizes);
+    Refuse(unexpectedSizes);
     enableMenuItems(w, {"Open1"}, false);
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
@@ -230,7 +230,7 @@ bool loadTwoScenes(TMainWindow& w) {
     w.pixelScaleY = y1;
   }
   if (!rescaled) {
-    ShowMessage(unexpectedSizes);
+    Refuse(unexpectedSizes);
     return false;
   }
   // The band window shows scene 1 and holds its corners; the scenes' sizes
@@ -300,12 +300,14 @@ void TMainWindow::SubsetSixBands1Click(TObject*) {
   for (int slot = 0; slot < 6; ++slot)
     all = all && isOneOf(extensionSlots[size_t(slot)], {".tif", ".TIF"});
   if (!all) {
-    ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make sure "
-                "you have selected the correct file type");
+    Refuse("You have selected a file type that TESSAVIR does not recognize.  Please make sure "
+           "you have selected the correct file type");
   } else {
     geotiffFileController = new Controller;
     sixBandSubsetActive = loadTwoScenes(*this);
     if (!sixBandSubsetActive) {
+      // Also where a loader failed without a word: nothing waits for a box.
+      EndCommandEarly();
       releaseSixBands(*this);
       sixBandSubsetPending = false;
     }

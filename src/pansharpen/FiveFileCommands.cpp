@@ -95,7 +95,7 @@ void applyEnhancementPresetOnly(TMainWindow& w) {
 }
 
 void refuseSizes(TMainWindow& w, const char* message) {
-  ShowMessage(message);
+  Refuse(message);
   enableMenuItems(w, {"Open1"}, false);
   w.fileCounter = 0;
   enableMenuItems(w, {"Close1"});
@@ -130,7 +130,7 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
   b.columns[3] = w.bandSlot4Columns;
   const int nirRows = w.bandSlot5Rows, nirColumns = w.bandSlot5Columns;
   if (!b.bytes[3] || !nir) {
-    ShowMessage(unreadableBand);
+    Refuse(unreadableBand);
     return false;
   }
   ratio = ratioOf(run.method, path, equalBands(nirRows, nirColumns, b.rows[3], b.columns[3]));
@@ -140,7 +140,7 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
                          ? "Unexpected row and column sizes.  Check your band4 input file."
                          : sizeMessage);
     } else if (path == Path::geotiff) {
-      ShowMessage(
+      Refuse(
           "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.");
     } else {
       refuseSizes(w, sizeMessage);
@@ -180,7 +180,7 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     b.columns[k] = columns[k];
   }
   if (!b.complete8()) {
-    ShowMessage(unreadableBand);
+    Refuse(unreadableBand);
     return false;
   }
   if (!colourSizesAccepted(path, ratio, b, nirRows, nirColumns)) {
@@ -250,7 +250,8 @@ void sharpen(TMainWindow& w, Path path, const FiveFileRun& run, L1gRun* l1g = nu
   w.currentColumns = w.panColumns;
   showReadoutLabels(w);
   w.fileCounter = 0;
-  if (!written) return;
+  // The transform said why; the batch runs go on after it, this command not.
+  if (!written) return EndCommandEarly();
   recordPanRatio(w, ratio);
   if (PanSharpenForm->panImageCheckBox->Checked()) w.showRgbThumbnail();
 }
@@ -258,10 +259,12 @@ void sharpen(TMainWindow& w, Path path, const FiveFileRun& run, L1gRun* l1g = nu
 void readAndSharpenGeoTiffs(TMainWindow& w, const FiveFileRun& run) {
   if (!w.verifyLandsatFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2],
                                  w.fileNameSlots[4])) {
+    // The size check logs why.
+    EndCommandEarly();
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
   } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
   } else {
     if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
@@ -286,10 +289,10 @@ void l1gPath(TMainWindow& w, const FiveFileRun& run) {
       w.l1gBandSamples;
   w.bandSlot4Rows = w.l1gPanLines;
   w.bandSlot4Columns = w.l1gPanSamples;
-  if (!l1g.bandFilesSized({1, 2, 5, 3})) return;
+  if (!l1g.bandFilesSized({1, 2, 5, 3})) return EndCommandEarly();
   if (!l1gReader->checkBandFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2],
                                       w.fileNameSlots[4])) {
-    ShowMessage(sizeMessage);
+    Refuse(sizeMessage);
     enableMenuItems(w, {"Open1"}, false);
     w.fiveBandSubsetActive = false;
     return;
@@ -344,10 +347,10 @@ void runFiveFilePaths(TMainWindow& w, const FiveFileRun& run) {
   } else if (all({".L1G"})) {
     l1gPath(w, run);
   } else if (run.method == Method::enhg) {
-    ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make "
-                "sure you have selected the correct file type");
+    Refuse("You have selected a file type that TESSAVIR does not recognize.  Please make "
+           "sure you have selected the correct file type");
   } else {
-    ShowMessage("Illegal L1G file.  Check your input files.");
+    Refuse("Illegal L1G file.  Check your input files.");
   }
   w.grayscaleCheck->setChecked(false);
   w.imageProcessingCheck->Hide();

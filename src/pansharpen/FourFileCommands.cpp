@@ -65,7 +65,7 @@ const std::vector<ControlSetting> broveyPresets = {
 // A run refused after reading: its message, the bands freed.
 void refuse(BandSet& bands, const char* message) {
   bands.release();
-  ShowMessage(message);
+  Refuse(message);
 }
 
 bool tiffValuesAccepted(const TMainWindow& w, bool sixteenAllowed) {
@@ -126,11 +126,14 @@ bool readL1gBands(TMainWindow& w, BandSet& b) {
   L1gRun l1g(w);
   w.currentRows = w.bandSlot4Rows = w.l1gPanLines;
   w.currentColumns = w.bandSlot4Columns = w.l1gPanSamples;
-  if (!l1g.bandFilesSized({1, 2, 3})) return false;
+  if (!l1g.bandFilesSized({1, 2, 3})) {
+    EndCommandEarly();
+    return false;
+  }
   if (!l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
                                       w.fileNameSlots[2]) ||
       !l1g.panSizeAccepted(false)) {
-    ShowMessage(sizeMessage);
+    Refuse(sizeMessage);
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -264,7 +267,7 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
     delete geotiffFileController;
     geotiffFileController = nullptr;
     if (!accepted) {
-      ShowMessage(formatMessage);
+      Refuse(formatMessage);
       enableMenuItems(w, {"Open1"}, false);
       return;
     }
@@ -305,7 +308,8 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
     w.currentColumns = w.panColumns;
   }
   showReadoutLabels(w);
-  if (!written) return;
+  // The transform said why (the batch runs go on after it), or the form was cancelled.
+  if (!written) return EndCommandEarly();
   recordPanRatio(w, ratio);
   if (PanSharpenForm->panImageCheckBox->Checked() || !isHsi(method)) w.showRgbThumbnail();
 }
@@ -322,7 +326,7 @@ void runFourFileCommand(TMainWindow& w, const FourFileCommand& command) {
   if (PanSharpenForm->getProceedFlag()) {
     const Path path = pathOf(w, method);
     if (path == Path::unknown)
-      ShowMessage(unrecognisedType);
+      Refuse(unrecognisedType);
     else
       readAndSharpen(w, command, path);
     w.imageProcessingCheck->Hide();

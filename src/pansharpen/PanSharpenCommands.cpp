@@ -239,7 +239,7 @@ void TMainWindow::N16BitFourFile1Click(TObject*) {
   if (bitsPerSample == 16)
     runFourFileCommand(*this, {FourFileCommand::Method::hsi16, fourFileHint});
   else
-    ShowMessage("This menu selection requires 16-bit input data.  Please check your input files.");
+    Refuse("This menu selection requires 16-bit input data.  Please check your input files.");
 }
 
 void TMainWindow::BroveyTransformClick(TObject*) {

@@ -53,7 +53,7 @@ bool readComposite(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& c, BandSet& b) {
     b.columns[k] = w.bandSlot1Columns;
   }
   if (!compositeValuesAccepted(w) || !b.bytes[0] || !b.bytes[1] || !b.bytes[2]) {
-    ShowMessage(wrongType);
+    Refuse(wrongType);
     return false;
   }
   if (w.imageProcessingCheck->Checked()) processColours(w, b);
@@ -63,7 +63,7 @@ bool readComposite(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& c, BandSet& b) {
   b.rows[3] = w.panRows;
   b.columns[3] = w.panColumns;
   if (!panRead || !b.bytes[3]) {
-    ShowMessage(wrongType);
+    Refuse(wrongType);
     return false;
   }
   w.bandSlot2Rows = w.bandSlot3Rows = w.bandSlot1Rows;
@@ -71,7 +71,7 @@ bool readComposite(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& c, BandSet& b) {
   if (!ratioMatches(sizesOf(b), 2, RatioRule::geotiff)) {
     ShowMessage("This utility only handles Landsat data where the panchromatic band is 2X the "
                 "multispectral band resolution");
-    ShowMessage(wrongType);
+    Refuse(wrongType);
     return false;
   }
   return true;
@@ -85,10 +85,13 @@ void panSharpenFromRgbComposite(TMainWindow& w) {
                     "band.  Check the box on the Pan Sharpen Form for Landsat Color Enhancement.",
                     false);
   // The next command starts with the flag set.
-  if (!PanSharpenForm->getProceedFlag()) return PanSharpenForm->setProceedFlag(true);
+  if (!PanSharpenForm->getProceedFlag()) {
+    PanSharpenForm->setProceedFlag(true);
+    return EndCommandEarly();
+  }
   if (!isOneOf(w.extensionSlots[0], {".tif", ".TIF"}) ||
       !isOneOf(w.extensionSlots[1], {".tif", ".TIF"}))
-    return ShowMessage(onlyTiffInput);
+    return Refuse(onlyTiffInput);
 
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
   w.fileNameSlots[3] = w.fileNameSlots[1];
@@ -117,6 +120,9 @@ void panSharpenFromRgbComposite(TMainWindow& w) {
     if (written) {
       recordPanRatio(w, 2);
       if (PanSharpenForm->panImageCheckBox->Checked()) w.showRgbThumbnail();
+    } else {
+      // The transform said why; the batch runs go on after it, this command not.
+      EndCommandEarly();
     }
   }
   delete geotiffFileController;

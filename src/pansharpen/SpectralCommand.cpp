@@ -122,7 +122,7 @@ bool sharpenAndShow(TMainWindow& w, SpectralInput& in) {
   if (!in.read() || !in.sized()) {
     const bool read = in.read();
     in.release();
-    ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
+    Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return false;
   }
@@ -162,7 +162,7 @@ bool sharpenAndShow(TMainWindow& w, SpectralInput& in) {
 
 void geoTiffPath(TMainWindow& w) {
   if (!w.grayBandProbed(ProbedDepth::eightOrSixteen)) {
-    ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     return;
   }
@@ -242,7 +242,7 @@ void l1gPath(TMainWindow& w) {
   if (l1gReader->hasBandSize(w.fileNameSlots[0], in.rows, in.columns) &&
       l1gReader->hasBandSize(w.fileNameSlots[1], in.panRows, in.panColumns)) {
     if (!in.sized()) {
-      ShowMessage(sizeMessage);
+      Refuse(sizeMessage);
     } else {
       w.bandSlot1Bytes = w.bandSlot4Bytes = nullptr;
       withL1gResamplingOff(w, [&] {
@@ -254,6 +254,9 @@ void l1gPath(TMainWindow& w) {
       w.use8BitDisplayBitmaps = true;
       sharpenAndShow(w, in);
     }
+  } else {
+    // The reader logs which file falls short.
+    EndCommandEarly();
   }
   imageProcessingInputBox->setGapFillChannelMode(false);
 }
@@ -287,8 +290,8 @@ void spectralSingleBandPanSharpen(TMainWindow& w) {
     else if (both({".L1G"}))
       l1gPath(w);
     else
-      ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make "
-                  "sure you have selected the correct file type");
+      Refuse("You have selected a file type that TESSAVIR does not recognize.  Please make "
+             "sure you have selected the correct file type");
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
     Application->setCursor(crDefault);

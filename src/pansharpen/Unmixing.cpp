@@ -122,7 +122,7 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
       files[j].open(paths[j], std::ios::binary | std::ios::trunc);
       if (!files[j]) {
         feedback().log("could not open output file");
-        ShowMessage("Output file could not be opened.  Check to see of another application is using it.");
+        Refuse("Output file could not be opened.  Check to see of another application is using it.");
         opened = false;
       }
     }
@@ -228,5 +228,7 @@ bool PAN_SHARPEN::unmixEndmembers(int rows, int columns, int, int endMembers, un
                  general15(ratio * 100) + " percent");
   if (ratio > 0.1) feedback().log("This run may not be valid.");
   feedback().log("  ");
+  // A solver that could not be set up leaves the rest unsolved: the command ends early.
+  if (!solved) EndCommandEarly();
   return solved;
 }

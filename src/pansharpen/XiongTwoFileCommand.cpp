@@ -49,7 +49,7 @@ float optionsFactor() { return float(imageProcessingInputBox->xiongTrackBar->Pos
 void geoTiffPath(TMainWindow& w, float formFactor) {
   const bool accepted = w.grayBandProbed(ProbedDepth::eightBit, ProbedPlanes::chunkyOnly);
   if (!accepted) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
   } else {
     w.Memo1->Lines->Add(w.fileNameSlots[0]);
@@ -65,7 +65,7 @@ void geoTiffPath(TMainWindow& w, float formFactor) {
     if (ratio == 0) {
       if (band) releaseRows(band, w.bandSlot1Rows);
       if (pan) releaseRows(pan, w.bandSlot4Rows);
-      ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
+      Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
       enableMenuItems(w, {"Open1"}, false);
     } else {
       const float factor = ratio == 2 ? formFactor : optionsFactor();
@@ -99,7 +99,7 @@ void bitmapPath(TMainWindow& w) {
   if (ratio == 0) {
     if (band) releaseRows(band, w.bandSlot1Rows);
     if (pan) releaseRows(pan, w.bandSlot4Rows);
-    ShowMessage(read ? sizeMessage : "A band file could not be read.  Check your input files.");
+    Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
     return;
@@ -122,7 +122,7 @@ void l1gPath(TMainWindow& w) {
   w.bandSlot4Rows = w.l1gPanLines;
   w.bandSlot4Columns = w.l1gPanSamples;
   if (!w.l1gMetadataOk || !l1g.panSizeAccepted(true)) {
-    ShowMessage(sizeMessage);
+    Refuse(sizeMessage);
   } else {
     using W = TMainWindow;
     unsigned char** band = nullptr;
@@ -139,7 +139,7 @@ void l1gPath(TMainWindow& w) {
       w.photometric = 1;
     } else {
       if (band) releaseRows(band, rows);
-      ShowMessage("A band file could not be read.  Check your input files.");
+      Refuse("A band file could not be read.  Check your input files.");
     }
   }
   w.fileCounter = 0;
@@ -174,9 +174,12 @@ void TMainWindow::XIONGAlgorithmClick(TObject*) {
     } else if (both({".L1G"})) {
       l1gPath(*this);
     } else {
-      ShowMessage(notAcceptableFileType);
+      Refuse(notAcceptableFileType);
     }
     imageProcessingCheck->Hide();
+  } else {
+    // Left cleared by a pan-sharpening command's Cancel: nothing is read.
+    EndCommandEarly();
   }
   PanSharpenForm->setProceedFlag(true);
   enableMenuItems(*this, {"Open1"}, false);

@@ -100,11 +100,14 @@ TEST(L1gScatterPlot, BandDigitsChooseEachSlotsSize) {
       f.linearRegressionCheckBox->setChecked(false);
       f.linearRegressionComboBox->setText("1");
     });
+    const TMainWindow& w = *h.main();
+    const Size found[] = {{w.bandSlot1Rows, w.bandSlot1Columns}, {w.bandSlot2Rows, w.bandSlot2Columns}};
     ASSERT_TRUE(h.click("XYScatterPlot")) << name;
 
-    const TMainWindow& w = *h.main();
-    EXPECT_EQ((Size{w.bandSlot1Rows, w.bandSlot1Columns}), c.firstRead) << name;
-    EXPECT_EQ((Size{w.bandSlot2Rows, w.bandSlot2Columns}), c.secondRead) << name;
+    // A refusal gives the session back: the sizes are those the command found.
+    const bool refused = c.message == unexpectedSizes;
+    EXPECT_EQ((Size{w.bandSlot1Rows, w.bandSlot1Columns}), refused ? found[0] : c.firstRead) << name;
+    EXPECT_EQ((Size{w.bandSlot2Rows, w.bandSlot2Columns}), refused ? found[1] : c.secondRead) << name;
     EXPECT_EQ(messageShown(h, unexpectedBands), c.message == unexpectedBands) << name;
     // The jpg save is there for the plot, when there is one.
     EXPECT_EQ(h.menuItem("jpg2")->Enabled(), c.message != unexpectedSizes) << name;

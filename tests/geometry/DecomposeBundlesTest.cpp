@@ -10,6 +10,7 @@
 #include "BundleFixture.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "display/RGBForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
@@ -204,19 +205,57 @@ TEST(DecomposeBundlesRefusals, NothingIsWritten) {
   EXPECT_FALSE(std::ifstream(h.tempPath("six-1.tif")).good());
 }
 
-// Save as 16-Bit on a stripped gray eight-band bundle: said, not silent.
-TEST(DecomposeBundlesRefusals, SaveAs16BitSaysWhatItCannotSplit) {
+// A bundle the reader cannot split: said, not silent, and the command ends
+// early, the bundle's size not taken.
+TEST(DecomposeBundlesRefusals, WhatTheReaderCannotSplitEndsTheCommand) {
+  const struct {
+    const char* item;
+    BundleLayout layout;
+    const char* said;
+  } cases[] = {
+      {"Saveas16Bit1", bundle(8, 16, false, gray),
+       "Only an uncompressed, stripped, little-endian 16-bit RGB bundle can be saved as 16-bit band "
+       "files: nothing was written."},
+      {"Saveas8Bit2", bundle(8, 8, true, gray), "Not an acceptable .tiff file."},
+  };
   Harness h;
-  const std::string source = h.tempPath("gray8.tif");
-  writeBundle(source, bundle(8, 16, false, gray));
-  ASSERT_TRUE(h.open({source}));
-  h.menuItem("Saveas16Bit1")->setEnabled(true);
-  h.nextSaveDialog(h.tempPath("out.tif"));
-  ASSERT_TRUE(h.click("Saveas16Bit1"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string source = h.tempPath(std::string(c.item) + ".tif");
+    writeBundle(source, c.layout);
+    ASSERT_TRUE(h.open({source}));
+    h.menuItem(c.item)->setEnabled(true);
+    h.nextSaveDialog(h.tempPath("out.tif"));
+    const int earlyEnds = Application->earlyEnds(), rows = h.main()->bandSlot1Rows;
+    ASSERT_TRUE(h.click(c.item));
+    EXPECT_EQ(h.messages.back().text, c.said);
+    EXPECT_GT(Application->earlyEnds(), earlyEnds);
+    EXPECT_EQ(h.main()->bandSlot1Rows, rows);
+    EXPECT_FALSE(std::ifstream(h.tempPath("out-1.tif")).good());
+    ASSERT_TRUE(h.click("Close1"));
+  }
+}
+
+// A GeoCover picture that cannot be loaded: its box, then nothing shown or
+// offered, and the command ends early.
+TEST(DecomposeBundlesRefusals, GeoCoverPictureNotLoadedShowsNothing) {
+  Harness h;
+  const std::string picture = h.tempPath("cover.jpg");
+  std::ofstream(picture) << "not a JPEG";
+  ASSERT_TRUE(h.open({picture}));
+  // The open offers the item for RGB TIFFs; the command takes pictures all the same.
+  h.menuItem("DecomposeLandsatGEOCOVER")->setEnabled(true);
+  const int earlyEnds = Application->earlyEnds();
+  const size_t told = h.messages.size();
+  ASSERT_TRUE(h.click("DecomposeLandsatGEOCOVER"));
+  ASSERT_EQ(h.messages.size(), told + 1) << "one box, no thumbnail failure after it";
   EXPECT_EQ(h.messages.back().text,
-            "Only an uncompressed, stripped, little-endian 16-bit RGB bundle can be saved as "
-            "16-bit band files: nothing was written.");
-  EXPECT_FALSE(std::ifstream(h.tempPath("out-1.tif")).good());
+            "There was a problem opening the BMP or JPEG file.  Check to see that this is a "
+            "valid file.");
+  EXPECT_GT(Application->earlyEnds(), earlyEnds);
+  EXPECT_FALSE(RGBForm->Visible());
+  for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Classify1"})
+    EXPECT_FALSE(h.menuItem(item)->Enabled()) << item;
 }
 
 TEST(DecomposeBundlesNames, OnlyTheFileNamePartChanges) {

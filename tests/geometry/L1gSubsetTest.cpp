@@ -199,10 +199,11 @@ TEST(L1gSubset, BandFilesThatDoNotFitTheSceneAreRefused) {
   EXPECT_FALSE(Form10->Visible());
   ASSERT_TRUE(h.click("Close1"));
   ASSERT_TRUE(h.open({writeL1gBand(h, 1), writeL1gBand(h, 2, kLines + 1), writeL1gBand(h, 3)}));
+  const bool openOffered = h.menuItem("Open1")->Enabled();
   ASSERT_TRUE(h.click("SubsetThreeBands1"));
   EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
   EXPECT_FALSE(h.main()->threeBandSubsetActive);
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_EQ(h.menuItem("Open1")->Enabled(), openOffered) << "the refusal gives the session back";
   EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
 }
 

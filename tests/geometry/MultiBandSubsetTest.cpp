@@ -189,10 +189,11 @@ TEST(MultiBandSubset, SizesThatFitNoClassAreRefused) {
                                    b == 4 ? 100 : 60, b == 4 ? 100 : (b == 2 ? 81 : 80), 8,
                                    [b](int r, int c) { return band(b, r, c); }));
   ASSERT_TRUE(h.open(inputs));
+  const bool openOffered = h.menuItem("Open1")->Enabled();
   ASSERT_TRUE(h.click("SubsetFourBands1"));
   EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
   EXPECT_FALSE(h.main()->fourBandSubsetActive);
   EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
   EXPECT_EQ(h.main()->bandSlot4Bytes, nullptr);
-  EXPECT_FALSE(h.menuItem("Open1")->Enabled());
+  EXPECT_EQ(h.menuItem("Open1")->Enabled(), openOffered) << "the refusal gives the session back";
 }

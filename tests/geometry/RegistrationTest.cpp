@@ -186,11 +186,12 @@ TEST(Registration, RefusedPointsAndFiles) {
   MainWindow->informationMessagesOn = false;
   writePair(h, "", 8, moved);
   ASSERT_TRUE(h.open({h.tempPath("base.tif"), h.tempPath("second.tif")}));
+  // Refused, the run ends early: the band windows go back to what the command found.
+  const int width = ImageForm2->Image1->Picture()->Bitmap()->Width();
   ASSERT_TRUE(h.click("RegisterTwoImages1"));
   // Three pairs on one line: no transformation.
   clickPairs({{100, 50, 105, 53}, {200, 100, 205, 103}, {300, 150, 305, 153}});
   h.messages.clear();
-  const int width = ImageForm2->Image1->Picture()->Bitmap()->Width();
   Form31->Button1->Click();
   ASSERT_EQ(h.messages.size(), 1u);
   EXPECT_NE(h.messages[0].text.find("no usable transformation"), std::string::npos);

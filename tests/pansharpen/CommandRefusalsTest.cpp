@@ -123,10 +123,11 @@ TEST(CommandRefusals, WideRatioTurnsNearestNeighbourIntoLaplacian) {
 TEST(CommandRefusals, SixteenBitItemNeedsSixteenBitFiles) {
   Harness h;
   ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(10), flat(20), flat(30), flat(40))));
+  const int depth = h.main()->dataBitDepth;
   ASSERT_TRUE(h.click("N16BitFourFile1"));
   EXPECT_TRUE(messageShown(
       h, "This menu selection requires 16-bit input data.  Please check your input files."));
-  EXPECT_EQ(h.main()->dataBitDepth, 16);
+  EXPECT_EQ(h.main()->dataBitDepth, depth) << "the refusal gives the session back";
   EXPECT_FALSE(planesWritten());
 }
 

@@ -139,6 +139,7 @@ TEST(FourFileCommands, BroveyGivesBandSharesOfThePanPlusPresetsThenRestoresThem)
   const int blue = 90, green = 60, red = 30;
   const auto paths = writeFourBands(h, 8, 8, 16, 16, flat(blue), flat(green), flat(red), flat(60));
   ASSERT_TRUE(h.open(paths));
+  h.onModal("PanSharpenForm", [](TForm*) { return mrOk; });
   ASSERT_TRUE(h.click("BroveyTransform"));
 
   auto brovey = [&](int pan, int band) {

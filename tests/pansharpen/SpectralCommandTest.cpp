@@ -111,6 +111,7 @@ TEST(SpectralCommand, PanSizesAcceptedAndRefused) {
     writeBand(band, 100, 100, 30, flat(40));
     writeBand(pan, c.panRows, c.panColumns, 15, flat(80));
     ASSERT_TRUE(h.open({band, pan}));
+    h.onModal("gapForm", [](TForm*) { return mrOk; });
     ASSERT_TRUE(h.click("SingleSPOTMultispectralBand1"));
     const bool refused = h.messages.size() > 0 &&
                          h.messages.back().text ==
@@ -169,6 +170,7 @@ TEST(SpectralCommand, L1gBandsTakeTheMetadataSizes) {
     writeBytes(band, std::vector<uint8_t>(size_t(c.bandSize * c.bandSize), 50));
     writeBytes(pan, std::vector<uint8_t>(size_t(c.panSize * c.panSize), 120));
     ASSERT_TRUE(h.open({band, pan}));
+    h.onModal("gapForm", [](TForm*) { return mrOk; });
     ASSERT_TRUE(h.click("Landsat"));
     TBitmap* picture = ImageForm4->Image1->Picture()->Bitmap();
     EXPECT_EQ(picture->Width(), c.panSize) << c.band;
@@ -188,6 +190,7 @@ TEST(SpectralCommand, BitmapPairAndCancelledForm) {
   writeBmp24(band, 10, 10, [](int, int, int) { return 70; });
   writeJpeg(pan, 20, 20, 3, [](int, int, int) { return 140; });
   ASSERT_TRUE(h.open({band, pan}));
+  h.onModal("gapForm", [](TForm*) { return mrOk; });
   ASSERT_TRUE(h.click("Landsat"));
   EXPECT_EQ(ImageForm4->Image1->Picture()->Bitmap()->Width(), 20);
   EXPECT_EQ(panWindowAt(10, 10), 70);
