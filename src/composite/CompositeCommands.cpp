@@ -80,7 +80,7 @@ bool dispatchCompositeByFileType(TMainWindow& w, int bandType) {
   } else if (all({".L1G"})) {
     w.generateRgbCompositeL1G(bandType);
   } else {
-    ShowMessage(
+    Refuse(
         "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
         "have selected the correct file type");
     return false;

@@ -46,7 +46,7 @@ void drawFromMemory(TMainWindow& w, const std::string& path, int rows, int colum
   unsigned char** band = allocationManager->allocateByteRows(nullptr, rows, columns);
   for (int r = 0; r < rows; ++r) std::memset(band[r], 0, size_t(columns));
   l1gReader->readRows(band, path, rows, columns);
-  if (!l1gReader->opened) ShowMessage("Operation failed.  Check your row and column counts.");
+  if (!l1gReader->opened) Refuse("Operation failed.  Check your row and column counts.");
 
   if (w.resamplingCheckBox->Checked()) {
     band = reduceBand(w, band, rows, columns, true);
@@ -90,7 +90,7 @@ void displayL1gBand(TMainWindow& w) {
 
   const bool read = l1gReader->hasBandSize(path, rows, columns);
   if (!read) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
   } else {
     const bool littleMemory =

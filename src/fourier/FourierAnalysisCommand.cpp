@@ -98,7 +98,7 @@ bool showResult(const InputPath& path, TMainWindow& w, unsigned char** band) {
 bool makeCoefficientImage(const InputPath& path, TMainWindow& w, bool keepSpectrum) {
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   if (int64_t(rows) * columns >= fourierLimits().*path.limit) {
-    ShowMessage("Your file size is too large and will exceed system memory resources.");
+    Refuse("Your file size is too large and will exceed system memory resources.");
     freeSlot1Bytes(w);
     freeSlot1Words(w);
     return false;
@@ -205,7 +205,7 @@ bool runMode(const InputPath& path, TMainWindow& w, int mode) {
       }
       [[fallthrough]];
     default:
-      ShowMessage("Illegal case number");
+      Refuse("Illegal case number");
       return false;
   }
 }
@@ -259,7 +259,7 @@ void runTiff(TMainWindow& w, int mode) {
   log(w.fileNameSlots[0]);
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   if (!acceptedGrayTiff(w)) {
-    ShowMessage("This does not appear to be an acceptable grayscale image");
+    Refuse("This does not appear to be an acceptable grayscale image");
     delete geotiffFileController;
     geotiffFileController = nullptr;
     return;
@@ -276,6 +276,8 @@ void runTiff(TMainWindow& w, int mode) {
     geotiffFileController->band1Array = nullptr;
   }
   if (!loaded || (sixteen ? !w.bandSlot1Words : !w.bandSlot1Bytes)) {
+    // The loader only logs why.
+    EndCommandEarly();
     freeSlot1Bytes(w);
     freeSlot1Words(w);
     delete geotiffFileController;
@@ -321,7 +323,7 @@ void runL1g(TMainWindow& w, int mode) {
   }
   w.bandSlot1Bytes = nullptr;
   if (!w.loadL1gSlot1()) {
-    ShowMessage("Operation failed.  Check your row and column counts.");
+    Refuse("Operation failed.  Check your row and column counts.");
     releaseRows(w.bandSlot1Bytes, w.l1gBandLines);
     deleteL1gReaders();
     return;
@@ -358,7 +360,7 @@ bool readPngBand(TMainWindow& w, PngRowReader& png) {
   });
   if (!read) {
     releaseRows(w.bandSlot1Bytes, height);
-    ShowMessage("Incorrect PNG file type or PNG file read error.");
+    Refuse("Incorrect PNG file type or PNG file read error.");
     return false;
   }
   if (!gray) {
@@ -390,23 +392,23 @@ void runPng(TMainWindow& w, int mode) {
   w.dataBitDepth = 8;
   const std::string& path = w.OpenDialog1->FileName;
   if (!std::ifstream(path, std::ios::binary)) {
-    ShowMessage("Incorrect PNG file type or PNG file read error.");
+    Refuse("Incorrect PNG file type or PNG file read error.");
     return;
   }
   log("[read_png_file] File opened for reading");
   PngRowReader png;
   if (png.start(path, PngRowReader::Conversion::grayOrRgb) != PngRowReader::Start::ready) {
-    ShowMessage("Incorrect PNG file type or PNG file read error.");
+    Refuse("Incorrect PNG file type or PNG file read error.");
     return;
   }
   const bool sized = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     return drawer.prepareImageFormBitmap(bandPicture(), png.width(), png.height());
   });
-  if (!sized) return;
+  if (!sized) return EndCommandEarly();
   showPngReadingProgress(w, png.height());
   bool shown = false;
   if (!png.readable()) {
-    ShowMessage("Incompatible PNG file type.");
+    Refuse("Incompatible PNG file type.");
   } else if (readPngBand(w, png)) {
     shown = runOnHeldBand(pathFor(Input::png), w, mode);
   }
@@ -458,7 +460,7 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
     else if (isOneOf(extension, {".png", ".PNG"}))
       runPng(*this, mode);
     else
-      ShowMessage(
+      Refuse(
           "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
           "have selected the correct file type");
   } catch (const EConvertError&) {
@@ -467,7 +469,7 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
     releaseRun(*this);
     throw;
   } catch (const std::exception&) {
-    ShowMessage("Utility failed.  File size may be too large.");
+    Refuse("Utility failed.  File size may be too large.");
     releaseRun(*this);
     return;
   }

@@ -40,7 +40,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   imageProcessingInputBox->intensityArrayComboBox->Hide();
   disableOneBandMenus();
   const std::string& extension = extensionSlots[0];
-  if (extension != ".bmp" && extension != ".jpg") return ShowMessage(notAcceptableFileType);
+  if (extension != ".bmp" && extension != ".jpg") return Refuse(notAcceptableFileType);
   if (!readOrSay([&] { return CREATE_BMP_IMAGE().loadBmpJpegIntoImageForm(ImageForm, fileNameSlots[0], extension); },
                  notAcceptableFileType))
     return;
@@ -56,7 +56,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
     inputBmpImage = nullptr;
   };
   auto stop = [&](const char* message) {
-    ShowMessage(message);
+    Refuse(message);
     release();
   };
   if (int64_t(rows) * columns > 8999999)
@@ -85,7 +85,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
                     nullptr, nullptr, nullptr, nullptr, 1);
   solverReportEnabled = 0;
   if (!filled) {
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
   } else {
     CREATE_BMP_IMAGE().writeGray24ToImageForm(filled, rows, columns);
     releaseRows(filled, rows);
