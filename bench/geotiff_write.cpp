@@ -5,7 +5,7 @@
 // three planes one after another as band-sequential).
 //
 // And the save step of a 5000 x 5000 band (25 MB) as a new file and over a
-// file that is there, beside libtiff writing the same strips (a new file,
+// file that is there (one name, or two: written into), beside libtiff writing the same strips (a new file,
 // and over the old one in place) and beside a plain write of the same bytes
 // that waits for the disk before it is renamed over the old file, as careful
 // desktop libraries replace a file.
@@ -218,7 +218,11 @@ void timeSaves(benchmark::State& state, const std::string& path, bool replacing,
 
 void SaveStepOurs(benchmark::State& state) {
   SaveStep& s = saveStep();
+  // A second name makes the save write into the file itself.
+  const std::string secondName = s.ours + ".b";
+  if (state.range(0) == 2) link(s.ours.c_str(), secondName.c_str());
   timeSaves(state, s.ours, state.range(0) != 0, [&] { return s.write(s.ours); });
+  unlink(secondName.c_str());
 }
 
 void SaveStepLibTiff(benchmark::State& state) {
@@ -237,8 +241,9 @@ BENCHMARK(GeoTiffWriterGray8)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(GdalTranslateGray8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(GeoTiffWriterRgbFromPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(GdalTranslateRgb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-// Argument 0: a new file; 1: over the file the last save left.
-BENCHMARK(SaveStepOurs)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+// Argument 0: a new file; 1: over the file the last save left; 2: the same
+// file with a second name, written into.
+BENCHMARK(SaveStepOurs)->ArgName("replacing")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
 BENCHMARK(SaveStepLibTiff)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libxcb1-dev libpng-dev libjpeg-dev zlib1g-dev libhdf4-dev libkissfft-dev
   libgtest-dev libtiff-dev libtiff-tools gdal-bin libbenchmark-dev liblzma-dev
-  clang libclang-rt-14-dev xvfb xauth openbox x11-utils xdotool wmctrl
+  clang libclang-rt-14-dev xvfb xauth openbox x11-utils xdotool wmctrl acl attr
 )
 
 missing=()

@@ -155,7 +155,6 @@ void loadBitmapSlot(TMainWindow& w, const BitmapSlot& load) {
       (drawer.*load.draw)(band, drawer.getHeight(), drawer.getWidth())) {
     if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
     TForm* window = load.window();
-    inputShown(*window);
     window->BringToFront();
     window->Show();
     w.BringToFront();

@@ -8,9 +8,36 @@
 
 #include "vcl/Vcl.h"
 
-class TgapForm : public TForm {
+// What the form keeps besides its controls: what its last closing took and
+// how its bars are read.
+struct GapFormValues {
+  static constexpr int bandSlotCount = 10;
+  bool accepted = true;      // false after Cancel; commands go on only while true
+  bool retained = false;     // see retainsSettings
+  // The day and the sun's elevation OK accepted last (see showsSunAndDay),
+  // which the commands that ask for them again offer first.
+  static constexpr int32_t startDay = 175, startElevation = 45;
+  int32_t gapThreshold = startDay;
+  int32_t searchExtents = startElevation;
+  // What a track bar stands for, the number the commands read, is its
+  // position over its divisor. Its value label shows that number over the
+  // power of ten its exponent label shows beside it (none while hidden).
+  // The divisors go back to these at the start and end of every command.
+  float scaleFactorDivisor = 1.0f;
+  float thresholdDivisor = 1.0f;
+  float searchExtentsDivisor = 1.0f;
+  float absoluteGainDivisor = 100.0f;
+  bool followLandsatType = false;  // set by commands; nothing on the form reads it
+  bool thermalHighGain = false;
+  std::array<int32_t, bandSlotCount> bandScaleFactors;
+  std::array<int32_t, bandSlotCount> bandAbsoluteGains;
+};
+
+class TgapForm : public TForm, public GapFormValues {
  public:
   explicit TgapForm(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const GapFormValues&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<GapFormValues>(*this, values); }
 
   // ---- Controls ---------------------------------------------------------------
   TTrackBar* gapSearchExtentsTrackBar;
@@ -57,27 +84,6 @@ class TgapForm : public TForm {
   TButton* Button1;  // OK
   TButton* Button2;  // Cancel
 
-  // ---- Members --------------------------------------------------------------
-  static constexpr int bandSlotCount = 10;
-  bool accepted = true;      // false after Cancel; commands go on only while true
-  bool retained = false;     // see retainsSettings
-  // The day and the sun's elevation OK accepted last (see showsSunAndDay),
-  // which the commands that ask for them again offer first.
-  static constexpr int32_t startDay = 175, startElevation = 45;
-  int32_t gapThreshold = startDay;
-  int32_t searchExtents = startElevation;
-  // What a track bar stands for, the number the commands read, is its
-  // position over its divisor. Its value label shows that number over the
-  // power of ten its exponent label shows beside it (none while hidden).
-  // The divisors go back to these at the start and end of every command.
-  float scaleFactorDivisor = 1.0f;
-  float thresholdDivisor = 1.0f;
-  float searchExtentsDivisor = 1.0f;
-  float absoluteGainDivisor = 100.0f;
-  bool followLandsatType = false;  // set by commands; nothing on the form reads it
-  bool thermalHighGain = false;
-  std::array<int32_t, bandSlotCount> bandScaleFactors;
-  std::array<int32_t, bandSlotCount> bandAbsoluteGains;
 
   // ---- Operations -------------------------------------------------------------
   bool getAccepted() const { return accepted; }

@@ -156,7 +156,6 @@ bool loadSlot(TMainWindow& w, const SlotLoad& load) {
   if (eightBitFilled && load.display != Display::none && w.grayscaleCheck->Checked() &&
       drawBand(load, band, rows, columns, w)) {
     TForm* window = load.window();
-    inputShown(*window);
     if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
     if (load.display != Display::otherWindow) window->Show();
     window->BringToFront();

@@ -9,9 +9,27 @@
 
 #include "vcl/Vcl.h"
 
-class TimageProcessingInputBox : public TForm {
+// What the box keeps besides its controls.
+struct InputBoxValues {
+  // All three channel track bars are offered when true, only the red (gray) one when false.
+  bool colorMode = true;
+  // Gap-fill layout of the channel group: only the green track bar, as the gap level.
+  bool gapFillChannelMode = false;
+  // Shown state of the highlight combo boxes; flipped by each "Remove Highlights" click.
+  bool highlightControlsShown = false;
+  // What "Restore All Defaults" runs: the grayscale reset when true.
+  bool restoreGrayscaleDefaults = false;
+  // The last valid offsets taken from the offset combo boxes.
+  int32_t rowOffset = 0, columnOffset = 0;
+  // The last values produced by the iteration getters.
+  int32_t thinPlateIterations = 0, lsqrIterations = 0, laplacianIterations = 0;
+};
+
+class TimageProcessingInputBox : public TForm, public InputBoxValues {
  public:
   explicit TimageProcessingInputBox(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const InputBoxValues&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<InputBoxValues>(*this, values); }
 
   // ---- On the form, always visible ------------------------------------------
   TButton* Button1;  // "PROCESS IMAGE"
@@ -191,19 +209,6 @@ class TimageProcessingInputBox : public TForm {
   TLabel* SPOTGreenCutoffAdjustValue;
   TCheckBox* redCheckBox;
 
-  // ---- Members ----------------------------------------------------------------
-  // All three channel track bars are offered when true, only the red (gray) one when false.
-  bool colorMode = true;
-  // Gap-fill layout of the channel group: only the green track bar, as the gap level.
-  bool gapFillChannelMode = false;
-  // Shown state of the highlight combo boxes; flipped by each "Remove Highlights" click.
-  bool highlightControlsShown = false;
-  // What "Restore All Defaults" runs: the grayscale reset when true.
-  bool restoreGrayscaleDefaults = false;
-  // The last valid offsets taken from the offset combo boxes.
-  int32_t rowOffset = 0, columnOffset = 0;
-  // The last values produced by the iteration getters.
-  int32_t thinPlateIterations = 0, lsqrIterations = 0, laplacianIterations = 0;
 
   // Three track bars that move together while their lock box is checked.
   struct LockedTrio {

@@ -141,7 +141,6 @@ bool loadL1gSlot(TMainWindow& w, const L1gSlotLoad& load, BandSize* loaded = nul
     if ((drawer.*load.draw)(band, rows, columns)) {
       if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;
       TForm* window = load.window();
-      inputShown(*window);
       window->Show();
       window->BringToFront();
     }

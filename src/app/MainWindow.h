@@ -244,9 +244,12 @@ class TMainWindow : public TForm, public Session {
   void showGrayThumbnail();
   void showBandsThumbnail(unsigned char** blue, unsigned char** green, unsigned char** red,
                           int rows, int cols);
-  // The zoom's kept full-size gray picture (TImageForm2's) back into
-  // TImageForm; the zoom factor and the menus stay as they are.
+  // The zoom's kept full-size picture (TImageForm2's) back into the window
+  // it was reduced in, for a save: a gray one into TImageForm, a colour one
+  // into TRGBForm. The zoom factor and the zoom items follow the full-size
+  // picture shown again.
   void copyZoomBitmapBack();
+  void copyColorZoomBitmapBack();
 
   // ---- BMP and JPEG band loaders: slot k's picture into bandSlotkBytes -------------
   // Each needs inputBmpImage; a picture that cannot be loaded leaves the slot as it was.

@@ -1,6 +1,11 @@
 #include "app/ScratchFiles.h"
 
+#include <utility>
+
+#include "platform/CopyIntoFile.h"
 #include "platform/ScratchFolder.h"
+#include "session/Feedback.h"
+#include "vcl/Application.h"
 
 const std::vector<std::string>& programScratchFiles() {
   static const std::vector<std::string> names = {
@@ -22,4 +27,41 @@ const std::vector<std::string>& programScratchFiles() {
 void deleteProgramScratchFiles() {
   for (const std::string& name : programScratchFiles()) deleteScratchFile(name);
   removeScratchFolder();
+}
+
+namespace {
+
+// The log line and the message (none when the file holds the new file).
+std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& copy) {
+  const std::string kept = "  The complete new file is " + copy.kept + ".";
+  switch (copy.end) {
+    case InterruptedCopy::End::finished:
+      return {"finished the interrupted save of " + copy.file, ""};
+    case InterruptedCopy::End::kept:
+      return {"could not finish the interrupted save of " + copy.file + "; the new file is " + copy.kept,
+              "The save of " + copy.file + " was interrupted and could not be finished now: " + copy.file +
+                  " may be incomplete." + kept};
+    case InterruptedCopy::End::keptReplaced:
+      return {"the file of an interrupted save was replaced since: " + copy.file + "; the new file is " + copy.kept,
+              "The save of " + copy.file + " was interrupted, and " + copy.file +
+                  " has been replaced since; it was left as it is." + kept};
+    case InterruptedCopy::End::lost:
+      return {"the new file of the interrupted save of " + copy.file + " is gone",
+              "The save of " + copy.file + " was interrupted, and its new file is gone: " + copy.file +
+                  " may be incomplete."};
+    case InterruptedCopy::End::leftOver:
+      return {"a file an earlier save left was moved to " + copy.kept,
+              "A new file that an earlier save could not put in place was moved to " + copy.kept + "."};
+  }
+  return {};
+}
+
+}  // namespace
+
+void reportInterruptedSaves() {
+  for (const InterruptedCopy& copy : takeInterruptedCopies()) {
+    const std::pair<std::string, std::string> texts = interruptedSaveTexts(copy);
+    feedback().log(texts.first);
+    if (!texts.second.empty()) Application->postToEventLoop([message = texts.second] { ShowMessage(message); });
+  }
 }

@@ -11,3 +11,8 @@ const std::vector<std::string>& programScratchFiles();
 
 // Deletes the program's scratch files and removes the folder when it is then empty.
 void deleteProgramScratchFiles();
+
+// Tells the user how the copies into files that were under way when an
+// earlier copy of the program ended came out at this start: a log line
+// each, and a message where the file is not the new one saved.
+void reportInterruptedSaves();

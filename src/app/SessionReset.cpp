@@ -76,7 +76,7 @@ const FormReset formResets[] = {
     {"spectralForm", [] { spectralForm->resetForNewSession(); }},
     {"Form37", [] { Form37->resetForNewSession(); }},
     {"Form44", [] { Form44->resetToStartValues(); }},
-    {"bandRatioForm", [] { bandRatioForm->ratioScaleFactor = TbandRatioForm::startScaleFactor; }},
+    {"bandRatioForm", [] { bandRatioForm->resetForNewSession(); }},
     {"gammaForm", [] { gammaForm->resetForNewSession(); }},
 };
 

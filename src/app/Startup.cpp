@@ -6,6 +6,7 @@
 #include "app/ExitForm.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
+#include "app/ScratchFiles.h"
 #include "classify/ClassificationInputForm.h"
 #include "display/Band8Form.h"
 #include "display/ColorPixelForm.h"
@@ -120,4 +121,5 @@ void createApplicationForms() {
   for (TForm* form : Application->forms()) form->rememberStart();
   setSessionInputFiles(sessionInputFiles);
   setSaveRefusesName(isSessionInputFile);
+  reportInterruptedSaves();
 }

@@ -2,5 +2,5 @@
 
 // Creates every form of the program once, in the fixed order, each into its
 // global pointer; the main window first. Then tells the writers which files
-// the session reads.
+// the session reads, and how saves an ended copy left came out.
 void createApplicationForms();

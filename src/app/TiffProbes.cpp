@@ -38,12 +38,10 @@ bool probeWanted(const TMainWindow& session, const std::string& fileName) {
 
 // A probe leaves no copied georeference behind.
 void dropCopiedGeoreference(TMainWindow& session) {
-  delete[] session.tiePoints;
-  session.tiePoints = nullptr;
+  session.copyTiePoints(nullptr, 0);
   session.tiePointsHeld = false;
   if (session.modelTransformationHeld) {
-    delete[] session.modelTransformation;
-    session.modelTransformation = nullptr;
+    session.copyModelTransformation(nullptr, 0);
     session.modelTransformationHeld = false;
   }
 }

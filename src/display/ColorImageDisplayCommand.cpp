@@ -143,7 +143,6 @@ bool showColorTiff(TMainWindow& w, GEOTIFF_FILE_CONTROLLER& controller, const Re
     w.bandSlot3Bytes = controller.band3Array;
     enableMenuItems(w, {"GeoTiff1"});
     w.grayscaleCheck->setChecked(true);
-    resultMade();
     return false;
   }
   return true;

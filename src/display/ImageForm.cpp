@@ -151,6 +151,21 @@ void TImageForm::resetToStartValues() {
   static_cast<ImageFormState&>(*this) = ImageFormState{};
 }
 
+void TImageForm::restoreOwnValues(const std::any& values) {
+  const ImageFormState now = *this;
+  putBackValues<ImageFormState>(*this, values);
+  allocationManager = now.allocationManager;
+  subsetBand1 = now.subsetBand1, subsetBand2 = now.subsetBand2, subsetBand3 = now.subsetBand3;
+  subsetBand4 = now.subsetBand4, subsetBand5 = now.subsetBand5, subsetBand6 = now.subsetBand6;
+  subsetWords1 = now.subsetWords1, subsetWords2 = now.subsetWords2, subsetWords3 = now.subsetWords3;
+  subsetResultWords1 = now.subsetResultWords1, subsetResultWords2 = now.subsetResultWords2;
+  subsetResultWords3 = now.subsetResultWords3, subsetResultWordRows = now.subsetResultWordRows;
+  bandRows = now.bandRows, bandColumns = now.bandColumns, panRows = now.panRows, panColumns = now.panColumns;
+  subsetOutput = now.subsetOutput, subsetRow = now.subsetRow, subsetColumn = now.subsetColumn;
+  subsetRows = now.subsetRows, subsetColumns = now.subsetColumns;
+  subsetFirstRow = now.subsetFirstRow, subsetFirstColumn = now.subsetFirstColumn;
+}
+
 // ---- 16-bit subset copies ------------------------------------------------------------------
 
 void TImageForm::freeSubset16Band1() {

@@ -91,6 +91,9 @@ struct ImageFormState : MapCorners {
 class TImageForm : public TForm, public ImageFormState {
  public:
   explicit TImageForm(TComponent* owner);
+  // The picks and readouts; the subset bands and cuts it holds stay as they are.
+  std::any ownValues() const override { return static_cast<const ImageFormState&>(*this); }
+  void restoreOwnValues(const std::any& values) override;
 
   // The shown image at full size.
   TImage* Image1;

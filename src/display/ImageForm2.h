@@ -35,6 +35,8 @@ struct ImageForm2State : MapReadout {
 class TImageForm2 : public TForm, public ImageForm2State {
  public:
   explicit TImageForm2(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const ImageForm2State&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<ImageForm2State>(*this, values); }
 
   // The shown image at full size.
   TImage* Image1;

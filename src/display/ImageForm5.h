@@ -16,6 +16,8 @@ struct ImageForm5State : ProbedMapReadout, PixelReadout {
 class TImageForm5 : public TForm, public ImageForm5State {
  public:
   explicit TImageForm5(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const ImageForm5State&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<ImageForm5State>(*this, values); }
 
   // The shown image at full size.
   TImage* Image1;

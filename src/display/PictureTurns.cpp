@@ -38,6 +38,10 @@ void noteLie(const TBitmap& picture, const PictureLie& lie) {
 
 void forgetPictureTurns() { noted().clear(); }
 
+std::function<void()> recordPictureLies() {
+  return [lies = noted()] { noted() = lies; };
+}
+
 GridPosition unturnedPosition(const TBitmap& picture, int x, int y, int zoom) {
   const PictureLie lie = lieOf(picture);
   const long double z = zoom > 1 ? zoom : 1;

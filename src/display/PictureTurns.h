@@ -4,6 +4,8 @@
 // rows, its columns or both in reverse order. Drawing on a turned picture (a
 // box, a pick) keeps the turn; a picture made anew (drawn from the bands,
 // loaded, sized) lies as drawn.
+#include <functional>
+
 class TBitmap;
 
 struct PictureTurn {
@@ -38,6 +40,9 @@ void noteLie(const TBitmap& picture, const PictureLie& lie);
 void turnPixels(TBitmap& picture, PictureTurn turn);
 // File | Close: every picture lies as it is drawn next.
 void forgetPictureTurns();
+// The lies noted now: calling what comes back notes them again, and only
+// them (a command that ends early puts its pictures back as they lay).
+std::function<void()> recordPictureLies();
 
 // Where position (x, y) of the picture, shown reduced by zoom (1: full
 // size), stands on the unturned grid, counted in the shown picture's pixels:

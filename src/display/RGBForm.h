@@ -21,6 +21,8 @@ struct RGBFormState : ProbedMapReadout, PixelReadout {
 class TRGBForm : public TForm, public RGBFormState {
  public:
   explicit TRGBForm(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const RGBFormState&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<RGBFormState>(*this, values); }
 
   // The shown image at full size.
   TImage* Image1;

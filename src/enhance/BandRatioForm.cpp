@@ -21,7 +21,7 @@ TbandRatioForm::TbandRatioForm(TComponent* owner) : TForm(owner, "bandRatioForm"
   Label2->setBounds(16, 52, 180, 16);
   TrackBar1 = new TTrackBar(this, "TrackBar1");
   TrackBar1->setRange(0, 255);
-  TrackBar1->setPosition(1);
+  TrackBar1->setPosition(startClipPercent);
   TrackBar1->setBounds(16, 72, 200, 33);
   Label1 = new TLabel(this, "Label1");
   Label1->setBounds(224, 80, 40, 16);
@@ -58,9 +58,12 @@ void TbandRatioForm::Button1Click(TObject*) {
   // is refused like any other.
   if (!isNumberText(text) || !isFloatText(text)) {
     ShowMessage("Please enter valid numbers only!");
+    // Typing goes to the box again, over the text refused.
+    Edit1->SetFocus();
     return;
   }
   ratioScaleFactor = double(StrToFloat(text));
+  clipPercent = TrackBar1->Position();
   setModalResult(mrOk);
   Close();
 }
@@ -69,7 +72,7 @@ void TbandRatioForm::setUpForBandRatio() {
   applyControlSettings(
       this, {
                 {.control = "Label2", .caption = "Upper Clipping Percent", .visible = true},
-                {.control = "TrackBar1", .min = 0, .max = 100, .visible = true},
+                {.control = "TrackBar1", .min = 0, .max = 100, .position = clipPercent, .visible = true},
                 {.control = "Label1", .visible = true},
                 {.control = "CheckBox1",
                  .checked = false,
@@ -84,9 +87,14 @@ void TbandRatioForm::restoreDefaultState() {
       this,
       {
           {.control = "Label2", .caption = "Band Ratio Upper Cutoff Value", .visible = true},
-          {.control = "TrackBar1", .min = 0, .max = 255, .position = 0, .visible = true},
+          {.control = "TrackBar1", .min = 0, .max = 255, .visible = true},
           {.control = "Label1", .visible = true},
           {.control = "CheckBox1", .checked = false, .caption = "Compute Cutoff", .visible = false},
           {.control = "CheckBox2", .checked = false, .visible = false},
       });
+}
+
+void TbandRatioForm::resetForNewSession() {
+  ratioScaleFactor = startScaleFactor;
+  clipPercent = startClipPercent;
 }

@@ -10,6 +10,10 @@ class TbandRatioForm : public TForm {
   // What the band-ratio operations read while they run.
   static constexpr double startScaleFactor = 1.0;  // the box's "1.0"
   double ratioScaleFactor = startScaleFactor;      // "Band Ratio Scale Factor", stored by OK
+  // The upper clipping percent Band Ratio shows, stored by OK: the dark-area
+  // passes borrow the track bar for their cutoff, so the bar alone cannot keep it.
+  static constexpr int startClipPercent = 1;  // the track bar's first position
+  int clipPercent = startClipPercent;
   TLabel* Label3;                 // "Band Ratio Scale Factor"
   TEdit* Edit1;                   // the factor as typed
   TTrackBar* TrackBar1;           // upper clipping percent
@@ -26,6 +30,8 @@ class TbandRatioForm : public TForm {
   // The layout Band Ratio shows, and the one every other use expects.
   void setUpForBandRatio();
   void restoreDefaultState();
+  // What Close puts back beyond the controls: the factor and percent stored.
+  void resetForNewSession();
 };
 
 extern TbandRatioForm* bandRatioForm;

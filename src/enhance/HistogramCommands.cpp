@@ -213,7 +213,6 @@ void pearson(TMainWindow& w, Bands& bands) {
     const double r = processor.correlation8(bands.bytes[1], bands.bytes[0], rows, columns);
     log(w, "Pearson's coefficient is:  " + FloatToStr(r));
   }
-  resultMade();
   log(w, "  ");
   afterMeasured(w, bands);
 }

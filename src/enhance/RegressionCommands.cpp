@@ -159,10 +159,7 @@ void solveSampled(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampli
           : runLsqrSolver(sampledRows, sampledColumns, limit, 0, 0, bands.bytes[1], bands.bytes[2],
                           bands.bytes[3], fit == Fit::four ? bands.bytes[4] : nullptr,
                           bands.bytes[0], fit == Fit::three ? 2 : 3) != nullptr;
-  if (solved)
-    resultMade();
-  else
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+  if (!solved) Refuse("Processing error.  Memory resources may have been exceeded.");
 }
 
 void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
@@ -181,7 +178,6 @@ void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
         processor.singleRegression16(bands.words[1], bands.words[0], rows, columns);
       else
         processor.singleRegression8(bands.bytes[1], bands.bytes[0], rows, columns);
-      resultMade();
       break;
     case Fit::two:
       if (sixteenBit)
@@ -190,7 +186,6 @@ void compute(Bands& bands, Fit fit, bool sixteenBit, const Sampling& sampling) {
       else
         processor.multipleRegression8(bands.bytes[0], bands.bytes[1], bands.bytes[2], rows,
                                       columns);
-      resultMade();
       break;
     case Fit::three:
     case Fit::four:

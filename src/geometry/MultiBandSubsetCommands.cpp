@@ -353,6 +353,7 @@ void subsetMultipleBands(TMainWindow& w, const MultiBandSubset& m) {
   } else {
     ShowMessage(unknownType);
   }
+  if (!waiting) Form20->takeBackRun();
   w.grayscaleCheck->setChecked(false);
   if (m.bands == 4)
     for (int index : {TMainWindow::imageFormIndex, TMainWindow::imageForm2Index,
@@ -377,8 +378,7 @@ void TMainWindow::subsetFiveBands() {
 }
 
 void TMainWindow::SubsetFourBands1Click(TObject*) {
-  Form20->Memo1->Lines->Add("Subsetting Bands ");
-  Form20->Memo1->Lines->Add(" ");
+  Form20->startRun("Subsetting Bands ");
   enableMenuItems(*this, {"Open1"}, false);
   subsetFourBands();
   enableMenuItems(*this, {"bmp2"});
@@ -388,8 +388,7 @@ void TMainWindow::SubsetFourBands1Click(TObject*) {
 void TMainWindow::SubsetFiveBands1Click(TObject*) {
   const int64_t start = processorClock();
   disableFiveBandMenus();
-  Form20->Memo1->Lines->Add("Subsetting Bands ");
-  Form20->Memo1->Lines->Add(" ");
+  Form20->startRun("Subsetting Bands ");
   subsetFiveBands();
   logElapsedTime(*this, start);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CommandRun.h"
 #include "app/MainWindow.h"
 #include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
@@ -327,6 +328,7 @@ void TForm31::applyShiftedGeoreference(int height, int width) {
 }
 
 void TForm31::finishWarp() {
+  awaitedStepDone();
   MainWindow->setSlot2Rows(rows);
   MainWindow->setSlot2Columns(columns);
   delete allocationManager;

@@ -21,8 +21,7 @@ const char* const unknownType =
     "selected the correct file type";
 
 void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
-  Form20->Memo1->Lines->Add(reportLine);
-  Form20->Memo1->Lines->Add(" ");
+  Form20->startRun(reportLine);
   w.resetSubsetCornersOnClose = false;
   w.imageProcessingCheck->setEnabled(false);
   w.imageProcessingCheck->setChecked(false);
@@ -36,6 +35,15 @@ void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
                         w.greenPixelValue, w.bluePixelValue})
     label->setVisible(true);
 }
+
+// A run that does not come to wait for its box (refused, or its band could
+// not be read) takes its lines back from the report as it ends.
+struct ReportedRun {
+  const bool& waits;
+  ~ReportedRun() {
+    if (!waits) Form20->takeBackRun();
+  }
+};
 
 // The band window takes the shown band's size; the dialog waits for the box.
 void awaitBox(TMainWindow& w, int rows, int columns) {
@@ -221,6 +229,7 @@ void subsetOneBand(TMainWindow& w) {
   Form10->setUse8BitDisplayBitmaps(w.use8BitDisplayBitmaps);
   enableMenuItems(w, {"DisplayOneFile", "ResizeOneImage1"}, false);
   w.oneBandSubsetActive = true;
+  const ReportedRun run{w.oneBandSubsetActive};
   if (isOneOf(w.extensionSlots[0], {".L1G"})) {
     w.oneBandSubsetActive = subsetOneL1gBand(w);
   } else if (isOneOf(w.extensionSlots[0], {".bmp", ".jpg"})) {
@@ -279,6 +288,7 @@ void subsetThreeBands(TMainWindow& w) {
   showReadoutsAndReport(w, "Subsetting Bands ");
   w.threeBandSubsetActive = true;
   w.threeBandSubsetPending = true;
+  const ReportedRun run{w.threeBandSubsetActive};
   auto all = [&](std::initializer_list<const char*> accepted) {
     return isOneOf(w.extensionSlots[0], accepted) && isOneOf(w.extensionSlots[1], accepted) &&
            isOneOf(w.extensionSlots[2], accepted);

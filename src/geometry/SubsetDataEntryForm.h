@@ -20,6 +20,8 @@ struct Form10State {
 class TForm10 : public TForm, public Form10State {
  public:
   explicit TForm10(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const Form10State&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<Form10State>(*this, values); }
 
   // File | Close: every member back to its start value.
   void resetToStartValues() { static_cast<Form10State&>(*this) = Form10State{}; }

@@ -70,7 +70,7 @@ void cutPendingBands(TForm10& dialog, TMainWindow& w) {
   }
   // The cut, drawn or kept out of sight for the saves, or the box kept for
   // them, is the run's result; closing the form ends the run.
-  resultMade();
+  awaitedStepDone();
   dialog.Close();
 }
 

@@ -286,8 +286,7 @@ void TMainWindow::SubsetSixBands1Click(TObject*) {
            Form10->multiplierButton})
     control->setEnabled(false);
   disableSixBandMenus();
-  report("Subsetting Bands ");
-  report(" ");
+  Form20->startRun("Subsetting Bands ");
   disableThreeBandMenus();
   resetSubsetCornersOnClose = false;
   imageProcessingCheck->setEnabled(false);
@@ -313,6 +312,7 @@ void TMainWindow::SubsetSixBands1Click(TObject*) {
     delete geotiffFileController;
     geotiffFileController = nullptr;
   }
+  if (!all || !sixBandSubsetActive) Form20->takeBackRun();
   grayscaleCheck->setChecked(false);
   for (int index : {imageFormIndex, imageForm2Index, imageForm3Index}) imageFormShown[index] = true;
   imageProcessingCheck->setVisible(false);

@@ -136,7 +136,7 @@ void finishResult(int panRows, int panColumns, const ResultEnd& end) {
     w.photometric = 2;
   }
   // Not drawn, the planes stay for the saves and the batch writers.
-  if (!PanSharpenForm->panImageCheckBox->Checked()) return resultMade();
+  if (!PanSharpenForm->panImageCheckBox->Checked()) return;
   if (!end.enableSavesFirst) {
     shown.setMenuItemsEnabled({"bmp1", "png1", "jpg2", "GeoTiff2"}, true);
     w.photometric = 2;

@@ -4,6 +4,8 @@
 class TPanSharpenForm : public TForm {
  public:
   explicit TPanSharpenForm(TComponent* owner);
+  std::any ownValues() const override { return proceedFlag; }
+  void restoreOwnValues(const std::any& values) override { putBackValues(proceedFlag, values); }
 
   TLabel* Label1;
   TComboBox* ComboBox1;                   // "Number of interpolation iterations"

@@ -36,6 +36,13 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
   return path.substr(0, std::min(extensionDot(path), path.size())) + ext;
 }
 
+std::string cutFileName(const std::string& name, size_t size) {
+  if (name.size() <= size) return name;
+  size_t end = size;
+  while (end > 0 && (uint8_t(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
 bool FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

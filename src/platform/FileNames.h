@@ -10,6 +10,8 @@ std::string ExtractFileName(const std::string& path);
 // The folder part with its trailing '/'.
 std::string ExtractFilePath(const std::string& path);
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
+// A file name cut to at most `size` bytes, never inside a UTF-8 character.
+std::string cutFileName(const std::string& name, size_t size);
 bool FileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be opened.
 int64_t fileSize64(const std::string& path);

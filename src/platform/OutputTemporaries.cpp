@@ -14,10 +14,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
+#include "platform/CopyIntoFile.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 #include "platform/ScratchFolder.h"
+#include "platform/StepSignals.h"
 
 namespace {
 
@@ -39,14 +43,6 @@ std::atomic<unsigned> made{0};
 // Whether a temporary is being copied into its file, which an ending
 // signal must not cut short.
 std::atomic<bool> copyingIn{false};
-
-// The name cut to at most `size` bytes, never inside a UTF-8 character.
-std::string cutName(const std::string& name, size_t size) {
-  if (name.size() <= size) return name;
-  size_t end = size;
-  while (end > 0 && (uint8_t(name[end]) & 0xC0) == 0x80) --end;
-  return name.substr(0, end);
-}
 
 std::string absolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
@@ -96,20 +92,6 @@ void letGo(const std::string& temporary) {
     if (slot.state.load() == inUse && temporary == slot.temporary) return letGo(slot);
 }
 
-// Whether a noted path is a temporary of that copy: its name carries the
-// copy's mark and a count.
-bool isTemporaryOf(const std::string& path, const std::string& copyName) {
-  const size_t slash = path.rfind('/');
-  if (path.empty() || path[0] != '/' || slash == std::string::npos) return false;
-  const std::string name = path.substr(slash + 1);
-  const std::string stem = mark + copyName + "-";
-  if (copyName.empty() || name.compare(0, stem.size(), stem) != 0) return false;
-  size_t at = stem.size();
-  const size_t digits = at;
-  while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
-  return at > digits && at < name.size() && name[at] == '-';
-}
-
 // A note's text; "" for anything but a plain file (never waiting on a pipe).
 std::string noteText(const std::string& note) {
   const int fd = open(note.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -122,13 +104,13 @@ std::string noteText(const std::string& note) {
 }
 
 // Creates a temporary for the file `name` in `folder` (ending in '/') with
-// `mode` less the umask, under the first free name.
+// `mode` less the umask, under the first free name; `count` is its number.
 int createTemporaryIn(const std::string& folder, const std::string& name, mode_t mode,
-                      std::string& temporaryPath) {
+                      std::string& temporaryPath, unsigned& count) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const unsigned count = ++made;
+    count = ++made;
     const std::string stem = mark + scratchCopyName() + "-" + std::to_string(count) + "-";
-    temporaryPath = folder + stem + cutName(name, longestName - std::min(stem.size(), longestName));
+    temporaryPath = folder + stem + cutFileName(name, longestName - std::min(stem.size(), longestName));
     // Held before anything is made, so that an ending signal finds all of it.
     const std::string note = notePath(count);
     OpenTemporary* slot = hold(temporaryPath, note);
@@ -151,18 +133,21 @@ int createTemporaryIn(const std::string& folder, const std::string& name, mode_t
 }
 
 // Gives the temporary the replaced file's owner and group, or the group
-// alone where this user may give no owner, then its mode (the group's bits
-// only with its group). True when it is then all that the file was.
-bool takeOver(int fd, const struct stat& old) {
+// alone where this user may give no owner, its extended attributes and
+// access list, then its mode (the group's bits only with its group; with a
+// list they are its mask, set with it). True when it is then all that the
+// file was.
+bool takeOver(int fd, const std::string& final, const struct stat& old) {
   struct stat made {};
   if (fstat(fd, &made) != 0) return false;
   if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0)
     fchown(fd, uid_t(-1), old.st_gid);
   if (fstat(fd, &made) != 0) return false;
+  const bool sameGroup = made.st_gid == old.st_gid;
+  const bool carried = sameGroup && carryExtendedAttributes(final, fd);
   // After the owner, which takes the set-id bits away.
-  if (fchmod(fd, old.st_mode & (made.st_gid == old.st_gid ? 07777 : 07707)) != 0 || fstat(fd, &made) != 0)
-    return false;
-  return made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
+  if (fchmod(fd, old.st_mode & (sameGroup ? 07777 : 07707)) != 0 || fstat(fd, &made) != 0) return false;
+  return carried && made.st_uid == old.st_uid && made.st_gid == old.st_gid &&
          (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
@@ -189,43 +174,21 @@ class CopyingIn {
   sigset_t before_;
 };
 
-bool writeAll(int fd, const char* bytes, size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t put = pwrite(fd, bytes, size, at);
-    if (put <= 0) return false;
-    bytes += put;
-    size -= size_t(put);
-    at += put;
-  }
+}  // namespace
+
+bool isOutputTemporaryOf(const std::string& path, const std::string& copyName, std::string* finalName) {
+  const size_t slash = path.rfind('/');
+  if (path.empty() || path[0] != '/' || slash == std::string::npos) return false;
+  const std::string name = path.substr(slash + 1);
+  const std::string stem = mark + copyName + "-";
+  if (copyName.empty() || name.compare(0, stem.size(), stem) != 0) return false;
+  size_t at = stem.size();
+  const size_t digits = at;
+  while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+  if (at == digits || at >= name.size() || name[at] != '-') return false;
+  if (finalName) *finalName = name.substr(at + 1);
   return true;
 }
-
-// Writes the whole temporary into the file itself: first the room for all
-// of it, so that a full disk is found before the file changes, then the
-// bytes, the length, and the disk.
-bool copyInto(const std::string& temporary, const std::string& finalPath, bool& fileUnchanged) {
-  const int from = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  const int to = from < 0 ? -1 : open(finalPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  struct stat info {};
-  bool copied = to >= 0 && fstat(from, &info) == 0 &&
-                (info.st_size == 0 || fallocate(to, FALLOC_FL_KEEP_SIZE, 0, info.st_size) == 0 ||
-                 errno == EOPNOTSUPP || errno == ENOSYS);
-  if (copied) {
-    fileUnchanged = false;
-    std::vector<char> buffer(size_t(1) << 20);
-    for (off_t at = 0; copied && at < info.st_size;) {
-      const ssize_t got = pread(from, buffer.data(), buffer.size(), at);
-      copied = got > 0 && writeAll(to, buffer.data(), size_t(got), at);
-      at += got;
-    }
-    copied = copied && ftruncate(to, info.st_size) == 0 && fsync(to) == 0;
-  }
-  if (to >= 0 && close(to) != 0) copied = false;
-  if (from >= 0) close(from);
-  return copied;
-}
-
-}  // namespace
 
 int createOutputTemporary(const std::string& finalPath, OutputTemporary& temporary) {
   temporary = {};
@@ -237,34 +200,36 @@ int createOutputTemporary(const std::string& finalPath, OutputTemporary& tempora
   }
   struct stat old {};
   temporary.replaces = stat(final.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  unsigned count = 0;
   // 0666 less the umask, as any new file.
-  if (!temporary.replaces) return createTemporaryIn(folder, name, 0666, temporary.path);
+  if (!temporary.replaces) return createTemporaryIn(folder, name, 0666, temporary.path, count);
   // The group's bits wait until the group is the file's.
-  int fd = createTemporaryIn(folder, name, old.st_mode & 0707, temporary.path);
+  int fd = createTemporaryIn(folder, name, old.st_mode & 0707, temporary.path, count);
   if (fd < 0 && (errno == EACCES || errno == EPERM)) {
     const int error = errno;
-    fd = createScratchFolder() ? createTemporaryIn(scratchFolder() + "/", name, 0600, temporary.path) : -1;
+    fd = createScratchFolder() ? createTemporaryIn(scratchFolder() + "/", name, 0600, temporary.path, count) : -1;
     if (fd < 0) {
       errno = error;
       return -1;
     }
-    temporary.copiedIn = true;
-    return fd;
+    temporary.copiedIn = temporary.inScratch = true;
+  } else if (fd >= 0) {
+    temporary.copiedIn = old.st_nlink > 1 || !takeOver(fd, final, old);
+    // Read back for the copy into the file, by this user alone.
+    if (temporary.copiedIn) fchmod(fd, S_IRUSR | S_IWUSR);
   }
-  if (fd < 0) return -1;
-  temporary.copiedIn = old.st_nlink > 1 || !takeOver(fd, old);
-  // Read back for the copy into the file, by this user alone.
-  if (temporary.copiedIn) fchmod(fd, S_IRUSR | S_IWUSR);
+  if (temporary.copiedIn) temporary.record = scratchPath(copyRecordName(count));
   return fd;
 }
 
 bool syncOutputTemporary(int fd, const OutputTemporary& temporary) {
-  return !temporary.replaces || temporary.copiedIn || fsync(fd) == 0;
+  return !temporary.replaces || fsync(fd) == 0;
 }
 
 OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const std::string& finalPath,
-                                        bool& fileUnchanged) {
+                                        bool& fileUnchanged, std::string* kept) {
   fileUnchanged = true;
+  stepReached("new file written");
   if (!temporary.copiedIn) {
     const bool renamed = rename(temporary.path.c_str(), finalPath.c_str()) == 0;
     if (!renamed) unlink(temporary.path.c_str());
@@ -272,12 +237,14 @@ OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const 
     return renamed ? OutputPlacing::placed : OutputPlacing::failed;
   }
   const CopyingIn copying;
-  // Should the file be left half-written, the temporary is the one whole
-  // copy of the new file: from here on nothing removes it but its success.
+  // The note stays until the temporary is removed or kept: a later start
+  // finishes a recorded copy, and removes a temporary that is only noted.
+  const CopyIntoResult result = copyIntoFile(temporary.path, absolutePath(finalPath), temporary.record);
   letGo(temporary.path);
-  if (!copyInto(temporary.path, finalPath, fileUnchanged)) return OutputPlacing::keptWhole;
-  unlink(temporary.path.c_str());
-  return OutputPlacing::placed;
+  if (result.copied) return OutputPlacing::placed;
+  fileUnchanged = result.fileUnchanged;
+  if (kept) *kept = result.kept;
+  return OutputPlacing::keptWhole;
 }
 
 void removeOutputTemporary(const std::string& temporaryPath) {
@@ -297,10 +264,11 @@ void removeOpenOutputTemporaries() {
   }
 }
 
-void removeNotedOutputTemporaries(const std::string& copyFolder, const std::string& copyName) {
+void settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName) {
   struct stat folder {};
   if (lstat(copyFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != getuid())
     return;
+  const std::set<std::string> recorded = finishInterruptedCopies(copyFolder, copyName);
   DIR* dir = opendir(copyFolder.c_str());
   if (!dir) return;
   std::vector<std::string> notes;
@@ -311,9 +279,10 @@ void removeNotedOutputTemporaries(const std::string& copyFolder, const std::stri
   for (const std::string& note : notes) {
     const std::string temporary = noteText(note);
     struct stat info {};
-    if (isTemporaryOf(temporary, copyName) && lstat(temporary.c_str(), &info) == 0 &&
-        S_ISREG(info.st_mode) && info.st_uid == getuid())
+    if (!recorded.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
+        lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
       unlink(temporary.c_str());
     unlink(note.c_str());
   }
+  keepLeftOverNewFiles(copyFolder, copyName);
 }

@@ -35,13 +35,6 @@ struct Claim {
 Claim held;
 volatile sig_atomic_t released = 0;
 
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
 // Where the copies' folders lie. Relative values of XDG_CACHE_HOME are to be
 // ignored, as the base-directory rules say.
 std::string cacheFolder() {
@@ -130,7 +123,7 @@ void removeIfEnded(const std::string& base, const std::string& folderName,
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
       lstat(lockPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
       locked.st_ino == named.st_ino) {
-    removeNotedOutputTemporaries(base + "/" + folderName, folderName.substr(folderStem.size() + 1));
+    settleEndedCopyOutputs(base + "/" + folderName, folderName.substr(folderStem.size() + 1));
     clearFolder(base + "/" + folderName, names);
     unlink(lockPath.c_str());
   }
@@ -231,6 +224,13 @@ std::string scratchCopyName() {
 }
 
 bool scratchFolderClaimed() { return held.made && held.lock >= 0 && folderOverride().empty(); }
+
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
 
 std::string scratchPath(const std::string& fileName) { return scratchFolder() + "/" + fileName; }
 

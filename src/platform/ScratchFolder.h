@@ -13,6 +13,8 @@ std::string scratchCopyName();
 // Whether this copy holds its folder's lock (and works in that folder):
 // what it leaves there is swept by a later start once it has ended.
 bool scratchFolderClaimed();
+// The user's home folder ($HOME, else the account's).
+std::string homeFolder();
 // Full path of a scratch file by its fixed name ("band80ScratchFile.bin").
 std::string scratchPath(const std::string& fileName);
 // Creates the folder (mode 0700, parents as needed); false when it cannot.
@@ -30,7 +32,8 @@ void setScratchFolder(const std::string& folder);
 // copies that no longer run left behind, and the one folder all copies once
 // shared; of those only the files named in ownFileNames, the output
 // temporaries the copies noted (OutputTemporaries.h) and the folders then
-// empty are deleted. Until the process ends, releaseScratchFolder runs at
+// empty are deleted, once the copies into files they recorded are finished
+// (CopyIntoFile.h, takeInterruptedCopies says how). Until the process ends, releaseScratchFolder runs at
 // exit and on SIGTERM, SIGINT and SIGHUP. False when no lock could be taken:
 // the copy then works unmarked in its folder.
 bool claimScratchFolder(const std::vector<std::string>& ownFileNames);

@@ -1,11 +1,18 @@
 #pragma once
 // "Calibration Data Input": the three numbers of one band calibration,
 // laid out for WorldView-2 or for EO-1 ALI.
+#include <tuple>
+#include <utility>
+
 #include "vcl/Vcl.h"
 
 class TForm27 : public TForm {
  public:
   explicit TForm27(TComponent* owner);
+  std::any ownValues() const override { return std::pair(worldView2Mode_, aliMode_); }
+  void restoreOwnValues(const std::any& values) override {
+    if (const auto* modes = std::any_cast<std::pair<bool, bool>>(&values)) std::tie(worldView2Mode_, aliMode_) = *modes;
+  }
 
   // The mode-dependent entries, hidden until a calibration command shows its pair.
   TLabel* Label1;                 // "Absolute Calibration Factor" (WorldView-2)

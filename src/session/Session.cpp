@@ -98,11 +98,13 @@ static double* copyDoubles(double* previous, const double* values, int n) {
 
 void Session::copyTiePoints(const double* values, int n) {
   tiePoints = copyDoubles(tiePoints, values, n);
+  tiePointBufferSize = tiePoints ? n : 0;
 }
 void Session::setTiePointCount(int count) { tiePointCount = count; }
 void Session::setTiePointsHeld(bool held) { tiePointsHeld = held; }
 void Session::copyModelTransformation(const double* values, int n) {
   modelTransformation = copyDoubles(modelTransformation, values, n);
+  modelTransformationBufferSize = modelTransformation ? n : 0;
 }
 void Session::setModelTransformationHeld(bool held) { modelTransformationHeld = held; }
 

@@ -101,10 +101,12 @@ struct SessionState {
   double tiePointI = 0, tiePointJ = 0;
   // Allocated with new[] by copyTiePoints; free with delete[] and set null.
   double* tiePoints = nullptr;
+  int tiePointBufferSize = 0;  // values in tiePoints
   int tiePointCount = 0;
   bool tiePointsHeld = false;
   // Allocated with new[] by copyModelTransformation; free with delete[].
   double* modelTransformation = nullptr;
+  int modelTransformationBufferSize = 0;  // values in modelTransformation
   bool modelTransformationHeld = false;
   // Allocated with new[] by allocateGeoKeyBuffer; free with delete[].
   unsigned char* geoKeyBuffer = nullptr;

@@ -66,24 +66,13 @@ class TApplication {
   int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
   // How many message boxes have been shown since the program started.
   int messageBoxesShown() const { return messageBoxesShown_; }
-  // Told after each modal form or save dialog cancelled.
-  std::function<void()> onDialogCancelled;
-  void noteDialogCancelled() {
-    ++endedEarly_;
-    if (onDialogCancelled) onDialogCancelled();
-  }
   // How a command ended is known where it ends, never guessed: a Cancel (a
   // modal form's or a file dialog's), a refusal or an answer that ends it
   // count here; a command that returns without any of them reached its end.
   void noteEndedEarly() { ++endedEarly_; }
+  void noteDialogCancelled() { noteEndedEarly(); }
   // Early ends noted since the program started.
   int earlyEnds() const { return endedEarly_; }
-  // Told of the file each save dialog was answered with, before anything
-  // is written to it.
-  std::function<void(const std::string&)> onSaveChosen;
-  void noteSaveChosen(const std::string& file) {
-    if (onSaveChosen) onSaveChosen(file);
-  }
 
   // Makes a dialog window (a Qt::Dialog) one that the window manager keeps
   // above the main window whatever the user clicks, while it still goes

@@ -243,6 +243,17 @@ void TBitmap::Assign(const TBitmap* other) {
   Modified();
 }
 
+void TBitmap::holdAsIs(const TBitmap& other) {
+  if (&other == this) return;
+  format_ = other.format_;
+  palette_ = other.palette_;
+  drawnTexts_ = other.drawnTexts_;
+  *image_ = *other.image_;
+  allocationFailed_ = other.allocationFailed_;
+  remakes_ = other.remakes_;
+  Modified();
+}
+
 void TBitmap::swapPixels(TBitmap& other) {
   ++remakes_;
   ++other.remakes_;

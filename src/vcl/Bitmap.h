@@ -55,6 +55,10 @@ class TBitmap {
   // picture has none.
   const std::vector<TDrawnText>& drawnTexts() const { return drawnTexts_; }
   void Assign(const TBitmap* other);  // deep copy (format, size, pixels, palette)
+  // Becomes other as it is, counts included: its pixels are held by both,
+  // and copied only when one of them is drawn on. Records of a window keep
+  // its picture so, at no cost whatever its size.
+  void holdAsIs(const TBitmap& other);
   // Exchanges format, pixels and palette with other, without copying a pixel.
   void swapPixels(TBitmap& other);
 

@@ -121,6 +121,5 @@ bool TSaveDialog::Execute() {
   FileName = withDefaultExt(FileName);
   Files()->Clear();
   Files()->Add(FileName);
-  Application->noteSaveChosen(FileName);
   return true;
 }

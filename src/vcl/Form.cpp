@@ -29,7 +29,7 @@
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Button.h"
-#include "vcl/FormStart.h"
+#include "vcl/FormRecord.h"
 #include "vcl/MenuItem.h"
 #include "vcl/QtSupport.h"
 #include "vcl/UserInteraction.h"
@@ -300,6 +300,19 @@ void TForm::focusActiveControl() {
 }
 
 void TForm::forgetFocus() { frame_->activeControl = nullptr; }
+
+QWidget* TForm::focusedWidget() const {
+  return visible_ ? frame_->window->focusWidget() : frame_->activeControl.data();
+}
+
+void TForm::focusAgain(QWidget* widget) {
+  if (!visible_ || !widget) {
+    frame_->activeControl = widget;
+    return;
+  }
+  if (frame_->window->isAncestorOf(widget) && widget->isVisibleTo(frame_->window) && widget->isEnabled())
+    widget->setFocus(Qt::OtherFocusReason);
+}
 
 void TForm::holdFocusFrom(const TControl* control) {
   QWidget* window = frame_->window;

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,7 +13,7 @@ class QSize;
 class TBitmap;
 class TButton;
 class TMainMenu;
-struct FormStart;
+struct FormRecord;
 
 // Scroll range of a form's client area (0 = no scroll bar).
 class TControlScrollBar {
@@ -149,15 +150,23 @@ class TForm : public TWinControl {
   // Writes every value label of the form from its track bar.
   void showValues();
 
-  // Everything the form shows as the program made it (vcl/FormStart.h):
-  // remembered once the program has made its forms, put back by File |
-  // Close, which starts a session as the program starts. The controls in
-  // keptValues keep the values they hold (a label its text, a track bar its
-  // range with its position); everything else of theirs goes back too. No
-  // control's events run while it is put back. Shown next, the form gives
-  // the focus where it gave it when first shown.
+  // Everything the form shows and holds now (vcl/FormRecord.h), but the
+  // controls left out, and put back as recorded. No control's events run
+  // while it is put back.
+  std::unique_ptr<FormRecord> record(const std::set<const TControl*>& leftOut = {}) const;
+  void restoreRecord(const FormRecord& record);
+  // The record as the program made the form: remembered once the program
+  // has made its forms, put back by File | Close, which starts a session as
+  // the program starts. The controls in keptValues keep the values they
+  // hold (a label its text, a track bar its range with its position);
+  // everything else of theirs goes back too. Shown next, the form gives the
+  // focus where it gave it when first shown.
   void rememberStart();
   void restoreStart(const std::set<const TControl*>& keptValues = {});
+  // What the form keeps besides its controls (the choices its OK stored,
+  // the picks made on its picture), recorded and put back with it.
+  virtual std::any ownValues() const { return {}; }
+  virtual void restoreOwnValues(const std::any&) {}
 
   QWidget* container() const override;
   void scrollRangesChanged();
@@ -198,6 +207,9 @@ class TForm : public TWinControl {
   void fitToControls();
   void focusActiveControl();
   void forgetFocus();  // no control had the focus yet
+  QWidget* focusedWidget() const;  // has the focus, or had it when last shown
+  void focusAgain(QWidget* widget);
+  void putBack(const FormRecord& record, const std::set<const TControl*>& keptValues);
   void keepAboveMainWindow();
   void closeBox();
   bool dialogKey(bool enter);
@@ -211,8 +223,15 @@ class TForm : public TWinControl {
     int min, max;
   };
   std::vector<ControlDesign> design_;
-  std::unique_ptr<FormStart> start_;
+  std::unique_ptr<FormRecord> start_;
   struct Frame;
   Frame* frame_;
   friend class TControlScrollBar;
 };
+
+// For a form whose own values are one struct of them: puts the recorded
+// struct back (TForm::restoreOwnValues).
+template <class Values>
+void putBackValues(Values& values, const std::any& recorded) {
+  if (const auto* v = std::any_cast<Values>(&recorded)) values = *v;
+}

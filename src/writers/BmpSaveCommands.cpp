@@ -34,6 +34,7 @@ void TMainWindow::bmp1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "BMP|*.bmp";
   if (!SaveDialog1->Execute()) return;
   const std::string name = SaveDialog1->FileName;
+  if (getZoomFactor() > 0) copyColorZoomBitmapBack();
   Application->setCursor(crHourGlass);
   try {
     // An analyzer result is saved as its window shows it.

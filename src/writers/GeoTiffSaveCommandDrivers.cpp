@@ -1,5 +1,6 @@
 // The GeoTIFF save drivers: what is shown, with the session's georeference,
 // handed to a fresh GeoTiffWriter.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -38,7 +39,7 @@ void giveGeoreference(GeoTiffWriter& writer, TMainWindow& w, double scaleX, doub
   writer.setTiepointY(w.upperLeftY);
   writer.setTiepointZ(0);
   writer.setTiepointArray(w.tiePoints);
-  writer.setTiepointCount(w.tiePoints ? w.tiePointCount : 0);
+  writer.setTiepointCount(w.tiePoints ? std::min(w.tiePointCount, w.tiePointBufferSize) : 0);
   if (withMatrix && w.modelTransformationHeld && w.modelTransformation) {
     if (matrixCorners && w.modelTransformationCount >= 8) {
       w.modelTransformation[3] = w.upperLeftX;
@@ -92,7 +93,7 @@ bool rasterPixelIsPoint(const TMainWindow& w) {
 // when the scale gives no grid to turn.
 bool turnedMatrix(const TMainWindow& w, const FileLayout& layout, PictureTurn turn, int rows,
                   int columns, double (&matrix)[16]) {
-  const bool array = w.tiePoints && w.tiePointCount >= 6;
+  const bool array = w.tiePoints && w.tiePointBufferSize >= 6;
   const double tieColumn = array ? w.tiePoints[0] : w.tiePointI;
   const double tieRow = array ? w.tiePoints[1] : w.tiePointJ;
   // Edges of pixel areas: a point raster's tie point is a pixel's centre.

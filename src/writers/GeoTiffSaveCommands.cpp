@@ -124,6 +124,7 @@ void TMainWindow::Savefp32Click(TObject* /*Sender*/) {
 void TMainWindow::GeoTiff2Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "TIFF|*.tif";
   if (!SaveDialog1->Execute()) return;
+  if (getZoomFactor() > 0) copyColorZoomBitmapBack();
   saveLog(SaveDialog1->FileName);
   saveRgbGeoTiff(SaveDialog1->FileName);
 }

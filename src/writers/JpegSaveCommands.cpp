@@ -230,6 +230,8 @@ void TMainWindow::jpg1Click(TObject* /*Sender*/) {
 }
 
 void TMainWindow::jpg2Click(TObject* /*Sender*/) {
+  // Before the size warning, which weighs the picture to be saved.
+  if (getZoomFactor() > 0) copyColorZoomBitmapBack();
   const bool smallModel =
       panImageDisplayed() || int64_t(inMemoryPixelLimit) >= int64_t(currentRows) * currentColumns;
   if (smallModel && !plotWindowShown && !spectralResultShown)

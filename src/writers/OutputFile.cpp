@@ -17,6 +17,13 @@ namespace {
 // Large enough that row-by-row writers reach the disk in big blocks.
 constexpr size_t streamBufferSize = size_t(1) << 20;
 
+// The scratch folder the output opened last is written in, "" when its
+// bytes go beside its name: a failed write then names that folder's disk.
+std::string& scratchFolderWritten() {
+  static std::string folder;
+  return folder;
+}
+
 std::function<std::vector<std::string>()>& inputFiles() {
   static std::function<std::vector<std::string>()> files;
   return files;
@@ -56,6 +63,8 @@ bool isSessionInputFile(const std::string& path) {
   return inputFiles() && sameFileAsAny(path, inputFiles()());
 }
 
+std::string outputWrittenInScratchFolder() { return scratchFolderWritten(); }
+
 std::string outputIsInputMessage(const std::string& path) {
   return "The output file " + path + " is one of the input files.  Choose another output name.";
 }
@@ -86,6 +95,7 @@ bool OutputFile::open(const std::string& path) {
   if (!replaceable(target_)) return false;
   const int fd = createOutputTemporary(target_, temporary_);
   if (fd < 0) return false;
+  scratchFolderWritten() = temporary_.inScratch ? temporary_.path.substr(0, temporary_.path.rfind('/')) : "";
   file_ = fdopen(fd, "wb");
   if (!file_) {
     close(fd);
@@ -140,12 +150,13 @@ bool OutputFile::finish() {
     return false;
   }
   bool fileUnchanged = true;
-  switch (putOutputTemporaryInPlace(temporary_, target_, fileUnchanged)) {
+  std::string kept;
+  switch (putOutputTemporaryInPlace(temporary_, target_, fileUnchanged, &kept)) {
     case OutputPlacing::placed:
       return true;
     case OutputPlacing::keptWhole:
       keptElsewhere_ = true;
-      reportKeptElsewhere(target_, temporary_.path, fileUnchanged);
+      reportKeptElsewhere(target_, kept, fileUnchanged);
       break;
     case OutputPlacing::failed:
       break;

@@ -46,7 +46,7 @@ class OutputFile {
   // Closes and puts the file in place. True only when every step
   // succeeded; otherwise nothing of it is left, but for a new file that
   // could not be copied into the file it replaces: that one is kept whole
-  // elsewhere and the failure shown, saying where (failureShown).
+  // in sight and the failure shown, saying where (failureShown).
   bool finish();
   // Whether the failure of open or finish was shown already.
   bool failureShown() const { return refused_ || keptElsewhere_; }
@@ -72,5 +72,9 @@ bool isSessionInputFile(const std::string& path);
 // When one of names is a session input: the refusal shown and logged, and
 // true. No output is written onto an input, whatever name reaches it.
 bool refusedAsSessionInput(const std::vector<std::string>& names);
+// The scratch folder the output opened last is written in before it goes
+// into its file (its own folder takes no new file); "" when it is written
+// beside its name.
+std::string outputWrittenInScratchFolder();
 // The refusal's message for an output name.
 std::string outputIsInputMessage(const std::string& path);

@@ -52,6 +52,7 @@ void TMainWindow::png1Click(TObject* /*Sender*/) {
   if (!SaveDialog1->Execute()) return;
   const std::string fileName = SaveDialog1->FileName;
   saveLog(fileName);
+  if (getZoomFactor() > 0) copyColorZoomBitmapBack();
   // An analyzer result is saved as its window shows it.
   if (spectralResultShown || panImageDisplayed()) {
     const TBitmap* picture = spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap();

@@ -1,6 +1,7 @@
 #include "writers/SaveFeedback.h"
 
 #include "session/Feedback.h"
+#include "writers/OutputFile.h"
 #include "vcl/Application.h"
 
 void saveLog(const std::string& line) { feedback().log(line); }
@@ -52,9 +53,13 @@ void reportOpenFailure(const std::string& logLine) {
 }
 
 void reportWriteFailure() {
+  // A file in a folder that takes no new file is written first in the
+  // scratch folder, whose disk is then the one that may be full.
+  const std::string scratch = outputWrittenInScratchFolder();
   reportRefusal("could not write output file",
-                "The output file could not be written completely (the disk may be full).  "
-                "The incomplete file was deleted.");
+                "The output file could not be written completely (the disk " +
+                    (scratch.empty() ? std::string() : "of the scratch folder " + scratch + " ") +
+                    "may be full).  The incomplete file was deleted.");
 }
 
 void reportKeptElsewhere(const std::string& file, const std::string& kept, bool fileUnchanged) {

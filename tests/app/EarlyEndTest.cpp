@@ -18,10 +18,11 @@
 // form's close box where it has a Cancel, ends the run: nothing is made
 // after it. A run without a result says why in a message, unless the user
 // cancelled it, takes its windows off the screen and leaves the menus,
-// every control of the main window (shown, enabled, ticked), the files in
-// their slots, the file counter and its box as they were. Run again at
-// once, it does what it did; File | Open of one more file then puts that
-// file in the next slot.
+// every form (the main window's controls among them), the session's values,
+// the files in their slots, the file counter and its box as they were. Run
+// again at once, it does what it did; File | Open of one more file then puts
+// that file in the next slot. The whole table runs with Information Messages
+// off and again on, as the program starts.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "CommandSights.h"
+#include "SessionValues.h"
 #include "WindowPictures.h"
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
@@ -49,6 +51,7 @@
 #include "geometry/SubsetDataEntryForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
+#include "support/FormStates.h"
 
 namespace {
 
@@ -369,6 +372,8 @@ class EndingHarness : public SightHarness {
 // One run's view: what it may show and what it leaves of the session.
 struct RunView {
   SessionView session;
+  StateView forms;  // every form, the log left out
+  std::map<std::string, std::string> values;  // the session's
   std::set<std::string> windows;
   Pictures pictures;
   FileStamps files;
@@ -378,9 +383,27 @@ struct RunView {
   bool openOffered = false;
 };
 
+StateView formsNow() {
+  StateView forms = allFormStates();
+  forms.erase("MainWindow.Memo1" + std::string(valueSuffix));
+  return forms;
+}
+
 RunView viewNow(EndingHarness& h) {
-  return {sessionView(h), windowsOnScreen(), windowPictures(), fileStamps(h), criteriaBars(),
-          h.messages.size(), h.modalForms.size(), h.log().size(), h.cancelled, reachable(h, "Open1")};
+  return {sessionView(h), formsNow(), sessionValues(*h.main()), windowsOnScreen(), windowPictures(), fileStamps(h),
+          criteriaBars(), h.messages.size(), h.modalForms.size(), h.log().size(), h.cancelled,
+          reachable(h, "Open1")};
+}
+
+// Each key whose value differs, "key: was -> now", the first few.
+template <class Map>
+std::string changed(const Map& was, const Map& now) {
+  std::string said;
+  int listed = 0;
+  for (const auto& [key, value] : was)
+    if (const auto found = now.find(key); (found == now.end() || found->second != value) && listed++ < 6)
+      said += "\n  " + key + ": " + value + " -> " + (found == now.end() ? "(gone)" : found->second);
+  return said;
 }
 
 // What a run asked and told, to compare a run with the one before.
@@ -439,8 +462,12 @@ void checkEarlyEnd(EndingHarness& h, const Reach& row, const RunView& v, const s
   for (const std::string& name : windowsOnScreen())
     if (!v.windows.count(name)) left += " " + name;
   if (!left.empty()) faults.insert(where + "ends without a result and leaves on screen" + left);
-  const std::string changed = differences(v.session, sessionView(h));
-  if (!changed.empty()) faults.insert(where + "ends without a result and" + changed);
+  const std::string changedSession = differences(v.session, sessionView(h));
+  if (!changedSession.empty()) faults.insert(where + "ends without a result and" + changedSession);
+  if (const std::string forms = changed(v.forms, formsNow()); !forms.empty())
+    faults.insert(where + "ends without a result and leaves forms otherwise:" + forms);
+  if (const std::string values = changed(v.values, sessionValues(*h.main())); !values.empty())
+    faults.insert(where + "ends without a result and leaves session values otherwise:" + values);
 }
 
 // The run, and when it ended early, the same command again at once, as a
@@ -492,11 +519,26 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
   return forms;
 }
 
-class RunsEndingEarly : public ::testing::TestWithParam<std::string> {};
+// A part of the menu, with Information Messages on (the start-up state) or off.
+struct MenuPart {
+  std::string part;
+  bool hints;
+};
+
+void PrintTo(const MenuPart& p, std::ostream* os) { *os << p.part << (p.hints ? " with hints" : " without hints"); }
+
+std::vector<MenuPart> menuPartsWithHints() {
+  std::vector<MenuPart> all;
+  for (bool hints : {false, true})
+    for (const std::string& part : menuParts()) all.push_back({part, hints});
+  return all;
+}
+
+class RunsEndingEarly : public ::testing::TestWithParam<MenuPart> {};
 
 TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   EndingHarness h;
-  ASSERT_TRUE(h.click("Off1"));
+  if (!GetParam().hints) ASSERT_TRUE(h.click("Off1"));
   RunView view;
   h.beforeCommand = [&] {
     view = viewNow(h);
@@ -510,7 +552,7 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
     h.cancels = ending != Ending::answered && formsAnswered == 0;
     return runTwice(h, row, view, what, faults);
   };
-  const std::vector<const Reach*> rows = runnableRows(GetParam());
+  const std::vector<const Reach*> rows = runnableRows(GetParam().part);
   for (const Reach* row : rows) {
     if (setsTheMenus(row->item)) continue;
     if (std::string(row->files) == "none") {
@@ -567,8 +609,10 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuParts()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuPartsWithHints()),
+                         [](const ::testing::TestParamInfo<MenuPart>& info) {
+                           return info.param.part + (info.param.hints ? "_hintsOn" : "_hintsOff");
+                         });
 
 // A form with only OK closed without it (its close box, or the window
 // manager's close where it shows none) ends its command: nothing is drawn

@@ -370,10 +370,15 @@ void reachRow(Harness& h, const Reach& r, const std::vector<std::vector<std::str
     ASSERT_TRUE(h.open(files));
     if (afterOpen) afterOpen();
   }
-  for (const std::string& command : splitCommands(r.before)) {
+  ASSERT_TRUE(takeStepsBefore(h, r.before)) << r.before;
+}
+
+bool takeStepsBefore(Harness& h, const std::string& before) {
+  for (const std::string& command : splitCommands(before)) {
     if (TCheckBox* box = dynamic_cast<TCheckBox*>(h.main()->FindComponent(command)))
       box->Click();
-    else
-      ASSERT_TRUE(h.click(command)) << command;
+    else if (!h.click(command))
+      return false;
   }
+  return true;
 }

@@ -43,3 +43,6 @@ bool reachable(const Harness& h, const std::string& name);
 // the commands before. Fails the test (fatally) when a step is refused.
 void reachRow(Harness& h, const Reach& r, const std::vector<std::vector<std::string>>& opens,
               const std::function<void()>& afterOpen = {});
+// The steps a row takes before its command ("A,B": commands clicked, or
+// main-window check boxes), on the session as it is; false when one is refused.
+bool takeStepsBefore(Harness& h, const std::string& before);

@@ -3,6 +3,7 @@
 // formulas computed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -196,6 +197,63 @@ TEST(BandMath, RatioFormClosedWithoutOkShowsTheFactorKept) {
   ASSERT_TRUE(h.click("BandRatio"));
   EXPECT_DOUBLE_EQ(bandRatioForm->ratioScaleFactor, 1.0);
   EXPECT_EQ(bandRatioForm->Edit1->Text(), "1");
+}
+
+// "abc" refused by OK: the box has the keyboard again with its text
+// selected, so the number typed next replaces it and Return takes it.
+TEST(BandMath, RefusedScaleGivesTheBoxTheKeyboardAgain) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  ASSERT_TRUE(h.open({grayTiff(h, "a.tif", {{100, 60}}), grayTiff(h, "b.tif", {{50, 60}})}));
+  bool inTheBox = false;
+  h.onModal("bandRatioForm", [&](TForm* form) {
+    return retypeAfterRefusal(form, bandRatioForm->Edit1, bandRatioForm->Button1, "abc", "3", inTheBox);
+  });
+  ASSERT_TRUE(h.click("BandRatio"));
+  EXPECT_EQ(std::count_if(h.messages.begin(), h.messages.end(),
+                          [](const auto& m) { return m.text == "Please enter valid numbers only!"; }),
+            1);
+  EXPECT_TRUE(inTheBox);
+  EXPECT_EQ(bandRatioForm->Edit1->Text(), "3");
+  EXPECT_DOUBLE_EQ(bandRatioForm->ratioScaleFactor, 3.0);
+}
+
+// Every showing of the Band Ratio Form offers the upper clipping percent OK
+// took last, the start's 1 until then and again after Close: a showing
+// closed without OK, the bar moved, does not change what the next one offers.
+TEST(BandMath, RatioFormOffersThePercentOkTookLast) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  // Ratios 1 and 1.5: at 40 percent the clip is 1.3.
+  const std::vector<std::string> bands = {grayTiff(h, "a.tif", {{90, 60}, {30, 120}}),
+                                          grayTiff(h, "b.tif", {{60, 60}, {30, 80}})};
+  std::vector<std::string> offered;  // the bar's position and the label beside it
+  auto answer = [&](int moveTo, bool ok) {
+    h.onModal("bandRatioForm", [&offered, moveTo, ok](TForm* form) {
+      offered.push_back(IntToStr(bandRatioForm->TrackBar1->Position()) + "/" + bandRatioForm->Label1->Caption());
+      bandRatioForm->TrackBar1->setPosition(moveTo);
+      if (ok) {
+        bandRatioForm->Button1->Click();
+        return mrNone;
+      }
+      form->Close();
+      return mrCancel;  // the close box
+    });
+  };
+  ASSERT_TRUE(h.open(bands));
+  for (int moveTo : {30, 20}) {
+    answer(moveTo, false);
+    ASSERT_TRUE(h.click("BandRatio"));
+  }
+  answer(40, true);
+  ASSERT_TRUE(h.click("BandRatio"));
+  ASSERT_TRUE(h.logContains("Upper Clip Value is: " + FloatToStr(1.5f - (1.5f - 1) * float(40 * 0.01))));
+  EXPECT_EQ(bandRatioForm->clipPercent, 40);
+  ASSERT_TRUE(h.click("Close1"));
+  ASSERT_TRUE(h.open(bands));
+  answer(40, true);
+  ASSERT_TRUE(h.click("BandRatio"));
+  EXPECT_EQ(offered, (std::vector<std::string>{"1/1", "1/1", "1/1", "1/1"}));
 }
 
 TEST(BandMath, SubtractionAndMask) {

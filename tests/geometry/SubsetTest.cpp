@@ -479,6 +479,47 @@ TEST(Subset, BoxPickedByTwoClicksIsTheBoxCut) {
   }
 }
 
+// A subset run that ends before its box is cut (the dialog closed, with a
+// box picked or without) or is refused takes back all it wrote in the
+// coordinate report: the run that cuts after them is headed there once.
+TEST(Subset, RunsEndedBeforeTheCutLeaveNothingInTheReport) {
+  Harness h;
+  ASSERT_TRUE(h.open({writeBand(h, 0, 20, 30)}));
+  auto report = [] { return Form20->Memo1->Lines->lines(); };
+  const std::vector<std::string> opened = report();
+  const std::function<void()> endings[] = {
+      [] { Form10->Close(); },
+      [] {
+        Form10->pixelsRadioButton1Click(nullptr);
+        clickBand(2, 3);
+        clickBand(12, 13);
+        Form10->Close();
+      },
+  };
+  for (const auto& end : endings) {
+    ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+    ASSERT_TRUE(Form10->Visible());
+    end();
+    EXPECT_EQ(report(), opened);
+  }
+  ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
+  typePixelBox(2, 3, 12, 13);
+  Form10->EnterButtonClick(nullptr);
+  ASSERT_EQ(ImageForm->Image1->Picture()->Bitmap()->Width(), 10);
+  const std::vector<std::string> cut = report();
+  EXPECT_EQ(std::count(cut.begin(), cut.end(), "Subsetting Band "), 1);
+  ASSERT_GT(cut.size(), opened.size());
+  EXPECT_EQ(cut[opened.size()], "Subsetting Band ");
+
+  ASSERT_TRUE(h.click("Close1"));
+  ASSERT_TRUE(h.open({writeBand(h, 0, 20, 30), writeBand(h, 1, 20, 30), writeBand(h, 2, 20, 29)}));
+  const std::vector<std::string> refusedOn = report();
+  ASSERT_TRUE(h.click("SubsetThreeBands1"));
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
+  EXPECT_EQ(report(), refusedOn);
+}
+
 // A subset saved as JPEG is still there for the GeoTIFF save, and the other
 // way round: each file is the subset, the GeoTIFF that window of the band.
 TEST(Subset, SavedAsJpegAndAsGeoTiffInEitherOrder) {

@@ -203,17 +203,7 @@ TEST(CommandRefusals, RefusedCountGivesTheBoxTheKeyboardAgain) {
   ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(10), flat(20), flat(30), flat(40))));
   bool inTheBox = false;
   h.onModal("PanSharpenForm", [&](TForm* form) {
-    Application->postToEventLoop([&, form] {
-      typeKeys("abc");
-      clickWithMouse(PanSharpenForm->Button1->widget());
-      settle();
-      const QWidget* focus = form->widget()->focusWidget();
-      inTheBox = focus && PanSharpenForm->ComboBox1->widget()->isAncestorOf(focus);
-      typeKeys("20");
-      pressKey(Qt::Key_Return);
-      if (form->Visible()) form->setModalResult(mrCancel);
-    });
-    return form->runModalLoop();
+    return retypeAfterRefusal(form, PanSharpenForm->ComboBox1, PanSharpenForm->Button1, "abc", "20", inTheBox);
   });
   ASSERT_TRUE(h.click("fourFiles"));
   EXPECT_TRUE(messageShown(h, "'abc' is not a valid integer value"));

@@ -2,7 +2,8 @@
 // takes that name only once whole: the file it replaces keeps its bytes
 // until then, and a copy of the program ended during the write leaves the
 // old file (or none) under the final name and, once the next copy has
-// started, no temporary. A copy into a file is not cut short.
+// started, no temporary. A copy into a file is not cut short; one a crash
+// cut short is finished, or told of, at the next start.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -17,8 +18,10 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "TempFolder.h"
+#include "platform/CopyIntoFile.h"
 #include "platform/OutputTemporaries.h"
 #include "platform/ScratchFolder.h"
 #include "platform/SystemHooks.h"
@@ -201,4 +204,109 @@ TEST(OutputTemporaries, AnEndingSignalWaitsForTheCopyIntoAFile) {
   EXPECT_EQ(one.st_nlink, 2u);
   EXPECT_EQ(names(temp.path()), (std::set<std::string>{"cache", "hl.tif", "hl_other.tif"}));
   EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "the copy's folder and notes went";
+}
+
+// A copy of the program that only starts, as the program does, and tells
+// how the copies into files an ended copy recorded came out:
+// "copy <end> <file>|<kept>" each, then "done".
+TEST(OutputTemporaryCopy, DISABLED_StartsAndTells) {
+  claimScratchFolder({});
+  for (const InterruptedCopy& copy : takeInterruptedCopies())
+    tellParent("copy " + std::to_string(int(copy.end)) + " " + copy.file + "|" + copy.kept);
+  tellParent("done");
+}
+
+namespace {
+
+// What the next start told.
+std::vector<std::string> toldAtStart(const std::vector<std::string>& environment) {
+  ChildCopy next = ChildCopy::ofThisTest("OutputTemporaryCopy.DISABLED_StartsAndTells", environment);
+  std::vector<std::string> told;
+  while (std::optional<std::string> line = next.readLine()) {
+    if (*line == "done") break;
+    if (line->starts_with("copy ")) told.push_back(line->substr(5));
+  }
+  EXPECT_TRUE(next.succeeded());
+  return told;
+}
+
+std::string told(InterruptedCopy::End end, const std::string& file, const std::string& kept) {
+  return std::to_string(int(end)) + " " + file + "|" + kept;
+}
+
+}  // namespace
+
+// The copy into a file recorded, and the program killed before the first
+// byte: when the next start finds the file replaced since, it leaves that
+// alone and keeps the new file in sight beside it, readable as the file
+// was; when the new file is gone, it says so. Nothing hidden stays.
+TEST(OutputTemporaries, ARecordedCopyTheNextStartCannotFinishIsToldAndKeptInSight) {
+  const struct {
+    const char* what;
+    bool replaceTheFile;  // else the new file goes
+  } cases[] = {{"the file replaced since", true}, {"the new file gone", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const std::string cache = temp / "cache", folder = temp / "out", output = folder + "/hl.tif",
+                      other = folder + "/hl_other.tif";
+    fs::create_directories(folder);
+    writeText(output, "old");
+    chmod(output.c_str(), 0640);
+    ASSERT_EQ(link(output.c_str(), other.c_str()), 0);
+    const std::vector<std::string> environment = {"XDG_CACHE_HOME=" + cache, "HOME=" + temp / "home"};
+    {
+      std::vector<std::string> killed = environment;
+      killed.push_back("TESSAVIR_TEST_OUTPUT=" + output);
+      killed.push_back("TESSAVIR_TEST_SIGNAL_AT=record written=" + std::to_string(SIGKILL));
+      ChildCopy copy = ChildCopy::ofThisTest("OutputTemporaryCopy.DISABLED_CopiesIntoTheFile", killed);
+      const std::optional<int> status = copy.ended(std::chrono::seconds(120));
+      ASSERT_TRUE(status && WIFSIGNALED(*status)) << "the copy was not recorded";
+    }
+    std::string temporary;
+    for (const std::string& name : names(folder))
+      if (name.starts_with(".tessavir-")) temporary = folder + "/" + name;
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(contents(output), "old") << "a byte was written before the record";
+    if (c.replaceTheFile) {
+      fs::remove(output);
+      writeText(output, "another");
+    } else {
+      fs::remove(temporary);
+    }
+    const std::string kept = folder + "/hl (new copy).tif";
+    const std::vector<std::string> expected = {
+        c.replaceTheFile ? told(InterruptedCopy::End::keptReplaced, output, kept)
+                         : told(InterruptedCopy::End::lost, output, "")};
+    EXPECT_EQ(toldAtStart(environment), expected);
+    EXPECT_EQ(contents(output), c.replaceTheFile ? "another" : "old");
+    EXPECT_EQ(contents(other), "old");
+    if (c.replaceTheFile) {
+      EXPECT_TRUE(contents(kept) == std::string(32 << 20, 'n')) << "the new file is not whole";
+      struct stat info {};
+      ASSERT_EQ(stat(kept.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+    for (const std::string& name : names(folder)) EXPECT_FALSE(name.starts_with(".")) << name;
+    EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "the record, the note or a folder stayed";
+  }
+}
+
+// A whole new file that an ended copy left in its scratch folder, with no
+// note or record (kept there by an earlier version after a failed copy into
+// a file): the next start moves it to the home folder under its file's name,
+// the first free one, and the folder goes.
+TEST(OutputTemporaries, ANewFileLeftInAnEndedCopysFolderIsMovedInSight) {
+  TempFolder temp;
+  const std::string cache = temp / "cache", home = temp / "home", ended = cache + "/tessavir/Scratchfile-999999";
+  fs::create_directories(ended);
+  fs::create_directories(home);
+  writeText(cache + "/tessavir/Scratchfile-999999.lock", "");
+  writeText(ended + "/.tessavir-999999-4-pic.tif", "whole");
+  writeText(home + "/pic (new copy).tif", "an earlier one");
+  EXPECT_EQ(toldAtStart({"XDG_CACHE_HOME=" + cache, "HOME=" + home}),
+            std::vector<std::string>{told(InterruptedCopy::End::leftOver, "", home + "/pic (new copy 2).tif")});
+  EXPECT_EQ(contents(home + "/pic (new copy 2).tif"), "whole");
+  EXPECT_EQ(contents(home + "/pic (new copy).tif"), "an earlier one");
+  EXPECT_TRUE(fs::is_empty(cache + "/tessavir"));
 }

@@ -4,13 +4,16 @@
 // environment changes, a line-by-line conversation over its standard input
 // and output, and an end the test chooses (closing its input, a signal).
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -179,4 +182,17 @@ inline std::string heardFromParent() {
     line += c;
   }
   return line;
+}
+// A child's side: it takes the user TESSAVIR_TEST_USER ("uid:gid", no
+// other groups) where the test gives one; false when it cannot.
+inline bool becomeTestUser() {
+  const char* user = std::getenv("TESSAVIR_TEST_USER");
+  if (!user) return true;
+  const std::string text = user;
+  const uid_t uid = uid_t(std::stoul(text));
+  const gid_t gid = gid_t(std::stoul(text.substr(text.find(':') + 1)));
+  if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) return false;
+  // Another user's process may be looked into again: the leak check does so.
+  prctl(PR_SET_DUMPABLE, 1);
+  return true;
 }

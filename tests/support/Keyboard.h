@@ -68,3 +68,22 @@ inline TModalResult typeAndClick(TForm* form, const std::string& keys, TControl*
   });
   return form->runModalLoop();
 }
+
+// A person at a modal form's real window: `refused` typed as it opens and
+// `ok` clicked, then, once refused, `next` typed and Return pressed.
+// boxHasKeyboard tells whether the keyboard was in `box` after the refusal.
+// A form still open at the end is cancelled.
+inline TModalResult retypeAfterRefusal(TForm* form, TControl* box, TControl* ok, const std::string& refused,
+                                       const std::string& next, bool& boxHasKeyboard) {
+  Application->postToEventLoop([=, &boxHasKeyboard] {
+    typeKeys(refused);
+    clickWithMouse(ok->widget());
+    settle();
+    const QWidget* focus = form->widget()->focusWidget();
+    boxHasKeyboard = focus && box->widget()->isAncestorOf(focus);
+    typeKeys(next);
+    pressKey(Qt::Key_Return);
+    if (form->Visible()) form->setModalResult(mrCancel);
+  });
+  return form->runModalLoop();
+}

@@ -396,3 +396,67 @@ TEST(GraySaveCommands, ReadoutsAfterSavingAZoomedBandAreTheBandsOwn) {
     }
   }
 }
+
+// An RGB composite zoomed out, and zoomed out twice then in once, is saved
+// by every Save RGB Image item as the composite unzoomed is: the same
+// pixels at full size, and in the GeoTIFF the same size and geotransform.
+// The RGB window shows the full-size composite after the save.
+TEST(RgbSaveCommands, ZoomedCompositeIsSavedAsTheUnzoomedOne) {
+  Harness h;
+  TMainWindow* w = h.main();
+  const int rows = 30, columns = 44;
+  const LibtiffGeoreference geo{.upperLeftX = 400020, .upperLeftY = 4300020, .pixelSize = 30, .epsg = 32617};
+  std::vector<std::string> bands;
+  for (int k = 0; k < 3; ++k) {
+    bands.push_back(h.tempPath("band" + std::to_string(k) + ".tif"));
+    writeLibtiffFile(bands.back(), {.width = columns, .height = rows}, geo,
+                     [k](int r, int c, int) { return unsigned(40 + 3 * r + 2 * c + 50 * k) % 256; });
+  }
+  const struct {
+    const char* item;
+    const char* extension;
+  } saves[] = {{"jpg2", ".jpg"}, {"bmp1", ".bmp"}, {"png1", ".png"}, {"GeoTiff2", ".tif"}};
+  const std::vector<std::vector<const char*>> zooms = {{}, {"ZoomOut"}, {"ZoomOut", "ZoomOut", "ZoomIn1"}};
+  for (const auto& s : saves) {
+    std::vector<std::string> files;
+    for (const auto& zoom : zooms) {
+      SCOPED_TRACE(std::string(s.item) + " after " + std::to_string(zoom.size()) + " zoom steps");
+      if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+      ASSERT_TRUE(h.open(bands));
+      ASSERT_TRUE(h.click("LandsatBandCombination"));
+      for (const char* step : zoom) ASSERT_TRUE(h.click(step));
+      ASSERT_EQ(RGBForm->Image1->Picture()->Bitmap()->Width(), zoom.empty() ? columns : columns / 2);
+      files.push_back(h.tempPath(std::string("saved-") + s.item + std::to_string(zoom.size()) + s.extension));
+      ASSERT_TRUE(save(h, s.item, files.back()));
+      EXPECT_EQ(w->zoomFactor, 0);
+      EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Width(), columns);
+    }
+    for (size_t z = 1; z < files.size(); ++z) {
+      SCOPED_TRACE(files[z]);
+      const char kind = s.item[0];
+      if (kind == 'G') {
+        const GdalInfo unzoomed = gdalInfo(files[0]), zoomed = gdalInfo(files[z]);
+        ASSERT_TRUE(zoomed.ok);
+        EXPECT_EQ(zoomed.width, columns);
+        EXPECT_EQ(zoomed.height, rows);
+        EXPECT_EQ(zoomed.geoTransform, (std::vector<double>{400020, 30, 0, 4300020, 0, -30}));
+        EXPECT_EQ(zoomed.geoTransform, unzoomed.geoTransform);
+        EXPECT_EQ(readTiff(files[z]).pixels, readTiff(files[0]).pixels);
+      } else if (kind == 'b') {
+        const BmpImage unzoomed = readBmp(files[0]), zoomed = readBmp(files[z]);
+        ASSERT_TRUE(zoomed.ok);
+        EXPECT_EQ(zoomed.width, columns);
+        EXPECT_EQ(zoomed.height, rows);
+        EXPECT_EQ(zoomed.file, unzoomed.file);
+      } else {
+        const DecodedImage unzoomed = kind == 'p' ? readPng(files[0]) : readJpeg(files[0]);
+        const DecodedImage zoomed = kind == 'p' ? readPng(files[z]) : readJpeg(files[z]);
+        ASSERT_TRUE(zoomed.ok);
+        EXPECT_EQ(zoomed.width, columns);
+        EXPECT_EQ(zoomed.height, rows);
+        EXPECT_EQ(zoomed.pixels, unzoomed.pixels);
+      }
+    }
+  }
+  for (const auto& message : h.messages) EXPECT_EQ(message.text.find("does not match"), std::string::npos);
+}

@@ -6,10 +6,8 @@
 // when that file's disk has no room for the new picture, the message says
 // where the whole new file is, and the file is as it was.
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,19 +168,54 @@ TEST_F(ReplacedFile, KeepsWhatItWasUnderEveryName) {
   }
 }
 
+namespace {
+
+// What getfacl and getfattr say of a file, without its name; "" when the
+// tool is missing or the file system keeps no list or attribute.
+std::string accessList(const std::string& path) {
+  return runCommand("getfacl --omit-header --numeric '" + path + "' 2>/dev/null");
+}
+std::string attributes(const std::string& path) {
+  return runCommand("getfattr --absolute-names --dump --match=- '" + path + "' 2>/dev/null | tail -n +2");
+}
+
+}  // namespace
+
+// A 0640 file the group may read and a colleague (another user) read and
+// write, so that its mode shows the list's mask, rw; with a user attribute.
+// Renamed over (one name) or copied into (two), it keeps its list, its
+// attribute and its mode: the group gains nothing.
+TEST_F(ReplacedFile, KeepsItsAccessListAndAttributes) {
+  for (const int links : {1, 2}) {
+    SCOPED_TRACE(links);
+    const std::string top = h.tempPath("acl" + std::to_string(links));
+    fs::create_directory(top);
+    std::vector<std::string> names = {oldFile(top + "/listed.tif", 0640)};
+    if (std::system(("setfacl -m u:65534:rw '" + names[0] + "' 2>/dev/null && setfattr -n user.tessavir.note "
+                     "-v kept '" + names[0] + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "no setfacl or setfattr, or a file system without lists or attributes";
+    if (links == 2) {
+      names.push_back(top + "/listed_b.tif");
+      fs::create_hard_link(names[0], names[1]);
+    }
+    const std::string list = accessList(names[0]), attribute = attributes(names[0]);
+    ASSERT_NE(list.find("user:65534:rw-"), std::string::npos) << list;
+    ASSERT_NE(attribute.find("user.tessavir.note=\"kept\""), std::string::npos) << attribute;
+    const std::vector<Seen> before = seenAll(names);
+    EXPECT_EQ(before[0].mode, 0660u) << "the group bits are the mask";
+    save(h, "GeoTiff1", names[0]);
+    expectKept(names, before, picture);
+    EXPECT_EQ(accessList(names[0]), list);
+    EXPECT_EQ(attributes(names[0]), attribute);
+  }
+}
+
 // Another user at the program: it takes the user TESSAVIR_TEST_USER
 // ("uid:gid", no other groups), shows the picture, saves it as
 // TESSAVIR_TEST_OUTPUT, tells each message the save showed, and ends when
 // told.
 TEST(SaveAsAnotherUser, DISABLED_SavesTheGrayPicture) {
-  const std::string user = std::getenv("TESSAVIR_TEST_USER");
-  const uid_t uid = uid_t(std::stoul(user));
-  const gid_t gid = gid_t(std::stoul(user.substr(user.find(':') + 1)));
-  ASSERT_EQ(setgroups(0, nullptr), 0);
-  ASSERT_EQ(setgid(gid), 0);
-  ASSERT_EQ(setuid(uid), 0);
-  // Another user's process may be looked into again: the leak check does so.
-  prctl(PR_SET_DUMPABLE, 1);
+  ASSERT_TRUE(becomeTestUser());
   Harness h;
   showPicture(h);
   const size_t before = h.messages.size();
@@ -272,8 +305,52 @@ TEST_F(ReplacedFileByAnotherUser, ACopyIntoTheFileThatFailsSaysWhereTheWholeNewF
     const std::string whole = shown[0].substr(at + named.size(), shown[0].size() - at - named.size() - 1);
     EXPECT_EQ(shown[0], output + " could not be replaced: the new file could not be written into it (the disk "
                                  "may be full), and " + output + " is as it was." + named + whole + ".");
+    EXPECT_EQ(whole, h.tempPath("nobody-home") + "/open (new copy).tif") << "not in sight";
     EXPECT_TRUE(readBytes(whole) == picture) << "the new file is not whole at " << whole;
+    EXPECT_EQ(seen(whole).mode, 0604u) << "not readable as the file was";
   });
   EXPECT_EQ(messages.size(), 1u);
   umount2(disk.c_str(), MNT_DETACH);
+}
+
+// The same beside the file, a file of two names: room for the new file,
+// not for writing it into the file too. It is kept beside it under the
+// file's name, with the file's group and read bits, and the file is as it
+// was under both names.
+TEST_F(ReplacedFile, ACopyIntoTheFileThatFailsKeepsTheNewFileBesideIt) {
+  const std::string disk = h.tempPath("small-disk");
+  if (geteuid() != 0 || !smallDiskAt(disk, 192 * 1024)) GTEST_SKIP() << "cannot mount a small disk here";
+  const std::string output = oldFile(disk + "/hl.tif", 0640, getuid(), nogroup), other = disk + "/hl_b.tif";
+  fs::create_hard_link(output, other);
+  const std::string kept = disk + "/hl (new copy).tif";
+  save(h, "GeoTiff1", output);
+  ASSERT_FALSE(h.messages.empty());
+  EXPECT_EQ(h.messages.back().text, output + " could not be replaced: the new file could not be written into it "
+                                             "(the disk may be full), and " + output +
+                                        " is as it was.  The complete new file is " + kept + ".");
+  EXPECT_TRUE(folderFiles(disk) == (std::map<std::string, std::vector<uint8_t>>{
+                                       {output, oldBytes}, {other, oldBytes}, {kept, picture}}))
+      << "the file changed, the new file is not whole, or something else was left";
+  EXPECT_EQ(seen(kept).mode, 0640u);
+  EXPECT_EQ(seen(kept).group, nogroup);
+  umount2(disk.c_str(), MNT_DETACH);
+}
+
+// A file in a folder where the user may create none is written first in the
+// scratch folder; when that disk (the user's home) is full, the message
+// names it, and the file is as it was.
+TEST_F(ReplacedFileByAnotherUser, AFullScratchDiskIsNamed) {
+  const std::string home = h.tempPath("nobody-home");
+  if (!smallDiskAt(home, 64 * 1024)) GTEST_SKIP() << "cannot mount a small disk here";
+  const std::string folder = h.tempPath("locked");
+  fs::create_directories(folder);
+  const std::string output = oldFile(folder + "/open.tif", 0666);
+  const Messages messages = savedByNobody(h, output);
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string start = "The output file could not be written completely (the disk of the scratch folder " + home;
+  EXPECT_TRUE(messages[0].starts_with(start) &&
+              messages[0].ends_with(" may be full).  The incomplete file was deleted."))
+      << messages[0];
+  EXPECT_TRUE(folderFiles(folder) == (std::map<std::string, std::vector<uint8_t>>{{output, oldBytes}}));
+  umount2(home.c_str(), MNT_DETACH);
 }

@@ -18,6 +18,8 @@ struct Form44State {
 class TForm44 : public TForm, private Form44State {
  public:
   explicit TForm44(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const Form44State&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<Form44State>(*this, values); }
 
   TImage* Image1;  // analyzer image 1
   TImage* Image2;  // analyzer image 2

@@ -6,9 +6,22 @@
 // The "Spectral Criteria Form": the target spectrum, the per-band manual
 // criteria and the mask, fraction and cutoff options of the analyzers, and a
 // second spectrum handed over by the point-spectrum computation.
-class TspectralCriteriaForm : public TForm {
+// What the form keeps besides its controls.
+struct CriteriaFormValues {
+  bool accepted_ = true;
+  int lockOffset_[9][9] = {};
+  bool enteredTrackBar_[9] = {};
+  int analysisType_ = 0;
+  float targetReflectance_[9] = {};
+  std::vector<float> secondSpectrum_;
+  int secondSpectrumCapacity_ = 0;
+};
+
+class TspectralCriteriaForm : public TForm, private CriteriaFormValues {
  public:
   explicit TspectralCriteriaForm(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const CriteriaFormValues&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<CriteriaFormValues>(*this, values); }
 
   // Band groups 1 to 5 and 7 to 10 ("Band n Reflectance"; 8 to 10 disabled at
   // start), each with its "Must Exceed" (checked) / "Less Than" pair
@@ -111,13 +124,6 @@ class TspectralCriteriaForm : public TForm {
   void createBandGroups();
   void createOptionControls();
 
-  bool accepted_ = true;
-  int lockOffset_[9][9] = {};
-  bool enteredTrackBar_[9] = {};
-  int analysisType_ = 0;
-  float targetReflectance_[9] = {};
-  std::vector<float> secondSpectrum_;
-  int secondSpectrumCapacity_ = 0;
 };
 
 extern TspectralCriteriaForm* spectralCriteriaForm;

@@ -12,9 +12,8 @@ void TMainWindow::readSpectralLibraryFile(unsigned mode) {
   if (!spectrum) return;
   l1gMetafileParser = new L1G_METAFILE_PARSER;
   // The criteria form, filled for the analyzer run to come, is the result.
-  if (readOrSay([&] { return spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]); },
-                spectral_library::openProblem))
-    resultMade();
+  readOrSay([&] { return spectral_library::readSpectrumIntoCriteria(*l1gMetafileParser, *spectrum, fileNameSlots[0]); },
+            spectral_library::openProblem);
   delete l1gMetafileParser;
   l1gMetafileParser = nullptr;
 }

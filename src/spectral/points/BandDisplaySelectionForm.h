@@ -2,9 +2,17 @@
 #include "vcl/Vcl.h"
 
 // "Band Display Selection Form": one band in gray or three as a colour composite.
-class TForm37 : public TForm {
+// The bands the last closing chose.
+struct BandChoice {
+  int singleBand = 4;
+  int colorBand1 = 0, colorBand2 = 0, colorBand3 = 0;
+};
+
+class TForm37 : public TForm, private BandChoice {
  public:
   explicit TForm37(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const BandChoice&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<BandChoice>(*this, values); }
 
   TGroupBox* GroupBox1;  // "Grayscale Band Selection"
   TRadioButton* RadioButton[10];  // RadioButton1 .. RadioButton10
@@ -34,10 +42,6 @@ class TForm37 : public TForm {
 
   // File | Close: no colour bands chosen, single band 4.
   void resetForNewSession();
-
- private:
-  int singleBand = 4;
-  int colorBand1 = 0, colorBand2 = 0, colorBand3 = 0;
 };
 
 extern TForm37* Form37;

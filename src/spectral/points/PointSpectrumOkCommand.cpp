@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 
+#include "app/CommandRun.h"
 #include "app/ControlSettings.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
@@ -154,7 +155,9 @@ void TspectralForm::runSpectra() {
     const std::array<float, 5> factors = Form52->cameraCoefficients();
     for (int k = spectrumMode == 301 ? 1 : 0; k < 5; ++k) setCameraFactor(k, factors[size_t(k)]);
   }
-  if (computePointSpectra()) plotSpectra();
+  if (!computePointSpectra()) return;
+  plotSpectra();
+  awaitedStepDone();
 }
 
 void TspectralForm::Button1Click(TObject*) {

@@ -18,12 +18,28 @@ struct BandSamples {
   float maximum = 0, minimum = 1000.0f, mean = 0;
 };
 
+// What the Spectral Form keeps besides its controls and the bands it is
+// armed with: the picks, their samples and the spectrum's settings.
+struct SpectralFormValues {
+  static constexpr int pickSlots = 50;
+  bool accepted_ = true;
+  int spectrumMode = 0;
+  int group1PickIndex_ = 0, group2PickIndex_ = 0;
+  float cameraFactors[5] = {};
+  std::array<std::optional<PickedPixel>, pickSlots> group1Picks, group2Picks;
+  BandSamples group1[9], group2[8];
+  float cameraCoefficients[5] = {};
+  float panelReflectance = 0;
+};
+
 // "Spectral Form": how clicks in the image windows pick pixels for the point spectra.
-class TspectralForm : public TForm {
+class TspectralForm : public TForm, private SpectralFormValues {
  public:
   explicit TspectralForm(TComponent* owner);
+  std::any ownValues() const override { return static_cast<const SpectralFormValues&>(*this); }
+  void restoreOwnValues(const std::any& values) override { putBackValues<SpectralFormValues>(*this, values); }
 
-  static constexpr int pickSlots = 50;
+  using SpectralFormValues::pickSlots;
 
   TLabel* Label3;
   TLabel* Label1;
@@ -143,18 +159,10 @@ class TspectralForm : public TForm {
   }
   void addPick(std::array<std::optional<PickedPixel>, pickSlots>& group, int x, int y, int index);
 
-  bool accepted_ = true;
   unsigned char** bandArrays8[9] = {};
   uint16_t** rapidEyeBandArrays[5] = {};
   int16_t** modisBandArrays[7] = {};
   int rows = 0, columns = 0;
-  int spectrumMode = 0;
-  int group1PickIndex_ = 0, group2PickIndex_ = 0;
-  float cameraFactors[5] = {};
-  std::array<std::optional<PickedPixel>, pickSlots> group1Picks, group2Picks;
-  BandSamples group1[9], group2[8];
-  float cameraCoefficients[5] = {};
-  float panelReflectance = 0;
 };
 
 extern TspectralForm* spectralForm;

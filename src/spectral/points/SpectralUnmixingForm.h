@@ -9,6 +9,8 @@
 class TForm41 : public TForm {
  public:
   explicit TForm41(TComponent* owner);
+  std::any ownValues() const override { return caseNumber; }
+  void restoreOwnValues(const std::any& values) override { putBackValues(caseNumber, values); }
 
   // Box [row][member]: Edit<row><member>, row 0-5 the bands 1, 2, 3, 4, 5, 7.
   TEdit* endMemberBox[6][5];

@@ -1,21 +1,36 @@
-// A form put back whole as the program made it: titles, places, shown and
-// enabled states, ranges, items, values, pictures, menu items, the window's
-// size and scroll ranges; no control's events run meanwhile, and the
-// values of the controls asked to keep them stay.
+// A form put back whole, as the program made it or as a record took it:
+// titles, places, shown and enabled states, ranges, items, values,
+// pictures, menu items, the window's size, scroll ranges and positions,
+// where its focus is and what it keeps besides its controls; no control's
+// events run meanwhile, and the values of the controls asked to keep them
+// stay.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <string>
 
 #include "RecordingInteraction.h"
+#include "vcl/FormRecord.h"
 
 namespace {
 
 class FormStart : public GuiTest {};
+class FormRecords : public GuiTest {};
+
+// A form that keeps a value besides its controls.
+class KeepingForm : public TForm {
+ public:
+  using TForm::TForm;
+  int kept = 1;
+  std::any ownValues() const override { return kept; }
+  void restoreOwnValues(const std::any& values) override { putBackValues(kept, values); }
+};
 
 // A window with one control of each kind, as the program makes it.
 struct Window {
   TForm* main = new TForm(nullptr, "main");
-  TForm* form = new TForm(nullptr, "form");
+  KeepingForm* form = new KeepingForm(nullptr, "form");
   TLabel* title = new TLabel(form, "title");
   TCheckBox* box = new TCheckBox(form, "box");
   TRadioButton* first = new TRadioButton(form, "first");
@@ -58,10 +73,10 @@ struct Window {
     edit->OnChange = [this](TObject*) { ++events; };
     group->OnClick = [this](TObject*) { ++events; };
     main->Show();
-    for (TForm* f : {main, form}) f->rememberStart();
+    for (TForm* f : {main, static_cast<TForm*>(form)}) f->rememberStart();
   }
   ~Window() {
-    for (TForm* f : {form, main}) {
+    for (TForm* f : {static_cast<TForm*>(form), main}) {
       Application->unregisterForm(f);
       delete f;
     }
@@ -100,7 +115,7 @@ struct Window {
 TEST_F(FormStart, EverythingGoesBackWithoutEvents) {
   Window w;
   w.useOtherwise();
-  for (TForm* f : {w.main, w.form}) f->restoreStart();
+  for (TForm* f : {w.main, static_cast<TForm*>(w.form)}) f->restoreStart();
   EXPECT_EQ(w.events, 0);
   EXPECT_FALSE(w.form->Visible());
   EXPECT_EQ(w.form->Caption(), "Form");
@@ -155,6 +170,61 @@ TEST_F(FormStart, KeptControlsKeepTheirValuesOnly) {
   EXPECT_EQ(w.memo->Lines->Text(), "start\nmore\n");
   EXPECT_EQ(w.combo->Text(), "2");
   EXPECT_EQ(w.events, 0);
+}
+
+// A record taken in the middle of a session puts back what was then, not
+// what the program made: the form on screen, scrolled, its focus in the
+// edit, its picture drawn, its own value; and it holds the picture rather
+// than copying it.
+TEST_F(FormRecords, PutBackWhatWasThenAndHoldThePicture) {
+  Window w;
+  w.form->Show();
+  w.form->HorzScrollBar()->setRange(1600);
+  w.form->HorzScrollBar()->setPosition(300);
+  w.box->setChecked(true);
+  w.edit->setText("55");
+  w.edit->SetFocus();
+  TBitmap* picture = w.image->Picture()->Bitmap();
+  picture->setSize(64, 48);
+  picture->ScanLine(5)[7] = 200;
+  w.form->kept = 2;
+  const std::unique_ptr<FormRecord> record = w.form->record();
+  EXPECT_EQ(picture->image().constBits(), record->controls.back().picture->image().constBits())
+      << "the record holds the picture's pixels";
+
+  w.useOtherwise();
+  w.form->Show();
+  w.combo->SetFocus();
+  w.form->kept = 3;
+  picture->setSize(64, 48);
+  picture->ScanLine(5)[7] = 9;
+  w.events = 0;
+  w.form->restoreRecord(*record);
+  EXPECT_EQ(w.events, 0);
+  EXPECT_TRUE(w.form->Visible());
+  EXPECT_EQ(w.form->Caption(), "Form");
+  EXPECT_EQ(w.form->HorzScrollBar()->Range(), 1600);
+  EXPECT_EQ(w.form->HorzScrollBar()->Position(), 300);
+  EXPECT_TRUE(w.box->Checked());
+  EXPECT_TRUE(w.second->Checked());
+  EXPECT_EQ(w.bar->Position(), 4);
+  EXPECT_EQ(w.edit->Text(), "55");
+  EXPECT_TRUE(w.edit->Enabled());
+  EXPECT_EQ(w.title->Caption(), "Title");
+  EXPECT_EQ(w.memo->Lines->Text(), "start\n");
+  EXPECT_EQ(picture->Width(), 64);
+  EXPECT_EQ(picture->ScanLine(5)[7], 200);
+  EXPECT_EQ(w.form->kept, 2);
+  EXPECT_EQ(w.form->widget()->focusWidget(), w.edit->widget());
+  EXPECT_FALSE(w.item->Enabled());
+
+  // Put back while hidden, it gives the recorded focus when shown next.
+  w.form->Hide();
+  w.combo->SetFocus();
+  w.form->restoreRecord(*record);
+  w.form->Hide();
+  w.form->Show();
+  EXPECT_EQ(w.form->widget()->focusWidget(), w.edit->widget());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A form put back whole as the program made it: File | Close starts the
-// next session from what a fresh start shows.
-#include "vcl/FormStart.h"
+// A form recorded whole and put back: File | Close starts the next session
+// from what a fresh start shows, and a command that ends early leaves every
+// form as it found it.
+#include "vcl/FormRecord.h"
 
 #include <utility>
 
@@ -23,8 +24,8 @@ bool captionIsValue(const TControl* c) {
   return dynamic_cast<const TEdit*>(c) || dynamic_cast<const TComboBox*>(c) || (label && label->ValueOf());
 }
 
-FormStart::Control startOf(TControl* c) {
-  FormStart::Control s{c, c->Caption(), c->Hint(), c->Visible(), c->Enabled(), c->Left(), c->Top(),
+FormRecord::Control recordOf(TControl* c) {
+  FormRecord::Control s{c, c->Caption(), c->Hint(), c->Visible(), c->Enabled(), c->Left(), c->Top(),
                        c->Width(), c->Height(), *c->Font(), c->Color()};
   if (auto* box = dynamic_cast<TCheckBox*>(c)) s.checked = box->Checked();
   if (auto* radio = dynamic_cast<TRadioButton*>(c)) s.checked = radio->Checked();
@@ -44,14 +45,14 @@ FormStart::Control startOf(TControl* c) {
   if (auto* memo = dynamic_cast<TMemo*>(c)) s.items = linesOf(memo->Lines);
   if (auto* image = dynamic_cast<TImage*>(c)) {
     s.picture = std::make_shared<TBitmap>();
-    s.picture->Assign(image->Picture()->Bitmap());
+    s.picture->holdAsIs(*image->Picture()->Bitmap());
   }
   return s;
 }
 
 // The values a control held: ticks (radio buttons unticked before any is
 // ticked, see restoreStart), positions, texts, picks, lines, pictures.
-void restoreValues(const FormStart::Control& s) {
+void restoreValues(const FormRecord::Control& s) {
   TControl* c = s.control;
   if (auto* box = dynamic_cast<TCheckBox*>(c)) box->setChecked(s.checked);
   if (auto* bar = dynamic_cast<TTrackBar*>(c)) {
@@ -84,7 +85,7 @@ void restoreValues(const FormStart::Control& s) {
     group->setItemIndex(s.itemIndex);
   }
   if (auto* memo = dynamic_cast<TMemo*>(c)) setLines(memo->Lines, s.items);
-  if (auto* image = dynamic_cast<TImage*>(c)) image->Picture()->Bitmap()->Assign(s.picture.get());
+  if (auto* image = dynamic_cast<TImage*>(c)) image->Picture()->Bitmap()->holdAsIs(*s.picture);
 }
 
 // The control's value label shows what its kept value stands for.
@@ -105,7 +106,7 @@ bool captionKept(const TControl* c, const std::set<const TControl*>& keptValues)
   return label && label->ValueOf() && keptValues.count(label->ValueOf()) > 0;
 }
 
-void restoreLooks(const FormStart::Control& s, bool keepCaption) {
+void restoreLooks(const FormRecord::Control& s, bool keepCaption) {
   TControl* c = s.control;
   if (auto* edit = dynamic_cast<TEdit*>(c)) edit->setReadOnly(s.readOnly);
   if (!keepCaption && c->Caption() != s.caption) c->setCaption(s.caption);
@@ -124,8 +125,8 @@ void restoreLooks(const FormStart::Control& s, bool keepCaption) {
 // set are the start's, not a person's choices to act on.
 class QuietControls {
  public:
-  explicit QuietControls(const std::vector<FormStart::Control>& controls) {
-    for (const FormStart::Control& s : controls) {
+  explicit QuietControls(const std::vector<FormRecord::Control>& controls) {
+    for (const FormRecord::Control& s : controls) {
       TControl* c = s.control;
       held_.push_back({c, std::exchange(c->OnClick, nullptr), {}});
       if (auto* bar = dynamic_cast<TTrackBar*>(c)) held_.back().onChange = std::exchange(bar->OnChange, nullptr);
@@ -152,7 +153,7 @@ class QuietControls {
   std::vector<Held> held_;
 };
 
-void addMenuItems(std::vector<FormStart::MenuItem>& items, TMenuItem* parent) {
+void addMenuItems(std::vector<FormRecord::MenuItem>& items, TMenuItem* parent) {
   for (int i = 0; i < parent->Count(); ++i) {
     TMenuItem* item = parent->Items(i);
     items.push_back({item, item->Caption(), item->Enabled(), item->Visible(), item->Checked()});
@@ -162,54 +163,77 @@ void addMenuItems(std::vector<FormStart::MenuItem>& items, TMenuItem* parent) {
 
 }  // namespace
 
-void TForm::rememberStart() {
-  start_ = std::make_unique<FormStart>();
-  start_->caption = Caption();
-  start_->visible = Visible();
-  start_->clientWidth = clientWidth_;
-  start_->clientHeight = clientHeight_;
-  start_->horzRange = horz_.Range();
-  start_->vertRange = vert_.Range();
+std::unique_ptr<FormRecord> TForm::record(const std::set<const TControl*>& leftOut) const {
+  auto r = std::make_unique<FormRecord>();
+  r->caption = Caption();
+  r->visible = Visible();
+  r->clientWidth = clientWidth_;
+  r->clientHeight = clientHeight_;
+  r->horzRange = horz_.Range();
+  r->vertRange = vert_.Range();
+  r->horzPosition = horz_.Position();
+  r->vertPosition = vert_.Position();
+  r->focus = focusedWidget();
   for (TComponent* component : Components()) {
-    if (auto* c = dynamic_cast<TControl*>(component)) start_->controls.push_back(startOf(c));
-    if (auto* menu = dynamic_cast<TMainMenu*>(component)) addMenuItems(start_->menuItems, menu->Items());
+    if (auto* c = dynamic_cast<TControl*>(component); c && !leftOut.count(c)) r->controls.push_back(recordOf(c));
+    if (auto* menu = dynamic_cast<TMainMenu*>(component)) addMenuItems(r->menuItems, menu->Items());
   }
+  r->ownValues = ownValues();
+  return r;
+}
+
+void TForm::rememberStart() {
+  start_ = record();
+  start_->focus = nullptr;
 }
 
 void TForm::restoreStart(const std::set<const TControl*>& keptValues) {
   if (!start_) return;
-  const FormStart& start = *start_;
+  putBack(*start_, keptValues);
+  horz_.setPosition(0);
+  vert_.setPosition(0);
+  forgetFocus();
+}
+
+void TForm::restoreRecord(const FormRecord& r) {
+  putBack(r, {});
+  horz_.setPosition(r.horzPosition);
+  vert_.setPosition(r.vertPosition);
+  restoreOwnValues(r.ownValues);
+  focusAgain(r.focus);
+}
+
+void TForm::putBack(const FormRecord& r, const std::set<const TControl*>& keptValues) {
   {
-    QuietControls quiet(start.controls);
-    for (const FormStart::Control& s : start.controls)
+    QuietControls quiet(r.controls);
+    for (const FormRecord::Control& s : r.controls)
       if (keptValues.count(s.control))
         showKeptValue(s.control);
       else
         restoreValues(s);
     // Radio buttons sharing a parent exclude each other: the ticked one last.
     for (const bool ticked : {false, true})
-      for (const FormStart::Control& s : start.controls)
+      for (const FormRecord::Control& s : r.controls)
         if (auto* radio = dynamic_cast<TRadioButton*>(s.control); radio && s.checked == ticked &&
                                                                    !keptValues.count(s.control))
           radio->setChecked(ticked);
-    for (const FormStart::Control& s : start.controls) restoreLooks(s, captionKept(s.control, keptValues));
+    for (const FormRecord::Control& s : r.controls) restoreLooks(s, captionKept(s.control, keptValues));
   }
   // Enabling an item enables the submenus above it: items before their parents.
-  for (auto item = start.menuItems.rbegin(); item != start.menuItems.rend(); ++item) {
+  for (auto item = r.menuItems.rbegin(); item != r.menuItems.rend(); ++item) {
     item->item->setCaption(item->caption);
     item->item->setChecked(item->checked);
     item->item->setVisible(item->visible);
     item->item->setEnabled(item->enabled);
   }
-  if (Caption() != start.caption) setCaption(start.caption);
+  if (Caption() != r.caption) setCaption(r.caption);
   horz_.setPosition(0);
   vert_.setPosition(0);
-  horz_.setRange(start.horzRange);
-  vert_.setRange(start.vertRange);
+  horz_.setRange(r.horzRange);
+  vert_.setRange(r.vertRange);
   // The main form stays on screen, at the size the person gave it.
   if (!Application || Application->MainForm() != this) {
-    setClientSize(start.clientWidth, start.clientHeight);
-    if (Visible() != start.visible) setVisible(start.visible);
+    setClientSize(r.clientWidth, r.clientHeight);
+    if (Visible() != r.visible) setVisible(r.visible);
   }
-  forgetFocus();
 }
