@@ -43,4 +43,7 @@ TaboutBox::TaboutBox(TComponent* owner) : TForm(owner, "aboutBox") {
   Button1->Cancel = true;
 }
 
-void TaboutBox::Button1Click(TObject*) { Close(); }
+void TaboutBox::Button1Click(TObject*) {
+  setModalResult(mrOk);
+  Close();
+}

@@ -1,6 +1,9 @@
 #include "app/ControlSettings.h"
 
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "vcl/Vcl.h"
 
@@ -53,4 +56,15 @@ void applyControlSettings(TForm* form, const std::vector<ControlSetting>& settin
   for (const auto& [control, s] : found)
     if (s->checked) setCheckState(control, *s->checked);
   for (const auto& [control, s] : found) apply(control, *s);
+}
+
+void restoreStartControls(TForm* form, const StartControls& controls, bool withValues) {
+  std::map<std::pair<TForm*, bool>, std::set<const TControl*>> byForm;
+  for (const StartControl& c : controls) {
+    TForm* target = c.form ? dynamic_cast<TForm*>(Application->findGlobal(c.form)) : form;
+    const TControl* control = !target ? nullptr : c.control.empty() ? target : target->find<TControl>(c.control);
+    if (!control && !c.form) throw std::logic_error(form->Name() + " has no control " + c.control);
+    if (control) byForm[{target, withValues && !c.valueKept}].insert(control);
+  }
+  for (const auto& [target, named] : byForm) target.first->restoreStartOf(named, target.second);
 }

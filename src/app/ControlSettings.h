@@ -31,6 +31,24 @@ std::vector<ControlSetting> withoutValues(std::vector<ControlSetting> settings);
 // is left out.
 void applyControlSettings(TForm* form, const std::vector<ControlSetting>& settings);
 
-// The gap data form's own rows of TMainWindow::resetGapDataForm, for the
-// commands that put it back with differences of their own.
-const std::vector<ControlSetting>& gapDataFormRestoreSettings();
+// A control a command puts back as a fresh start shows it. No form name
+// means the list's own form; an empty control name means the form itself
+// (its title). A kept value (a tick, position or text the person chose and
+// the form keeps for its next use) stays; the rest goes back.
+struct StartControl {
+  const char* form = nullptr;
+  std::string control;
+  bool valueKept = false;
+};
+using StartControls = std::vector<StartControl>;
+
+// Puts each control back as the program made it (TForm::restoreStartOf):
+// its title, caption, range, shown and enabled states and, with values,
+// its tick, position and text. Without values, what the user set stays
+// (a form that retains its settings). Missing controls are treated as in
+// applyControlSettings.
+void restoreStartControls(TForm* form, const StartControls& controls, bool withValues = true);
+
+// The gap data form's controls that TMainWindow::resetGapDataForm puts back,
+// for the commands that put back more with it.
+const StartControls& gapDataFormRestoreControls();

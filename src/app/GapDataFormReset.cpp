@@ -1,6 +1,6 @@
-// Puts the borrowed gap data form back into its gap-fill layout, and returns
-// the few controls of the spectral criteria form and two image windows that
-// the borrowing commands change to their start-up values.
+// Puts the borrowed gap data form back as a fresh start shows it (its
+// gap-fill layout), with the few controls of the spectral criteria form and
+// two image windows that the borrowing commands change.
 #include <string>
 #include <vector>
 
@@ -10,80 +10,47 @@
 
 namespace {
 
-// Boxes first: unchecking "Render Grayscale Image" hides the scale-factor
-// pair, which later rows show or hide as the layout wants. Ranges come
-// before positions, so a narrowed range cannot clamp the restored position.
-std::vector<ControlSetting> gapFormRows() {
-  return {
-      {.control = "", .caption = "Gap Data Form"},
-      {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
-      {.control = "RenderImageCheckBox", .checked = false, .visible = false},
-      {.control = "colorImageCheckBox", .checked = false, .visible = true},
-      {.control = "highGainRadioButton", .checked = true},
-      {.control = "Label2", .caption = "Search Extents", .visible = true},
-      {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 90, .position = 8, .visible = true},
-      {.control = "extentsLabel", .visible = true},
-      {.control = "thresholdLabel", .visible = true},
-      {.control = "Label1", .caption = "Gap Threshold", .visible = true},
-      {.control = "gapThresholdTrackBar", .min = 1, .max = 255, .position = 4, .visible = true},
-      {.control = "Label3", .caption = "Comparison Radius", .visible = true},
-      {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 4, .enabled = true,
-       .visible = true},
-      {.control = "comparisonRadiusLabel", .enabled = true, .visible = true},
-      {.control = "ScaleFactorTrackBar", .min = 0, .max = 1000, .position = 500, .visible = false},
-      {.control = "ScaleFactorLabel", .visible = false},
-      {.control = "Label4", .caption = "Graphics Image Scale Factor", .visible = false},
-      {.control = "Label5", .visible = false},
-      {.control = "Label6", .visible = false},
-      {.control = "absoluteGainTrackBar", .max = 2000, .visible = false},
-      {.control = "absoluteGainLabel", .visible = false},
-      {.control = "absoluteCalibrationGainLabel", .caption = "Absolute Calibration Gain", .visible = false},
-      {.control = "writeBand1CheckBox1", .caption = "Write Float Band 1", .visible = false},
-      {.control = "writeBand2CheckBox", .visible = false},
-      {.control = "writeBand3CheckBox", .visible = false},
-      {.control = "LandsatGroupBox", .visible = true},
-      {.control = "LandsatETMRadioButton1", .visible = true},
-      {.control = "LandsatTMRadioButton1", .visible = true},
-      {.control = "ASTERGroupBox", .caption = "ASTER Gain", .enabled = true, .visible = false},
-      {.control = "lowGain1RadioButton", .visible = true},
-      {.control = "lowGain2RadioButton", .visible = true},
-  };
+// The controls the commands that borrow the form change: each goes back as
+// a fresh start shows it.
+StartControls gapFormControls() {
+  StartControls controls = {{.control = ""}};
+  for (const char* name :
+       {"OutputFloatToFileCheckBox", "RenderImageCheckBox", "colorImageCheckBox", "highGainRadioButton",
+        "normalGainRadioButton", "Label2", "gapSearchExtentsTrackBar", "extentsLabel", "thresholdLabel", "Label1",
+        "gapThresholdTrackBar", "Label3", "comparisonRadiusTrackBar", "comparisonRadiusLabel", "ScaleFactorTrackBar",
+        "ScaleFactorLabel", "Label4", "Label5", "Label6", "absoluteGainTrackBar", "absoluteGainLabel",
+        "absoluteCalibrationGainLabel", "writeBand1CheckBox1", "writeBand2CheckBox", "writeBand3CheckBox",
+        "LandsatGroupBox", "LandsatETMRadioButton1", "LandsatTMRadioButton1", "Landsat8RadioButton10",
+        "Landsat8RadioButton11", "ASTERGroupBox",
+        "lowGain1RadioButton", "lowGain2RadioButton"})
+    controls.push_back({.control = name});
+  return controls;
 }
 
-std::vector<ControlSetting> restoreTable() {
-  std::vector<ControlSetting> rows = gapDataFormRestoreSettings();
-  rows.insert(rows.end(), {
-      {.form = "spectralCriteriaForm", .control = "GroupBox8", .enabled = false},
-      {.form = "spectralCriteriaForm", .control = "GroupBox9", .enabled = false},
-      {.form = "spectralCriteriaForm", .control = "GroupBox10", .enabled = false},
-      {.form = "spectralCriteriaForm", .control = "euclideanCutoffGroupBox", .visible = false},
-      {.form = "spectralCriteriaForm", .control = "createMaskCheckBox", .checked = false, .enabled = false},
-      {.form = "spectralCriteriaForm", .control = "positiveMaskRadioButton", .checked = true, .enabled = false},
-      {.form = "spectralCriteriaForm", .control = "negativeMaskRadioButton", .enabled = false},
-      {.form = "ImageForm", .control = "", .caption = "Blue Band"},
-  });
-  static const char* const bandCaptions[] = {"Band 1 Reflectance", "Band 2 Reflectance", "Band 3 Reflectance",
-                                             "Band 4 Reflectance", "Band 5 Reflectance"};
-  for (int i = 1; i <= 5; ++i)
-    rows.push_back({.form = "spectralCriteriaForm", .control = "GroupBox" + std::to_string(i),
-                    .caption = bandCaptions[i - 1]});
+StartControls restoreList() {
+  StartControls controls = gapDataFormRestoreControls();
+  for (const char* name : {"GroupBox8", "GroupBox9", "GroupBox10", "euclideanCutoffGroupBox", "createMaskCheckBox",
+                           "positiveMaskRadioButton", "negativeMaskRadioButton"})
+    controls.push_back({.form = "spectralCriteriaForm", .control = name});
+  controls.push_back({.form = "ImageForm", .control = ""});
+  for (int i = 1; i <= 5; ++i) controls.push_back({.form = "spectralCriteriaForm", .control = "GroupBox" + std::to_string(i)});
+  // The criteria's own choices stay: only their looks go back.
   for (int i = 1; i <= 18; ++i)
-    rows.push_back({.form = "spectralCriteriaForm", .control = "RadioButton" + std::to_string(i), .enabled = true});
-  for (int i = 1; i <= 9; ++i)
-    rows.push_back({.form = "RGBForm", .control = "Label" + std::to_string(i), .visible = false});
-  return rows;
+    controls.push_back({.form = "spectralCriteriaForm", .control = "RadioButton" + std::to_string(i), .valueKept = true});
+  for (int i = 1; i <= 9; ++i) controls.push_back({.form = "RGBForm", .control = "Label" + std::to_string(i)});
+  return controls;
 }
 
 }  // namespace
 
-const std::vector<ControlSetting>& gapDataFormRestoreSettings() {
-  static const std::vector<ControlSetting> rows = gapFormRows();
-  return rows;
+const StartControls& gapDataFormRestoreControls() {
+  static const StartControls controls = gapFormControls();
+  return controls;
 }
 
 void TMainWindow::resetGapDataForm() {
-  static const std::vector<ControlSetting> table = restoreTable();
-  applyControlSettings(gapForm, table);
+  static const StartControls controls = restoreList();
+  restoreStartControls(gapForm, controls);
   gapForm->endRetain();
   gapForm->accepted = true;
   gapForm->followLandsatType = false;

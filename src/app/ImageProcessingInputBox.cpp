@@ -35,6 +35,8 @@ bool parseInteger(const std::string& text, int32_t& value) {
 TimageProcessingInputBox::TimageProcessingInputBox(TComponent* owner)
     : TForm(owner, "imageProcessingInputBox") {
   setCaption("Image Processing Input Box");
+  // The close box skips PROCESS IMAGE's checks; the command goes on in the same way.
+  ClosingGoesOn = true;
   setBounds(100, 60, 1202, 627);
   // Commands show only the groups that apply: the window keeps to them.
   AutoSize = true;

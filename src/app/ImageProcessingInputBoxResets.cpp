@@ -1,5 +1,6 @@
 // The four resets of the options dialog as one table: each row names controls
-// and says what each reset does to them. Rows run in order, one pass, through
+// and says what each reset does to them. The full reset, which commands run
+// at their end, puts back the values a fresh start shows. Rows run in order, one pass, through
 // the controls' own setters, so their side effects happen as for a person:
 // a track bar that really moves writes its value label (and may show it), a
 // box whose state really changes shows or hides what it governs. Hiding comes
@@ -63,7 +64,7 @@ const std::vector<Row>& resetTable() {
       {{"clippingLevel21"}, {hide, hide, hide, keep}},
       {{"desaturationTrackBar"}, {at(0), at(0), at(0), at(0)}},
       {{"gapFillThresholdCheckBox"}, {unchecked, unchecked, unchecked, keep}},
-      {{"gapFillThresholdTrackBar"}, {at(30), at(30).hidden(), at(4).hidden(), keep}},
+      {{"gapFillThresholdTrackBar"}, {at(30), at(4).hidden(), at(4).hidden(), keep}},
       {{"gapFillThresholdLevel"}, {keep, hide, hide, keep}},
       {{"contrastStretchCheckBox", "HistogramStretchCheckBox"}, {unchecked, unchecked, keep, keep}},
 
@@ -77,7 +78,7 @@ const std::vector<Row>& resetTable() {
       {{"Bicubic", "Offset", "Laplacian", "LSQR"}, {keep, unchecked, keep, keep}},
       {{"laplacianCheckBox", "laplacianCheckBox2", "LSQRCheckBox", "ThinPlateCheckBox"},
        {keep, unchecked, keep, keep}},
-      {{"laplacianComboBox"}, {keep, text("0").hidden(), keep, keep}},
+      {{"laplacianComboBox"}, {keep, text("10").hidden(), keep, keep}},
       {{"laplacianComboBox2"}, {keep, text("10"), keep, keep}},
       {{"ThinPlateComboBox"}, {keep, text("0").hidden(), keep, keep}},
       {{"LSQRComboBox"}, {keep, hide, keep, keep}},
@@ -105,9 +106,9 @@ const std::vector<Row>& resetTable() {
       {{"panChannelLabel", "panChannelTextBox"}, {hide, hide, hide, keep}},
       {{"nonlinearHistogramAdjustButton", "ClipTailCheckBox", "showHistogramFormCheckBox"},
        {keep, checked, checked, keep}},
-      {{"lowerCutoffTrackBar"}, {keep, at(1), at(1), keep}},
+      {{"lowerCutoffTrackBar"}, {keep, at(0), at(1), keep}},
       {{"upperCutoffTrackBar"}, {keep, at(255), at(255), keep}},
-      {{"ndviTrackBar"}, {keep, at(10).hidden(), keep, keep}},
+      {{"ndviTrackBar"}, {keep, at(100).hidden(), keep, keep}},
       {{"ndviValue", "ndviScaleFactorCaption"}, {keep, hide, keep, keep}},
       {{"xiongTrackBar"}, {keep, at(30), keep, keep}},
       {{"removeHighlightsComboBox", "sigmaDivideComboBox"}, {keep, text("1").hidden(), text("1").hidden(), keep}},

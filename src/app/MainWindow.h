@@ -428,10 +428,11 @@ class TMainWindow : public TForm, public Session {
   bool readL1gSlot1(int rows, int columns);
   bool readL1gSlot2(int rows, int columns);
   bool readL1gSlot3();
-  // The RGB composite engine by the band files' type (".tif", BMP/JPEG, L1G).
-  void generateRgbCompositeTif(unsigned bandType);
-  void generateRgbCompositeBmpJpg(int bandType);
-  void generateRgbCompositeL1G(int bandType);
+  // The RGB composite engine by the band files' type (".tif", BMP/JPEG, L1G):
+  // false when it refused the bands and made nothing.
+  bool generateRgbCompositeTif(unsigned bandType);
+  bool generateRgbCompositeBmpJpg(int bandType);
+  bool generateRgbCompositeL1G(int bandType);
   // Display Files | Generate RGB Composite and its sensor variants.
   void generateRgbCompositeByFileType();
   void generateGeocoverComposite();

@@ -55,7 +55,7 @@ const MenuNames threeBandGroup = {
     "NAPPBandCombination", "SubsetThreeBands1", "SubsetThreeBands2", "ResizeThreeImages1",
     "TwoFileMethod1", "DarkAreaTechnique2", "AJISANESimple", "NDVI", "NDWI", "VI1", "ENHG", "MSI",
     "MSAVI2", "NBR1", "Open1", "Generate742", "TwoIndependentVariables1", "ThreeBands1",
-    "threeBand", "ThreeBandDN2", "FourBand1", "ThreeBandDN3", "ThreeBandDN1",
+    "threeBand", "ThreeBandDN2", "FourBand1", "ThreeDNBands1", "ThreeBandDN3", "ThreeBandDN1",
     "ThreeBandLandsat8DN1", "ThreeBandDN4"};
 
 const MenuNames fourBandGroup = {

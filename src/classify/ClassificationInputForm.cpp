@@ -89,48 +89,57 @@ bool TForm26::isDigitsOnly(const std::string& text) {
 
 // Both counts, the clusters first. A count too large for an int has the
 // "Conversion Error" box, and a cluster count below 1 the counts' message;
-// neither is stored, nor is any count after it.
-bool TForm26::storeCounts() {
+// neither is stored, nor is any count after it. The box refused, or null.
+TComboBox* TForm26::storeCounts() {
   for (auto [box, count] : {std::pair{ComboBox3, &numberClusters}, {ComboBox4, &numberPasses}}) {
     const std::string& text = box->Text();
     int value = 0;
     if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
       Application->MessageBox("Text box entry must be an integer!", "Conversion Error", MB_OK);
-      return false;
+      return box;
     }
     if (count == &numberClusters && value < 1) {
       ShowMessage("Invalid entry for numberClusters and numberPasses!");
-      return false;
+      return box;
     }
     *count = value;
   }
-  return true;
+  return nullptr;
 }
 
 void TForm26::Button1Click(TObject*) {
   okFlag = 1;
   bool valid = true;
+  // The first box refused takes the keyboard, its text selected, so that
+  // what is typed next replaces it.
+  TComboBox* refused = nullptr;
   if (const char method = letterOf(methods, ComboBox1->Text())) {
     computationMethod = method;
   } else {
     ShowMessage("You must enter only characters for Computation Method!");
     valid = false;
+    refused = ComboBox1;
   }
   if (const char distance = letterOf(distances, ComboBox2->Text())) {
     distanceAlgorithm = distance;
   } else {
     ShowMessage("Invalid entry for Distance Algorithm!");
     valid = false;
+    if (!refused) refused = ComboBox2;
   }
   if (isDigitsOnly(ComboBox3->Text()) && isDigitsOnly(ComboBox4->Text())) {
     // A failed conversion keeps the dialog open, so that the command never
     // runs with counts other than those shown.
-    valid = storeCounts() && valid;
+    TComboBox* const count = storeCounts();
+    valid = !count && valid;
+    if (!refused) refused = count;
   } else {
     ShowMessage("Invalid entry for numberClusters and numberPasses!");
     valid = false;
+    if (!refused) refused = isDigitsOnly(ComboBox3->Text()) ? ComboBox4 : ComboBox3;
   }
   if (valid) setModalResult(mrOk);
+  else refused->SetFocus();
 }
 
 void TForm26::Button2Click(TObject*) {

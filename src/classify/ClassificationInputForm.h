@@ -41,7 +41,7 @@ class TForm26 : public TForm {
 
  private:
   void createControls();
-  bool storeCounts();
+  TComboBox* storeCounts();
 };
 
 extern TForm26* Form26;

@@ -1,6 +1,9 @@
 // The nine distances of the clustering library. Each compares one item with
 // one centroid over the features present in both; sums run in double, in
 // feature order, so that "strictly closer" follows the formulas exactly.
+// The correlations also tell how far rounding may have put them off.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -20,9 +23,13 @@ void forUsableFeatures(int F, double** data1, double** data2, ClusterMask** mask
     if (mx[f] && my[f]) visit(x[f], y[f], weights[f]);
 }
 
+// The sums with the same sums of magnitudes, which bound their rounding.
 struct WeightedSums {
   double W = 0, Sx = 0, Sy = 0, Sxy = 0, Sxx = 0, Syy = 0;
+  double AW = 0, Ax = 0, Ay = 0, Axy = 0, Axx = 0, Ayy = 0;
   int usable = 0;
+  // What a sum may be off by, as a share of its sum of magnitudes.
+  double roundoff() const { return (usable + 4) * DBL_EPSILON; }
 };
 
 WeightedSums weightedSums(int F, double** d1, double** d2, ClusterMask** m1, ClusterMask** m2,
@@ -35,6 +42,13 @@ WeightedSums weightedSums(int F, double** d1, double** d2, ClusterMask** m1, Clu
     s.Sxy += wf * x * y;
     s.Sxx += wf * x * x;
     s.Syy += wf * y * y;
+    const double aw = std::fabs(wf);
+    s.AW += aw;
+    s.Ax += aw * std::fabs(x);
+    s.Ay += aw * std::fabs(y);
+    s.Axy += aw * std::fabs(x * y);
+    s.Axx += aw * x * x;
+    s.Ayy += aw * y * y;
     ++s.usable;
   });
   return s;
@@ -52,19 +66,42 @@ double scaledWeightedSum(int F, double** d1, double** d2, ClusterMask** m1, Clus
   return W == 0 ? 0 : F * sum / W;
 }
 
-double pearson(const WeightedSums& s, bool absolute) {
-  if (s.W == 0) return 0;
-  const double dx = s.Sxx - s.Sx * s.Sx / s.W;
-  const double dy = s.Syy - s.Sy * s.Sy / s.W;
-  if (dx <= 0 || dy <= 0) return 1;
-  const double numerator = s.Sxy - s.Sx * s.Sy / s.W;
-  return 1 - (absolute ? std::fabs(numerator) : numerator) / std::sqrt(dx * dy);
+// 1 - n / sqrt(dx dy) with dx, dy, n off by up to ex, ey, en: the farthest
+// the exact value may lie is where n grows and dx, dy shrink by theirs. A
+// correlation that rounding takes past 1 or -1 is 1 or -1: no distance is
+// below 0 or above 2.
+BoundedDistance boundedCorrelation(double n, double dx, double dy, double en, double ex, double ey) {
+  const double r = n / std::sqrt(dx * dy);
+  const double reach = (std::fabs(n) + en) / std::sqrt((dx - ex) * (dy - ey));
+  return {1 - std::clamp(r, -1.0, 1.0), reach - std::fabs(r) + 4 * DBL_EPSILON};
 }
 
-double uncentered(const WeightedSums& s, bool absolute) {
-  if (s.usable == 0) return 0;
-  if (s.Sxx == 0 || s.Syy == 0) return 1;
-  return 1 - (absolute ? std::fabs(s.Sxy) : s.Sxy) / std::sqrt(s.Sxx * s.Syy);
+// A spread (sum of squares about the mean, or about 0) within its rounding
+// counts as none: the row is constant, and its distance is 1 from anything.
+BoundedDistance pearson(const WeightedSums& s, bool absolute) {
+  if (s.W == 0) return {0, 0};
+  const double dx = s.Sxx - s.Sx * s.Sx / s.W;
+  const double dy = s.Syy - s.Sy * s.Sy / s.W;
+  const double g = s.roundoff(), scale = 4 * s.AW / (s.W * s.W);
+  const double ex = g * (s.Axx + s.Ax * s.Ax * scale), ey = g * (s.Ayy + s.Ay * s.Ay * scale);
+  if (dx <= ex || dy <= ey) return {1, 0};
+  const double numerator = s.Sxy - s.Sx * s.Sy / s.W;
+  return boundedCorrelation(absolute ? std::fabs(numerator) : numerator, dx, dy,
+                            g * (s.Axy + s.Ax * s.Ay * scale), ex, ey);
+}
+
+BoundedDistance uncentered(const WeightedSums& s, bool absolute) {
+  if (s.usable == 0) return {0, 0};
+  const double g = s.roundoff();
+  if (s.Sxx <= g * s.Axx || s.Syy <= g * s.Ayy) return {1, 0};
+  return boundedCorrelation(absolute ? std::fabs(s.Sxy) : s.Sxy, s.Sxx, s.Syy, g * s.Axy, g * s.Axx,
+                            g * s.Ayy);
+}
+
+template <BoundedDistance (*measure)(const WeightedSums&, bool), bool absolute>
+BoundedDistance correlation(int F, double** d1, double** d2, ClusterMask** m1, ClusterMask** m2,
+                            const double* w, int i1, int i2) {
+  return measure(weightedSums(F, d1, d2, m1, m2, w, i1, i2), absolute);
 }
 
 }  // namespace
@@ -98,22 +135,22 @@ double harmonicDistance(int F, double** d1, double** d2, ClusterMask** m1, Clust
 
 double pearsonDistance(int F, double** d1, double** d2, ClusterMask** m1, ClusterMask** m2,
                        const double* w, int i1, int i2) {
-  return pearson(weightedSums(F, d1, d2, m1, m2, w, i1, i2), false);
+  return correlation<pearson, false>(F, d1, d2, m1, m2, w, i1, i2).value;
 }
 
 double absolutePearsonDistance(int F, double** d1, double** d2, ClusterMask** m1,
                                ClusterMask** m2, const double* w, int i1, int i2) {
-  return pearson(weightedSums(F, d1, d2, m1, m2, w, i1, i2), true);
+  return correlation<pearson, true>(F, d1, d2, m1, m2, w, i1, i2).value;
 }
 
 double uncenteredDistance(int F, double** d1, double** d2, ClusterMask** m1, ClusterMask** m2,
                           const double* w, int i1, int i2) {
-  return uncentered(weightedSums(F, d1, d2, m1, m2, w, i1, i2), false);
+  return correlation<uncentered, false>(F, d1, d2, m1, m2, w, i1, i2).value;
 }
 
 double absoluteUncenteredDistance(int F, double** d1, double** d2, ClusterMask** m1,
                                   ClusterMask** m2, const double* w, int i1, int i2) {
-  return uncentered(weightedSums(F, d1, d2, m1, m2, w, i1, i2), true);
+  return correlation<uncentered, true>(F, d1, d2, m1, m2, w, i1, i2).value;
 }
 
 double spearmanDistance(int F, double** d1, double** d2, ClusterMask** m1, ClusterMask** m2,
@@ -185,4 +222,19 @@ void selectDistanceMetric(char letter, DistanceRoutine& routine) {
   routine = euclideanDistance;
   for (const auto& entry : table)
     if (entry.letter == letter) routine = entry.routine;
+}
+
+BoundedDistanceRoutine boundedDistanceOf(DistanceRoutine routine) {
+  static const struct {
+    DistanceRoutine routine;
+    BoundedDistanceRoutine bounded;
+  } table[] = {
+      {pearsonDistance, correlation<pearson, false>},
+      {absolutePearsonDistance, correlation<pearson, true>},
+      {uncenteredDistance, correlation<uncentered, false>},
+      {absoluteUncenteredDistance, correlation<uncentered, true>},
+  };
+  for (const auto& entry : table)
+    if (entry.routine == routine) return entry.bounded;
+  return nullptr;
 }

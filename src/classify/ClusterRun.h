@@ -10,6 +10,7 @@
 //
 // An item holder provides, for Label the type of its cluster numbers:
 //   int count() const; int features() const;
+//   bool correlation() const;   // whether the distance is one of the correlations
 //   void centroids(int K, const Label* assignment, double** centroids, ClusterMask** centroidMask);
 //   void targets(int from, int to, int K, const Label* assignment, double** centroids,
 //                ClusterMask** centroidMask, Label* target);     // item i's at target[i - from]
@@ -49,16 +50,23 @@ struct SmallTable {
   T** table() { return rows.data(); }
 };
 
-// Where an item of cluster k ends: it moves only to a strictly closer
-// centroid, the lowest number among equally close ones.
+// Whether distance d is closer than best: strictly, or for distances with
+// their rounding, by more than both roundings.
+inline bool closer(double d, double best) { return d < best; }
+inline bool closer(const BoundedDistance& d, const BoundedDistance& best) {
+  return d.value + d.rounding < best.value - best.rounding;
+}
+
+// Where an item of cluster k ends: it moves only to a closer centroid, the
+// lowest number among equally close ones.
 template <class Distance>
 int targetOf(int K, int k, Distance distance) {
-  double best = distance(k);
+  auto best = distance(k);
   int at = k;
   for (int j = 0; j < K; ++j) {
     if (j == k) continue;
-    const double d = distance(j);
-    if (d < best) {
+    const auto d = distance(j);
+    if (closer(d, best)) {
       best = d;
       at = j;
     }
@@ -107,6 +115,23 @@ inline VisitingOrder replayOrder(const ClusterGenerator& start, int passes, int 
   return order;
 }
 
+// The sum of the items' distances to their centroids, in index order.
+template <class Items, class Label>
+double totalDistance(Items& items, int K, const Label* assignment, double** centroids, ClusterMask** centroidMask) {
+  const int N = items.count();
+  std::vector<double> distances(size_t(std::min(N, chunkItems)));
+  double total = 0;
+  for (int from = 0; from < N; from += chunkItems) {
+    const int to = std::min(N, from + chunkItems);
+    platform::forEachPartInParallel(from, to, partItems, [&](int64_t first, int64_t end) {
+      items.distances(int(first), int(end), K, assignment, centroids, centroidMask, distances.data() + (first - from));
+    });
+    for (int i = 0; i < to - from; ++i) total += distances[size_t(i)];
+    if (N > chunkItems) processPendingMessages();
+  }
+  return total;
+}
+
 template <class Items, class Label>
 void iterate(Items& items, int K, int clusterCount, Label* assignment, double** centroids,
              ClusterMask** centroidMask) {
@@ -121,6 +146,7 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
   std::mutex merging;
 
   int iteration = 0, period = 10;
+  double lowestSum = 0;
   for (;;) {
     // Saves at iterations 0, 20, 40, 80 ...: a run that comes back to a
     // saved assignment cycles and ends.
@@ -130,6 +156,17 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     }
     ++iteration;
     items.centroids(K, assignment, centroids, centroidMask);
+    // Under a correlation the closest centroid need not lie nearer the mean
+    // of the cluster joined, and items can go to and fro for ever (the
+    // order of the moves out of a cluster that would empty differs from
+    // pass to pass, so no saved assignment comes back): such a run ends
+    // once a pass's moves leave the items no nearer their centroids than
+    // they were before some earlier pass.
+    if (items.correlation()) {
+      const double sum = totalDistance(items, K, assignment, centroids, centroidMask);
+      if (iteration > 1 && !(sum < lowestSum)) break;
+      lowestSum = sum;
+    }
     // The pass's permutation draws alongside the targets.
     VisitingOrder* const visiting = order.empty() ? nullptr : &order;
     platform::AlongsideTask draws([&generator, visiting, N] {
@@ -200,23 +237,6 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     hideClusterProgress();
     if (!changed || saved.equals(assignment, N)) break;
   }
-}
-
-// The sum of the items' distances to their centroids, in index order.
-template <class Items, class Label>
-double totalDistance(Items& items, int K, const Label* assignment, double** centroids, ClusterMask** centroidMask) {
-  const int N = items.count();
-  std::vector<double> distances(size_t(std::min(N, chunkItems)));
-  double total = 0;
-  for (int from = 0; from < N; from += chunkItems) {
-    const int to = std::min(N, from + chunkItems);
-    platform::forEachPartInParallel(from, to, partItems, [&](int64_t first, int64_t end) {
-      items.distances(int(first), int(end), K, assignment, centroids, centroidMask, distances.data() + (first - from));
-    });
-    for (int i = 0; i < to - from; ++i) total += distances[size_t(i)];
-    if (N > chunkItems) processPendingMessages();
-  }
-  return total;
 }
 
 template <class Items, class Label>

@@ -16,17 +16,25 @@ struct TableItems {
   const double* weights;
   CentroidRoutine centroidRoutine;
   DistanceRoutine distance;
+  BoundedDistanceRoutine bounded = boundedDistanceOf(distance);
 
   int count() const { return N; }
   int features() const { return F; }
+  bool correlation() const { return bounded != nullptr; }
   void centroids(int K, const int* assignment, double** centroids, ClusterMask** centroidMask) const {
     centroidRoutine(K, N, F, data, mask, assignment, centroids, centroidMask);
   }
   void targets(int from, int to, int K, const int* assignment, double** centroids, ClusterMask** centroidMask,
                int* target) const {
+    if (bounded) targetsBy(bounded, from, to, K, assignment, centroids, centroidMask, target);
+    else targetsBy(distance, from, to, K, assignment, centroids, centroidMask, target);
+  }
+  template <class Routine>
+  void targetsBy(Routine routine, int from, int to, int K, const int* assignment, double** centroids,
+                 ClusterMask** centroidMask, int* target) const {
     for (int i = from; i < to; ++i)
       target[i - from] = cluster_run::targetOf(K, assignment[i], [&](int j) {
-        return distance(F, data, centroids, mask, centroidMask, weights, i, j);
+        return routine(F, data, centroids, mask, centroidMask, weights, i, j);
       });
   }
   void distances(int from, int to, int, const int* assignment, double** centroids, ClusterMask** centroidMask,

@@ -11,6 +11,14 @@ using ClusterMask = int32_t;
 // over the features present in both.
 using DistanceRoutine = double (*)(int F, double** data1, double** data2, ClusterMask** mask1,
                                    ClusterMask** mask2, const double* weights, int i1, int i2);
+// A distance with how far rounding may have put it from the exact value.
+struct BoundedDistance {
+  double value;
+  double rounding;
+};
+using BoundedDistanceRoutine = BoundedDistance (*)(int F, double** data1, double** data2,
+                                                   ClusterMask** mask1, ClusterMask** mask2,
+                                                   const double* weights, int i1, int i2);
 // Fills centroids and centroid mask (K x F) from the assignment.
 using CentroidRoutine = void (*)(int K, int N, int F, double** data, ClusterMask** mask,
                                  const int* assignment, double** centroids,
@@ -55,6 +63,12 @@ double spearmanDistance(int F, double** data1, double** data2, ClusterMask** mas
                         ClusterMask** mask2, const double* weights, int i1, int i2);
 double kendallDistance(int F, double** data1, double** data2, ClusterMask** mask1,
                        ClusterMask** mask2, const double* weights, int i1, int i2);
+// The correlation measures (c, a, u, x) with their rounding, for the routine
+// of one of them; null for every other routine. Under a correlation, items
+// of one shape lie equally far from every centroid of one shape, and only
+// rounding tells those distances apart: an item moves only for a centroid
+// closer by more than the rounding of both distances.
+BoundedDistanceRoutine boundedDistanceOf(DistanceRoutine routine);
 
 // 1-based positions 1..n of the array swapped with ignuin(i, n) draws.
 void randomPermutation(int* array, int n);

@@ -26,6 +26,11 @@ struct PixelItems {
 
   int count() const { return rows * columns; }
   int features() const { return F; }
+  bool correlation() const {
+    DistanceRoutine routine;
+    selectDistanceMetric(distanceLetter, routine);
+    return boundedDistanceOf(routine) != nullptr;
+  }
 
   // Calls visit(p, x) for the pixels from .. to - 1, x their samples as doubles.
   template <class Visit>
@@ -44,7 +49,8 @@ struct PixelItems {
 
   // Calls work(distance) with distance(x, k) for every pixel x and cluster k.
   // Euclidean and city block with every centroid component defined run
-  // inline; the rest through the library's routine on a one-row table.
+  // inline; the rest through the library's routine on a one-row table, the
+  // correlations with their rounding.
   template <class Work>
   void withDistance(int K, double** centroids, ClusterMask** centroidMask, Work work) const {
     bool complete = true;
@@ -71,13 +77,20 @@ struct PixelItems {
       const std::vector<double> weights(N, 1.0);
       ClusterMask present[N];
       std::fill_n(present, F, 1);
-      work([&](const double* x, int k) {
-        double* row = const_cast<double*>(x);
-        ClusterMask* mask = present;
-        return routine(F, &row, centroids, &mask, centroidMask, weights.data(), 0, k);
-      });
+      const auto onRow = [&](auto routine) {
+        return [&, routine](const double* x, int k) {
+          double* row = const_cast<double*>(x);
+          ClusterMask* mask = present;
+          return routine(F, &row, centroids, &mask, centroidMask, weights.data(), 0, k);
+        };
+      };
+      if (const BoundedDistanceRoutine bounded = boundedDistanceOf(routine)) work(onRow(bounded));
+      else work(onRow(routine));
     }
   }
+
+  static double valueOf(double distance) { return distance; }
+  static double valueOf(const BoundedDistance& distance) { return distance.value; }
 
   template <class Label>
   void targets(int from, int to, int K, const Label* assignment, double** centroids, ClusterMask** centroidMask,
@@ -93,7 +106,7 @@ struct PixelItems {
   void distances(int from, int to, int K, const Label* assignment, double** centroids, ClusterMask** centroidMask,
                  double* out) const {
     withDistance(K, centroids, centroidMask, [&](auto distance) {
-      forPixels(from, to, [&](int p, const double* x) { out[p - from] = distance(x, assignment[p]); });
+      forPixels(from, to, [&](int p, const double* x) { out[p - from] = valueOf(distance(x, assignment[p])); });
     });
   }
 

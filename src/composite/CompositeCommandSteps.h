@@ -4,7 +4,7 @@ class TMainWindow;
 
 // The engine of band slots 1 to 3's file type (".tif", BMP/JPEG, L1G) with
 // the band type; false, after the message, when the three are not all of
-// one type the engines read.
+// one type the engines read or the engine refused them.
 bool dispatchCompositeByFileType(TMainWindow& w, int bandType);
 
 // The image-processing dialog's channel levels reset when a reset is pending.

@@ -73,19 +73,13 @@ bool dispatchCompositeByFileType(TMainWindow& w, int bandType) {
   const auto all = [e](std::initializer_list<const char*> accepted) {
     return isOneOf(e[0], accepted) && isOneOf(e[1], accepted) && isOneOf(e[2], accepted);
   };
-  if (all({".tif", ".TIF"})) {
-    w.generateRgbCompositeTif(unsigned(bandType));
-  } else if (all({".bmp", ".jpg"})) {
-    w.generateRgbCompositeBmpJpg(bandType);
-  } else if (all({".L1G"})) {
-    w.generateRgbCompositeL1G(bandType);
-  } else {
-    Refuse(
-        "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
-        "have selected the correct file type");
-    return false;
-  }
-  return true;
+  if (all({".tif", ".TIF"})) return w.generateRgbCompositeTif(unsigned(bandType));
+  if (all({".bmp", ".jpg"})) return w.generateRgbCompositeBmpJpg(bandType);
+  if (all({".L1G"})) return w.generateRgbCompositeL1G(bandType);
+  Refuse(
+      "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
+      "have selected the correct file type");
+  return false;
 }
 
 void resetInputBoxIfPending(TMainWindow& w) {

@@ -307,7 +307,8 @@ void enableEndMenus(TMainWindow& w, const Variant& v) {
   enableMenuItems(w, {"GeoTiff3"});
 }
 
-void runComposite(TMainWindow& w, const Variant& v, int bandType) {
+// False when the bands were refused: nothing was made.
+bool runComposite(TMainWindow& w, const Variant& v, int bandType) {
   const int64_t start = processorClock();
   // The haze commands may hold a drawer here for the passes' pictures.
   Drawer* const heldDisplayDrawer = displayBmpImage;
@@ -354,26 +355,22 @@ void runComposite(TMainWindow& w, const Variant& v, int bandType) {
     }
     if (w.rgbCheck->Checked())
       showComposite(w, v, tif ? displayDrawer() : *inputBmpImage, bands, bandType);
-    const HazePassesEnd haze = runHazePasses(w, bands, tif);
-    const bool multiBand = haze == HazePassesEnd::multiBandDone;
-    // A haze dialog closed without OK ends the run with nothing shown.
-    if (haze != HazePassesEnd::declined) {
-      if (!tif) {
-        w.currentColumns = w.bandSlot1Columns;
-        w.currentRows = w.bandSlot1Rows;
-      }
-      if (tif && w.grayscaleCheck->Checked() && !multiBand) showGrayWindows(w, bands);
-      if (tif) {
-        w.imageFormShown[W::rgbFormIndex] = true;
-        if (w.rgbCheck->Checked() && w.rgbDisplayCheckBox->Checked()) {
-          RGBForm->Show();
-          enableMenuItems(w, {"Close1"});
-        }
-      }
-      keepRgbComparison(w, bands.rows, bands.columns);
-      enableEndMenus(w, v);
-      if (tif) w.fileCounter = 0;
+    const bool multiBand = runHazePasses(w, bands, tif);
+    if (!tif) {
+      w.currentColumns = w.bandSlot1Columns;
+      w.currentRows = w.bandSlot1Rows;
     }
+    if (tif && w.grayscaleCheck->Checked() && !multiBand) showGrayWindows(w, bands);
+    if (tif) {
+      w.imageFormShown[W::rgbFormIndex] = true;
+      if (w.rgbCheck->Checked() && w.rgbDisplayCheckBox->Checked()) {
+        RGBForm->Show();
+        enableMenuItems(w, {"Close1"});
+      }
+    }
+    keepRgbComparison(w, bands.rows, bands.columns);
+    enableEndMenus(w, v);
+    if (tif) w.fileCounter = 0;
     // The multi-band pass frees the bands it drew; the 16-bit copies stay
     // only where the three-band pass handed them to the session.
     if (!multiBand) freeBands(bands);
@@ -397,6 +394,7 @@ void runComposite(TMainWindow& w, const Variant& v, int bandType) {
   }
   if (read && v.type == FileType::l1g) imageProcessingInputBox->resetChannelLevels();
   if (v.logsElapsed) logElapsedTime(w, start);
+  return read;
 }
 
 }  // namespace
@@ -417,10 +415,10 @@ void keepRgbComparison(TMainWindow& w, int rows, int columns) {
   RGBComparisonForm->Show();
 }
 
-void TMainWindow::generateRgbCompositeTif(unsigned bandType) {
-  runComposite(*this, kTif, int(bandType));
+bool TMainWindow::generateRgbCompositeTif(unsigned bandType) {
+  return runComposite(*this, kTif, int(bandType));
 }
 
-void TMainWindow::generateRgbCompositeBmpJpg(int bandType) { runComposite(*this, kBitmap, bandType); }
+bool TMainWindow::generateRgbCompositeBmpJpg(int bandType) { return runComposite(*this, kBitmap, bandType); }
 
-void TMainWindow::generateRgbCompositeL1G(int bandType) { runComposite(*this, kL1g, bandType); }
+bool TMainWindow::generateRgbCompositeL1G(int bandType) { return runComposite(*this, kL1g, bandType); }

@@ -71,28 +71,9 @@ void borrowBandRatioForm(bool tif) {
   if (tif) f->CheckBox2->Hide();
 }
 
-void returnBandRatioForm(bool tif) {
-  TbandRatioForm* f = bandRatioForm;
-  f->setCaption("Band Ratio Scale Factor");
-  f->Label3->Show();
-  f->Edit1->Show();
-  f->Label2->setCaption("Band Ratio Upper Cutoff Value");
-  f->TrackBar1->setMax(255);
-  f->TrackBar1->setPosition(4);
-  f->CheckBox1->Hide();
-  if (!tif) return;
-  f->CheckBox1->setChecked(false);
-  f->CheckBox2->setChecked(false);
-}
-
-// False when the dialog was closed without OK: the bands stay as they are.
-bool subtractDarkAreas(TMainWindow& w, const CompositeBands& bands, bool tif) {
+void subtractDarkAreas(TMainWindow& w, const CompositeBands& bands, bool tif) {
   borrowBandRatioForm(tif);
-  if (bandRatioForm->ShowModal() != mrOk) {
-    returnBandRatioForm(tif);
-    w.darkImageMode = false;
-    return false;
-  }
+  bandRatioForm->ShowModal();
   const int cutoff = bandRatioForm->TrackBar1->Position();
   const uint8_t compute = bandRatioForm->CheckBox1->Checked() ? 1 : 0;
   if (tif) {
@@ -123,10 +104,9 @@ bool subtractDarkAreas(TMainWindow& w, const CompositeBands& bands, bool tif) {
   });
   w.histogramInputShown = true;
   drawCorrectedBands(w, bands, false);
-  returnBandRatioForm(tif);
+  bandRatioForm->restoreDefaultState();
   w.darkImageMode = false;
   if (tif) w.showRgbThumbnail();
-  return true;
 }
 
 // ---- Haze optimized transform --------------------------------------------------
@@ -340,9 +320,9 @@ int HazeLine::haze(int blue, int red) const {
   return h < 0 ? 0 : h;
 }
 
-HazePassesEnd runHazePasses(TMainWindow& w, CompositeBands& bands, bool tif) {
-  if (w.darkImageMode && !subtractDarkAreas(w, bands, tif)) return HazePassesEnd::declined;
+bool runHazePasses(TMainWindow& w, CompositeBands& bands, bool tif) {
+  if (w.darkImageMode) subtractDarkAreas(w, bands, tif);
   if (w.hotThreeBandMode) threeBandHot(w, bands, tif);
-  const bool multiBand = tif && (w.hotSixBandShown || w.hotSevenBandShown || w.hotEightBandShown);
-  return multiBand && multiBandHot(w, bands) ? HazePassesEnd::multiBandDone : HazePassesEnd::done;
+  if (!tif || !(w.hotSixBandShown || w.hotSevenBandShown || w.hotEightBandShown)) return false;
+  return multiBandHot(w, bands);
 }

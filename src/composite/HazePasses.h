@@ -7,15 +7,11 @@
 class TMainWindow;
 struct CompositeBands;
 
-// How the haze passes ended: the multi-band pass has freed the bands it
-// drew; declined, the dark-area dialog was closed without OK and nothing
-// was changed or drawn.
-enum class HazePassesEnd { done, multiBandDone, declined };
-
 // The requested passes on the engine's bands, in that order. The ".tif"
 // variant logs its steps, runs the progress bar and the pump, shows the
 // thumbnail, may use 16-bit statistics and runs the multi-band pass.
-HazePassesEnd runHazePasses(TMainWindow& window, CompositeBands& bands, bool tif);
+// Returns whether the multi-band pass ran (it has then freed the bands).
+bool runHazePasses(TMainWindow& window, CompositeBands& bands, bool tif);
 
 // The HOT line through the blue and red bands: slope sigmaRed / sigmaBlue x r.
 struct HazeLine {

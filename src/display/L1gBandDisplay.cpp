@@ -34,19 +34,25 @@ void chooseBandSize(TMainWindow& w, char digit, int& rows, int& columns) {
   }
 }
 
-void drawFromScratchFile(TMainWindow& w, const std::string& path, int rows, int columns) {
+// Each false when the band could not be read or drawn: nothing is shown.
+bool drawFromScratchFile(TMainWindow& w, const std::string& path, int rows, int columns) {
   l1gReader->copyBandToScratchFile(path, rows, columns);
-  if (inputBmpImage->writeGray24FromFileToImageForm(scratchPath(kScratchName), rows, columns))
-    w.use8BitDisplayBitmaps = false;
+  const bool drawn = inputBmpImage->writeGray24FromFileToImageForm(scratchPath(kScratchName), rows, columns);
+  if (drawn) w.use8BitDisplayBitmaps = false;
   deleteScratchFile(kScratchName);
   removeScratchFolder();
+  return drawn;
 }
 
-void drawFromMemory(TMainWindow& w, const std::string& path, int rows, int columns) {
+bool drawFromMemory(TMainWindow& w, const std::string& path, int rows, int columns) {
   unsigned char** band = allocationManager->allocateByteRows(nullptr, rows, columns);
   for (int r = 0; r < rows; ++r) std::memset(band[r], 0, size_t(columns));
   l1gReader->readRows(band, path, rows, columns);
-  if (!l1gReader->opened) Refuse("Operation failed.  Check your row and column counts.");
+  if (!l1gReader->opened) {
+    Refuse("Operation failed.  Check your row and column counts.");
+    allocationManager->freeByteRows(band, rows);
+    return false;
+  }
 
   if (w.resamplingCheckBox->Checked()) {
     band = reduceBand(w, band, rows, columns, true);
@@ -61,6 +67,7 @@ void drawFromMemory(TMainWindow& w, const std::string& path, int rows, int colum
                                                 ImageForm->Image1->Picture()->Bitmap());
   w.use8BitDisplayBitmaps = true;
   allocationManager->freeByteRows(band, rows);
+  return true;
 }
 
 }  // namespace
@@ -88,7 +95,7 @@ void displayL1gBand(TMainWindow& w) {
   readL1gSlot1Size(w);
   const int rows = w.l1gBandLines, columns = w.l1gBandSamples;
 
-  const bool read = l1gReader->hasBandSize(path, rows, columns);
+  bool read = l1gReader->hasBandSize(path, rows, columns);
   if (!read) {
     Refuse("Unexpected row and column sizes.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
@@ -96,14 +103,14 @@ void displayL1gBand(TMainWindow& w) {
     const bool littleMemory =
         uint32_t(w.getInstalledMemoryKb()) < l1gReader->getMemoryLimitKb() &&
         int64_t(rows) * columns > w.inMemoryPixelLimit;
-    if (littleMemory)
-      drawFromScratchFile(w, path, rows, columns);
+    read = littleMemory ? drawFromScratchFile(w, path, rows, columns) : drawFromMemory(w, path, rows, columns);
+    if (read)
+      enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
     else
-      drawFromMemory(w, path, rows, columns);
-    enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
+      EndCommandEarly();
   }
 
-  w.imageFormShown[TMainWindow::imageFormIndex] = true;
+  if (read) w.imageFormShown[TMainWindow::imageFormIndex] = true;
   w.photometric = 1;
   w.fileCounter = 0;
   imageProcessingInputBox->resetAllDefaults();
@@ -114,5 +121,6 @@ void displayL1gBand(TMainWindow& w) {
   allocationManager = nullptr;
   delete inputBmpImage;
   inputBmpImage = nullptr;
-  finishBandWindow(w, {.northIsUp = false});
+  // A band refused or not read leaves nothing to show or save.
+  if (read) finishBandWindow(w, {.northIsUp = false});
 }

@@ -17,10 +17,16 @@ bool parseWholeNumber(const std::string& text, int& value) {
 
 TResampleInputBox::TResampleInputBox(TComponent* owner) : TForm(owner, "ResampleInputBox") {
   setCaption("Resample Factor");
+  // Only OK: closed by the window manager, the loaders go on with the factor
+  // shown, so there must be one.
+  ClosingGoesOn = true;
   setBorderStyle(bsDialog);
   setBorderIcons(0);
   setClientSize(260, 200);
   createControls();
+  OnCloseQuery = [this](TObject*, bool& canClose) {
+    if (isModal() && ModalResult() != mrOk) canClose = !refusesMissingFactor();
+  };
 }
 
 void TResampleInputBox::createControls() {
@@ -98,14 +104,15 @@ bool TResampleInputBox::storeLimits() {
   return true;
 }
 
+// Without a factor the loaders would have nothing to reduce by.
+bool TResampleInputBox::refusesMissingFactor() const {
+  if (rowColumnLimitsEnabled || !resampleComboBox->Text().empty()) return false;
+  ShowMessage("Please choose a resampling factor.");
+  return true;
+}
+
 void TResampleInputBox::Button1Click(TObject*) {
-  if (rowColumnLimitsEnabled) {
-    if (!storeLimits()) return;
-  } else if (resampleComboBox->Text().empty()) {
-    // Without a factor the loaders would have nothing to reduce by.
-    ShowMessage("Please choose a resampling factor.");
-    return;
-  }
+  if (rowColumnLimitsEnabled ? !storeLimits() : refusesMissingFactor()) return;
   if (isModal()) {
     setModalResult(mrOk);
   } else {

@@ -43,6 +43,7 @@ class TResampleInputBox : public TForm {
  private:
   void createControls();
   bool storeLimits();
+  bool refusesMissingFactor() const;
 };
 
 extern TResampleInputBox* ResampleInputBox;

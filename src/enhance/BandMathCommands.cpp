@@ -72,8 +72,7 @@ void ratio(TMainWindow& w) {
     return releaseBands(bands);
   }
   hourglass();
-  // Closed without OK, nothing is divided.
-  if (bandRatioForm->ShowModal() != mrOk) return releaseBands(bands);
+  bandRatioForm->ShowModal();
   const int rows = bands.rows[0], columns = bands.columns[0];
   graphicsProcessor processor;
   float** result = sixteenBit ? processor.bandRatio16(bands.words[0], bands.words[1], rows, columns)

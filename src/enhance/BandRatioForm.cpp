@@ -9,6 +9,8 @@ TbandRatioForm* bandRatioForm = nullptr;
 
 TbandRatioForm::TbandRatioForm(TComponent* owner) : TForm(owner, "bandRatioForm") {
   setCaption("Band Ratio Form");
+  // No Cancel: closed, the command goes on with the factor OK stored last.
+  ClosingGoesOn = true;
   setFormStyle(fsStayOnTop);
   Label3 = new TLabel(this, "Label3");
   Label3->setCaption("Band Ratio Scale Factor");
@@ -83,15 +85,15 @@ void TbandRatioForm::setUpForBandRatio() {
 }
 
 void TbandRatioForm::restoreDefaultState() {
-  applyControlSettings(
-      this,
-      {
-          {.control = "Label2", .caption = "Band Ratio Upper Cutoff Value", .visible = true},
-          {.control = "TrackBar1", .min = 0, .max = 255, .visible = true},
-          {.control = "Label1", .visible = true},
-          {.control = "CheckBox1", .checked = false, .caption = "Compute Cutoff", .visible = false},
-          {.control = "CheckBox2", .checked = false, .visible = false},
-      });
+  // The factor OK stored shows again at the next Band Ratio.
+  restoreStartControls(this, {{.control = ""},
+                              {.control = "Label1"},
+                              {.control = "Label2"},
+                              {.control = "Label3"},
+                              {.control = "Edit1", .valueKept = true},
+                              {.control = "TrackBar1"},
+                              {.control = "CheckBox1"},
+                              {.control = "CheckBox2"}});
 }
 
 void TbandRatioForm::resetForNewSession() {

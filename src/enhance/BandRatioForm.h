@@ -27,7 +27,8 @@ class TbandRatioForm : public TForm {
   // Not empty, and digits, '.' and '-' only.
   static bool isNumberText(const std::string& text);
 
-  // The layout Band Ratio shows, and the one every other use expects.
+  // The layout Band Ratio shows; and the form back as a fresh start shows
+  // it, but for the factor typed, which stays with the factor OK stored.
   void setUpForBandRatio();
   void restoreDefaultState();
   // What Close puts back beyond the controls: the factor and percent stored.

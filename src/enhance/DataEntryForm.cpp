@@ -9,6 +9,8 @@ TDataEntryForm* DataEntryForm = nullptr;
 
 TDataEntryForm::TDataEntryForm(TComponent* owner) : TForm(owner, "DataEntryForm") {
   setCaption("Data Entry");
+  // Only OK: a close by the window manager goes on with the values OK stored last.
+  ClosingGoesOn = true;
   setBorderIcons(0);
   setFormStyle(fsStayOnTop);
   setBounds(272, 129, 240, 371);
@@ -81,6 +83,7 @@ void TDataEntryForm::Button1Click(TObject*) {
   double* const values[] = {&coefficientA, &coefficientB1, &coefficientB2, &coefficientB3,
                             &coefficientB4};
   for (int k = 0; k < 5; ++k) *values[k] = double(StrToFloat(edits[k]->Text()));
+  setModalResult(mrOk);
   Close();
 }
 

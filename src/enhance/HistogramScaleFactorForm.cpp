@@ -6,6 +6,8 @@ TForm48* Form48 = nullptr;
 
 TForm48::TForm48(TComponent* owner) : TForm(owner, "Form48") {
   setCaption("Histogram Form");
+  // The factor is read however the dialog closes.
+  ClosingGoesOn = true;
   setFormStyle(fsStayOnTop);
   setBounds(952, 173, 358, 303);
   TrackBar1 = new TTrackBar(this, "TrackBar1");
@@ -25,6 +27,9 @@ TForm48::TForm48(TComponent* owner) : TForm(owner, "Form48") {
   Button1->Default = true;
 }
 
-void TForm48::Button1Click(TObject*) { Close(); }
+void TForm48::Button1Click(TObject*) {
+  setModalResult(mrOk);
+  Close();
+}
 
 float TForm48::scaleFactor() const { return float(TrackBar1->Position() * 0.1L); }

@@ -55,30 +55,6 @@ const std::vector<ControlSetting> tasseledCapSetUp = {
     {.control = "ASTERGroupBox", .visible = false},
 };
 
-const std::vector<ControlSetting> tasseledCapRestore = {
-    {.control = "", .caption = "Gap Data Form"},
-    {.control = "Label1", .caption = "Gap Threshold", .visible = true},
-    {.control = "Label2", .caption = "Search Extents", .visible = true},
-    {.control = "Label3", .caption = "Comparison Radius", .visible = true},
-    {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 100, .position = 20, .visible = true},
-    {.control = "gapThresholdTrackBar", .position = 4, .visible = true},
-    {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 2, .visible = true},
-    {.control = "ScaleFactorTrackBar", .position = 500, .visible = true},
-    {.control = "Label4", .visible = true},
-    {.control = "extentsLabel", .visible = true},
-    {.control = "thresholdLabel", .visible = true},
-    {.control = "comparisonRadiusLabel", .visible = true},
-    {.control = "ScaleFactorLabel", .visible = false},
-    {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
-    {.control = "RenderImageCheckBox", .checked = false, .visible = false},
-    {.control = "colorImageCheckBox", .checked = false, .visible = true},
-    {.control = "LandsatETMRadioButton1", .visible = true},
-    {.control = "LandsatTMRadioButton1", .visible = true},
-    {.control = "writeBand1CheckBox1", .visible = false},
-    {.control = "writeBand2CheckBox", .visible = false},
-    {.control = "writeBand3CheckBox", .visible = false},
-};
-
 struct ComponentPlanes {
   unsigned char** plane[3] = {};
   int rows = 0;
@@ -195,7 +171,7 @@ void TMainWindow::TasseledCapTransformation1Click(TObject*) {
             DataEntryForm->computeResidualCheckBox->setChecked(false);
             DataEntryForm->computeResidualCheckBox->Hide();
             imageProcessingCheck->setChecked(false);
-            applyControlSettings(gapForm, tasseledCapRestore);
+            restoreStartControls(gapForm, gapDataFormRestoreControls());
             gapForm->setAccepted(true);
           });
 }

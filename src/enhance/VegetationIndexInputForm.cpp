@@ -6,6 +6,8 @@ TForm43* Form43 = nullptr;
 
 TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
   setCaption("Vegitation Index Input Form");
+  // No Cancel: every close goes on with the command.
+  ClosingGoesOn = true;
   setClientSize(392, 128);  // the value label right of the bar
   Label1 = new TLabel(this, "Label1");
   Label1->setCaption("VI Scale Factor");
@@ -30,7 +32,10 @@ TForm43::TForm43(TComponent* owner) : TForm(owner, "Form43") {
 
 void TForm43::VITrackBarChange(TObject*) { VIValue->setVisible(true); }
 
-void TForm43::Button1Click(TObject*) { Close(); }
+void TForm43::Button1Click(TObject*) {
+  setModalResult(mrOk);
+  Close();
+}
 
 void TForm43::askFactor(const std::string& title, float divisor) {
   if (title != Label1->Caption() || divisor != scaleFactorDivisor) VITrackBar->setPosition(startPosition);

@@ -6,6 +6,8 @@ TForm39* Form39 = nullptr;
 
 TForm39::TForm39(TComponent* owner) : TForm(owner, "Form39") {
   setCaption("FFT Scale Factor");
+  // The factor is read however the dialog closes.
+  ClosingGoesOn = true;
   setBorderStyle(bsDialog);
   setFormStyle(fsStayOnTop);
   setClientSize(220, 110);
@@ -24,7 +26,10 @@ TForm39::TForm39(TComponent* owner) : TForm(owner, "Form39") {
   Button1->Default = true;
 }
 
-void TForm39::Button1Click(TObject*) { Close(); }
+void TForm39::Button1Click(TObject*) {
+  setModalResult(mrOk);
+  Close();
+}
 
 float askFftScaleFactor() {
   Form39->ShowModal();

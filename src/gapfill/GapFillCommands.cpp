@@ -61,17 +61,6 @@ std::vector<ControlSetting> presets(Fill fill) {
   return rows;
 }
 
-const std::vector<ControlSetting>& gapFormRestore() {
-  static const std::vector<ControlSetting> rows = {
-      {.control = "Label3", .caption = "Comparison Radius"},
-      {.control = "gapSearchExtentsTrackBar", .max = 255, .position = 8},
-      {.control = "gapThresholdTrackBar", .position = 1},
-      {.control = "comparisonRadiusTrackBar", .position = 4},
-      {.control = "colorImageCheckBox", .visible = true},
-  };
-  return rows;
-}
-
 bool isTif(const std::string& e) { return e == ".tif" || e == ".TIF"; }
 bool isBitmap(const std::string& e) { return e == ".bmp" || e == ".jpg"; }
 
@@ -313,7 +302,6 @@ void TMainWindow::twoFileGapFill(int mode) {
     runPath(*this, fill);
   }
   endSteps(*this, start);
-  applyControlSettings(gapForm, gapFormRestore());
   resetGapDataForm();
 }
 

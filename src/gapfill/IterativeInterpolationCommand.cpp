@@ -50,14 +50,11 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   currentColumns = inputBmpImage->getWidth();
   currentRows = inputBmpImage->getHeight();
   const int rows = currentRows, columns = currentColumns;
-  auto release = [&] {
+  auto stop = [&](const char* message) {
+    Refuse(message);
     releaseRows(band, rows);
     delete inputBmpImage;
     inputBmpImage = nullptr;
-  };
-  auto stop = [&](const char* message) {
-    Refuse(message);
-    release();
   };
   if (int64_t(rows) * columns > 8999999)
     return stop("Input file too large.  Memory resources exceeded.");
@@ -68,12 +65,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   bandSlot1Columns = columns;
 
   presetOptionsDialog();
-  // Closed without OK, nothing is filled.
-  if (imageProcessingInputBox->ShowModal() != mrOk) {
-    release();
-    disableInterpolationChoices();
-    return;
-  }
+  imageProcessingInputBox->ShowModal();
   TimageProcessingInputBox& box = *imageProcessingInputBox;
   const int lsqrIterations = box.getLsqrIterations();
   const int laplacianIterations = box.getLaplacianIterations();

@@ -48,8 +48,9 @@ void writeTile(unsigned char** tile, int tileRows, int tileColumns, const std::s
 void writeTiles(TMainWindow& w, unsigned char** band) {
   Form32->setImageRows(w.bandSlot1Rows);
   Form32->setImageColumns(w.bandSlot1Columns);
-  // The close box cancels: nothing is cut.
-  if (Form32->ShowModal() != mrOk) return;
+  Form32->ShowModal();
+  // Closed by its close box, the dialog has not checked its lists.
+  if (const std::string refusal = Form32->refusal(); !refusal.empty()) return Refuse(refusal);
   int tileRows = Form32->getTilePixelsEntry(), tileColumns = tileRows;
   if (Form32->RadioButton1->Checked()) {
     tileRows = w.bandSlot1Rows / Form32->getTilesAcrossEntry();

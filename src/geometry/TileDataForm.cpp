@@ -8,6 +8,8 @@ TForm32* Form32 = nullptr;
 
 TForm32::TForm32(TComponent* owner) : TForm(owner, "Form32") {
   setCaption("Tile Data ");
+  // The command reads the lists however the dialog closes.
+  ClosingGoesOn = true;
   setBorderIcons(biSystemMenu);
   setBounds(240, 130, 348, 310);
   createControls();

@@ -31,11 +31,12 @@ class TForm32 : public TForm {
   void RadioButton2Click(TObject* Sender);
   // Closes with mrOk only when the entries give at least one whole tile.
   void Button1Click(TObject* Sender);
+  // The message that refuses the entries, or "" when they pass. The close
+  // box skips Enter's checks; the command asks.
+  const char* refusal() const;
 
  private:
   void createControls();
-  // The message that refuses the entries, or "" when they pass.
-  const char* refusal() const;
 };
 
 extern TForm32* Form32;

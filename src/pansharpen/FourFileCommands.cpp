@@ -61,13 +61,6 @@ const std::vector<ControlSetting> broveyPresets = {
     {.control = "contrastAdjustCheckBox", .checked = true},
     {.control = "enablePostCheckBox", .checked = true},
 };
-const std::vector<ControlSetting> gapFormRestore = {
-    {.control = "Label3", .caption = "Comparison Radius"},
-    {.control = "gapSearchExtentsTrackBar", .max = 255, .position = 8},
-    {.control = "gapThresholdTrackBar", .position = 1},
-    {.control = "comparisonRadiusTrackBar", .position = 4},
-    {.control = "colorImageCheckBox", .visible = true},
-};
 
 // A run refused after reading: its message, the bands freed.
 void refuse(BandSet& bands, const char* message) {
@@ -190,7 +183,6 @@ void finalRestore(TMainWindow& w, Method method, int64_t start) {
   w.resamplingCheckBox->Hide();
   logElapsedTime(w, start);
   if (!isHsi(method)) return;
-  applyControlSettings(gapForm, gapFormRestore);
   PanSharpenForm->localOptimizationCheckBox->setEnabled(false);
   w.resetGapDataForm();
 }

@@ -44,17 +44,6 @@ const std::vector<ControlSetting> spectralLayout = {
     {.control = "LandsatGroupBox", .visible = false},
     {.control = "colorImageCheckBox", .visible = false},
 };
-const std::vector<ControlSetting> spectralRestore = {
-    {.control = "", .caption = "Gap Data Form"},
-    {.control = "Label1", .visible = true},
-    {.control = "gapThresholdTrackBar", .position = 1, .visible = true},
-    {.control = "thresholdLabel", .visible = true},
-    {.control = "ScaleFactorTrackBar", .visible = true},
-    {.control = "ScaleFactorLabel", .visible = true},
-    {.control = "Label4", .visible = true},
-    {.control = "OutputFloatToFileCheckBox", .visible = true},
-    {.control = "RenderImageCheckBox", .checked = false, .visible = true},
-};
 
 // The band and pan arrays a path read (8-bit, or 16-bit for deep GeoTIFFs),
 // owned here until the sharpening consumes them.
@@ -311,7 +300,6 @@ void spectralSingleBandPanSharpen(TMainWindow& w) {
   w.imageProcessingCheck->Hide();
   w.resamplingCheckBox->Hide();
   logElapsedTime(w, start);
-  applyControlSettings(gapForm, spectralRestore);
   w.resetGapDataForm();
 }
 

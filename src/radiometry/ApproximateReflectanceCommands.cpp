@@ -2,7 +2,6 @@
 // Reflectance: dark-object subtraction (the threshold found on the band's
 // histogram), then TOA reflectance, shown grey and optionally written.
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "app/CommandRun.h"
@@ -21,11 +20,10 @@
 
 namespace {
 
-// The threshold of the dark area on the 8-bit band, as the dialog asks;
-// none when the dialog was closed without OK.
-std::optional<int> darkAreaThreshold(TMainWindow& w, unsigned char** band, int rows, int columns) {
+// The threshold of the dark area on the 8-bit band, as the dialog asks.
+int darkAreaThreshold(TMainWindow& w, unsigned char** band, int rows, int columns) {
   applyControlSettings(bandRatioForm, radiometry::darkAreaDialogSetUp());
-  if (bandRatioForm->ShowModal() != mrOk) return std::nullopt;
+  bandRatioForm->ShowModal();
   const int cutoff = bandRatioForm->TrackBar1->Position();
   w.Memo1->Lines->Add("Computing threshold");
   w.Memo1->Lines->Add(" ");
@@ -129,18 +127,15 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
   w.bandSlot1Columns = controller.getColumns();
   w.bandSlot1Bytes = controller.band1Array;
   controller.band1Array = nullptr;
-  std::optional<int> found;
-  if (loaded && w.bandSlot1Bytes && (mode != 9 || controller.band1Array16))
-    found = darkAreaThreshold(w, w.bandSlot1Bytes, w.bandSlot1Rows, w.bandSlot1Columns);
-  if (found) {
+  if (loaded && w.bandSlot1Bytes && (mode != 9 || controller.band1Array16)) {
     const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
-    int threshold = *found;
+    int threshold = darkAreaThreshold(w, w.bandSlot1Bytes, rows, columns);
     if (mode == 9)
       threshold = int(std::trunc(threshold * double(controller.getMaxSampleValue()) / 255));
     else
       subtractDarkArea(w.bandSlot1Bytes, w.bandSlot1Bytes, rows, columns, threshold);
     w.histogramOutputShown = true;
-    applyControlSettings(bandRatioForm, radiometry::darkAreaDialogRestore());
+    bandRatioForm->restoreDefaultState();
     w.darkImageMode = false;
 
     setUpReflectanceDialog(mode);
@@ -183,8 +178,8 @@ void TMainWindow::approximateSurfaceReflectance(int mode) {
   showCoordinateReadouts();
   const std::string& extension = extensionSlots[0];
   if (extension == ".tif" || extension == ".TIF") approximateFromGeoTiff(*this, mode);
-  applyControlSettings(bandRatioForm, radiometry::darkAreaDialogRestore());
-  applyControlSettings(gapForm, radiometry::radiometricRestore());
+  bandRatioForm->restoreDefaultState();
+  restoreStartControls(gapForm, radiometry::radiometricRestore());
   gapForm->setAccepted(true);
   gapForm->refreshExtentsAndThresholdLabels();
 }

@@ -140,8 +140,8 @@ void correctAgainstDem(TMainWindow& w, TForm* parameters,
         ImageForm->setImageRows(colour.rows);
         ImageForm->setImageColumns(colour.columns);
       }
-      // Closed without OK, the correction does not run.
-      if (parameters->ShowModal() == mrOk && w.loadDemElevation(2)) {
+      parameters->ShowModal();
+      if (w.loadDemElevation(2)) {
         {
           graphicsProcessor processor;
           correct(colour, processor);

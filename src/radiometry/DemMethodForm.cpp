@@ -9,6 +9,8 @@ TForm46* Form46 = nullptr;
 
 TForm46::TForm46(TComponent* owner) : TForm(owner, "Form46") {
   setCaption("DEM Method Data Box");
+  // No Cancel: read after it closes, whatever the user did.
+  ClosingGoesOn = true;
   setFormStyle(fsStayOnTop);
   setClientSize(300, 560);
   const char* const colours[3] = {"blue", "green", "red"};

@@ -103,7 +103,7 @@ void setUpDialog(TMainWindow& w, int mode, const RadiometricMode* m) {
 }
 
 void restoreDialog(TMainWindow& w, const RadiometricRun& run) {
-  applyControlSettings(gapForm, radiometry::radiometricRestore());
+  restoreStartControls(gapForm, radiometry::radiometricRestore());
   gapForm->setAccepted(true);
   gapForm->setThresholdDivisor(1);
   gapForm->setSearchExtentsDivisor(1);
@@ -111,7 +111,6 @@ void restoreDialog(TMainWindow& w, const RadiometricRun& run) {
   gapForm->refreshExtentsAndThresholdLabels();
   w.Memo1->Lines->Add("Number of negative reflectances computed is:  " + IntToStr(run.negatives));
   w.Memo1->Lines->Add("  ");
-  applyControlSettings(gapForm, radiometry::radiometricClosingRestore());
 }
 
 float** runKernel(TMainWindow& w, const RadiometricRun& run) {

@@ -194,19 +194,6 @@ const std::vector<ControlSetting>& darkAreaDialogSetUp() {
   return rows;
 }
 
-const std::vector<ControlSetting>& darkAreaDialogRestore() {
-  static const Rows rows = {
-      {.form = "bandRatioForm", .control = "", .caption = "Band Ratio Scale Factor"},
-      {.form = "bandRatioForm", .control = "Label3", .visible = true},
-      {.form = "bandRatioForm", .control = "Edit1", .visible = true},
-      {.form = "bandRatioForm", .control = "Label2", .caption = "Band Ratio Upper Cutoff Value"},
-      {.form = "bandRatioForm", .control = "TrackBar1", .max = 255, .position = 4},
-      {.form = "bandRatioForm", .control = "CheckBox1", .checked = false, .visible = false},
-      {.form = "bandRatioForm", .control = "CheckBox2", .checked = false},
-  };
-  return rows;
-}
-
 const std::vector<ControlSetting>& commonRadiometricSetUp() {
   static const Rows rows = {
       {.control = "", .caption = "TOA Reflectance Data Form"},
@@ -227,48 +214,14 @@ const std::vector<ControlSetting>& commonRadiometricSetUp() {
   return rows;
 }
 
-const std::vector<ControlSetting>& radiometricRestore() {
-  static const Rows rows = {
-      {.control = "", .caption = "Gap Data Form"},
-      {.control = "Label2", .caption = "Search Extents"},
-      {.control = "Label1", .caption = "Gap Threshold"},
-      {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 100, .position = 20},
-      {.control = "gapThresholdTrackBar", .position = 4},
-      {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 2, .enabled = true},
-      {.control = "Label3", .caption = "Comparison Radius"},
-      {.control = "comparisonRadiusTrackBar", .visible = true},
-      {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
-      {.control = "RenderImageCheckBox", .checked = false, .visible = false},
-      {.control = "ScaleFactorTrackBar", .position = 500, .visible = false},
-      {.control = "ScaleFactorLabel", .visible = false},
-      {.control = "ScaleFactorTrackBar", .visible = true},
-      {.control = "gapThresholdTrackBar", .visible = true},
-      {.control = "gapSearchExtentsTrackBar", .visible = true},
-      {.control = "Label1", .visible = true},
-      {.control = "Label2", .visible = true},
-      {.control = "extentsLabel", .visible = true},
-      {.control = "thresholdLabel", .visible = true},
-      {.control = "comparisonRadiusTrackBar", .min = 1, .max = 8, .position = 1},
-      {.control = "absoluteGainTrackBar", .min = 0, .max = 2000, .visible = false},
-      {.control = "absoluteGainLabel", .visible = false},
-      {.control = "absoluteCalibrationGainLabel", .visible = false},
-      {.control = "LandsatGroupBox", .visible = true},
-      {.control = "writeBand3CheckBox", .checked = false, .caption = "Write Float Band 3",
-       .visible = false},
-  };
-  return rows;
-}
-
-const std::vector<ControlSetting>& radiometricClosingRestore() {
-  static const Rows rows = {
-      {.control = "Label7", .visible = false},
-      {.control = "LandsatGroupBox", .visible = true},
-      {.control = "Radio3N", .checked = true, .visible = false},
-      {.control = "Radio3B", .visible = false},
-      {.control = "Landsat8RadioButton10", .checked = false, .visible = false},
-      {.control = "Landsat8RadioButton11", .checked = false, .visible = false},
-  };
-  return rows;
+const StartControls& radiometricRestore() {
+  static const StartControls controls = [] {
+    StartControls c = gapDataFormRestoreControls();
+    for (const char* name : {"Label7", "Radio3N", "Radio3B"})
+      c.push_back({.control = name});
+    return c;
+  }();
+  return controls;
 }
 
 }  // namespace radiometry

@@ -41,15 +41,14 @@ struct RadiometricMode {
 const RadiometricMode* findRadiometricMode(int mode);
 // The dialog's layout shared by every mode, before the mode's own rows.
 const std::vector<ControlSetting>& commonRadiometricSetUp();
-// The dialog back in its gap-fill layout after a run.
-const std::vector<ControlSetting>& radiometricRestore();
-const std::vector<ControlSetting>& radiometricClosingRestore();
+// The dialog's controls a run puts back as a fresh start shows them (its
+// gap-fill layout).
+const StartControls& radiometricRestore();
 
 // Approximate surface reflectance (modes 1, 4, 6, 9): the dialog after the
 // common set-up; empty for another mode.
 std::vector<ControlSetting> approximateReflectanceSetUp(int mode);
-// The band ratio dialog as "Dark Area Data Input", and back.
+// The band ratio dialog as "Dark Area Data Input" (TbandRatioForm::restoreDefaultState puts it back).
 const std::vector<ControlSetting>& darkAreaDialogSetUp();
-const std::vector<ControlSetting>& darkAreaDialogRestore();
 
 }  // namespace radiometry

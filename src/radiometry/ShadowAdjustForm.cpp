@@ -7,6 +7,8 @@ TForm47* Form47 = nullptr;
 
 TForm47::TForm47(TComponent* owner) : TForm(owner, "Form47") {
   setCaption("Shadow Adjust Data Entry Form");
+  // No Cancel: read after it closes, whatever the user did.
+  ClosingGoesOn = true;
   setFormStyle(fsStayOnTop);
   setClientSize(300, 340);
   auto* group = new TGroupBox(this, "GroupBox1");

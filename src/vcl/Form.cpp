@@ -636,7 +636,7 @@ TModalResult TForm::ShowModal() {
     throw;
   }
   modal_ = false;
-  if (result == mrCancel && ClosingGoesOn && closedByBox_) result = mrOk;
+  if (result == mrCancel && ClosingGoesOn && (closedByBox_ || !offersCancel())) result = mrOk;
   modalResult_ = result;
   if (result == mrCancel && Application) Application->noteDialogCancelled();
   if (visible_) setVisible(false);
@@ -710,6 +710,14 @@ bool TForm::dialogKey(bool enter) {
   if (enter || !modal_ || !(borderIcons_ & biSystemMenu)) return false;
   closeBox();
   return true;
+}
+
+bool TForm::offersCancel() const {
+  for (TComponent* c : Components())
+    if (auto* button = dynamic_cast<TButton*>(c);
+        button && button->Visible() && (button->Cancel || button->ModalResult == mrCancel))
+      return true;
+  return false;
 }
 
 TButton* TForm::markedButton(bool isDefault) const {

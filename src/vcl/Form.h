@@ -68,9 +68,10 @@ class TForm : public TWinControl {
   TModalResult ModalResult() const { return modalResult_; }
   void setModalResult(TModalResult r);
   bool isModal() const { return modal_; }
-  // Closed by its close box or Escape while modal, the form answers as its
-  // OK does (ShowModal gives mrOk): its command reads it and goes on. Else
-  // such a closing is a Cancel, which ends the command.
+  // Closed by its close box or Escape while modal (or answered mrCancel
+  // where it offers no Cancel button), the form answers as its OK does
+  // (ShowModal gives mrOk): its command reads it and goes on. Else such a
+  // closing is a Cancel, which ends the command.
   bool ClosingGoesOn = false;
   void Close();
   // The modal run with a real window: shown application-modal until
@@ -167,6 +168,11 @@ class TForm : public TWinControl {
   // the picks made on its picture), recorded and put back with it.
   virtual std::any ownValues() const { return {}; }
   virtual void restoreOwnValues(const std::any&) {}
+  // Only these controls (the form itself: its title) put back as the start
+  // record holds them, their values too unless withValues is false (a
+  // track bar then keeps its position, moved into its range). Their events
+  // run, so that what follows a tick shows as the tick calls for.
+  void restoreStartOf(const std::set<const TControl*>& controls, bool withValues = true);
 
   QWidget* container() const override;
   void scrollRangesChanged();
@@ -214,6 +220,8 @@ class TForm : public TWinControl {
   void closeBox();
   bool dialogKey(bool enter);
   TButton* markedButton(bool isDefault) const;  // the Default or Cancel button shown
+  // A Cancel button on view: else the form's only way to cancel is to be closed.
+  bool offersCancel() const;
   TControlScrollBar horz_, vert_;
   TMainMenu* menu_ = nullptr;
   struct ControlDesign {

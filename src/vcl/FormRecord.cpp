@@ -187,6 +187,25 @@ void TForm::rememberStart() {
   start_->focus = nullptr;
 }
 
+void TForm::restoreStartOf(const std::set<const TControl*>& controls, bool withValues) {
+  if (!start_) return;
+  std::vector<const FormRecord::Control*> named;
+  for (const FormRecord::Control& s : start_->controls)
+    if (controls.count(s.control)) named.push_back(&s);
+  // Values first: a tick shows or hides what follows it, and the looks put
+  // back next are the start's whatever the tick did.
+  for (const FormRecord::Control* s : named) {
+    if (withValues && !dynamic_cast<TRadioButton*>(s->control)) restoreValues(*s);
+    if (auto* bar = dynamic_cast<TTrackBar*>(s->control); bar && !withValues) bar->setRange(s->min, s->max);
+  }
+  for (const bool ticked : {false, true})
+    for (const FormRecord::Control* s : named)
+      if (auto* radio = dynamic_cast<TRadioButton*>(s->control); withValues && radio && s->checked == ticked)
+        radio->setChecked(ticked);
+  for (const FormRecord::Control* s : named) restoreLooks(*s, captionIsValue(s->control));
+  if (controls.count(this) && Caption() != start_->caption) setCaption(start_->caption);
+}
+
 void TForm::restoreStart(const std::set<const TControl*>& keptValues) {
   if (!start_) return;
   putBack(*start_, keptValues);

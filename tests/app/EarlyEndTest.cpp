@@ -16,20 +16,25 @@
 // a result control comes up; what a run waiting in a form shows before
 // that form is closed is its input. Closing a form the run waits in, or a
 // form's close box where it has a Cancel, ends the run: nothing is made
-// after it. A run without a result says why in a message, unless the user
-// cancelled it, takes its windows off the screen and leaves the menus,
-// every form (the main window's controls among them), the session's values,
-// the files in their slots, the file counter and its box as they were. Run
-// again at once, it does what it did; File | Open of one more file then puts
-// that file in the next slot. The whole table runs with Information Messages
-// off and again on, as the program starts.
+// after it, and nothing is told after a dialog is cancelled: nothing failed.
+// A form whose closing is its OK goes on as OK. A run without a result says
+// why in a message, unless the user cancelled it, takes its windows off the
+// screen and leaves the menus, every form (the main window's controls among
+// them), the session's values, the files in their slots, the file counter
+// and its box as they were. Run again at once, it does what it did; File |
+// Open of one more file then puts that file in the next slot. The whole
+// table runs with Information Messages off and again on, as the program
+// starts.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,6 +51,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm5.h"
 #include "display/RGBForm.h"
+#include "display/ResampleInputBox.h"
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "geometry/RegistrationForm.h"
 #include "geometry/SubsetDataEntryForm.h"
@@ -291,6 +297,9 @@ class EndingHarness : public SightHarness {
   // a Cancel, which the close box does.
   std::optional<Made> atFirstCancel;
   std::string firstCancelled;
+  // The messages given when the run's first dialog was cancelled, and that dialog.
+  size_t messagesAtCancel = 0;
+  std::string cancelledFirst;
 
   EndingHarness() {
     answerFirst = [this](TForm* form) { return answered(form); };
@@ -346,7 +355,10 @@ class EndingHarness : public SightHarness {
   // A dialog cancelled, closed or answered No; what the run had made when
   // the first of them ends it.
   void noteCancel(const std::string& what = "", bool ends = false) {
-    if (cancelled++ != cancelledAtStart || !ends) return;
+    if (cancelled++ != cancelledAtStart) return;
+    messagesAtCancel = messages.size();
+    cancelledFirst = what.empty() ? "a question or a save dialog" : what;
+    if (!ends) return;
     atFirstCancel = Made{windowPictures(), fileStamps(*this)};
     firstCancelled = what;
   }
@@ -359,11 +371,14 @@ class EndingHarness : public SightHarness {
     const bool closeBox = form->BorderIcons() & biSystemMenu;
     closeDiffers |= cancel && closeBox;
     const bool pressCancel = cancel && (ending == Ending::cancelled || !closeBox);
-    noteCancel(form->Name(), cancel && !pressCancel);
-    if (pressCancel)
+    // A form whose closing is its OK is read as closed: no cancel.
+    if (pressCancel || !form->ClosingGoesOn) noteCancel(form->Name(), cancel && !pressCancel);
+    if (pressCancel) {
       cancel->Click();
-    else
-      form->Close();
+    } else {
+      QCloseEvent close;  // as the window manager closes it
+      QApplication::sendEvent(form->widget(), &close);
+    }
     return form->ModalResult() != mrNone ? form->ModalResult() : mrCancel;
   }
 
@@ -486,6 +501,10 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
     if (const std::string made = madeSince(h, *h.atFirstCancel); !made.empty())
       faults.insert(where + "goes on after " + h.firstCancelled + " is closed: it " + made);
   }
+  // Nothing failed after a cancel: nothing is told.
+  if (h.cancelled != view.cancelledBefore)
+    for (size_t i = h.messagesAtCancel; i < h.messages.size(); ++i)
+      faults.insert(where + "says \"" + h.messages[i].text + "\" after " + h.cancelledFirst + " is cancelled");
   if (showedResult(h, row, waited ? waitStart : view)) return forms;
   checkEarlyEnd(h, row, view, where, faults);
   const RunView first = view;
@@ -614,50 +633,147 @@ INSTANTIATE_TEST_SUITE_P(Menu, RunsEndingEarly, ::testing::ValuesIn(menuPartsWit
                            return info.param.part + (info.param.hints ? "_hintsOn" : "_hintsOff");
                          });
 
-// A form with only OK closed without it (its close box, or the window
-// manager's close where it shows none) ends its command: nothing is drawn
-// and the session is as before the run. With OK the command then runs.
-TEST(FormsWithOnlyOk, ClosedWithoutOkEndTheirCommand) {
+// What a run made: the windows' pictures, the messages and log lines it gave
+// (the elapsed time and the save dialog's numbered names left out), and the
+// files written, by name and content.
+struct RunMade {
+  Pictures pictures;
+  std::vector<std::string> told;
+  std::map<std::string, std::string> files;
+  bool operator==(const RunMade&) const = default;
+};
+
+// "saved2.tif" and "saved20-1.tif" as "saved.tif" and "saved0-1.tif".
+std::string withoutSaveNumber(std::string text) {
+  for (size_t at = text.find("saved"); at != std::string::npos; at = text.find("saved", at + 5)) {
+    size_t digits = at + 5;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    // The save dialog's number is one digit here; a tile's row and column follow it.
+    text.erase(at + 5, std::min<size_t>(1, digits - at - 5));
+  }
+  return text;
+}
+
+RunMade madeBy(const Harness& h, size_t messagesBefore, size_t logBefore, const FileStamps& filesBefore) {
+  RunMade made{windowPictures(), {}, {}};
+  for (size_t i = messagesBefore; i < h.messages.size(); ++i) made.told.push_back("box: " + h.messages[i].text);
+  const std::vector<std::string>& log = h.log();
+  for (size_t i = logBefore; i < log.size(); ++i)
+    if (!log[i].starts_with("Elapsed processing time")) made.told.push_back(withoutSaveNumber(log[i]));
+  for (const auto& [name, stamp] : fileStamps(h))
+    if (filesBefore.find(name) == filesBefore.end() || filesBefore.at(name) != stamp) {
+      std::ifstream in(name, std::ios::binary);
+      made.files[withoutSaveNumber(name)] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  return made;
+}
+
+struct OnlyOk {
+  const char* item;
+  const char* files;
+  const char* form;
+  bool goesOn;                           // its closing is its OK; else it ends the command
+  std::function<void(TForm*)> shown = {};  // what the person sets in the form before closing it or OK
+  bool resampled = false;                  // "Resample Grayscale Image" ticked after the files are opened
+};
+
+// Every number the end-member boxes of three end members take.
+void typeEndMembers(TForm* form) {
+  for (int row = 0; row < 6; ++row)
+    for (int member = 0; member < 3; ++member)
+      dynamic_cast<TEdit*>(form->FindComponent("Edit" + std::to_string(row) + std::to_string(member)))
+          ->setText(std::to_string(0.1 * (row + 1) + 0.2 * member).substr(0, 4));
+}
+
+const OnlyOk onlyOkForms[] = {
+    // Read after they close, however they closed.
+    {"computeNDVI", "gray8*3", "Form43", true},
+    {"GrayscaleImage1", "gray8", "Form48", true},
+    {"N2DImageTransform1", "gray8", "Form39", true},
+    {"JPEGBMP1", "bmp", "imageProcessingInputBox", true},
+    {"CreateGrayscaleTiles", "gray8", "Form32", true},
+    {"DisplayOneFile", "aster", "Form49", true},
+    {"DisplayOneFile", "modis", "Form50", true},
+    {"SixDNBands", "gray8*7", "Form37", true},
+    {"ThreeEndMembers1", "gray8*6", "Form41", true, typeEndMembers},
+    {"ManualInput3", "gray16*4", "Form52", true},
+    {"HormannDEMMethod", "rgb+gray16", "Form46", true},
+    {"ShadowReduction", "rgb+gray16", "Form47", true},
+    {"BandRatio", "gray8*2", "bandRatioForm", true},
+    {"SPOTApproximateSurfaceReflectance", "gray8", "bandRatioForm", true},
+    {"DarkAreaTechnique2", "gray8*3", "bandRatioForm", true},
+    {"OneIndependentVariable1", "gray8*2", "DataEntryForm", true},
+    {"DisplayOneFile", "gray8", "ResampleInputBox", true,
+     [](TForm*) { ResampleInputBox->resampleComboBox->pickItem(0); }, true},
+    // Closed without OK, these end their command.
+    {"BroveyTransform", "gray8*3+gray8x2", "PanSharpenForm", false},
+    {"FixedKernelSize51", "gray8", "Form40", false},
+    {"GrayscaleImage2", "gray8", "gammaForm", false},
+};
+
+void PrintTo(const OnlyOk& c, std::ostream* os) { *os << c.item << " closing " << c.form; }
+
+class FormsWithOnlyOk : public ::testing::TestWithParam<OnlyOk> {};
+
+// A form with only OK closed by a real close event (its close box, or the
+// window manager's close where it shows none): where its command reads it
+// after it closes, the command goes on with the values shown and makes and
+// tells what OK makes and tells, and the run did not end early; the
+// pan-sharpening count form, the PSF parameters and Gamma Adjust end their
+// command: nothing is drawn and the session is as before the run.
+TEST_P(FormsWithOnlyOk, ClosedGoOnAsOkOrEndTheirCommand) {
+  const OnlyOk& c = GetParam();
   SightHarness h;
   ASSERT_TRUE(h.click("Off1"));
-  const struct {
-    const char* item;
-    const char* files;
-    const char* form;
-    TForm* result;
-  } cases[] = {{"BroveyTransform", "gray8*3+gray8x2", "PanSharpenForm", RGBForm},
-               {"FixedKernelSize51", "gray8", "Form40", ImageForm},
-               {"GrayscaleImage2", "gray8", "gammaForm", ImageForm},
-               {"HormannDEMMethod", "rgb+gray16", "Form46", RGBForm},
-               {"ShadowReduction", "rgb+gray16", "Form47", RGBForm},
-               {"BandRatio", "gray8*2", "bandRatioForm", ImageForm},
-               {"SPOTApproximateSurfaceReflectance", "gray8", "bandRatioForm", ImageForm},
-               {"DarkAreaTechnique2", "gray8*3", "bandRatioForm", RGBForm},
-               {"SixDNBands", "gray8*7", "Form37", ImageForm5},
-               {"JPEGBMP1", "bmp", "imageProcessingInputBox", ImageForm},
-               {"DisplayOneFile", "aster", "Form49", ImageForm},
-               {"DisplayOneFile", "modis", "Form50", ImageForm}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.item);
-    bool close = true;
-    h.answerFirst = [&](TForm* form) {
-      if (!close || form->Name() != c.form) return mrNone;
-      QCloseEvent closeBox;
-      QApplication::sendEvent(form->widget(), &closeBox);
-      return form->ModalResult();
+  if (c.resampled)
+    h.afterOpen = [&h] {
+      TCheckBox* box = h.main()->resamplingCheckBox;
+      if (box->Enabled() && box->Visible() && !box->Checked()) box->Click();
     };
-    SessionView before;
-    h.beforeCommand = [&] { before = sessionView(h); };
-    Reach row = rowOf(c.item);
-    row.files = c.files;
-    ASSERT_TRUE(h.run(row));
+  bool close = true, shown = false;
+  h.answerFirst = [&](TForm* form) {
+    if (c.shown && form->Name() == c.form) c.shown(form);
+    if (!close || form->Name() != c.form) return mrNone;
+    shown = true;
+    QCloseEvent closeBox;
+    QApplication::sendEvent(form->widget(), &closeBox);
+    return form->ModalResult();
+  };
+  SessionView before;
+  size_t messages = 0, lines = 0;
+  int earlyEnds = 0;
+  Made then;
+  h.beforeCommand = [&] {
+    before = sessionView(h);
+    messages = h.messages.size();
+    lines = h.log().size();
+    then = {windowPictures(), fileStamps(h)};
+    earlyEnds = Application->earlyEnds();
+  };
+  Reach row = rowOf(c.item);
+  row.files = c.files;
+  ASSERT_TRUE(h.run(row));
+  ASSERT_TRUE(shown) << c.form << " is not shown";
+  const RunMade closed = madeBy(h, messages, lines, then.files);
+  if (!c.goesOn) {
+    EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
     EXPECT_EQ(differences(before, sessionView(h)), "");
-    EXPECT_FALSE(c.result->Visible());
-    close = false;
-    ASSERT_TRUE(h.click(c.item));
-    EXPECT_TRUE(c.result->Visible() && !leftEmpty(c.result->Name()));
+    EXPECT_EQ(madeSince(h, then), "");
+    return;
   }
+  EXPECT_EQ(Application->earlyEnds(), earlyEnds) << "closing " << c.form << " ended the run early";
+  close = false;
+  ASSERT_TRUE(h.run(row));
+  const RunMade answered = madeBy(h, messages, lines, then.files);
+  EXPECT_EQ(closed.told, answered.told);
+  EXPECT_TRUE(closed.pictures == answered.pictures) << "the windows show otherwise than after OK";
+  EXPECT_TRUE(closed.files == answered.files) << "the files written differ from OK's";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FormsWithOnlyOk, ::testing::ValuesIn(onlyOkForms),
+                         [](const ::testing::TestParamInfo<OnlyOk>& info) {
+                           return std::string(info.param.item) + "_" + info.param.form;
+                         });
 
 }  // namespace
 

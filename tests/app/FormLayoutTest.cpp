@@ -190,8 +190,8 @@ std::vector<DialogSetUp> sharedDialogSetUps() {
 
 void restoreSharedDialogs() {
   MainWindow->resetGapDataForm();
-  applyControlSettings(spectralCriteriaForm, analyzer::criteriaRestoreSettings());
-  applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
+  restoreStartControls(spectralCriteriaForm, analyzer::criteriaRestoreControls());
+  restoreStartControls(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreControls());
 }
 
 // A check on every form at start, then on the shared dialogs in every way

@@ -1,6 +1,7 @@
 // The gap data form: the accepted flag and the remembered pair through OK and
 // Cancel, the divided value labels, the per-band memories, and the return to
-// the gap-fill layout after a command borrowed the form.
+// the gap-fill layout after a command borrowed the form: what a fresh start
+// shows, its start-up captions and ticks too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -254,6 +255,7 @@ struct Expect {
   const char* value;  // null: as the borrowing command left it
 };
 
+// As the program made the form.
 const Expect gapLayout[] = {
     {"Label2", captionText, "Search Extents"},
     {"Label2", shown, "1"},
@@ -263,7 +265,7 @@ const Expect gapLayout[] = {
     {"gapSearchExtentsTrackBar", shown, "1"},
     {"extentsLabel", captionText, "2"},  // 8 / 4
     {"extentsLabel", shown, "1"},
-    {"Label1", captionText, "Gap Threshold"},
+    {"Label1", captionText, "        Gap Threshold"},
     {"Label1", shown, "1"},
     {"gapThresholdTrackBar", minimum, "1"},
     {"gapThresholdTrackBar", maximum, "255"},
@@ -286,45 +288,45 @@ const Expect gapLayout[] = {
     {"ScaleFactorTrackBar", shown, "0"},
     {"ScaleFactorLabel", captionText, "5"},  // 500 / 100
     {"ScaleFactorLabel", shown, "0"},      // with its bar
-    {"Label4", captionText, "Graphics Image Scale Factor"},
+    {"Label4", captionText, "Graphiccs Image Scale Factor"},
     {"Label4", shown, "0"},
     {"Label5", shown, "0"},
     {"Label6", shown, "0"},
     {"absoluteGainTrackBar", maximum, "2000"},
-    {"absoluteGainTrackBar", position, nullptr},
+    {"absoluteGainTrackBar", position, "200"},
     {"absoluteGainTrackBar", shown, "0"},
     {"absoluteGainLabel", shown, "0"},
-    {"absoluteCalibrationGainLabel", captionText, "Absolute Calibration Gain"},
+    {"absoluteCalibrationGainLabel", captionText, "SPOT Absolute Calibration Gain"},
     {"absoluteCalibrationGainLabel", shown, "0"},
     {"OutputFloatToFileCheckBox", checkedState, "0"},
     {"OutputFloatToFileCheckBox", shown, "0"},
     {"RenderImageCheckBox", checkedState, "0"},
     {"RenderImageCheckBox", shown, "0"},
     {"colorImageCheckBox", checkedState, "0"},
-    {"colorImageCheckBox", shown, "1"},
+    {"colorImageCheckBox", shown, "0"},
     {"writeBand1CheckBox1", captionText, "Write Float Band 1"},
     {"writeBand1CheckBox1", shown, "0"},
-    {"writeBand1CheckBox1", checkedState, nullptr},
+    {"writeBand1CheckBox1", checkedState, "0"},
     {"writeBand2CheckBox", shown, "0"},
     {"writeBand3CheckBox", shown, "0"},
-    {"writeBand3CheckBox", captionText, nullptr},
-    {"writeBand3CheckBox", checkedState, nullptr},
+    {"writeBand3CheckBox", captionText, "Write Float Band 3"},
+    {"writeBand3CheckBox", checkedState, "0"},
     {"LandsatGroupBox", shown, "1"},
     {"LandsatETMRadioButton1", shown, "1"},
     {"LandsatTMRadioButton1", shown, "1"},
-    {"ASTERGroupBox", captionText, "ASTER Gain"},
+    {"ASTERGroupBox", captionText, "ASTER Gain "},
     {"ASTERGroupBox", enabled, "1"},
     {"ASTERGroupBox", shown, "0"},
     {"lowGain1RadioButton", shown, "1"},
     {"lowGain2RadioButton", shown, "1"},
-    {"highGainRadioButton", checkedState, "1"},
-    {"normalGainRadioButton", checkedState, "0"},
+    {"highGainRadioButton", checkedState, "0"},
+    {"normalGainRadioButton", checkedState, "1"},
     {"lowGain2RadioButton", checkedState, "0"},
     {"Label7", captionText, nullptr},
     {"Label7", shown, nullptr},
-    {"Landsat8RadioButton10", checkedState, nullptr},
-    {"Landsat8RadioButton11", checkedState, nullptr},
-    {"Landsat8RadioButton11", shown, nullptr},
+    {"Landsat8RadioButton10", checkedState, "0"},
+    {"Landsat8RadioButton11", checkedState, "0"},
+    {"Landsat8RadioButton11", shown, "0"},
     {"Radio3N", checkedState, nullptr},
     {"Radio3B", shown, nullptr},
 };

@@ -588,6 +588,7 @@ struct Expect {
 };
 
 // Final states, side effects included: an unchecked box hides what it governs.
+// The full reset, which commands run at their end, leaves what a fresh start shows.
 const Expect resetExpectations[] = {
     // Input channels and glare reduction.
     {"redChannelTrackBar", position, {"0", "0", "0", "0"}},
@@ -611,9 +612,9 @@ const Expect resetExpectations[] = {
     {"desaturationTrackBar", position, {"0", "0", "0", "0"}},
     {"desaturationLevel", shown, {"0", "0", "0", "0"}},
     {"gapFillThresholdCheckBox", checkedState, {"0", "0", "0", ""}},
-    {"gapFillThresholdTrackBar", position, {"30", "30", "4", ""}},
+    {"gapFillThresholdTrackBar", position, {"30", "4", "4", ""}},
     {"gapFillThresholdTrackBar", shown, {"0", "0", "0", ""}},
-    {"gapFillThresholdLevel", captionText, {"30", "30", "4", ""}},
+    {"gapFillThresholdLevel", captionText, {"30", "4", "4", ""}},
     {"contrastStretchCheckBox", checkedState, {"0", "0", "", ""}},
     {"HistogramStretchCheckBox", checkedState, {"0", "0", "", ""}},
     // Haze and contrast.
@@ -631,7 +632,7 @@ const Expect resetExpectations[] = {
     {"laplacianCheckBox2", checkedState, {"", "0", "", ""}},
     {"LSQRCheckBox", checkedState, {"", "0", "", ""}},
     {"ThinPlateCheckBox", checkedState, {"", "0", "", ""}},
-    {"laplacianComboBox", comboText, {"", "0", "", ""}},
+    {"laplacianComboBox", comboText, {"", "10", "", ""}},
     {"laplacianComboBox", shown, {"", "0", "", ""}},
     {"laplacianComboBox2", comboText, {"", "10", "", ""}},
     {"ThinPlateComboBox", comboText, {"", "0", "", ""}},
@@ -674,12 +675,12 @@ const Expect resetExpectations[] = {
     {"linearHistogramAdjustButton", checkedState, {"", "0", "0", ""}},
     {"ClipTailCheckBox", checkedState, {"", "1", "1", ""}},
     {"showHistogramFormCheckBox", checkedState, {"", "1", "1", ""}},
-    {"lowerCutoffTrackBar", position, {"", "1", "1", ""}},
+    {"lowerCutoffTrackBar", position, {"", "0", "1", ""}},
     {"upperCutoffTrackBar", position, {"", "255", "255", ""}},
     {"upperCutoffValue", captionText, {"", "255", "255", ""}},
-    {"ndviTrackBar", position, {"", "10", "", ""}},
+    {"ndviTrackBar", position, {"", "100", "", ""}},
     {"ndviTrackBar", shown, {"", "0", "", ""}},
-    {"ndviValue", captionText, {"", "0.05", "", ""}},
+    {"ndviValue", captionText, {"", "0.5", "", ""}},
     {"ndviScaleFactorCaption", shown, {"", "0", "", ""}},
     {"xiongTrackBar", position, {"", "30", "", ""}},
     {"xiongScaleFactorValue", captionText, {"", "0.3", "", ""}},

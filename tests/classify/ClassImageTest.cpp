@@ -144,7 +144,8 @@ TEST(ClassImage, AFixedSeedGivesTheSameClassesAsBefore) {
   const SeededCase cases[] = {
       {6, 8, 120, 90, 6, 'e', 'a', 3, 0x11d833d183362dull},
       {6, 8, 64, 50, 8, 'b', 'm', 2, 0x47cd47d3f684aa4full},
-      {3, 8, 20, 15, 4, 'c', 'a', 2, 0xe9f4963bf0f6aae2ull},
+      // Pearson since a pixel moves only for a centroid closer by more than rounding.
+      {3, 8, 20, 15, 4, 'c', 'a', 2, 0x559c8011f7bbcadaull},
       {3, 8, 16, 12, 3, 'x', 'a', 2, 0x7e5a67f8eeac38c4ull},
       {3, 8, 16, 12, 3, 'a', 'm', 1, 0x98bc29ce2399c04ull},
       {3, 16, 20, 15, 5, 'u', 'a', 1, 0xc1141e6b469bf553ull},

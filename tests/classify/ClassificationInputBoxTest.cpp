@@ -2,9 +2,12 @@
 // to the messages that keep it open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "classify/ClassifyFixtures.h"
+#include "support/Keyboard.h"
 
 namespace {
 
@@ -97,4 +100,53 @@ TEST(ClassificationInputBox, TextsGiveLettersCountsOrMessages) {
 
   for (auto [text, digits] : {std::pair{"0123", true}, {"", false}, {"1 2", false}, {"١", false}})
     EXPECT_EQ(TForm26::isDigitsOnly(text), digits) << text;
+}
+
+// An entry refused gives its box the keyboard again, its text selected:
+// what is typed next replaces it, and Return closes the box with it.
+TEST(ClassificationInputBox, RefusedEntryGivesItsBoxTheKeyboard) {
+  Harness h;
+  const struct {
+    TComboBox* box;
+    const char* refused;
+    std::string message;
+    const char* typed;
+    int stored;  // the value OK stores from the box typed in
+  } cases[] = {
+      {Form26->ComboBox3, "abc", badCounts, "8", 8},
+      {Form26->ComboBox4, "abc", badCounts, "4", 4},
+      {Form26->ComboBox3, "0", badCounts, "12", 12},
+      {Form26->ComboBox4, "99999999999", "Text box entry must be an integer!", "2", 2},
+      {Form26->ComboBox2, "abc", badDistance, "City Block Distance", 'b'},
+      {Form26->ComboBox1, "abc", badMethod, "Cluster Median", 'm'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box->Name() + " \"" + c.refused + "\"");
+    answerClassification(h, "Cluster Mean", "Euclidian Distance", "6", "1", false);
+    ASSERT_EQ(Form26->ShowModal(), mrCancel);
+    h.messages.clear();
+    bool inTheBox = false;
+    h.onModal("Form26", [&](TForm* form) {
+      c.box->setText(c.refused);
+      Application->postToEventLoop([&, form] {
+        clickWithMouse(Form26->Button1->widget());
+        settle();
+        const QWidget* focus = form->widget()->focusWidget();
+        inTheBox = focus && c.box->widget()->isAncestorOf(focus);
+        typeKeys(c.typed);
+        pressKey(Qt::Key_Return);
+        if (form->ModalResult() == mrNone) form->setModalResult(mrCancel);
+      });
+      return form->runModalLoop();
+    });
+    ASSERT_EQ(Form26->ShowModal(), mrOk);
+    ASSERT_FALSE(h.messages.empty());
+    EXPECT_EQ(h.messages[0].text, c.message);
+    EXPECT_TRUE(inTheBox);
+    EXPECT_EQ(c.box->Text(), c.typed);
+    const int stored[] = {Form26->computationMethod, Form26->distanceAlgorithm, Form26->numberClusters,
+                          Form26->numberPasses};
+    const TComboBox* boxes[] = {Form26->ComboBox1, Form26->ComboBox2, Form26->ComboBox3, Form26->ComboBox4};
+    EXPECT_EQ(stored[std::find(std::begin(boxes), std::end(boxes), c.box) - std::begin(boxes)], c.stored);
+  }
 }

@@ -65,7 +65,9 @@ TEST(ClassifierCommands, ThreeBandDnShowsTheTruncatedClassMeans) {
   for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "FlipImageNS1",
                            "RotateImage180Degrees1", "ZoomOut"})
     EXPECT_TRUE(h.menuItem(item)->Enabled()) << item;
-  for (const char* item : {"Classify1", "Open1", "ThreeBandDN2", "FourBand1"})
+  // Every three-band classifier with it: none runs again on these files.
+  for (const char* item : {"Classify1", "Open1", "ThreeBandDN2", "FourBand1", "ThreeDNBands1", "ThreeBandDN3",
+                           "ThreeBandDN1", "ThreeBandDN4", "ThreeBandLandsat8DN1"})
     EXPECT_FALSE(h.menuItem(item)->Enabled()) << item;
   EXPECT_TRUE(RGBForm->HighlightSelectedPixels1->Enabled());
   EXPECT_TRUE(RGBForm->Outline2->Enabled());

@@ -20,19 +20,6 @@
 
 namespace {
 
-// Row tables over vectors, as the library takes them.
-template <class T>
-struct Rows {
-  std::vector<std::vector<T>> data;
-  std::vector<T*> rows;
-  explicit Rows(std::vector<std::vector<T>> values) : data(std::move(values)) {
-    for (auto& row : data) rows.push_back(row.data());
-  }
-  Rows(int n, int f, T value) : Rows(std::vector<std::vector<T>>(n, std::vector<T>(f, value))) {}
-  T** table() { return rows.data(); }
-};
-
-
 using Vector = std::vector<double>;
 
 // The formulas, written plainly over the features present in both rows.
@@ -167,6 +154,11 @@ TEST(ClusterDistances, DegenerateCasesGiveTheirFixedValues) {
       {'k', {1, 2, 3}, {3, 1, 2}, {1, 1, 1}, {0, 1, 0}, 0},   // Kendall with one feature
       {'h', {1, 2, 3}, {4, 2, 9}, {1, 1, 1}, all, 0},         // harmonic, one equal feature
       {'e', {1, 2, 3}, {1, 2, 3}, {1, 1, 1}, all, 0},
+      // A row constant but for the rounding of its sums counts as constant.
+      {'a', {1, 7, 2}, {1e8 + 0.1, 1e8 + 0.1, 1e8 + 0.1}, {1, 1, 1}, all, 1},
+      // Rows of one shape whose correlation rounding takes past 1: 0, not below.
+      {'c', {1, 2, 3}, {200.3, 201.3, 202.3}, {1, 1, 1}, all, 0},
+      {'x', {86, 172, 258}, {1.1, 2.2, 3.3}, {1, 1, 1}, all, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(libraryDistance(c.letter, c.x, c.y, c.w, c.maskX, all), c.expected) << c.letter;

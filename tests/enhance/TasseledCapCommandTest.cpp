@@ -115,12 +115,12 @@ TEST(TasseledCap, ComponentsFromDigitalNumbersAndReflectance) {
       }
       EXPECT_EQ(shownRgb(1, 1)[2 - component], 0u);
     }
-    // The gap form is as it was at start, with the ticks of the run.
+    // The gap form is as it was at start: the run's ticks meant its float files.
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
     EXPECT_EQ(gapForm->Label1->Caption(), "        Gap Threshold");
     EXPECT_FALSE(gapForm->writeBand1CheckBox1->Visible());
-    EXPECT_TRUE(gapForm->writeBand1CheckBox1->Checked());
-    EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 20);
+    EXPECT_FALSE(gapForm->writeBand1CheckBox1->Checked());
+    EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 8);
     ASSERT_TRUE(h.click("Close1"));
   }
 }

@@ -110,6 +110,23 @@ TEST(HazeReductionCommands, ThreeBandCommandsRouteByFileTypeAndClearTheirFlags) 
   }
 }
 
+// Bands the engine refuses: the size check's warning and the refusal, and
+// no failure after them (no thumbnail of a picture that was never drawn).
+TEST(HazeReductionCommands, DarkImageOfBandsRefusedTellsOnlyTheRefusal) {
+  Harness h;
+  std::vector<std::string> paths = tifBands(h.tempPath("set"), 3);
+  writeTiff(paths[2], {.width = kColumns + 1, .height = kRows}, [](int r, int c, int) { return steppedSample(2, r, c); });
+  ASSERT_TRUE(h.open(paths));
+  h.main()->informationMessagesOn = false;
+  const size_t before = h.messages.size();
+  ASSERT_TRUE(h.click("DarkAreaTechnique2"));
+  std::vector<std::string> told;
+  for (size_t i = before; i < h.messages.size(); ++i) told.push_back(h.messages[i].text);
+  EXPECT_EQ(told, (std::vector<std::string>{"Warning: file sizes are not identical.",
+                                            "Unexpected row and column sizes.  Check your input files."}));
+  EXPECT_FALSE(h.logContains("Computing thresholds"));
+}
+
 TEST(HazeReductionCommands, MultiBandCommandsCheckEveryBandFile) {
   struct Case {
     const char* item;

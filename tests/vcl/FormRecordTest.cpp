@@ -3,7 +3,7 @@
 // pictures, menu items, the window's size, scroll ranges and positions,
 // where its focus is and what it keeps besides its controls; no control's
 // events run meanwhile, and the values of the controls asked to keep them
-// stay.
+// stay. A command puts back only the controls it names.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -225,6 +225,39 @@ TEST_F(FormRecords, PutBackWhatWasThenAndHoldThePicture) {
   w.form->Hide();
   w.form->Show();
   EXPECT_EQ(w.form->widget()->focusWidget(), w.edit->widget());
+}
+
+// A command's restore: only the controls named go back, with their events,
+// so that what follows a tick follows it; without values they keep what
+// the person set, a position moved into the range put back.
+TEST_F(FormStart, NamedControlsGoBackWithTheirEvents) {
+  Window w;
+  w.useOtherwise();
+  w.form->restoreStartOf({w.form, w.box, w.first, w.second, w.bar, w.title});
+  EXPECT_EQ(w.form->Caption(), "Form");
+  EXPECT_FALSE(w.box->Checked());
+  EXPECT_FALSE(w.first->Checked());
+  EXPECT_TRUE(w.second->Checked());
+  EXPECT_EQ(w.bar->Max(), 255);
+  EXPECT_EQ(w.bar->Position(), 4);
+  EXPECT_EQ(w.value->Caption(), "4");
+  EXPECT_TRUE(w.bar->Visible());
+  EXPECT_EQ(w.title->Caption(), "Title");
+  EXPECT_GT(w.events, 0) << "the box's click and the bar's change run";
+  EXPECT_EQ(w.edit->Text(), "7") << "a control not named stays";
+  EXPECT_FALSE(w.edit->Enabled());
+  EXPECT_EQ(w.form->ClientWidth(), 640);
+
+  w.useOtherwise();
+  w.form->restoreStartOf({w.form, w.box, w.first, w.bar, w.edit}, false);
+  EXPECT_EQ(w.form->Caption(), "Form");
+  EXPECT_TRUE(w.box->Checked());
+  EXPECT_TRUE(w.first->Checked());
+  EXPECT_EQ(w.bar->Max(), 255);
+  EXPECT_EQ(w.bar->Position(), 255) << "1200 moved into the range";
+  EXPECT_TRUE(w.bar->Visible());
+  EXPECT_EQ(w.edit->Text(), "7");
+  EXPECT_TRUE(w.edit->Enabled());
 }
 
 }  // namespace

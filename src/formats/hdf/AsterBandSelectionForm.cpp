@@ -11,6 +11,8 @@ const char* const TForm49::bandNames[15] = {
 
 TForm49::TForm49(TComponent* owner) : TForm(owner, "Form49") {
   setCaption("ASTER Band Selection Form");
+  // The band box is read after the form closes, however it closed.
+  ClosingGoesOn = true;
   setBorderStyle(bsDialog);
   setClientSize(260, 100);
   bandBox = new TComboBox(this, "bandBox");

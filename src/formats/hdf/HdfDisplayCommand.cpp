@@ -65,11 +65,10 @@ void displayHdfBand(TMainWindow& w) {
   } catch (const std::exception&) {
     drawn = false;
   }
-  const bool declined = hdfFileController->bandChoiceDeclined();
   delete hdfFileController;
   hdfFileController = nullptr;
   if (drawn)
     finishBandWindow(w);
-  else if (!declined)
+  else
     Refuse("Failed to open HDF file.");
 }

@@ -186,9 +186,8 @@ void HDF_FILE_CONTROLLER::finishRead(const char* product, int* outRows, int* out
 uint16_t** HDF_FILE_CONTROLLER::readAsterL1bBand(const std::string& fileName, int* outRows,
                                                  int* outColumns, bool ask) {
   *outRows = *outColumns = 0;
-  choiceDeclined = ask && Form49->ShowModal() != mrOk;
-  if (choiceDeclined) return nullptr;
   // Asked or not, the band box names the data set to read.
+  if (ask) Form49->ShowModal();
   if (Form49)
     for (int k = 0; k < 15; ++k)
       if (Form49->bandBox->Text() == TForm49::bandNames[k]) groupIndex = k;

@@ -79,16 +79,12 @@ class HDF_FILE_CONTROLLER {
                           int* outRows, int* outColumns);
   int16_t** readModisBandNumber(const ModisProduct& product, const std::string& fileName,
                                 int* outRows, int* outColumns, int band);
-  // The band form of the last read was closed without OK: no band was read,
-  // and there is no failure to tell.
-  bool bandChoiceDeclined() const { return choiceDeclined; }
   // Values above 0 stretched between the band's smallest and largest.
   unsigned char** modisArrayTo8Bit(int16_t** band, int bandRows, int bandColumns);
   int maxSigned16(int16_t** band, int bandRows, int bandColumns) const;
   int minSigned16(int16_t** band, int bandRows, int bandColumns) const;
 
  private:
-  bool choiceDeclined = false;
   // The second descriptor block as the walk found it: what an ASTER read
   // logs of it once the band is read.
   struct FollowingBlock {

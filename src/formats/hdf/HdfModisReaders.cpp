@@ -29,16 +29,12 @@ int HDF_FILE_CONTROLLER::modisBandFromForm(const ModisProduct& product) {
   TComboBox* box = twoBands ? Form50->MODISBox : Form50->MODISA1Box;
   Form50->MODISBox->setVisible(twoBands);
   Form50->MODISA1Box->setVisible(!twoBands);
-  choiceDeclined = false;
   for (int attempt = 0; attempt < (twoBands ? 2 : 1); ++attempt) {
     if (attempt > 0)
       ShowMessage(
           "There are only two bands in a MODIS09 250m surface reflectance file.  Please select "
           "band 1 or band 2.");
-    if (Form50->ShowModal() != mrOk) {
-      choiceDeclined = true;
-      return 0;
-    }
+    Form50->ShowModal();
     for (int band = 1; band <= product.bands; ++band)
       if (box->Text() == "Band " + std::to_string(band)) return band;
   }

@@ -4,6 +4,8 @@ TForm50* Form50 = nullptr;
 
 TForm50::TForm50(TComponent* owner) : TForm(owner, "Form50") {
   setCaption("MODIS 09 Band Form");
+  // The band box is read after the form closes, however it closed.
+  ClosingGoesOn = true;
   setBorderStyle(bsDialog);
   setClientSize(220, 100);
   MODISBox = new TComboBox(this, "MODISBox");

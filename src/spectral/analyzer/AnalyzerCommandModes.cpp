@@ -473,42 +473,31 @@ const SpectralMode* findSpectralMode(int analysisType) {
   return found == table.end() ? nullptr : &found->second;
 }
 
-const Settings& criteriaRestoreSettings() {
-  static const Settings settings = [] {
-    Settings s;
-    for (int band : {1, 2, 3, 4, 5, 7, 8, 9, 10}) s.push_back({.control = trackBarName(band), .position = 0});
-    for (int i = 1; i <= 17; i += 2) s.push_back({.control = "RadioButton" + std::to_string(i), .checked = true});
-    for (const char* box : {"CheckBox", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox7"})
-      s.push_back({.control = box, .checked = true});
-    for (const char* box : {"CheckBox9", "CheckBox10", "CheckBox11"}) s.push_back({.control = box, .checked = false});
-    for (int band : {1, 2, 3, 4, 5, 7, 8, 9, 10}) s.push_back(captioned(groupBox(band), bandCaptions[band]));
-    s = join({s, trackBarsEnabled(true)});
-    for (int band : {8, 9, 10}) s.push_back({.control = groupBox(band), .enabled = false, .visible = true});
-    // The RapidEye modes hide band group 7; every later run would lose it.
-    s.push_back(shown(groupBox(7)));
-    s.push_back({.control = "createMaskCheckBox", .checked = false, .enabled = false});
-    s.push_back({.control = "positiveMaskRadioButton", .checked = true, .enabled = false});
-    s.push_back({.control = "negativeMaskRadioButton", .enabled = false});
-    s.push_back({.control = "closeEuclidean", .checked = false});
-    s.push_back({.control = "include11", .checked = true});
-    s.push_back(hidden("euclideanCutoffGroupBox"));
-    return s;
+const StartControls& criteriaRestoreControls() {
+  static const StartControls controls = [] {
+    StartControls c;
+    for (int band : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
+      c.push_back({.control = trackBarName(band)});
+      c.push_back({.control = groupBox(band)});
+    }
+    for (int i = 1; i <= 18; ++i) c.push_back({.control = "RadioButton" + std::to_string(i)});
+    for (const char* name : {"CheckBox", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox7", "CheckBox9",
+                             "CheckBox10", "CheckBox11", "createMaskCheckBox", "positiveMaskRadioButton",
+                             "negativeMaskRadioButton", "closeEuclidean", "include11", "euclideanCutoffGroupBox"})
+      c.push_back({.control = name});
+    return c;
   }();
-  return settings;
+  return controls;
 }
 
-const Settings& criteriaAlwaysRestoreSettings() {
-  static const Settings settings =
-      join({radioButtons(18, {}, true), {{.control = "setCutoffCheckBox", .checked = false}}});
-  return settings;
-}
-
-const Settings& parameterRestoreSettings() {
-  static const Settings settings = join({gapDataFormRestoreSettings(),
-                                         {{.control = "gapSearchExtentsTrackBar", .position = 45},
-                                          {.control = "colorImageCheckBox", .checked = false, .visible = false},
-                                          {.control = "writeBand3CheckBox", .checked = false}}});
-  return settings;
+const StartControls& criteriaAlwaysRestoreControls() {
+  static const StartControls controls = [] {
+    StartControls c;
+    for (int i = 1; i <= 18; ++i) c.push_back({.control = "RadioButton" + std::to_string(i)});
+    c.push_back({.control = "setCutoffCheckBox"});
+    return c;
+  }();
+  return controls;
 }
 
 }  // namespace analyzer

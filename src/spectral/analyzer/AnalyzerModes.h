@@ -45,13 +45,12 @@ struct SpectralMode {
 // The mode with this number, or null for a number outside the table.
 const SpectralMode* findSpectralMode(int analysisType);
 
-// The criteria form back to its default state (retain box clear), and the
-// part written whatever the box says.
-const Settings& criteriaRestoreSettings();
-const Settings& criteriaAlwaysRestoreSettings();
-// The parameter form's end state after a run: the gap-fill layout with the
-// analyzer's differences.
-const Settings& parameterRestoreSettings();
+// The criteria form's controls a run puts back as a fresh start shows them
+// while its retain box is clear, and those it puts back whatever the box
+// says (their looks only while it is ticked). The parameter form goes back
+// as TMainWindow::resetGapDataForm puts it (gapDataFormRestoreControls).
+const StartControls& criteriaRestoreControls();
+const StartControls& criteriaAlwaysRestoreControls();
 
 // One mode of the four- and five-band engine (TMainWindow::fourBandSpectralAnalyzer).
 struct FourBandMode {
@@ -67,10 +66,12 @@ const FourBandMode* findFourBandMode(int analysisType);
 Settings spotParameterSettings(bool bandNumberShown);
 // The criteria form for the mode (before its value labels are refreshed).
 Settings fourBandCriteriaSettings(const FourBandMode& mode);
-const Settings& fourBandCriteriaRestoreSettings();
-// Band groups 5 and 7 to 10 shown with their own captions, as every run leaves them.
-const Settings& fourBandGroupsShownSettings();
-// The six solar-elevation and date controls of the parameter form.
-Settings parameterDateControls(bool shown);
+// The six solar-elevation and date controls of the parameter form, hidden.
+Settings hiddenDateControls();
+// The controls of the two forms the engine puts back as a fresh start shows
+// them: the criteria form's (while its retain box is clear) and the parameter
+// form's (their values too while it does not retain them).
+const StartControls& fourBandCriteriaRestoreControls();
+const StartControls& fourBandParameterRestoreControls();
 
 }  // namespace analyzer

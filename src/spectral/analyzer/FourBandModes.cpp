@@ -63,30 +63,33 @@ Settings fourBandCriteriaSettings(const FourBandMode& mode) {
   return s;
 }
 
-const Settings& fourBandCriteriaRestoreSettings() {
-  static const Settings settings = {visibleAs("GroupBox5", false),
-                                    visibleAs("GroupBox7", false),
-                                    {.control = "closeEuclidean", .checked = false},
-                                    {.control = "include11", .checked = true},
-                                    visibleAs("euclideanCutoffGroupBox", false)};
-  return settings;
+const StartControls& fourBandCriteriaRestoreControls() {
+  static const StartControls controls = {{.control = "GroupBox5"},      {.control = "GroupBox7"},
+                                         {.control = "GroupBox8"},      {.control = "GroupBox9"},
+                                         {.control = "GroupBox10"},     {.control = "closeEuclidean"},
+                                         {.control = "include11"},      {.control = "euclideanCutoffGroupBox"}};
+  return controls;
 }
 
-const Settings& fourBandGroupsShownSettings() {
-  static const Settings settings = {
-      {.control = "GroupBox5", .caption = "Band 5 Reflectance", .visible = true},
-      {.control = "GroupBox7", .caption = "Band 7 Reflectance", .visible = true},
-      {.control = "GroupBox8", .caption = "Band 8 Reflectance", .visible = true},
-      {.control = "GroupBox9", .caption = "Band 9 Reflectance", .visible = true},
-      {.control = "GroupBox10", .caption = "Band 10 Reflectance", .visible = true}};
-  return settings;
+const StartControls& fourBandParameterRestoreControls() {
+  static const StartControls controls = [] {
+    StartControls c = {{.control = ""}};
+    for (const char* name :
+         {"Label2", "gapSearchExtentsTrackBar", "extentsLabel", "Label1", "gapThresholdTrackBar", "thresholdLabel",
+          "Label3", "comparisonRadiusTrackBar", "comparisonRadiusLabel", "absoluteGainTrackBar", "absoluteGainLabel",
+          "absoluteCalibrationGainLabel", "Label4", "ScaleFactorTrackBar", "ScaleFactorLabel", "LandsatGroupBox",
+          "OutputFloatToFileCheckBox", "RenderImageCheckBox", "colorImageCheckBox"})
+      c.push_back({.control = name});
+    return c;
+  }();
+  return controls;
 }
 
-Settings parameterDateControls(bool shown) {
+Settings hiddenDateControls() {
   Settings s;
   for (const char* c :
        {"gapSearchExtentsTrackBar", "gapThresholdTrackBar", "Label2", "Label1", "extentsLabel", "thresholdLabel"})
-    s.push_back(visibleAs(c, shown));
+    s.push_back(visibleAs(c, false));
   return s;
 }
 

@@ -30,7 +30,7 @@ void setUpForms(const FourBandMode& m) {
 bool formStage(const FourBandMode& m) {
   spectralCriteriaForm->ShowModal();
   if (spectralCriteriaForm->TwoSpectraCheckBox->Checked()) spectralCriteriaForm->TwoSpectraCheckBox->setEnabled(false);
-  if (m.analysisType == 9) applyControlSettings(gapForm, analyzer::parameterDateControls(false));
+  if (m.analysisType == 9) applyControlSettings(gapForm, analyzer::hiddenDateControls());
   return gapForm->getAccepted() && spectralCriteriaForm->getAccepted();
 }
 
@@ -101,13 +101,10 @@ bool loadBands(TMainWindow& w, const FourBandMode& m, RunData& run) {
 }
 
 void restoreForms() {
-  if (!spectralCriteriaForm->CheckBox6->Checked()) {
-    analyzer::refreshCriteriaLabels(fourLabels);
-    applyControlSettings(spectralCriteriaForm, analyzer::fourBandCriteriaRestoreSettings());
-  }
-  applyControlSettings(gapForm, analyzer::parameterDateControls(true));
-  if (!gapForm->retainsSettings()) applyControlSettings(gapForm, analyzer::spotParameterSettings(false));
-  applyControlSettings(spectralCriteriaForm, analyzer::fourBandGroupsShownSettings());
+  const bool retainCriteria = spectralCriteriaForm->CheckBox6->Checked();
+  if (!retainCriteria) analyzer::refreshCriteriaLabels(fourLabels);
+  restoreStartControls(spectralCriteriaForm, analyzer::fourBandCriteriaRestoreControls(), !retainCriteria);
+  restoreStartControls(gapForm, analyzer::fourBandParameterRestoreControls(), !gapForm->retainsSettings());
   gapForm->Button2->Show();
 }
 

@@ -6,6 +6,8 @@ TForm52* Form52 = nullptr;
 
 TForm52::TForm52(TComponent* owner) : TForm(owner, "Form52") {
   setCaption("Sequoia Input Form");
+  // OK and the close box close it the same way: no Cancel.
+  ClosingGoesOn = true;
   setClientWidth(560);
   setClientHeight(440);
   // Coefficients on the left, panel reflectances on the right, Blue at the top.

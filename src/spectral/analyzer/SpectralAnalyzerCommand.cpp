@@ -60,13 +60,14 @@ bool formStage(const SpectralMode& m, RunData& run) {
 }
 
 void restoreForms(TMainWindow& w) {
-  if (!spectralCriteriaForm->CheckBox6->Checked()) {
-    applyControlSettings(spectralCriteriaForm, analyzer::criteriaRestoreSettings());
+  const bool retainCriteria = spectralCriteriaForm->CheckBox6->Checked();
+  if (!retainCriteria) {
+    restoreStartControls(spectralCriteriaForm, analyzer::criteriaRestoreControls());
     analyzer::refreshCriteriaLabels({1, 2, 3, 4, 5, 7, 8, 9});
   }
-  applyControlSettings(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreSettings());
+  restoreStartControls(spectralCriteriaForm, analyzer::criteriaAlwaysRestoreControls(), !retainCriteria);
   if (!gapForm->retainsSettings()) {
-    applyControlSettings(gapForm, analyzer::parameterRestoreSettings());
+    restoreStartControls(gapForm, gapDataFormRestoreControls());
     gapForm->setAccepted(true);
     gapForm->refreshExtentsAndThresholdLabels();
   }

@@ -6,6 +6,8 @@ TForm37* Form37 = nullptr;
 
 TForm37::TForm37(TComponent* owner) : TForm(owner, "Form37") {
   setCaption("Band Display Selection Form");
+  // The choice is read after the form closes, however it closed.
+  ClosingGoesOn = true;
   setBorderIcons(biSystemMenu);
   setClientSize(397, 377);
 

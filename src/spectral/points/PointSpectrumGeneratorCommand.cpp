@@ -118,8 +118,15 @@ void Generator::prepareThermalGain() {
   gapForm->setThermalHighGain(true);
 }
 
+// The band form asks for the composite and names its three bands; closed
+// before OK had them, it asks for the single band.
+bool compositeAsked() {
+  return Form37->colorRadioButton->Checked() && Form37->getColorBand1() != 0 && Form37->getColorBand2() != 0 &&
+         Form37->getColorBand3() != 0;
+}
+
 void Generator::drawSingleBand() {
-  if (!Form37->grayscaleRadioButton->Checked()) return;
+  if (compositeAsked()) return;
   const points::ShownBand shown = points::singleBandFile(set, Form37->getSingleBand());
   if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) {
     if (shown.file == 0) ShowMessage("Unexpected band number error");
@@ -134,7 +141,7 @@ void Generator::drawSingleBand() {
 }
 
 void Generator::drawComposite() {
-  if (!Form37->colorRadioButton->Checked()) return;
+  if (!compositeAsked()) return;
   int files[3];
   const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
   for (int k = 0; k < 3; ++k) {
@@ -211,11 +218,10 @@ void showPointSpectrumForm() {
 }
 
 // The single band drawn, then the form shown; armed with the composite
-// when it is accepted and the sizes agree. The band choice closed without
-// OK ends the run there.
+// when it is accepted and the sizes agree.
 void Generator::showAndArm() {
   offerBands(set);
-  if (Form37->ShowModal() != mrOk) return;
+  Form37->ShowModal();
   drawSingleBand();
   showPointSpectrumForm();
   if (!spectralForm->getAccepted() || !sizesMatch()) return;
@@ -334,7 +340,7 @@ void Generator::runL1g() {
   l1gReader = nullptr;
   if (!read) return;
   offerBands(set);
-  if (Form37->ShowModal() != mrOk) return;
+  Form37->ShowModal();
   drawSingleBand();
   const bool sized = sizesMatch();
   if (sized) drawComposite();
@@ -381,7 +387,7 @@ void Generator::run16Bit() {
   moveNamesPastPanSlot(w, set);
   w.zoomSourceForm = 5;
   offerBands(set);
-  if (Form37->ShowModal() != mrOk) return;
+  Form37->ShowModal();
   drawSingleBand();
   drawComposite();
   showPointSpectrumForm();

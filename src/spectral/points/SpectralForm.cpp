@@ -104,34 +104,9 @@ void TspectralForm::Button3Click(TObject*) { closeZoomWindow(); }
 
 void TspectralForm::zoomDisabledRadioButtonClick(TObject*) { disableSpectralZoomMenu(); }
 
+// Kept settings keep their values; the rest goes back as a fresh start shows it.
 void TspectralForm::restoreGapDataForm() {
-  static const std::vector<ControlSetting> rows = {
-      {.control = "", .caption = "Gap Data Form"},
-      {.control = "OutputFloatToFileCheckBox", .checked = false, .visible = false},
-      {.control = "RenderImageCheckBox", .checked = false, .visible = false},
-      {.control = "colorImageCheckBox", .checked = false, .visible = true},
-      {.control = "Label2", .caption = "Search Extents"},
-      {.control = "gapSearchExtentsTrackBar", .min = 0, .max = 90, .position = 8},
-      {.control = "Label1", .caption = "Gap Threshold"},
-      {.control = "gapThresholdTrackBar", .min = 1, .max = 255, .position = 4},
-      {.control = "comparisonRadiusTrackBar", .min = 0, .max = 255, .position = 4, .visible = true},
-      {.control = "Label3", .caption = "Comparison Radius", .visible = true},
-      {.control = "comparisonRadiusLabel", .visible = false},
-      {.control = "ScaleFactorTrackBar", .max = 1000, .position = 500, .visible = false},
-      {.control = "ScaleFactorLabel", .visible = true},
-      {.control = "Label4", .caption = "Graphics Image Scale Factor", .visible = false},
-      {.control = "absoluteGainTrackBar", .max = 2000, .visible = false},
-      {.control = "absoluteGainLabel", .visible = false},
-      {.control = "absoluteCalibrationGainLabel", .caption = "SPOT Absolute Calibration Gain", .visible = false},
-      {.control = "LandsatGroupBox", .visible = true},
-      {.control = "highGainRadioButton", .checked = true},
-      {.control = "ASTERGroupBox", .caption = "ASTER Gain", .enabled = true, .visible = false},
-      {.control = "lowGain1RadioButton", .visible = true},
-      {.control = "lowGain2RadioButton", .visible = true},
-      {.control = "Label5", .caption = "E-03", .visible = false},
-      {.control = "Label6", .caption = "E-02", .visible = false},
-  };
-  applyControlSettings(gapForm, rows);
+  restoreStartControls(gapForm, gapDataFormRestoreControls(), !gapForm->retainsSettings());
 }
 
 void TspectralForm::resetForNewSession() {

@@ -216,9 +216,13 @@ bool Unmixing::loadBands() {
 bool Unmixing::solve(int n, float** abundances[4]) {
   Form41->setCaseNumber(n);
   Form41->showColumns(n);
-  const TModalResult answer = Form41->ShowModal();
+  Form41->ShowModal();
   Form41->showColumns(3);
-  if (answer != mrOk) return false;  // the close box counts as Cancel
+  // Closed by its close box, the form has not checked what the boxes hold.
+  if (const std::string refusal = Form41->refusal(); !refusal.empty()) {
+    Refuse(refusal);
+    return false;
+  }
   const std::string iterations = imageProcessingInputBox->LSQRComboBox->Text();
   if (const std::string refusal = wholeNumberRefusal(iterations, 1); !refusal.empty()) {
     ShowMessage(refusal);

@@ -6,6 +6,8 @@ TForm41* Form41 = nullptr;
 
 TForm41::TForm41(TComponent* owner) : TForm(owner, "Form41") {
   setCaption("Spectral Unmixing Form");
+  // The close box skips the OK check; the command goes on and reads the boxes.
+  ClosingGoesOn = true;
   setBounds(211, 161, 625, 408);
   static const char* const bands[6] = {"Band1", "Band2", "Band3", "Band4", "Band5", "Band7"};
   static const int columnX[5] = {80, 184, 288, 392, 496};
@@ -61,20 +63,19 @@ bool converts(const std::string& text) {
 
 }  // namespace
 
-void TForm41::Button1Click(TObject*) {
-  if (caseNumber < 3 || caseNumber > 5) {
-    ShowMessage("Invalid case number");
-    return;
-  }
+std::string TForm41::refusal() const {
+  if (caseNumber < 3 || caseNumber > 5) return "Invalid case number";
   for (int row = 0; row < 6; ++row)
     for (int member = 0; member < caseNumber; ++member) {
       const std::string& text = endMemberBox[row][member]->Text();
-      if (!isNumberText(text) || !converts(text)) {
-        ShowMessage(
-            "All input text box values are not valid numbers.  All your entries must be valid rational numbers.");
-        return;
-      }
+      if (!isNumberText(text) || !converts(text))
+        return "All input text box values are not valid numbers.  All your entries must be valid rational numbers.";
     }
+  return "";
+}
+
+void TForm41::Button1Click(TObject*) {
+  if (const std::string message = refusal(); !message.empty()) return ShowMessage(message);
   setModalResult(mrOk);
 }
 

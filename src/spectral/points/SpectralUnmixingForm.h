@@ -37,7 +37,10 @@ class TForm41 : public TForm {
   static bool isNumberText(const std::string& text);
   // Closes only when every box of the active columns holds a number.
   void Button1Click(TObject* Sender);
-  // The value of box [row][member]; the OK check has made sure it converts.
+  // The message that refuses the boxes of the active columns, or "" when
+  // each holds a number. The close box skips OK's check; the command asks.
+  std::string refusal() const;
+  // The value of box [row][member], once refusal() has passed them.
   float endMemberValue(int row, int member) const;
 
   void showColumns(int count);

@@ -90,13 +90,17 @@ TEST(L1gDisplay, PanBandWithItsGeoreferenceSavedAsGeoTiff) {
 }
 
 // Refused, the run leaves no empty band window and gives the session back:
-// one more file can be opened.
+// one more file can be opened. It tells the refusal and no failure after it.
 TEST(L1gDisplay, ShortBandIsRefused) {
   Harness h;
   const std::string band = writePanScene(h, 7, 5, 34);
   ASSERT_TRUE(h.open({band}));
+  const size_t before = h.messages.size();
   ASSERT_TRUE(h.click("DisplayOneFile"));
-  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
+  std::vector<std::string> told;
+  for (size_t i = before; i < h.messages.size(); ++i) told.push_back(h.messages[i].text);
+  EXPECT_EQ(told, (std::vector<std::string>{"This utility wants a single grayscale or color input file",
+                                            "Unexpected row and column sizes.  Check your input files."}));
   EXPECT_TRUE(h.menuItem("Open1")->Enabled());
   EXPECT_FALSE(h.menuItem("EnterCornerCoordinatesandScale")->Enabled());
   EXPECT_TRUE(bandPicture()->Empty());

@@ -126,7 +126,7 @@ TEST(AnalyzerEarlyEnds, EachEndRestoresAndTheNextRunWorks) {
     std::vector<std::string> shown;
     for (const RecordedMessage& m : h.messages) shown.push_back(m.text);
     EXPECT_EQ(shown, e.message ? std::vector<std::string>{e.message} : std::vector<std::string>{});
-    EXPECT_EQ(gapForm->Caption(), e.engine == 'A' ? "Gap Data Form" : "TOA Reflectance Data Form");
+    EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
     EXPECT_TRUE(gapForm->Button2->Visible());
     EXPECT_FALSE(spectralCriteriaForm->euclideanCutoffGroupBox->Visible());
     EXPECT_EQ(spectralCriteriaForm->bandTrackBars[0]->Position(), 0);

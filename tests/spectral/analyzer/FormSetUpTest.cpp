@@ -67,7 +67,7 @@ struct Shown {
   bool group7Shown = false, group8Shown = false, group9Shown = false, radio1Enabled = false;
   bool twoSpectra = false, cutoffGroup = false, verificationOff = false, cancelShown = false, label3Shown = false;
   bool group5Shown = false;
-  int bandBar = 0, elevation = 0, elevationMin = 0;
+  int bandBar = 0, elevation = 0, elevationMin = 0, gainMin = 0;
 };
 
 Shown look() {
@@ -90,6 +90,7 @@ Shown look() {
   s.bandBar = gapForm->comparisonRadiusTrackBar->Position();
   s.elevation = gapForm->gapSearchExtentsTrackBar->Position();
   s.elevationMin = gapForm->gapSearchExtentsTrackBar->Min();
+  s.gainMin = gapForm->absoluteGainTrackBar->Min();
   return s;
 }
 
@@ -113,9 +114,10 @@ Shown runAndLook(Harness& h, int mode, bool fourBand = false) {
   return seen;
 }
 
+// As a fresh start shows the forms.
 void expectRestored() {
   EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
-  EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 45);
+  EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 8);
   EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Max(), 90);
   EXPECT_EQ(gapForm->gapThresholdTrackBar->Position(), 4);
   EXPECT_EQ(gapForm->gapThresholdTrackBar->Max(), 255);
@@ -176,6 +178,7 @@ TEST(AnalyzerFormSetUp, EveryModeOfTheFourBandEngine) {
     EXPECT_EQ(s.gapCaption, spot ? "TOA Reflectance Data Form" : before);
     if (spot) {
       EXPECT_EQ(s.label3Shown, mode != 8);
+      EXPECT_EQ(s.gainMin, 1);  // no zero SPOT gain
     }
     EXPECT_FALSE(s.cancelShown);
     EXPECT_EQ(s.group5Shown, mode >= 2303);
@@ -187,7 +190,7 @@ TEST(AnalyzerFormSetUp, EveryModeOfTheFourBandEngine) {
     EXPECT_EQ(spectralCriteriaForm->bandGroups[5]->Caption(), "Band 7 Reflectance");
     EXPECT_FALSE(spectralCriteriaForm->euclideanCutoffGroupBox->Visible());
   }
-  EXPECT_EQ(gapForm->absoluteGainTrackBar->Min(), 1);  // no zero SPOT gain
+  EXPECT_EQ(gapForm->absoluteGainTrackBar->Min(), 0);  // as at start
 }
 
 TEST(AnalyzerFormSetUp, ValueLabelsFollowTheirBarsRetainedOrNot) {

@@ -142,13 +142,13 @@ TEST(AnalyzerLoading, FourBandEngineLoadsTheFourthFileThroughSlotFive) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(picture->pixel(c, r) & 0xFF, band1.at(r, c, 0));
   EXPECT_FALSE(MainWindow->fileVerificationOff);
 
-  // SPOT Euclidean distance: the elevation and date return after the run.
+  // SPOT Euclidean distance: the elevation and date return after the run, as at start.
   freshSession(h);
   ASSERT_TRUE(h.open(files));
   ASSERT_TRUE(h.click("SPOTEuclideanDistance"));
   EXPECT_TRUE(gapForm->gapSearchExtentsTrackBar->Visible());
   EXPECT_TRUE(gapForm->thresholdLabel->Visible());
-  EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 45);
+  EXPECT_EQ(gapForm->gapSearchExtentsTrackBar->Position(), 8);
 }
 
 TEST(AnalyzerLoading, AsterHdfBundleRunsAsTheSixBandMode) {

@@ -2,6 +2,9 @@
 // slots, the dialog's choice drawn, the Point Spectrum Form armed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
 #include <algorithm>
 
 #include <filesystem>
@@ -102,6 +105,30 @@ TEST(PointSpectrumGenerator, BandSetsLoadShowAndArm) {
     // The thermal band's gain comes ticked high when OK asks for it.
     if (c.spectrumMode == 21) EXPECT_TRUE(gapForm->highGainRadioButton->Checked());
   }
+}
+
+// Closed by its close box with "Display Color Composite" chosen and only two
+// bands ticked, the band form names no composite: the single band is shown
+// alone, nothing is refused, and the form waits for the picks.
+TEST(PointSpectrumGenerator, CompositeClosedWithoutItsThreeBandsShowsTheSingleBand) {
+  Harness h;
+  freshPointSession(h);
+  ASSERT_TRUE(h.open(writePointBands(h, "closed", 6, 4, 5, 8, dn)));
+  h.onModal("Form37", [](TForm* form) {
+    Form37->colorRadioButton->Click();
+    Form37->CheckBox[0]->Click();
+    Form37->CheckBox[1]->Click();
+    QCloseEvent close;
+    QApplication::sendEvent(form->widget(), &close);
+    return form->ModalResult();
+  });
+  const size_t before = h.messages.size();
+  ASSERT_TRUE(h.click("SixDNBands"));
+  EXPECT_EQ(messageTexts(h, before), std::vector<std::string>{});
+  EXPECT_FALSE(RGBForm->Visible());
+  EXPECT_TRUE(ImageForm5->Visible());
+  EXPECT_EQ(ImageForm5->Image1->Picture()->Bitmap()->Width(), 5);
+  EXPECT_TRUE(spectralForm->Visible());
 }
 
 TEST(PointSpectrumGenerator, RefusalsAndMessages) {

@@ -3,6 +3,9 @@
 // by normal equations in double, negatives to 0.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -239,7 +242,9 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
   // Each stops before the end members are shown: the menus are given back.
   const Case cases[] = {
       {"sun dialog cancelled", true, false, "100", ".tif", {}},
-      {"form closed by its box", false, true, "100", ".tif", {}},
+      // The close box skips OK's check: the command finds the box that holds no number.
+      {"form closed by its box with a box empty", false, true, "100", ".tif",
+       {"All input text box values are not valid numbers.  All your entries must be valid rational numbers."}},
       {"iteration text", false, false, "ten", ".tif", {"'ten' is not a valid integer value"}},
       {"iteration zero", false, false, "0", ".tif", {"'0' is not a whole number of at least 1"}},
       {"four-letter extension", false, false, "100", ".tiff", {"This utility can only compute TIFF format images."}},
@@ -260,10 +265,15 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
       (c.cancelSun ? gapForm->Button2 : gapForm->Button1)->Click();
       return mrNone;
     });
-    h.onModal("Form41", [c](TForm*) {
-      if (c.closeForm) return mrCancel;
-      Form41->Button1->Click();
-      return mrNone;
+    h.onModal("Form41", [c](TForm* form) {
+      if (!c.closeForm) {
+        Form41->Button1->Click();
+        return mrNone;
+      }
+      Form41->endMemberBox[2][1]->setText("");
+      QCloseEvent close;
+      QApplication::sendEvent(form->widget(), &close);
+      return form->ModalResult();
     });
     imageProcessingInputBoxIterations(c.iterations);
     ImageForm->setCaption("before");
