@@ -206,6 +206,10 @@ void TgapForm::createControls() {
   Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
   Button1->Default = true;
   Button2->Cancel = true;
+  // Closed by the window manager, the form cancels as Cancel does.
+  OnClose = [this](TObject*, TCloseAction&) {
+    if (isModal() && ModalResult() != mrOk) accepted = false;
+  };
   RenderImageCheckBox->OnClick = [this](TObject* sender) { RenderImageCheckBoxClick(sender); };
   OnDesignRestored = [this](TObject* sender) {
     RenderImageCheckBoxClick(sender);

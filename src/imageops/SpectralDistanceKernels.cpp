@@ -169,7 +169,11 @@ float** graphicsProcessor::spectralDistance6Band8(
   for (int k = 0; k < int(bands.size()); ++k) {
     if (t == 5 || t == 500) tables.push_back(landsatTable(kLandsatReflectiveBands[k], distance, cosZenith, angle));
     if (t == 6 || t == 600) tables.push_back(asterTable(k + 4, distance, cosZenith, angle));
-    if (t == 9 || t == 900) tables.push_back(spotTable(k + 1, distance, cosZenith, angle));
+    if (t == 9 || t == 900) {
+      tables.push_back(spotTable(k + 1, distance, cosZenith, angle));
+      // A band's form closed without OK ends the map: the caller drops it.
+      if (!gapForm->getAccepted()) return result;
+    }
   }
   if (t == 44 || t == 440) {
     feedback().log(" ");

@@ -111,7 +111,7 @@ void showReflectance(TMainWindow& w, int mode, float** reflectance, float scale)
 void approximateFromGeoTiff(TMainWindow& w, int mode) {
   w.probeTiffHeader(w.fileNameSlots[0]);
   if (!w.grayBandProbed(ProbedDepth::eightOrSixteen) || (mode == 9) != (w.bitsPerSample == 16)) {
-    ShowMessage(onlyTiffInput);
+    Refuse(onlyTiffInput);
     return;
   }
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -139,14 +139,14 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
     w.darkImageMode = false;
 
     setUpReflectanceDialog(mode);
-    gapForm->ShowModal();
-    const float scale = float(gapForm->ScaleFactorTrackBar->Position());
-    // Empty only when the box is (or was left) unchecked: then nothing is written.
-    const std::string floatName =
-        radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
-    const std::string geoTiffName =
-        radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
-    if (gapForm->getAccepted()) {
+    // A Cancel ends the run there: no file names are asked.
+    if (gapForm->ShowModal() == mrOk && gapForm->getAccepted()) {
+      const float scale = float(gapForm->ScaleFactorTrackBar->Position());
+      // Empty only when the box is (or was left) unchecked: then nothing is written.
+      const std::string floatName =
+          radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+      const std::string geoTiffName =
+          radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
       float** reflectance = reflectanceOf(w, controller, mode, threshold, floatName);
       graphicsProcessor extremes;
       w.Memo1->Lines->Add("Band1 Max Reflectane Value is: " +
@@ -157,6 +157,8 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
       showReflectance(w, mode, reflectance, scale);
       AllocationManager().freeFloatRows(reflectance, rows);
     }
+  } else {
+    EndCommandEarly();  // the loader's reader said why
   }
   if (w.bandSlot1Bytes) controller.releaseBandArray8(w.bandSlot1Bytes, w.bandSlot1Rows);
   w.bandSlot1Bytes = nullptr;
@@ -177,7 +179,11 @@ void TMainWindow::approximateSurfaceReflectance(int mode) {
   imageProcessingCheck->setEnabled(false);
   showCoordinateReadouts();
   const std::string& extension = extensionSlots[0];
-  if (extension == ".tif" || extension == ".TIF") approximateFromGeoTiff(*this, mode);
+  // Only a GeoTIFF band is taken; another file leaves nothing to do.
+  if (extension == ".tif" || extension == ".TIF")
+    approximateFromGeoTiff(*this, mode);
+  else
+    EndCommandEarly();
   bandRatioForm->restoreDefaultState();
   restoreStartControls(gapForm, radiometry::radiometricRestore());
   gapForm->setAccepted(true);

@@ -59,16 +59,18 @@ void calibrateBand(TMainWindow& w, Calibration mode) {
   running = true;
   const std::string& extension = w.extensionSlots[0];
   if (extension != ".tif" && extension != ".TIF") {
-    ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make sure "
-                "you have selected the correct file type");
+    Refuse("You have selected a file type that TESSAVIR does not recognize.  Please make sure "
+           "you have selected the correct file type");
   } else {
     w.Memo1->Lines->Add(w.fileNameSlots[0]);
     w.probeTiffHeader(w.fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
     if (!acceptedLayout(w)) {
-      ShowMessage("Unacceptable TIF file. Check your input file.");
-    } else if (w.loadGeoTiffSlot1() && controller.band1Array) {
+      Refuse("Unacceptable TIF file. Check your input file.");
+    } else if (!w.loadGeoTiffSlot1() || !controller.band1Array) {
+      EndCommandEarly();  // the loader's reader said why
+    } else {
       unsigned char** band = controller.band1Array;
       controller.band1Array = nullptr;
       if (mode == Calibration::worldView2)
@@ -76,11 +78,14 @@ void calibrateBand(TMainWindow& w, Calibration mode) {
       else
         Form27->setAliMode(true);
       showModeEntries(mode, true);
-      Form27->ShowModal();
-      if (Form27->accepted)
+      // Closed by its close box, the form cancels: an OK of an earlier run
+      // leaves its flag set. Closed without numbers it took, nothing is made.
+      if (Form27->ShowModal() == mrOk && Form27->accepted) {
         calibrateAndShow(w, mode, band);
-      else
+      } else {
         AllocationManager().freeByteRows(band, w.bandSlot1Rows);
+        EndCommandEarly();
+      }
     }
     delete geotiffFileController;
     geotiffFileController = nullptr;

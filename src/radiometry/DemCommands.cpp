@@ -56,7 +56,7 @@ bool readGeoTiffColour(TMainWindow& w, ColourBands& colour) {
                     w.bitsPerSampleCount == 8) &&
                    (w.planarConfiguration == 1 || w.planarConfiguration == 2);
   if (!rgb) {
-    ShowMessage("This does not appear to be an acceptable RGB image");
+    Refuse("This does not appear to be an acceptable RGB image");
     return false;
   }
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
@@ -122,9 +122,31 @@ bool readColourImage(TMainWindow& w, ColourBands& colour) {
   if (isGeoTiff(extension)) return readGeoTiffColour(w, colour);
   if (extension == ".png" || extension == ".PNG") return readPngColour(w, colour);
   if (extension == ".bmp" || extension == ".jpg") return readPictureColour(w, colour);
-  ShowMessage("You have selected a file type that TESSAVIR does not recognize.  Please make sure "
-              "you have selected the correct file type");
+  Refuse("You have selected a file type that TESSAVIR does not recognize.  Please make sure "
+         "you have selected the correct file type");
   return false;
+}
+
+// The bands corrected against the DEM the session holds and shown.
+void showCorrected(TMainWindow& w, ColourBands& colour,
+                   const std::function<void(ColourBands&, graphicsProcessor&)>& correct) {
+  {
+    graphicsProcessor processor;
+    correct(colour, processor);
+  }
+  ImageForm->setBand16Array(w.bandSlot1Words);
+  ImageForm->setDemLoaded(true);
+  w.elevationTextBox->Show();
+  w.elevationLabel->Show();
+  CREATE_BMP_IMAGE drawer;
+  drawer.writeRgb24ToRGBForm(colour.band[0], colour.band[1], colour.band[2], colour.rows, colour.columns);
+  if (w.bandSlot1Bytes) AllocationManager().freeByteRows(w.bandSlot1Bytes, w.bandSlot2Rows);
+  w.bandSlot1Bytes = nullptr;
+  RGBForm->Show();
+  for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"})
+    w.findMenuItem(item)->setEnabled(true);
+  w.grayscaleCheck->setChecked(false);
+  w.showCoordinateReadouts();
 }
 
 // The steps the two DEM corrections share; correct(bands, processor) changes
@@ -135,35 +157,23 @@ void correctAgainstDem(TMainWindow& w, TForm* parameters,
   const bool tiffColour = isGeoTiff(w.extensionSlots[0]);
   try {
     ColourBands colour;
-    if (readColourImage(w, colour)) {
+    // A colour image or elevation file that its reader could not read shows nothing.
+    if (!readColourImage(w, colour)) {
+      EndCommandEarly();
+    } else {
       if (tiffColour) {
         ImageForm->setImageRows(colour.rows);
         ImageForm->setImageColumns(colour.columns);
       }
+      // Read after it closes, whatever the user did.
       parameters->ShowModal();
-      if (w.loadDemElevation(2)) {
-        {
-          graphicsProcessor processor;
-          correct(colour, processor);
-        }
-        ImageForm->setBand16Array(w.bandSlot1Words);
-        ImageForm->setDemLoaded(true);
-        w.elevationTextBox->Show();
-        w.elevationLabel->Show();
-        CREATE_BMP_IMAGE drawer;
-        drawer.writeRgb24ToRGBForm(colour.band[0], colour.band[1], colour.band[2], colour.rows,
-                                   colour.columns);
-        if (w.bandSlot1Bytes) AllocationManager().freeByteRows(w.bandSlot1Bytes, w.bandSlot2Rows);
-        w.bandSlot1Bytes = nullptr;
-        RGBForm->Show();
-        for (const char* item : {"jpg2", "bmp1", "png1", "GeoTiff2", "ColorAdjust1", "Close1"})
-          w.findMenuItem(item)->setEnabled(true);
-        w.grayscaleCheck->setChecked(false);
-        w.showCoordinateReadouts();
-      }
+      if (w.loadDemElevation(2))
+        showCorrected(w, colour, correct);
+      else
+        EndCommandEarly();
     }
   } catch (const std::exception&) {
-    ShowMessage("There was a problem processing the file.  Check to see that this is a valid file.");
+    Refuse("There was a problem processing the file.  Check to see that this is a valid file.");
   }
   if (tiffColour) {
     delete geotiffFileController;
@@ -193,7 +203,7 @@ bool TMainWindow::loadDemElevation(int analysisType) {
     else
       probeTiffHeader(fileNameSlots[1]);
   } else {
-    ShowMessage("Unknown Analysis Type");
+    Refuse("Unknown Analysis Type");
   }
 
   bool loaded = false;
@@ -206,7 +216,7 @@ bool TMainWindow::loadDemElevation(int analysisType) {
       label->Show();
     grayscaleCheck->setChecked(false);
     if (!demLayout(*this)) {
-      ShowMessage("Wrong file type.  This utility needs 16-bit input data.");
+      Refuse("Wrong file type.  This utility needs 16-bit input data.");
     } else {
       const bool ownController = !isGeoTiff(extensionSlots[0]);
       if (ownController) geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -281,7 +291,7 @@ bool TMainWindow::loadDemElevation(int analysisType) {
     geotiffFileController = nullptr;
   } else if (analysisType == 2 && !(isTif(demExtension) && bitsPerSample == 16)) {
     // The correction stops here: say why.
-    ShowMessage("Wrong file type.  This utility needs 16-bit input data.");
+    Refuse("Wrong file type.  This utility needs 16-bit input data.");
   }
   logElapsedTime(*this, start);
   return loaded;
@@ -291,10 +301,11 @@ void TMainWindow::DisplayGeoTiffI16ElevationImageClick(TObject*) {
   if (informationMessagesOn)
     ShowMessage("This utility wants an I16 elevation file as input.  It will be rendered as a "
                 "grayscale image.");
-  if (bitsPerSample == 16)
-    loadDemElevation(1);
-  else
-    ShowMessage("This utility is only valid for I16 TIFF DEM files");
+  // A file the loader could not read (its reader says why) shows nothing.
+  if (bitsPerSample != 16)
+    Refuse("This utility is only valid for I16 TIFF DEM files");
+  else if (!loadDemElevation(1))
+    EndCommandEarly();
 }
 
 void TMainWindow::QuenlidDEMMethodClick(TObject*) {

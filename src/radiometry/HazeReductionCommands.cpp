@@ -95,7 +95,7 @@ void multiBandHaze(TMainWindow& w, const MultiBandHaze& m) {
     w.*m.request = true;
     w.generateRgbCompositeTif(5);
   } else {
-    ShowMessage(m.refusal);
+    Refuse(m.refusal);
   }
   enableMenuItems(w, {"Close1"});
 }

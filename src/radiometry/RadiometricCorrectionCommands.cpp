@@ -152,11 +152,11 @@ float** runKernel(TMainWindow& w, const RadiometricRun& run) {
 bool acceptedInput(TMainWindow& w, const RadiometricMode* m) {
   w.probeTiffHeader(w.fileNameSlots[0]);
   if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOrOnePlane, true)) {
-    ShowMessage(onlyTiffInput);
+    Refuse(onlyTiffInput);
     return false;
   }
   if (m && m->kernel != Kernel::none && m->sixteenBitInput != (w.bitsPerSample == 16)) {
-    ShowMessage(m->sixteenBitInput ? "Input files must be 16-bit" : "Input files must be 8-bit");
+    Refuse(m->sixteenBitInput ? "Input files must be 16-bit" : "Input files must be 8-bit");
     return false;
   }
   return true;
@@ -194,9 +194,11 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
     if (!accepted) w.ownsSlot1Words = false;
     const float scale =
         float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
-    run.floatFileName =
-        radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
-    run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
+    // A Cancel ends the run there: no file names are asked.
+    if (accepted) {
+      run.floatFileName = radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+      run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
+    }
 
     if (accepted && (!run.mode || run.mode->kernel == Kernel::none)) {
       w.Memo1->Lines->Add("Unrecognized Index case.");
@@ -238,8 +240,10 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
     // it, and the next run would load over it.
     freeSlot1(w, controller);
   } else if (loaded) {
-    ShowMessage(run.mode->sixteenBitInput ? "Input files must be 16-bit"
-                                          : "Input files must be 8-bit");
+    Refuse(run.mode->sixteenBitInput ? "Input files must be 16-bit" : "Input files must be 8-bit");
+  } else {
+    // The loader's reader said why the band could not be read.
+    EndCommandEarly();
   }
   delete geotiffFileController;
   geotiffFileController = nullptr;
@@ -259,7 +263,7 @@ const char* asterDataSet(int band) {
 void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
   const std::string& path = w.fileNameSlots[0];
   if (path.find("AST_L1B") == std::string::npos) {
-    ShowMessage("Apparently not an ASTER L1B HDF format file");
+    Refuse("Apparently not an ASTER L1B HDF format file");
     return;
   }
   w.use8BitDisplayBitmaps = true;
@@ -281,7 +285,7 @@ void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
     unsigned char** bytes = words ? hdfFileController->asterArrayTo8Bit(nullptr, rows, columns)
                                   : nullptr;
     if (!words || !bytes) {
-      ShowMessage("Failed to open HDF file.");
+      Refuse("Failed to open HDF file.");
     } else {
       w.bandSlot1Rows = rows;
       w.bandSlot1Columns = columns;
@@ -328,6 +332,9 @@ void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
     hdfFileController->bandArray16 = nullptr;
     delete hdfFileController;
     hdfFileController = nullptr;
+  } else if (gapForm->getAccepted()) {
+    // Only the ASTER items read an HDF band: the others have nothing to do.
+    EndCommandEarly();
   }
   w.showCoordinateReadouts();
 }
@@ -366,7 +373,7 @@ void computeFromL1g(TMainWindow& w, RadiometricRun& run) {
   const int rows = w.l1gBandLines, columns = w.l1gBandSamples;
   L1G_READER reader;
   if (!w.l1gMetadataOk || !reader.hasBandSize(path, rows, columns)) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     return;
   }
   AllocationManager manager;
@@ -381,8 +388,8 @@ void computeFromL1g(TMainWindow& w, RadiometricRun& run) {
   const bool accepted = gapForm->getAccepted();
   const float scale =
       float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
-  run.floatFileName =
-      radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
+  // A Cancel ends the run there: no file name is asked.
+  if (accepted) run.floatFileName = radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
   w.bandSlot1Rows = rows;
   w.bandSlot1Columns = columns;
   const int mode = run.mode ? run.mode->mode : 0;
@@ -435,7 +442,7 @@ void TMainWindow::computeRadiometricCorrection(int mode) {
   } else if (extension == ".L1G") {
     computeFromL1g(*this, run);
   } else {
-    ShowMessage("Input files are not acceptable TIFF or L1G format");
+    Refuse("Input files are not acceptable TIFF or L1G format");
     findMenuItem("Open1")->setEnabled(false);
   }
   restoreDialog(*this, run);
@@ -463,7 +470,7 @@ static void asterCorrection(TMainWindow& w, int tiffMode, int hdfMode) {
   } else if (extension == ".tif" || extension == ".TIF") {
     w.computeRadiometricCorrection(tiffMode);
   } else {
-    ShowMessage("Wrong file type");
+    Refuse("Wrong file type");
   }
 }
 

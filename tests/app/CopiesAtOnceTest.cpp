@@ -78,6 +78,7 @@ TEST(CopiesAtOnce, DISABLED_OneCopyRunsTheScratchCommands) {
   heardFromParent();
 
   ASSERT_TRUE(h.open({in + "/blue.tif", in + "/green.tif", in + "/red.tif", in + "/pan.tif"}));
+  h.onModal("PanSharpenForm", [](TForm*) { return mrOk; });
   ASSERT_TRUE(h.click("BroveyTransform"));
   writePicture(out + "/brovey.picture", RGBForm->Image1->Picture()->Bitmap());
   h.nextSaveDialog(out + "/brovey.tif");

@@ -1,13 +1,13 @@
-// Every ordered pair of commands that share a dialog, on the first one's
-// files and without File | Close between them. The first runs with every
-// control of each dialog it shows moved to an end and ends early, in turn
-// each way it can: Cancel on each of its dialogs, its close box, Escape,
-// "abc" typed in its number boxes. Then every form (ticks, positions, texts,
-// picks, pictures, what is on screen, where the focus is) and the session's
-// values are as they were before it, and the second asks, tells, logs,
-// shows and writes what it does on a fresh start of those files. A dialog
-// shown by more than twenty commands pairs each of them with the three
-// after it in its list, so that each is first and second three times.
+// Every ordered pair of commands that share a dialog, a command and itself
+// among them, on the second one's files and without File | Close between
+// them. The first runs with every control of each dialog it shows moved to
+// an end and ends early, in turn each way it can: Cancel on each of its
+// dialogs, its close box, Escape, "abc" typed in its number boxes. Then
+// every form (ticks, positions, texts, picks, pictures, what is on screen,
+// where the focus is) and the session's values are as they were before it,
+// and the second asks, tells, logs, shows and writes what it does on a
+// fresh start of those files. A dialog shown by more than twenty commands
+// pairs each of them with itself and the three after it in its list.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -156,9 +156,11 @@ class PairHarness : public SightHarness {
   }
 
  private:
+  // The test's folder and the numbers the harness gives the files saved.
   std::string inTestFolder(std::string text) const {
     for (size_t at; (at = text.find(tempDir())) != std::string::npos;) text.replace(at, tempDir().size(), "<tmp>");
-    return text;
+    static const std::regex savedName("saved[0-9]+");
+    return std::regex_replace(text, savedName, "saved#");
   }
 
   TModalResult answerFirstCommand(TForm* form) {
@@ -247,7 +249,7 @@ std::vector<Part> parts() {
     std::vector<Pair> pairs;
     const size_t n = d.commands.size();
     for (size_t a = 0; a < n; ++a)
-      for (size_t step = 1; step < n && (n <= 20 || step <= 3); ++step)
+      for (size_t step = 0; step < n && (n <= 20 || step <= 3); ++step)
         pairs.push_back({d.commands[a], d.commands[(a + step) % n]});
     const size_t chunks = (pairs.size() + 29) / 30;
     for (size_t k = 0; k < chunks; ++k)

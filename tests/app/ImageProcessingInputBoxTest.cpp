@@ -497,8 +497,9 @@ TEST(ImageProcessingInputBox, NumberBoxesKeepTheDialogOpenUntilTheyHoldANumber) 
       {"abc", true, true, mrNone, "'abc' is not a valid integer value"},
       {"abc", true, false, mrNone, "'abc' is not a valid integer value"},
       {"16", true, false, mrNone, "'16' is not a whole number from 0 to 15"},
-      {"abc", false, true, mrCancel, ""},
-      {"15", true, true, mrCancel, ""},
+      // Closed, the box goes on as its OK would.
+      {"abc", false, true, mrOk, ""},
+      {"15", true, true, mrOk, ""},
       {"15", true, false, mrOk, ""},
   };
   for (const auto& c : cases) {

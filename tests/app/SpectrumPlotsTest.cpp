@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "CommandSights.h"
+#include "SpectrumPicks.h"
 #include "SpectrumPlotRows.h"
 #include "app/MainWindow.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/DrawnTexts.h"
-#include "support/LibTiffWrite.h"
 
 const std::vector<std::string> spectrumPlotGenerators = {
     "SixDNBands",     "SixReflectanceBands", "EightLandsat8Bands2", "SixASTERDNBands",  "NineASTERDNBands",
@@ -26,21 +26,6 @@ const std::vector<std::string> spectrumPlotGenerators = {
     "Eight8BitBands1"};
 
 namespace {
-
-// Pixels of the fixture pictures (sightPicture), corners among them.
-const int group1Picks[][2] = {{3, 2}, {40, 30}, {63, 47}, {20, 9}, {0, 0}};
-const int group2Picks[][2] = {{5, 40}, {50, 5}, {31, 20}};
-
-// Presses on every window that takes spectral picks.
-void pick(const int (&at)[2]) {
-  for (TForm* form : Application->forms()) {
-    if (!form->Visible() || form == xyScatterPlotForm) continue;
-    auto* image = dynamic_cast<TImage*>(form->FindComponent("Image1"));
-    if (!image || !image->Showing() || !image->OnMouseDown) continue;
-    image->mouseDown(at[0], at[1]);
-    image->mouseUp(at[0], at[1]);
-  }
-}
 
 // The positions whose statistics the log reports from line `from` on, with the average.
 std::vector<std::pair<int, std::string>> loggedAverages(const std::vector<std::string>& log, size_t from) {
@@ -90,16 +75,6 @@ void checkBands(const std::string& where, const TImage* image,
   }
 }
 
-// A five-band 16-bit bundle, as the RapidEye set takes it (the menu reach
-// table's bundle is an RGB picture with extra samples, which it refuses).
-std::vector<std::string> rapidEyeBundle(Harness& h) {
-  const std::string file = h.tempPath("bundle.tif");
-  writeLibtiffFile(file, {.width = sightPicture.width, .height = sightPicture.height, .samples = 5, .bits = 16},
-                   LibtiffGeoreference{500000, 4000000, 5, 32612},
-                   [](int r, int c, int k) { return unsigned(2000 * (k + 1) + 37 * r + 11 * c); });
-  return {file};
-}
-
 // The generators plotted here: every one but the two HDF sets, whose
 // files (ASTER L1B groups, MODIS tiles) run to megapixels: they plot the
 // positions of the ASTER DN and seven-band Landsat sets, checked here, and
@@ -124,14 +99,8 @@ TEST_P(SpectrumPlots, AreDrawnWholeWithEveryBandAndTextsApart) {
     ASSERT_TRUE(h.run(row));
   }
   ASSERT_TRUE(spectralForm->Visible()) << "the generator arms no Point Spectrum Form";
-  spectralForm->zoomDisabledRadioButton->Click();
-  spectralForm->group1RadioButton->setChecked(true);
-  for (const auto& at : group1Picks) pick(at);
-  spectralForm->group2RadioButton->setChecked(true);
-  for (const auto& at : group2Picks) pick(at);
-  spectralForm->group1RadioButton->setChecked(true);
   const size_t from = h.log().size();
-  spectralForm->Button1->Click();
+  pickBothGroupsAndOk();
   ASSERT_TRUE(xyScatterPlotForm->Visible());
 
   // Group 1's bands in rising positions, then group 2's, when plotted.

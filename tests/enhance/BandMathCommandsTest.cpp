@@ -3,6 +3,9 @@
 // formulas computed here.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -228,7 +231,7 @@ TEST(BandMath, RatioFormOffersThePercentOkTookLast) {
   const std::vector<std::string> bands = {grayTiff(h, "a.tif", {{90, 60}, {30, 120}}),
                                           grayTiff(h, "b.tif", {{60, 60}, {30, 80}})};
   std::vector<std::string> offered;  // the bar's position and the label beside it
-  auto answer = [&](int moveTo, bool ok) {
+  auto runWith = [&](int moveTo, bool ok) {
     h.onModal("bandRatioForm", [&offered, moveTo, ok](TForm* form) {
       offered.push_back(IntToStr(bandRatioForm->TrackBar1->Position()) + "/" + bandRatioForm->Label1->Caption());
       bandRatioForm->TrackBar1->setPosition(moveTo);
@@ -236,24 +239,22 @@ TEST(BandMath, RatioFormOffersThePercentOkTookLast) {
         bandRatioForm->Button1->Click();
         return mrNone;
       }
-      form->Close();
-      return mrCancel;  // the close box
+      QCloseEvent closeBox;
+      QApplication::sendEvent(form->widget(), &closeBox);
+      return form->ModalResult();
     });
-  };
-  ASSERT_TRUE(h.open(bands));
-  for (int moveTo : {30, 20}) {
-    answer(moveTo, false);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open(bands));
     ASSERT_TRUE(h.click("BandRatio"));
-  }
-  answer(40, true);
-  ASSERT_TRUE(h.click("BandRatio"));
+  };
+  // Closed by its close box, the form goes on with the percent it shows.
+  runWith(30, false);
+  EXPECT_TRUE(h.logContains("Upper Clip Value is: " + FloatToStr(1.5f - (1.5f - 1) * float(30 * 0.01))));
+  runWith(40, true);
   ASSERT_TRUE(h.logContains("Upper Clip Value is: " + FloatToStr(1.5f - (1.5f - 1) * float(40 * 0.01))));
   EXPECT_EQ(bandRatioForm->clipPercent, 40);
-  ASSERT_TRUE(h.click("Close1"));
-  ASSERT_TRUE(h.open(bands));
-  answer(40, true);
-  ASSERT_TRUE(h.click("BandRatio"));
-  EXPECT_EQ(offered, (std::vector<std::string>{"1/1", "1/1", "1/1", "1/1"}));
+  runWith(40, true);
+  EXPECT_EQ(offered, (std::vector<std::string>{"1/1", "1/1", "1/1"}));
 }
 
 TEST(BandMath, SubtractionAndMask) {

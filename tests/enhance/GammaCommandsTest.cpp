@@ -235,9 +235,10 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
   gammaForm->lockChannels->setChecked(true);
 }
 
-// A run closed with the close box draws nothing and leaves the dialog
-// nothing to draw with: bars moved later (as the large RGB JPEG save puts
-// them back) leave the thumbnail and the freed preview planes alone.
+// A run closed with the close box ends early: it draws nothing, its
+// thumbnail goes with it, and it leaves the dialog nothing to draw with:
+// bars moved later (as the large RGB JPEG save puts them back) leave the
+// thumbnail and the freed preview planes alone.
 TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   Harness h;
   ASSERT_TRUE(h.open({grayTiff(h, "g.tif", {{0, 128, 254, 255}, {3, 60, 90, 200}})}));
@@ -249,9 +250,9 @@ TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
   });
   ASSERT_TRUE(h.click("GrayscaleImage2"));
   EXPECT_FALSE(ImageForm->Visible());
+  EXPECT_FALSE(thumbnailForm->Visible());
   const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
-  ASSERT_EQ(thumbnail->Width(), 4);
-  const uint8_t before = thumbnail->ScanLine(0)[3];
+  const uint64_t before = thumbnail->changeCount();
   gammaForm->blueChannelTrackBar->setPosition(10);
-  EXPECT_EQ(thumbnail->ScanLine(0)[3], before);
+  EXPECT_EQ(thumbnail->changeCount(), before);
 }

@@ -181,8 +181,8 @@ TEST(HazeReductionCommands, MultiBandCommandsCheckEveryBandFile) {
       EXPECT_EQ(Band8Form->Visible(), c.count == 8);
       EXPECT_TRUE(h.menuItem("GeoTiff3")->Enabled());
     }
-    EXPECT_EQ(w->hotEightBandShown, c.count == 8);
-    // A refusal gives the box back as the run found it.
+    // A refusal gives the flag and the box back as the run found them.
+    EXPECT_EQ(w->hotEightBandShown, c.count == 8 && !c.message);
     EXPECT_EQ(w->rgbCheck->Checked(), c.message && rgbTicked);
     // Refused or not, the session can be closed; the flags go with it.
     ASSERT_TRUE(h.click("Close1"));

@@ -182,7 +182,8 @@ TEST(RadiometricCorrection, ThermalGainFromTheFileName) {
     ASSERT_TRUE(h.open({oneBandFile(h, c.name, {100, 120})}));
     h.messages.clear();
     gapForm->setThermalHighGain(!c.highGain);
-    h.onModal("gapForm", [](TForm*) { return mrCancel; });
+    // The run reaches its end: a Cancel would give the gain back as it found it.
+    h.onModal("gapForm", [](TForm*) { return mrOk; });
     ASSERT_TRUE(h.click("Landsat71"));
     EXPECT_EQ(gapForm->getThermalHighGain(), c.highGain);
     EXPECT_EQ(!h.messages.empty() && h.messages.front().text ==

@@ -143,7 +143,7 @@ float** GEOTIFF_FILE_CONTROLLER::computeStripDistances(const StripDistanceReques
           bufferRows[k] = rowsHere;
         }
       }
-      if (!last && q.cancelled && q.cancelled()) completed = false;
+      if (q.cancelled && q.cancelled()) completed = false;
     }
     for (int r = 0; r < rowsHere && completed; ++r) {
       float* out = q.output[s * stripRows + r];

@@ -101,7 +101,7 @@ bool loadModis(TMainWindow& w, RunData& run) {
   else if (holds(path, "MOD09GA") || holds(path, "MYD09GA"))
     read = &HDF_FILE_CONTROLLER::readMod09gaBandNumber;
   if (!read) {
-    ShowMessage("Incompatible file type");
+    Refuse("Incompatible file type");
     return false;
   }
   hdfFileController = new HDF_FILE_CONTROLLER;
@@ -193,7 +193,7 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
     return false;
   }
   if (!isHdf(extension) && !probeInputFiles(w, inputFiles(w, m.files), true, m.loading == Loading::rapidEye ? 5 : 1)) {
-    ShowMessage("Incompatible file type");
+    Refuse("Incompatible file type");
     return false;
   }
   run.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -204,7 +204,7 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
       !w.fileVerificationOff) {
     w.fileCounter = 0;
     if (TMenuItem* close = w.findMenuItem("Close1")) close->setEnabled(true);
-    ShowMessage("One or more of your files appears to be inconsistent");
+    Refuse("One or more of your files appears to be inconsistent");
     return false;
   }
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
@@ -215,7 +215,7 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
   w.grayscaleCheck->setChecked(false);
   // Sizes first: the colour view reads three bands at band 1's size.
   if (m.loading != Loading::rapidEye && !equalSizes(w, comparedSlots(m))) {
-    ShowMessage("Row and column counts for all input files must be equal");
+    Refuse("Row and column counts for all input files must be equal");
     return false;
   }
   if (m.loading == Loading::geoTiff8 || m.loading == Loading::rapidEye) drawFirstView(run);

@@ -3,6 +3,7 @@
 // with its coverage report, the optional mask and 8-bit GeoTIFF, and the
 // "Color Distance Form".
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/GapForm.h"
@@ -50,14 +51,18 @@ const char* const kUnequalSizes =
 
 // WorldView-2: each band to reflectance, then the eight-band distance. The
 // reflectance arrays are kept in kept when it is given (for a second pass).
+// A band's calibration form cancelled ends the run there: null.
 float** worldView2Distance(graphicsProcessor& p, const RunData& run, const Targets& t, int rows,
                            int columns, float** (*kept)[8]) {
   AllocationManager manager;
-  float** reflectance[8];
+  float** reflectance[8] = {};
   for (int k = 0; k < 8; ++k) {
     reflectance[k] = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
     p.toaReflectanceWorldView2From8(reflectance[k], run.runBandBytes[k + 1], rows, columns, k + 1,
                                     run.analysisType);
+    if (gapForm->getAccepted()) continue;
+    for (float** band : reflectance) manager.freeFloatRows(band, rows);
+    return nullptr;
   }
   float** distance = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
   p.spectralDistance8BandFloat(reflectance[0], reflectance[1], reflectance[2], reflectance[3],
@@ -109,7 +114,7 @@ float** distanceMap(TMainWindow& w, graphicsProcessor& p, RunData& run, const Ta
     }
     default: return nullptr;
   }
-  ShowMessage(kUnequalSizes);
+  Refuse(kUnequalSizes);
   return nullptr;
 }
 
@@ -223,14 +228,15 @@ namespace {
 const char* const kSceneMismatch = "Row and column mismatch in at least one of your input files.";
 
 // Scene 2's geometry from a second showing of the parameter form, its size
-// check, and the distance between the scenes; null when scene 2 is refused.
+// check, and the distance between the scenes; null when scene 2 is refused
+// or its form cancelled.
 float** changeDistance(TMainWindow& w, graphicsProcessor& p, const RunData& run, int rows,
                        int columns) {
-  gapForm->ShowModal();
+  if (gapForm->ShowModal() != mrOk) return nullptr;
   const float secondSolarElevationAngle = float(gapForm->gapSearchExtentsTrackBar->Position());
   const int secondAcquisitionDay = gapForm->gapThresholdTrackBar->Position();
   if (!equalSizes(w, {8, 9, 10, 11, 12, 13})) {
-    ShowMessage(kSceneMismatch);
+    Refuse(kSceneMismatch);
     return nullptr;
   }
   unsigned char** const* b = run.runBandBytes;
@@ -269,22 +275,23 @@ Targets secondTargetSpectrum(int t) {
 }
 
 // The scene against a second target: image 2 and its report; the extremes
-// of this pass are returned for image 2's colour bar.
-DistanceExtremes secondPass(TMainWindow& w, RunData& run, float** (&reflectance)[8], int rows,
-                            int columns) {
+// of this pass are returned for image 2's colour bar, none when the
+// criteria form is cancelled, which ends the run.
+std::optional<DistanceExtremes> secondPass(TMainWindow& w, RunData& run, float** (&reflectance)[8], int rows,
+                                           int columns) {
   Form44->SpectralAnalyzerImage21->setEnabled(true);
   if (spectralForm->getGroup2PickIndex() > 0) {
     spectralCriteriaForm->showSecondSpectrum();
     spectralCriteriaForm->freeSecondSpectrum();
   }
-  spectralCriteriaForm->ShowModal();
+  if (spectralCriteriaForm->ShowModal() != mrOk) return std::nullopt;
   const Targets t = secondTargetSpectrum(run.analysisType);
   // The first pass painted over input bands 1 to 5.
   const int slots[5] = {1, 2, 3, 5, 6};
   for (int k = 0; k < 5; ++k) run.runBandBytes[k + 1] = reloadSlot(w, slots[k]);
   w.bandSlot1Bytes = run.runBandBytes[1];
   for (int k = 1; k <= 5; ++k)
-    if (!run.runBandBytes[k]) return {};
+    if (!run.runBandBytes[k]) return DistanceExtremes{};
 
   graphicsProcessor p;
   AllocationManager manager;
@@ -360,12 +367,14 @@ void runDistanceStage(TMainWindow& w, RunData& run) {
     storeColorBarLevels(extremes, change, 1);
     if (change) Form44->setImage2ColorBarHidden(true);
   }
-  if (twoSpectra) extremes = secondPass(w, run, reflectance, rows, columns);
+  const std::optional<DistanceExtremes> second =
+      twoSpectra ? secondPass(w, run, reflectance, rows, columns) : extremes;
   for (float**& band : reflectance) {
     if (band) manager.freeFloatRows(band, rows);
     band = nullptr;
   }
-  if (scaleShown) storeColorBarLevels(extremes, false, 2);
+  if (!second) return;
+  if (scaleShown) storeColorBarLevels(*second, false, 2);
   enableMenuItems(w, {"jpg2", "GeoTiff2"});
 }
 

@@ -3,6 +3,7 @@
 // coverage is reported here), the legend, and a second target's pass.
 #include <array>
 
+#include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "imageops/GraphicsProcessor.h"
@@ -26,6 +27,7 @@ std::array<float, 4> fourTargets() {
   return t;
 }
 
+// Null when a SPOT band's parameter form was closed without OK.
 float** fourBandDistance(const RunData& run, int rows, int columns) {
   const std::array<float, 4> t = fourTargets();
   graphicsProcessor p;
@@ -34,7 +36,9 @@ float** fourBandDistance(const RunData& run, int rows, int columns) {
   float** distance = p.spectralDistance6Band8(b[1], b[2], b[3], b[4], nullptr, nullptr, t[0], t[1],
                                               t[2], t[3], 0, 0, rows, columns, run.analysisType);
   currentGraphicsProcessor = nullptr;
-  return distance;
+  if (gapForm->getAccepted()) return distance;
+  AllocationManager().freeFloatRows(distance, rows);
+  return nullptr;
 }
 
 DistanceExtremes extremesOf(float** distance, int rows, int columns) {
@@ -53,6 +57,30 @@ void paintFourBandClasses(TMainWindow& w, const RunData& run, float** distance,
   classifyDistances(distance, rows, columns, e, planes, options);
 }
 
+// The second target's pass into image 2; false when one of its forms was
+// not answered with OK, which ends the run.
+bool secondPass(TMainWindow& w, RunData& run, unsigned char** mask, bool scaleShown, int rows, int columns) {
+  if (spectralCriteriaForm->ShowModal() != mrOk) return false;
+  Form44->SpectralAnalyzerImage21->setEnabled(true);
+  const int slots[4] = {1, 2, 3, 5};
+  for (int k = 0; k < 4; ++k) run.runBandBytes[k + 1] = reloadSlot(w, slots[k]);
+  w.bandSlot1Bytes = run.runBandBytes[1];
+  if (!(run.runBandBytes[1] && run.runBandBytes[2] && run.runBandBytes[3] && run.runBandBytes[4])) return true;
+  float** second = fourBandDistance(run, rows, columns);
+  if (!second) return false;
+  spectralCriteriaForm->TwoSpectraCheckBox->setChecked(false);
+  DistanceExtremes e;
+  {
+    graphicsProcessor p;
+    e = logExtremes(p, second, rows, columns);
+  }
+  paintFourBandClasses(w, run, second, e, mask, rows, columns);
+  showImage2(runPlanes(w, run), rows, columns);
+  AllocationManager().freeFloatRows(second, rows);
+  if (scaleShown) storeColorBarLevels(e, false, 2);
+  return true;
+}
+
 }  // namespace
 
 void runFourBandDistanceStage(TMainWindow& w, RunData& run) {
@@ -61,6 +89,7 @@ void runFourBandDistanceStage(TMainWindow& w, RunData& run) {
   for (TLabel* label : Form44->levelLabels) label->setVisible(true);
   AllocationManager manager;
   float** distance = fourBandDistance(run, rows, columns);
+  if (!distance) return;
   const DistanceExtremes first = extremesOf(distance, rows, columns);
   feedback().logLines({"Max Euclidean Distance Value is: " + FloatToStr(first.max),
                        "Min Euclidian Distance Value is: " + FloatToStr(first.min), " "});
@@ -73,27 +102,9 @@ void runFourBandDistanceStage(TMainWindow& w, RunData& run) {
   if (scaleShown) storeColorBarLevels(first, false, 1);
   manager.freeFloatRows(distance, rows);
 
-  if (spectralCriteriaForm->TwoSpectraCheckBox->Checked()) {
-    spectralCriteriaForm->ShowModal();
-    Form44->SpectralAnalyzerImage21->setEnabled(true);
-    const int slots[4] = {1, 2, 3, 5};
-    for (int k = 0; k < 4; ++k) run.runBandBytes[k + 1] = reloadSlot(w, slots[k]);
-    w.bandSlot1Bytes = run.runBandBytes[1];
-    if (run.runBandBytes[1] && run.runBandBytes[2] && run.runBandBytes[3] && run.runBandBytes[4]) {
-      float** second = fourBandDistance(run, rows, columns);
-      spectralCriteriaForm->TwoSpectraCheckBox->setChecked(false);
-      DistanceExtremes e;
-      {
-        graphicsProcessor p;
-        e = logExtremes(p, second, rows, columns);
-      }
-      paintFourBandClasses(w, run, second, e, mask, rows, columns);
-      showImage2(runPlanes(w, run), rows, columns);
-      manager.freeFloatRows(second, rows);
-      if (scaleShown) storeColorBarLevels(e, false, 2);
-    }
-  }
-  enableMenuItems(w, {"jpg2"});
+  const bool cancelled =
+      spectralCriteriaForm->TwoSpectraCheckBox->Checked() && !secondPass(w, run, mask, scaleShown, rows, columns);
+  if (!cancelled) enableMenuItems(w, {"jpg2"});
   manager.freeByteRows(mask, rows);
 }
 

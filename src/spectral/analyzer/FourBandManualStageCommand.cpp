@@ -28,12 +28,15 @@ float cameraCoefficient(bool redEdge, int step) {
   return Form52->cameraCoefficients()[size_t(redEdge ? step - 1 : step)];
 }
 
+// The step's band as reflectance; null when its file cannot be read, or
+// (cancelled set false) when its parameter form is not answered with OK.
 float** stepReflectance(TMainWindow& w, graphicsProcessor& p, const FourBandMode& mode,
-                        RunData& run, int step, int rows, int columns) {
+                        RunData& run, int step, int rows, int columns, bool& cancelled) {
   const int t = mode.analysisType;
   if (!mode.sixteenBit) {
     gapForm->comparisonRadiusTrackBar->setPosition(step);
-    if (t == 8) gapForm->ShowModal();
+    cancelled = t == 8 && gapForm->ShowModal() != mrOk;
+    if (cancelled) return nullptr;
     return p.toaReflectance8(run.runBandBytes[step], rows, columns, "", t == 8 ? 4 : 44);
   }
   AllocationManager manager;
@@ -58,7 +61,7 @@ void runFourBandManualStage(TMainWindow& w, const FourBandMode& mode, RunData& r
   for (TLabel* label : Form44->levelLabels) label->setVisible(false);
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   AllocationManager manager;
-  if (mode.sixteenBit) Form52->ShowModal();
+  if (mode.sixteenBit && Form52->ShowModal() != mrOk) return;
   const int steps = mode.fiveBands ? 5 : 4;
   std::vector<unsigned char**> masks;
   for (int step = 1; step <= steps; ++step) {
@@ -66,11 +69,12 @@ void runFourBandManualStage(TMainWindow& w, const FourBandMode& mode, RunData& r
     {
       graphicsProcessor p;
       currentGraphicsProcessor = &p;
-      reflectance = stepReflectance(w, p, mode, run, step, rows, columns);
+      bool cancelled = false;
+      reflectance = stepReflectance(w, p, mode, run, step, rows, columns, cancelled);
       if (!reflectance) {
         currentGraphicsProcessor = nullptr;
         for (unsigned char** mask : masks) manager.freeByteRows(mask, rows);
-        ShowMessage("Unable to read a 16-bit band file.  Check your input files.");
+        if (!cancelled) Refuse("Unable to read a 16-bit band file.  Check your input files.");
         return;
       }
       const std::string band = "Band" + std::to_string(step);

@@ -28,7 +28,7 @@ void setUpForms(const FourBandMode& m) {
 }
 
 bool formStage(const FourBandMode& m) {
-  spectralCriteriaForm->ShowModal();
+  if (spectralCriteriaForm->ShowModal() != mrOk) return false;
   if (spectralCriteriaForm->TwoSpectraCheckBox->Checked()) spectralCriteriaForm->TwoSpectraCheckBox->setEnabled(false);
   if (m.analysisType == 9) applyControlSettings(gapForm, analyzer::hiddenDateControls());
   return gapForm->getAccepted() && spectralCriteriaForm->getAccepted();
@@ -37,14 +37,14 @@ bool formStage(const FourBandMode& m) {
 bool checkInput(TMainWindow& w, const FourBandMode& m, RunData& run) {
   for (int slot = 0; slot < 4; ++slot)
     if (w.extensionSlots[slot] != ".tif" && w.extensionSlots[slot] != ".TIF") {
-      ShowMessage(
+      Refuse(
           "Your input file type is incompatible with your menu selection (i.e. you input a 16-bit data file).  "
           "Please check your data");
       return false;
     }
   std::vector<std::string> files(w.fileNameSlots, w.fileNameSlots + 4);
   if (!analyzer::probeInputFiles(w, files, false, 1)) {
-    ShowMessage("Incompatible file type");
+    Refuse("Incompatible file type");
     return false;
   }
   run.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -53,7 +53,7 @@ bool checkInput(TMainWindow& w, const FourBandMode& m, RunData& run) {
       !w.fileVerificationOff) {
     w.fileCounter = 0;
     if (TMenuItem* close = w.findMenuItem("Close1")) close->setEnabled(true);
-    ShowMessage("One or more of your files appears to be inconsistent");
+    Refuse("One or more of your files appears to be inconsistent");
     return false;
   }
   w.turnFileVerificationOn();
@@ -142,7 +142,7 @@ void TMainWindow::fourBandSpectralAnalyzer(int analysisType) {
     if (analyzer::equalSizes(*this, slots))
       analyzer::runFourBandStage(*this, *mode, run);
     else
-      ShowMessage("Row and column counts for all input files must be equal");
+      Refuse("Row and column counts for all input files must be equal");
   }
   analyzer::releaseRun(*this, run);
   restoreForms();

@@ -136,7 +136,7 @@ long long passingPixels(RunData& run, unsigned char** mask, int rows, int column
 void analyseL1gBands(TMainWindow& w, RunData& run) {
   for (int slot = 0; slot < 6; ++slot)
     if (w.extensionSlots[slot] != ".L1G") {
-      ShowMessage(
+      Refuse(
           "Input files are not acceptable TIFF or L1G format.  You may "
           "have input the wrong format "
           "or the file bit count may be incompatible with your menu "
@@ -166,6 +166,8 @@ void analyseL1gBands(TMainWindow& w, RunData& run) {
     RGBForm->BringToFront();
     manager.freeByteRows(mask, rows);
     if (TMenuItem* jpg = w.findMenuItem("jpg2")) jpg->setEnabled(true);
+  } else {
+    EndCommandEarly();
   }
   delete l1gReader;
   l1gReader = nullptr;

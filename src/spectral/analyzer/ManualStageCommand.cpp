@@ -75,13 +75,6 @@ std::vector<BandStep> bandSteps(int mode) {
   }
 }
 
-// Whether the parameter form's Cancel is looked at after step s.
-bool gateAfter(int mode, int s) {
-  if (s <= 4) return true;
-  if (s == (mode == 224 ? 5 : 6)) return true;
-  return (mode == 9 || mode == 99 || mode == 302) && (s == 7 || s == 8);
-}
-
 // The reflectance band of step s (1-based), a new float band the caller frees.
 float** stepReflectance(TMainWindow& w, graphicsProcessor& p, RunData& run, const BandStep& step,
                         int s, int rows, int columns) {
@@ -194,8 +187,15 @@ void runManualStage(TMainWindow& w, RunData& run) {
       graphicsProcessor p;
       currentGraphicsProcessor = &p;
       reflectance = stepReflectance(w, p, run, step, s, rows, columns);
-      logStepExtremes(p, reflectance, rows, columns, step.label);
+      if (gapForm->getAccepted()) logStepExtremes(p, reflectance, rows, columns, step.label);
       currentGraphicsProcessor = nullptr;
+    }
+    // A band's calibration form cancelled ends the run there: nothing more
+    // is asked, logged or drawn.
+    if (!gapForm->getAccepted()) {
+      manager.freeFloatRows(reflectance, rows);
+      manager.freeByteRows(passMask, rows);
+      return;
     }
     // Steps 2 and on mark the run's 8-bit array of their band, or a new one.
     if (s >= 2) {
@@ -204,10 +204,6 @@ void runManualStage(TMainWindow& w, RunData& run) {
     }
     applyCriterion(reflectance, run.runBandBytes[1], masks.back(), rows, columns, criterionOfGroup(s));
     manager.freeFloatRows(reflectance, rows);
-    if (gateAfter(run.analysisType, s) && !gapForm->getAccepted()) {
-      manager.freeByteRows(passMask, rows);
-      return;
-    }
   }
   logCriteriaCoverage(combinePassMasks(masks, rows, columns), run.runBandBytes[1], rows, columns);
   showCriteriaResult(w, run.runBandBytes[1], passMask, rows, columns, true);

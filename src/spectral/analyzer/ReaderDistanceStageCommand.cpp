@@ -5,6 +5,7 @@
 // as 8 bits for the grey background and the collar test; the colour planes
 // and the mask are arrays of the stage's own, starting at 0.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ float** readDistances(TMainWindow& w, int t, float** distance) {
   }
 }
 
+// The map read, or a word on why not; a calibration form cancelled during
+// the read (the parameter form's flag clear) is no unreadable file and says nothing.
+bool readOrCancel(TMainWindow& w, int t, float** distance) {
+  return readOrSay([&] { return readDistances(w, t, distance) != nullptr || !gapForm->getAccepted(); },
+                   notSixteenBitInput);
+}
+
 void clearPlanes(const ClassifierPlanes& p, int rows, int columns) {
   for (unsigned char** plane : {p.blue, p.green, p.red, p.mask})
     for (int r = 0; r < rows; ++r) std::fill(plane[r], plane[r] + columns, 0);
@@ -125,21 +133,26 @@ void showSceneTwoImage(TMainWindow& w) {
   Form44->BaseImage2->setCaption("Scene 1 Band Image");
 }
 
-// The second target's pass into image 2; returns its extremes.
-DistanceExtremes secondReaderPass(TMainWindow& w, RunData& run, const ClassifierPlanes& planes,
-                                  ReaderStage stage, float firstCoverage, int rows, int columns) {
+// The second target's pass into image 2; returns its extremes, none when
+// the criteria form or a calibration form of the pass is cancelled, which
+// ends the run.
+std::optional<DistanceExtremes> secondReaderPass(TMainWindow& w, RunData& run, const ClassifierPlanes& planes,
+                                                 ReaderStage stage, float firstCoverage, int rows, int columns) {
   const int t = run.analysisType;
   Form44->SpectralAnalyzerImage21->setEnabled(true);
   if (stage == ReaderStage::toa && t != 8 && spectralCriteriaForm->getSecondSpectrumCount() > 0)
     spectralCriteriaForm->loadSecondSpectrumAsTarget();
-  spectralCriteriaForm->ShowModal();
+  if (spectralCriteriaForm->ShowModal() != mrOk) return std::nullopt;
   run.runBandBytes[1] = w.bandSlot1Bytes = reloadSlot(w, 1);
   clearPlanes(planes, rows, columns);
-  if (!w.bandSlot1Bytes) return {};
+  if (!w.bandSlot1Bytes) return DistanceExtremes{};
   AllocationManager manager;
   float** distance = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
-  const bool read =
-      readOrSay([&] { return readDistances(w, t, distance) != nullptr; }, notSixteenBitInput);
+  const bool read = readOrCancel(w, t, distance);
+  if (!gapForm->getAccepted()) {
+    manager.freeFloatRows(distance, rows);
+    return std::nullopt;
+  }
   spectralCriteriaForm->TwoSpectraCheckBox->setChecked(false);
   DistanceExtremes e;
   if (read) {
@@ -167,15 +180,16 @@ void runReaderDistanceStage(TMainWindow& w, RunData& run) {
   const int t = run.analysisType;
   const ReaderStage stage = stageOf(t);
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
-  if (!geotiffFileController || !w.bandSlot1Bytes) return;
+  if (!geotiffFileController || !w.bandSlot1Bytes) {
+    EndCommandEarly();  // band 1 was not loaded: nothing to measure against
+    return;
+  }
   Form44->colorBar->setVisible(true);
   for (TLabel* label : Form44->levelLabels) label->setVisible(true);
   AllocationManager manager;
   float** distance = manager.allocateFloatRowsWithProgress(nullptr, rows, columns);
   // A refused file or a cancelled calibration ends the stage with its log lines only.
-  const bool read =
-      readOrSay([&] { return readDistances(w, t, distance) != nullptr; }, notSixteenBitInput);
-  if (!read || (stage == ReaderStage::toa && !gapForm->getAccepted())) {
+  if (!readOrCancel(w, t, distance) || !gapForm->getAccepted()) {
     manager.freeFloatRows(distance, rows);
     return;
   }
@@ -222,13 +236,16 @@ void runReaderDistanceStage(TMainWindow& w, RunData& run) {
   const bool scaleShown = spectralCriteriaForm->euclidianDistanceCheckBox->Checked();
   if (scaleShown) storeColorBarLevels(e, stage == ReaderStage::change, 1);
   if (scaleShown && stage == ReaderStage::change) Form44->setImage2ColorBarHidden(true);
-  if (twoSpectra) e = secondReaderPass(w, run, planes, stage, percentColoured(counts), rows, columns);
-  if (scaleShown) storeColorBarLevels(e, false, 2);
-  enableMenuItems(w, {"jpg2"});
-  // The grayscale saves write the mask window, shown only when asked for.
-  if (stage == ReaderStage::reflectance && spectralCriteriaForm->createMaskCheckBox->Checked())
-    enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "png2"});
-  if (stage == ReaderStage::toa || stage == ReaderStage::change) enableMenuItems(w, {"GeoTiff2"});
+  const std::optional<DistanceExtremes> second =
+      twoSpectra ? secondReaderPass(w, run, planes, stage, percentColoured(counts), rows, columns) : e;
+  if (second) {
+    if (scaleShown) storeColorBarLevels(*second, false, 2);
+    enableMenuItems(w, {"jpg2"});
+    // The grayscale saves write the mask window, shown only when asked for.
+    if (stage == ReaderStage::reflectance && spectralCriteriaForm->createMaskCheckBox->Checked())
+      enableMenuItems(w, {"jpg1", "bmp3", "GeoTiff1", "png2"});
+    if (stage == ReaderStage::toa || stage == ReaderStage::change) enableMenuItems(w, {"GeoTiff2"});
+  }
   for (unsigned char** plane : {planes.blue, planes.green, planes.red, planes.mask}) manager.freeByteRows(plane, rows);
 }
 

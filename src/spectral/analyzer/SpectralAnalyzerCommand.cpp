@@ -47,13 +47,14 @@ void setUpForms(TMainWindow& w, const SpectralMode& m) {
     w.fileVerificationOff = true;
 }
 
-// Shows the forms of the mode; true when neither was cancelled.
+// Shows the forms of the mode; true when neither was cancelled. A Cancel
+// ends the run there: nothing more is asked.
 bool formStage(const SpectralMode& m, RunData& run) {
   const int t = m.analysisType;
-  if (t != 200 && t != 201) spectralCriteriaForm->ShowModal();
+  if (t != 200 && t != 201 && spectralCriteriaForm->ShowModal() != mrOk) return false;
   if (t != 200 && spectralCriteriaForm->TwoSpectraCheckBox->Checked())
     spectralCriteriaForm->TwoSpectraCheckBox->setEnabled(false);
-  if (m.parameterFormShown && (t != 303 || spectralCriteriaForm->getAccepted())) gapForm->ShowModal();
+  if (m.parameterFormShown && gapForm->ShowModal() != mrOk) return false;
   run.solarElevationAngle = float(gapForm->gapSearchExtentsTrackBar->Position());
   run.acquisitionDay = gapForm->gapThresholdTrackBar->Position();
   return gapForm->getAccepted() && spectralCriteriaForm->getAccepted();
@@ -101,9 +102,9 @@ void TMainWindow::spectralAnalyzer(int analysisType) {
     if (bitsPerSample == loaded->bits)
       analyzer::runSpectralStage(*this, *loaded, run);
     else
-      ShowMessage(bitDepthMessage);
+      Refuse(bitDepthMessage);
   } else if (!mode) {
-    ShowMessage("Incompatible analysisType");
+    Refuse("Incompatible analysisType");
   }
   analyzer::releaseRun(*this, run);
   restoreForms(*this);

@@ -27,7 +27,7 @@ bool readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
   out.logLines({"  ", "Spectrum file is: " + fileName, "  "});
   try {
     if (!parser.openMetafile(fileName)) {
-      ShowMessage(openProblem);
+      Refuse(openProblem);
     } else {
       bool ascending = true;
       if (mode.asterFormat) {
@@ -60,7 +60,7 @@ bool readSpectrumIntoCriteria(Parser& parser, const SpectrumMode& mode,
       set = !positions.empty();
     }
   } catch (const std::exception&) {
-    ShowMessage(openProblem);
+    Refuse(openProblem);
   }
   parser.closeMetafile();
   if (read) out.logLines({"  ", "Spectrial Criteria form is populated."});

@@ -148,7 +148,7 @@ bool TspectralForm::computePointSpectra() {
       case Source::naip:
         if (band.source == Source::spot) {
           gapForm->comparisonRadiusTrackBar->setPosition(band.bandNumber);
-          gapForm->ShowModal();
+          if (gapForm->ShowModal() != mrOk) return dropSpectra(nullptr);
         }
         if (unsigned char** dn = bandArrays8[band.array - 1])
           reflectance = processor.toaReflectance8(dn, rows, columns, "dummy", set->toaKind);
@@ -214,6 +214,8 @@ bool TspectralForm::computePointSpectra() {
         }
         break;
     }
+    // The WorldView-2 conversions ask each band's calibration.
+    if (!gapForm->getAccepted()) return dropSpectra(reflectance);
     const float scale = band.source == Source::thermal8 ? 0.001f : 1.0f;
     // Picks outside the band are left out of the samples.
     auto sample = [&](const std::array<std::optional<PickedPixel>, pickSlots>& picks, int last, BandSamples& out,
@@ -279,15 +281,19 @@ bool TspectralForm::computePointSpectra() {
         dn = nullptr;
       }
     }
-    if (!gapForm->getAccepted()) return true;
   }
   feedback().log("  ");
   return true;
 }
 
-bool TspectralForm::stopOnUnreadBand(float** reflectance) {
+bool TspectralForm::dropSpectra(float** reflectance) {
   AllocationManager().freeFloatRows(reflectance, rows);
   clearSamples();
-  ShowMessage("Unable to read a 16-bit band file.  Check your input files.");
+  return false;
+}
+
+bool TspectralForm::stopOnUnreadBand(float** reflectance) {
+  dropSpectra(reflectance);
+  Refuse("Unable to read a 16-bit band file.  Check your input files.");
   return false;
 }

@@ -81,6 +81,7 @@ class Generator {
   bool readL1gSet();
   bool loadDisplayFile(int file);
   void prepareThermalGain();
+  bool choiceKnown();
   void drawSingleBand();
   void drawComposite();
   bool sizesMatch();
@@ -125,13 +126,23 @@ bool compositeAsked() {
          Form37->getColorBand3() != 0;
 }
 
+// The bands the band form asks for are bands of the set (the form may offer
+// bands an earlier set enabled): else the run is refused.
+bool Generator::choiceKnown() {
+  bool known = true;
+  if (compositeAsked())
+    for (int number : {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()})
+      known = known && points::compositeBandFile(set, number) != 0;
+  else
+    known = points::singleBandFile(set, Form37->getSingleBand()).file != 0;
+  if (!known) Refuse("Unexpected band number error");
+  return known;
+}
+
 void Generator::drawSingleBand() {
   if (compositeAsked()) return;
   const points::ShownBand shown = points::singleBandFile(set, Form37->getSingleBand());
-  if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) {
-    if (shown.file == 0) ShowMessage("Unexpected band number error");
-    return;
-  }
+  if (shown.file == 0 || (set.bits == 16 && !loadDisplayFile(shown.file)) || !run.runBandBytes[shown.file]) return;
   const int slot = slotOf(shown.file);
   CREATE_BMP_IMAGE drawer;
   drawer.writeGray8ToBitmapForImageForm5(run.runBandBytes[shown.file], analyzer::slotRows(w, slot),
@@ -146,11 +157,7 @@ void Generator::drawComposite() {
   const int numbers[3] = {Form37->getColorBand1(), Form37->getColorBand2(), Form37->getColorBand3()};
   for (int k = 0; k < 3; ++k) {
     files[k] = points::compositeBandFile(set, numbers[k]);
-    if (files[k] == 0) {
-      ShowMessage("Unexpected band number error");
-      return;
-    }
-    if (set.bits == 16 && !loadDisplayFile(files[k])) return;
+    if (files[k] == 0 || (set.bits == 16 && !loadDisplayFile(files[k]))) return;
   }
   CREATE_BMP_IMAGE drawer;
   if (drawer.writeRgb24ToRGBForm(run.runBandBytes[files[0]], run.runBandBytes[files[1]], run.runBandBytes[files[2]],
@@ -158,10 +165,11 @@ void Generator::drawComposite() {
     RGBForm->Show();
 }
 
+// Checked before anything is drawn or the form shown: a refused set leaves
+// nothing waiting for picks.
 bool Generator::sizesMatch() {
   if (analyzer::equalSizes(w, setSlots(set))) return true;
-  spectralForm->setAccepted(false);
-  ShowMessage(set.mismatchMessage);
+  Refuse(set.mismatchMessage);
   return false;
 }
 
@@ -218,13 +226,14 @@ void showPointSpectrumForm() {
 }
 
 // The single band drawn, then the form shown; armed with the composite
-// when it is accepted and the sizes agree.
+// when it is accepted.
 void Generator::showAndArm() {
   offerBands(set);
   Form37->ShowModal();
+  if (!choiceKnown() || !sizesMatch()) return;
   drawSingleBand();
   showPointSpectrumForm();
-  if (!spectralForm->getAccepted() || !sizesMatch()) return;
+  if (!spectralForm->getAccepted()) return;
   drawComposite();
   arm();
 }
@@ -254,7 +263,7 @@ void Generator::runAsterHdf() {
     run.runBandBytes[file] = w.*slotBytes[slot] = hdf.readAsterBandByIndex(
         nullptr, w.fileNameSlots[0], &analyzer::slotRows(w, slot), &analyzer::slotColumns(w, slot));
     if (!run.runBandBytes[file]) {
-      ShowMessage("Failed to open HDF file.");
+      Refuse("Failed to open HDF file.");
       return;
     }
   }
@@ -270,7 +279,7 @@ void Generator::runModis() {
   if (holds("MOD09A1") || holds("MYD09A1")) read = &HDF_FILE_CONTROLLER::readMod09a1BandNumber;
   else if (holds("MOD09GA") || holds("MYD09GA")) read = &HDF_FILE_CONTROLLER::readMod09gaBandNumber;
   if (!read) {
-    ShowMessage("This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7.");
+    Refuse("This utility wants one bundled MODIS HDF file with bands 1,2,3,4,5, 6 and 7.");
     return;
   }
   HDF_FILE_CONTROLLER hdf;
@@ -330,7 +339,7 @@ bool Generator::readL1gSet() {
 }
 
 // The composite is drawn before the form is shown; bands of unequal size
-// (resampling on) are neither drawn together nor armed.
+// (resampling on) are refused.
 void Generator::runL1g() {
   w.zoomSourceForm = 5;
   (w.*set.disableMenus)();
@@ -338,14 +347,17 @@ void Generator::runL1g() {
   const bool read = readL1gSet();
   delete l1gReader;
   l1gReader = nullptr;
-  if (!read) return;
+  if (!read) {
+    EndCommandEarly();
+    return;
+  }
   offerBands(set);
   Form37->ShowModal();
+  if (!choiceKnown() || !sizesMatch()) return;
   drawSingleBand();
-  const bool sized = sizesMatch();
-  if (sized) drawComposite();
+  drawComposite();
   showPointSpectrumForm();
-  if (sized && spectralForm->getAccepted()) arm();
+  if (spectralForm->getAccepted()) arm();
 }
 
 void Generator::run8Bit() {
@@ -360,18 +372,17 @@ void Generator::run8Bit() {
   showAndArm();
 }
 
-// No band choice: band 1 in TImageForm, the form shown before the size check.
+// No band choice: band 1 in TImageForm once the four are read and sized alike.
 void Generator::runFourBand() {
-  if (!loadFile(1)) return;
+  for (int file = 1; file <= 3; ++file)
+    if (!loadFile(file)) return;
+  moveNamesPastPanSlot(w, set);
+  if (!loadFile(4) || !sizesMatch()) return;
   CREATE_BMP_IMAGE drawer;
   drawer.writeGray8ToBitmapForImageForm(run.runBandBytes[1], w.bandSlot1Rows, w.bandSlot1Columns,
                                         ImageForm->Image1->Picture()->Bitmap());
   ImageForm->Show();
   showPointSpectrumForm();
-  for (int file = 2; file <= 3; ++file)
-    if (!loadFile(file)) return;
-  moveNamesPastPanSlot(w, set);
-  if (!loadFile(4) || !sizesMatch()) return;
   arm();
 }
 
@@ -388,6 +399,7 @@ void Generator::run16Bit() {
   w.zoomSourceForm = 5;
   offerBands(set);
   Form37->ShowModal();
+  if (!choiceKnown()) return;
   drawSingleBand();
   drawComposite();
   showPointSpectrumForm();
@@ -405,7 +417,7 @@ void TMainWindow::pointSpectrumGenerator(int mode) {
     const bool fits = set && (set->loading == Loading::geoTiff8 || set->loading == Loading::geoTiff16) &&
                       set->bits == bitsPerSample && set->files <= fileCounter + 1;
     if (!fits) {
-      ShowMessage(
+      Refuse(
           "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
           "16-bit file");
       return;
@@ -425,7 +437,7 @@ void TMainWindow::pointSpectrumGenerator(int mode) {
     // arm arrays never read.
     Generator(*this, points::l1gBandSet()).runL1g();
   } else {
-    ShowMessage(notAcceptableFileType);
+    Refuse(notAcceptableFileType);
   }
 }
 
@@ -439,7 +451,7 @@ void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
   if (set.firstBandOnly) (w.*set.disableMenus)();
   const bool tiffs = std::all_of(w.extensionSlots, w.extensionSlots + set.files, isTiff);
   if (!tiffs || w.bitsPerSample != set.bits || set.files > w.fileCounter + 1) {
-    ShowMessage(typeMessage);
+    Refuse(typeMessage);
     return;
   }
   Generator generator(w, set);

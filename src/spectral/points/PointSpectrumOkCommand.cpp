@@ -145,13 +145,14 @@ void TspectralForm::runSpectra() {
   if (spectrumMode != 6) gapForm->Label5->setVisible(false);
   if (spectrumMode == 6 || spectrumMode == 61) gapForm->takeWorldView2Calibration();
   gapForm->setAccepted(true);
+  // A form cancelled ends the run there: nothing more is asked or drawn.
   if (asksSunAndDay(spectrumMode)) {
-    gapForm->ShowModal();
+    if (gapForm->ShowModal() != mrOk) return;
     gapForm->setThermalHighGain(gapForm->highGainRadioButton->Checked());
   }
   if (spectrumMode == 301 || spectrumMode == 2301) {
     Form52->setAnalysisType(spectrumMode);
-    Form52->ShowModal();
+    if (Form52->ShowModal() != mrOk) return;
     const std::array<float, 5> factors = Form52->cameraCoefficients();
     for (int k = spectrumMode == 301 ? 1 : 0; k < 5; ++k) setCameraFactor(k, factors[size_t(k)]);
   }

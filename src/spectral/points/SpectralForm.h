@@ -137,10 +137,13 @@ class TspectralForm : public TForm, private SpectralFormValues {
   // The picks' values in every band of the armed set, their statistics, the
   // group-1 means to the criteria dialog and the group-2 means as its
   // second spectrum. False, with nothing sampled, when a 16-bit band file
-  // could not be read.
+  // could not be read or a band's parameter form was cancelled.
   bool computePointSpectra();
   void clearSamples();
-  // The band freed and both groups' samples emptied after a failed read.
+  // The band freed and both groups' samples emptied; false, as a stopped
+  // computation answers.
+  bool dropSpectra(float** reflectance);
+  // The same after a failed read, which is refused.
   bool stopOnUnreadBand(float** reflectance);
   const BandSamples& group1Band(int band) const { return group1[band - 1]; }  // band 1 to 9
   const BandSamples& group2Band(int band) const { return group2[band - 1]; }  // band 1 to 8

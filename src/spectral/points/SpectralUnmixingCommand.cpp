@@ -207,7 +207,7 @@ bool Unmixing::loadBands() {
   columns = w.bandSlot1Columns;
   // A loader that resampled some bands and not others leaves unequal sizes.
   if (!analyzer::equalSizes(w, {1, 2, 3, 5, 6, 7})) {
-    ShowMessage("All three files must have the same row and column count");
+    Refuse("All three files must have the same row and column count");
     return false;
   }
   return true;
@@ -225,7 +225,7 @@ bool Unmixing::solve(int n, float** abundances[4]) {
   }
   const std::string iterations = imageProcessingInputBox->LSQRComboBox->Text();
   if (const std::string refusal = wholeNumberRefusal(iterations, 1); !refusal.empty()) {
-    ShowMessage(refusal);
+    Refuse(refusal);
     return false;
   }
   const int limit = StrToInt(iterations);
@@ -311,11 +311,11 @@ void Unmixing::run() {
   imageProcessingInputBox->GroupBox3->setVisible(true);
   for (int slot = 0; slot < 6; ++slot)
     if (w.extensionSlots[slot] != ".tif" && w.extensionSlots[slot] != ".TIF") {
-      ShowMessage(onlyTiffInput);
+      Refuse(onlyTiffInput);
       return;
     }
   if (!acceptableTiff(w)) {
-    ShowMessage(
+    Refuse(
         "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), incompatible bit "
         "depth, etc.");
     if (TMenuItem* open = w.findMenuItem("Open1")) open->setEnabled(false);
@@ -324,7 +324,7 @@ void Unmixing::run() {
   bandsRun.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   if (!w.verifyFileSizes6(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2], w.fileNameSlots[3],
                           w.fileNameSlots[4], w.fileNameSlots[5])) {
-    ShowMessage("All three files must have the same row and column count");
+    Refuse("All three files must have the same row and column count");
     return;
   }
   if (!loadBands()) return;

@@ -2,7 +2,6 @@
 // Image1, group 2 on Image3, one band position per band of the set.
 #include <vector>
 
-#include "app/GapForm.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "session/Feedback.h"
 #include "spectral/points/SpectralForm.h"
@@ -40,7 +39,7 @@ bool hasGroup2Plot(int mode) {
   return false;
 }
 
-// Bands of a stopped run that were never converted leave their positions empty.
+// Bands without samples (every pick outside them) leave their positions empty.
 void plotGroup(TImage* image, const std::vector<int>& positions, const BandSamples* bands, int mode, bool group2) {
   TxyScatterPlotForm& plot = *xyScatterPlotForm;
   TCanvas* canvas = image->Picture()->Bitmap()->Canvas();
@@ -67,8 +66,6 @@ void plotGroup(TImage* image, const std::vector<int>& positions, const BandSampl
 }  // namespace
 
 void TspectralForm::plotSpectra() {
-  const bool needsAccepted = spectrumMode == 6 || spectrumMode == 61 || spectrumMode == 300 || spectrumMode == 224;
-  if (needsAccepted && !gapForm->getAccepted()) return;
   plotGroup(xyScatterPlotForm->Image1, group1Positions(spectrumMode), group1, spectrumMode, false);
   if (hasGroup2Plot(spectrumMode) && group2PickIndex_ > 0)
     plotGroup(xyScatterPlotForm->Image3, group2Positions(spectrumMode), group2, spectrumMode, true);

@@ -132,14 +132,16 @@ TEST(AnalyzerCommands, HintGroupAndEngineOfEveryCommand) {
       };
       h.onModal("spectralCriteriaForm", record);
       h.onModal("gapForm", record);
+      const int typeBefore = spectralCriteriaForm->getAnalysisType();
       ASSERT_TRUE(h.click(c.item));
 
       const bool hinted = c.always || informationOn;
       EXPECT_EQ(!h.messages.empty() && h.messages.front().text == hintTexts[c.hint], hinted);
       if (c.analysisType == 201) {
-        // Neither form: the run goes on to the empty slots and refuses them.
+        // Neither form: the run goes on to the empty slots and refuses them,
+        // which gives the criteria form back as the run found it.
         EXPECT_TRUE(seen.form.empty());
-        EXPECT_EQ(spectralCriteriaForm->getAnalysisType(), 201);
+        EXPECT_EQ(spectralCriteriaForm->getAnalysisType(), typeBefore);
         continue;
       }
       EXPECT_EQ(seen.form, c.analysisType == 200 ? "gapForm" : "spectralCriteriaForm");

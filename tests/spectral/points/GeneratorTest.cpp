@@ -137,18 +137,17 @@ TEST(PointSpectrumGenerator, RefusalsAndMessages) {
     const char* command;
     int files, bits, rowsOfLast, singleBand;
     std::vector<std::string> messages;
-    bool armed;
   };
   const std::string incompatible =
       "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
       "16-bit file";
   const Refusal cases[] = {
-      {"SixDNBands", 6, 16, 4, 4, {incompatible}, false},
-      {"SixReflectanceBands", 6, 8, 4, 4, {incompatible}, false},
-      {"NineASTERDNBands", 6, 8, 4, 4, {incompatible}, false},
-      {"NineASTERDNBands", 9, 8, 3, 4, {"Row or column count mismatch"}, false},
-      {"EightLandsat8Bands2", 8, 16, 3, 4, {"Row or column count mismatch"}, false},
-      {"SixDNBands", 6, 8, 4, 6, {"Unexpected band number error"}, true},
+      {"SixDNBands", 6, 16, 4, 4, {incompatible}},
+      {"SixReflectanceBands", 6, 8, 4, 4, {incompatible}},
+      {"NineASTERDNBands", 6, 8, 4, 4, {incompatible}},
+      {"NineASTERDNBands", 9, 8, 3, 4, {"Row or column count mismatch"}},
+      {"EightLandsat8Bands2", 8, 16, 3, 4, {"Row or column count mismatch"}},
+      {"SixDNBands", 6, 8, 4, 6, {"Unexpected band number error"}},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.files) + " " + std::to_string(c.bits));
@@ -169,7 +168,9 @@ TEST(PointSpectrumGenerator, RefusalsAndMessages) {
     h.menuItem(c.command)->setEnabled(true);
     ASSERT_TRUE(h.click(c.command));
     EXPECT_EQ(messageTexts(h, before), c.messages);
-    EXPECT_EQ(spectralForm->getSpectrumMode() != 0, c.armed);
+    // A refused set arms nothing and leaves nothing waiting for picks.
+    EXPECT_EQ(spectralForm->getSpectrumMode(), 0);
+    EXPECT_FALSE(spectralForm->Visible());
   }
 }
 

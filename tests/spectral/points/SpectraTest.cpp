@@ -287,7 +287,7 @@ TEST(PointSpectra, AliSetSamplesReflectanceNotDn) {
   freshPointSession(h);
   auto dn = [](int band, int, int) { return unsigned(1000 + 300 * band); };
   const std::vector<std::string> files = writePointBands(h, "ali", 9, 4, 5, 16, dn);
-  armSet(h, files, "NineDNBandFiles", 1);
+  armSet(h, files, "NineDNBandFiles", 2);
   ASSERT_EQ(spectralForm->getSpectrumMode(), 5);
   pickTwoAndRun(h, 10);
   // ALI bands 2 to 10: radiance = DN x gain + offset, over ESUN.
