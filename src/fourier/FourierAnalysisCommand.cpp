@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <utility>
 
 #include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
@@ -146,7 +147,14 @@ bool magnitudeFilter(const InputPath& path, TMainWindow& w) {
   ShowMessage(
       "Using your cursor, mark out any frequencies that you wish to remove from the image.  "
       "Click the 'File' | 'Process' menu selection when done.");
-  ImageForm->ShowModal();
+  {
+    // File | Process, or any other closing of the window, takes what is marked.
+    struct GoesOn {
+      bool was = std::exchange(ImageForm->ClosingGoesOn, true);
+      ~GoesOn() { ImageForm->ClosingGoesOn = was; }
+    } goesOn;
+    ImageForm->ShowModal();
+  }
   ImageForm->File1->setEnabled(false);
   ImageForm->Graphics1->setEnabled(false);
 
