@@ -56,7 +56,7 @@ bool refusedAsNoTiff(TMainWindow* window, TStrings* selected) {
     if (!isTiffExtension(ExtractFileExt(path)) || beginsAsTiff(path)) continue;
     window->Memo1->Lines->Add(path);
     window->Memo1->Lines->Add("File Read Error.  Not a .tif file.");
-    ShowMessage("Failed to handle TIFF file successfully.");
+    Refuse("Failed to handle TIFF file successfully.");
     return true;
   }
   return false;
@@ -142,7 +142,7 @@ void TMainWindow::Open1Click(TObject*) {
     // whole: the session keeps the files it had and its count.
     if (files > sessionFileLimit) {
       Memo1->Lines->Add("File counter error");
-      ShowMessage("You selected too many files.  Please select a smaller number of files");
+      Refuse("You selected too many files.  Please select a smaller number of files");
       return;
     }
     for (int i = 0; i < selected->Count(); ++i) {

@@ -15,12 +15,12 @@ void TMainWindow::launchHelpAddress(const std::string& item) {
   const std::string address = helpAddress(item);
   std::error_code error;
   if (address.starts_with("/") && !std::filesystem::is_regular_file(address, error)) {
-    ShowMessage("The page " + address + " cannot be opened: it is not where the program expects its pages.");
+    Refuse("The page " + address + " cannot be opened: it is not where the program expects its pages.");
     return;
   }
   if (!shellOpen(address))
-    ShowMessage("The page " + address +
-                " cannot be opened: no program to show it could be started on this computer.");
+    Refuse("The page " + address +
+           " cannot be opened: no program to show it could be started on this computer.");
 }
 
 void TMainWindow::Launch1Click(TObject*) { launchHelpAddress("Launch1"); }

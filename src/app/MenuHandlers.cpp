@@ -2,8 +2,12 @@
 // for each of its commands; items without a row exist and do nothing.
 #include <stdexcept>
 
+#include <cstring>
+
 #include "app/CommandRun.h"
+#include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
+#include "writers/SaveFeedback.h"
 
 struct MenuHandler {
   const char* item;
@@ -331,12 +335,32 @@ static const MenuHandler menuHandlers[] = {
     {"SubsetSixBands2", &TMainWindow::SubsetSixBands2Click},
 };
 
+namespace {
+
+// The items of File's save submenus, whose result is the file they write.
+bool savesAFile(const char* item) {
+  for (size_t i = 0; i < mainMenuRowCount; ++i) {
+    const MainMenuRow& row = mainMenuRows[i];
+    if (std::strcmp(row.name, item) != 0) continue;
+    for (const char* menu : {"SaveImage1", "SaveRGBImage1", "SaveSubsetImages1", "SaveIndexFile1"})
+      if (std::strcmp(row.parent, menu) == 0) return true;
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TMainWindow::bindMenuHandlers() {
   for (const MenuHandler& entry : menuHandlers) {
     TMenuItem* item = findMenuItem(entry.item);
     if (!item) throw std::logic_error(std::string("No menu item named ") + entry.item);
-    item->OnClick = [this, name = std::string(entry.item), handler = entry.handler](TObject* sender) {
-      runMenuCommand(*this, name, [this, handler, sender] { (this->*handler)(sender); });
+    item->OnClick = [this, name = std::string(entry.item), handler = entry.handler,
+                     saves = savesAFile(entry.item)](TObject* sender) {
+      runMenuCommand(*this, name, [this, handler, sender, saves] {
+        const FileIsTheResult result(saves);
+        (this->*handler)(sender);
+      });
     };
   }
 }

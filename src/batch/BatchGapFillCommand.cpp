@@ -159,10 +159,13 @@ bool runBatchGapFill(TForm11& form, const BatchGroup& group, int mode) {
     if (!groupIsTiff(group)) {
       // Headerless L1G pairs have nothing to fill from here.
       const bool l1g = group.extensions[0] == ".L1G" && group.extensions[1] == ".L1G";
-      if (!l1g) ShowMessage(kSizeMessage);
+      if (l1g)
+        EndCommandEarly();
+      else
+        Refuse(kSizeMessage);
       form.logGroupFailed("(gap fill takes six GeoTIFF bands)");
     } else if (!probeFirstBand(form, group)) {
-      ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
+      Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
       feedback().setMenuItemEnabled("Open1", false);
       feedback().setMenuItemEnabled("Close1", true);
       form.logGroupFailed("(" + group.names[0] + " is no 8- or 16-bit gray TIFF band)");

@@ -243,7 +243,7 @@ bool showBatchSubsetFirstBand(TForm11& form) {
   }
   releaseBatchGroup(form);
   if (!loaded) {
-    ShowMessage(kUnknownType);
+    Refuse(kUnknownType);
     return form.logGroupFailed("(" + form.groupNames[1] + " could not be read)");
   }
   Form10->updateCoordinateButton1->setEnabled(true);

@@ -105,7 +105,7 @@ void classifyWithLabels(graphicsProcessor& processor, const std::array<Sample**,
       releaseBands();
       // Nothing was clustered: no sum of distances, no planes.
       out.log("Solution found with 0 replicates");
-      if (K > P) ShowMessage("Fewer pixels than clusters.  Choose fewer clusters.");
+      if (K > P) Refuse("Fewer pixels than clusters.  Choose fewer clusters.");
       return;
     }
     items.means(K, assignment.data(), t.centroids, t.centroidMask);
@@ -162,7 +162,7 @@ void classifyWithLabels(graphicsProcessor& processor, const std::array<Sample**,
               FloatToStr(fraction));
     }
   } catch (...) {
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
   }
 }
 
@@ -173,7 +173,7 @@ void classifyKMeans(graphicsProcessor& processor, const std::array<Sample**, N>&
   // The pixel index is an int: larger images are refused like a failed allocation.
   const long long pixels = static_cast<long long>(rows) * columns;
   if (rows < 0 || columns < 0 || pixels > INT_MAX) {
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
     return;
   }
   if (K <= 256)

@@ -262,9 +262,10 @@ bool sixteenBitArrays(const W& w, const Driver& driver) {
 void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
   const int N = driver.bands;
   std::vector<std::string> paths(w.fileNameSlots, w.fileNameSlots + N);
-  if (!driver.sizeCheck(w, paths) && !w.fileVerificationOff) return;
+  // The size check has said why in the log (three files with a warning too).
+  if (!driver.sizeCheck(w, paths) && !w.fileVerificationOff) return EndCommandEarly();
   if (!driver.layoutAccepted(w)) {
-    ShowMessage(driver.wrongTypeMessage);
+    Refuse(driver.wrongTypeMessage);
     return;
   }
   const auto load = [&w](int b) { return readOrSay([&] { return (w.*bandSlots[b].load)(); }, notTiffOrL1gInput); };
@@ -300,7 +301,7 @@ void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
   for (Bytes band : bytes) sized = sized && band;
   for (Words band : words) sized = sized && band;
   if (!sized) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     // Bands that cannot be classified together are not kept.
     for (int b = 0; b < N; ++b) {
       const SlotArrays& slot = bandSlots[b];
@@ -309,7 +310,10 @@ void loadAndClassify(W& w, const Driver& driver, const Settings& settings) {
     }
     return;
   }
-  if (classifyIntoSlots(w, driver, bytes, words, settings)) showClassImage(w);
+  if (classifyIntoSlots(w, driver, bytes, words, settings))
+    showClassImage(w);
+  else
+    EndCommandEarly();
 }
 
 void runDriver(W& w, const Driver& driver) {
@@ -324,7 +328,7 @@ void runDriver(W& w, const Driver& driver) {
     bool tif = true;
     for (int s = 0; s < N && tif; ++s) tif = isOneOf(w.extensionSlots[s], {".tif", ".TIF"});
     if (static_cast<long long>(w.currentRows) * w.currentColumns > driver.pixelLimit) {
-      ShowMessage("Memory resource requirements exceed those available.");
+      Refuse("Memory resource requirements exceed those available.");
     } else if (tif) {
       log(w.fileNameSlots[0]);
       for (TLabel* label : {w.latitudeCaption, w.longitudeCaption, w.latitudeDataLabel,
@@ -338,7 +342,7 @@ void runDriver(W& w, const Driver& driver) {
       delete geotiffFileController;
       geotiffFileController = nullptr;
     } else {
-      ShowMessage(onlyTiffInput);
+      Refuse(onlyTiffInput);
     }
   }
   logElapsed(start);
@@ -471,7 +475,7 @@ void W::Classify1Click(TObject*) {
     currentColumns = picture->Width();
     currentRows = picture->Height();
     if (static_cast<long long>(currentRows) * currentColumns > 16000000) {
-      ShowMessage("Memory resource requirements exceed those available.");
+      Refuse("Memory resource requirements exceed those available.");
     } else {
       Bytes W::*const slots[3] = {&W::bandSlot1Bytes, &W::bandSlot2Bytes, &W::bandSlot3Bytes};
       using Copy = Bytes (CREATE_BMP_IMAGE::*)(Bytes, int, int);
@@ -500,6 +504,8 @@ void W::Classify1Click(TObject*) {
         for (Bytes W::*slot : slots) releaseRows(this->*slot, currentRows);
         RGBForm->Show();
         enableMenuItems(*this, {"Classify1"}, false);
+      } else {
+        EndCommandEarly();
       }
     }
   }

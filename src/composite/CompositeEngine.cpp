@@ -184,7 +184,7 @@ void showGrayWindows(TMainWindow& w, const CompositeBands& bands) {
 
 // The "  Check your input files." box with File | Open off.
 void refuseSizes(TMainWindow& w) {
-  ShowMessage(kSizeMessage);
+  Refuse(kSizeMessage);
   enableMenuItems(w, {"Open1"}, false);
 }
 
@@ -194,7 +194,7 @@ bool readTifBands(TMainWindow& w, const CompositeBands& bands, int bandType) {
   Controller& controller = *geotiffFileController;
   w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
   if (!acceptedTifLayout(w)) {
-    ShowMessage("All three grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
     w.fileCounter = 0;
     enableMenuItems(w, {"Close1"});
@@ -217,10 +217,13 @@ bool readTifBands(TMainWindow& w, const CompositeBands& bands, int bandType) {
   if (loaded && sizesAgree(w)) return true;
   freeBands(bands);
   freeController16(controller);
-  if (loaded && bandType == 4)
+  if (loaded && bandType == 4) {
+    // The GEOCOVER bands of differing sizes end the run without a word.
     controller.openTiffFile(w.fileNameSlots[0].c_str(), 0);
-  else
+    EndCommandEarly();
+  } else {
     refuseSizes(w);
+  }
   return false;
 }
 

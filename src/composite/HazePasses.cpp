@@ -266,7 +266,7 @@ bool multiBandHot(TMainWindow& w, CompositeBands& bands) {
     w.*band.noted = c.*band.array;
   }
   if (!sized) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     for (const FurtherBand& band : kFurtherBands) {
       releaseArray(c.*band.array, 0);
       w.*band.noted = nullptr;

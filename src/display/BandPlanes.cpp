@@ -17,7 +17,7 @@ bool prepareBandPlanes(int width, int height, const char* failure, TBitmap* (&pl
     bitmap->setGrayPalette();
     bitmap->setSize(width, height);
     if (bitmap->allocationFailed()) {
-      ShowMessage(failure);
+      Refuse(failure);
       return false;
     }
     sizeImageWindow(windows[i], height, width);

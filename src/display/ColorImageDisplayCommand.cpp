@@ -152,7 +152,7 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
   if (!(w.compression == 1 && w.photometric == 2 &&
         (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 || w.bitsPerSampleCount == 8) &&
         (w.planarConfiguration == 1 || w.planarConfiguration == 2))) {
-    ShowMessage(
+    Refuse(
         "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
         "incompatible bit depth, etc.");
     enableMenuItems(w, {"Open1"}, false);
@@ -182,6 +182,7 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
   const bool read = arrays ? loaded
                            : !rgb->Empty() && rgb->Height() == w.currentRows &&
                                  rgb->Width() == w.currentColumns;
+  if (!read) EndCommandEarly();
   if (read && resampling)
     resampleDisplayedBands(w, controller, loaded ? std::span(all) : std::span<const BandArray>());
 
@@ -216,7 +217,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
   PngRowReader png;
   if (!startPngPicture(png, w.fileNameSlots[0], PngRowReader::Conversion::rgb)) return;
   if (!png.readable()) {
-    ShowMessage("Incompatible PNG file type.");
+    Refuse("Incompatible PNG file type.");
     return;
   }
   const int width = png.width(), height = png.height();
@@ -226,7 +227,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
   if (request.rgbWindow() && !withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
         return drawer.prepareRGBFormBitmap(rgb, width, height);
       }))
-    return;
+    return EndCommandEarly();
   showPngReadingProgress(w, height);
   auto step = [&w] {
     w.ProgressBar1->StepBy(1);
@@ -355,7 +356,7 @@ void TMainWindow::displaySingleColorComposite() {
   } else if (isOneOf(extension, {".bmp", ".jpg", ".JPG", ".BMP"})) {
     displayColorBmpJpeg(*this, request);
   } else {
-    ShowMessage("Not an acceptable file type");
+    Refuse("Not an acceptable file type");
   }
   logElapsedTime(*this, start);
 }

@@ -50,7 +50,7 @@ namespace {
 int loadIntoBandWindow(TForm* window, TImage* image, const std::string& path,
                        const std::string& extension) {
   if (!decodePictureFile(image, path, extension)) {
-    ShowMessage(loadProblem);
+    Refuse(loadProblem);
     return 0;
   }
   const TBitmap* bitmap = pictureOf(image);
@@ -169,7 +169,7 @@ int CREATE_BMP_IMAGE::loadBmpJpegIntoImageForm6(const std::string& path,
 int CREATE_BMP_IMAGE::loadColorBmpJpegIntoRGBForm(const std::string& path,
                                                   const std::string& extension, bool split) {
   if (!decodePictureFile(RGBForm->Image1, path, extension)) {
-    ShowMessage(loadProblem);
+    Refuse(loadProblem);
     return 0;
   }
   TBitmap* picture = pictureOf(RGBForm->Image1);

@@ -90,12 +90,13 @@ bool startPngPicture(PngRowReader& png, const std::string& path,
                      PngRowReader::Conversion conversion) {
   switch (png.start(path, conversion)) {
     case PngRowReader::Start::cannotOpen:
-      ShowMessage("Incorrect PNG file type or PNG file read error.");
+      Refuse("Incorrect PNG file type or PNG file read error.");
       return false;
     case PngRowReader::Start::abandoned:
+      EndCommandEarly();
       return false;
     case PngRowReader::Start::tooLarge:
-      ShowMessage("Processing error.  Memory resources may have been exceeded.");
+      Refuse("Processing error.  Memory resources may have been exceeded.");
       return false;
     case PngRowReader::Start::ready:
       break;

@@ -53,7 +53,8 @@ int resampleDisplayedBands(TMainWindow& window, GEOTIFF_FILE_CONTROLLER& control
 bool withDisplayDrawer(const std::function<bool(CREATE_BMP_IMAGE&)>& draw);
 
 // Opens a PNG file and reads its header. False when the picture is not to
-// be read: a file that cannot be opened gets its box, the others their memo line.
+// be read, and the command ends there: a file that cannot be opened gets its
+// box, the others their memo line.
 bool startPngPicture(PngRowReader& png, const std::string& path,
                      PngRowReader::Conversion conversion);
 // A "  " memo line, then the progress bar shown from 0 to rows.

@@ -41,7 +41,7 @@ void displayTiffBand(TMainWindow& w) {
   GEOTIFF_FILE_CONTROLLER& controller = *geotiffFileController;
   controller.setUse8BitDisplayBitmaps(1);
   if (!acceptedGrayTiff(w)) {
-    ShowMessage(
+    Refuse(
         "Incorrect .tiff file type.  Possibly incompatible bit depth or did you mean to select "
         "'Display One Color Composite Image?'");
   } else {
@@ -74,7 +74,10 @@ void displayTiffBand(TMainWindow& w) {
       controller.releaseBandArray8(band, w.currentRows);
       band = nullptr;
     }
-    if (drawn) finishBandWindow(w);
+    if (drawn)
+      finishBandWindow(w);
+    else
+      EndCommandEarly();
   }
   w.fileCounter = 0;
   imageProcessingInputBox->resetAllDefaults();
@@ -128,7 +131,9 @@ void displayPngPicture(TMainWindow& w) {
   showPngReadingProgress(w, height);
   bool read = true;
   if (!png.readable()) {
-    ShowMessage("Incompatible PNG file type.");
+    // Nothing is read of it: the empty picture is no result to show.
+    Refuse("Incompatible PNG file type.");
+    read = false;
   } else {
     const bool gray = png.pixelBytes() == 1;
     if (gray) {
@@ -189,7 +194,7 @@ void TMainWindow::DisplayOneFileClick(TObject*) {
   } else if (isOneOf(extension, {".png", ".PNG"})) {
     displayPngPicture(*this);
   } else {
-    ShowMessage(
+    Refuse(
         "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
         "have selected the correct file type");
   }

@@ -61,7 +61,7 @@ void TMainWindow::DisplayDT1DEMImage1Click(TObject*) {
   const std::string& fileName = fileNameSlots[0];
   std::ifstream file;
   if (!isOneOf(extensionSlots[0], {".dt1", ".DT1", ".dt2", ".DT2"})) {
-    ShowMessage("Apprently not a .dt1 DEM.  Check your input files.");
+    Refuse("Apprently not a .dt1 DEM.  Check your input files.");
   } else if (file.open(fileName, std::ios::binary); file.is_open()) {
     const OriginDegrees longitude =
         readOriginDegrees(file, 274, 3, 283, 'E',
@@ -84,7 +84,12 @@ void TMainWindow::DisplayDT1DEMImage1Click(TObject*) {
       keepOrigin(latitude, demLatitude, demLatitudeHemisphere, demLatitudeSign);
       enableMenuItems(*this, {"jpg1", "bmp3", "png2", "SRTMDTED1File1"});
       showReadoutLabels(*this);
+    } else {
+      EndCommandEarly();
     }
+  } else {
+    // A file that cannot be opened ends the run without a word.
+    EndCommandEarly();
   }
   logElapsedTime(*this, start);
 }
@@ -95,7 +100,7 @@ namespace {
 void floatElevationCommand(TMainWindow& w, const char* hint, bool flip) {
   if (w.informationMessagesOn) ShowMessage(hint);
   if (w.bitsPerSample != 32)
-    ShowMessage("This utility is only valid for IEEE FP32 TIFF files");
+    Refuse("This utility is only valid for IEEE FP32 TIFF files");
   else if (w.displayFloatElevation(flip))
     enableMenuItems(w, {"Savefp32"});
 }
@@ -148,7 +153,7 @@ bool TMainWindow::displayFloatElevation(bool flip) {
   inputBoxResetPending = false;
   bool drawn = false;
   if (!isOneOf(extensionSlots[0], {".tif", ".TIF", ".tiff"})) {
-    ShowMessage(
+    Refuse(
         "Incorrect .tiff file type.  Possibly incompatible bit depth or did you mean to select "
         "'Display One Color Composite Image?'");
   } else {
@@ -157,12 +162,13 @@ bool TMainWindow::displayFloatElevation(bool flip) {
       readHeldFloatBand(*this);
     if (!floatElevationShown || !floatBand) {
       // Nothing read now or before: there is no band to draw.
-      ShowMessage("This utility is only valid for IEEE FP32 TIFF files");
+      Refuse("This utility is only valid for IEEE FP32 TIFF files");
     } else {
       if (flip) graphicsProcessor().flipRows32(elevationValues, currentRows, currentColumns);
       drawn = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
         return drawer.writeFloatGray24ToImageForm(floatBand, currentRows, currentColumns);
       });
+      if (!drawn) EndCommandEarly();
     }
     if (drawn) {
       use8BitDisplayBitmaps = false;

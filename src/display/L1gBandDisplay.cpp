@@ -49,7 +49,7 @@ bool drawFromMemory(TMainWindow& w, const std::string& path, int rows, int colum
   for (int r = 0; r < rows; ++r) std::memset(band[r], 0, size_t(columns));
   l1gReader->readRows(band, path, rows, columns);
   if (!l1gReader->opened) {
-    ShowMessage("Operation failed.  Check your row and column counts.");
+    Refuse("Operation failed.  Check your row and column counts.");
     allocationManager->freeByteRows(band, rows);
     return false;
   }
@@ -97,14 +97,17 @@ void displayL1gBand(TMainWindow& w) {
 
   bool read = l1gReader->hasBandSize(path, rows, columns);
   if (!read) {
-    ShowMessage("Unexpected row and column sizes.  Check your input files.");
+    Refuse("Unexpected row and column sizes.  Check your input files.");
     enableMenuItems(w, {"Open1"}, false);
   } else {
     const bool littleMemory =
         uint32_t(w.getInstalledMemoryKb()) < l1gReader->getMemoryLimitKb() &&
         int64_t(rows) * columns > w.inMemoryPixelLimit;
     read = littleMemory ? drawFromScratchFile(w, path, rows, columns) : drawFromMemory(w, path, rows, columns);
-    if (read) enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
+    if (read)
+      enableMenuItems(w, {"EnterCornerCoordinatesandScale"});
+    else
+      EndCommandEarly();
   }
 
   if (read) w.imageFormShown[TMainWindow::imageFormIndex] = true;

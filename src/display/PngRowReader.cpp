@@ -121,7 +121,10 @@ bool PngRowReader::readRows(const std::function<void(int, const uint8_t*)>& onRo
   if (ok) ok = readPasses(onRow);
   rows_.clear();
   rows_.shrink_to_fit();
-  if (!ok) log("[read_png_file] Error during read_image");
+  if (!ok) {
+    log("[read_png_file] Error during read_image");
+    EndCommandEarly();
+  }
   return ok;
 }
 

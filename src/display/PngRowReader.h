@@ -41,7 +41,8 @@ class PngRowReader {
   int pixelBytes() const { return pixelBytes_; }
 
   // Hands every row, top to bottom, to onRow. False (memo line written) when
-  // libpng fails on the data; the rows handed out so far stay delivered.
+  // libpng fails on the data, which ends the running command; the rows
+  // handed out so far stay delivered.
   bool readRows(const std::function<void(int row, const uint8_t* data)>& onRow);
 
  private:

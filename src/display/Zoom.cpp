@@ -116,7 +116,7 @@ void spectralZoom(const TBitmap* source, int bytes, int x, int y, int originY, i
     view->setPixelFormat(bytes == 1 ? pf8bit : pf24bit);
     view->setSize(width, height);
     if (view->allocationFailed()) {
-      ShowMessage("Processing error.  Memory resources may have been exceeded.");
+      Refuse("Processing error.  Memory resources may have been exceeded.");
       return;
     }
   }
@@ -205,7 +205,7 @@ bool Zoom::reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOri
   const int bytes = bytesPerPixel(*bitmap);
   if (factor < 1 || bitmap->Empty()) return false;
   if (bytes == 3 && int64_t(imageHeight) * imageWidth >= colorZoomPixelLimit) {
-    ShowMessage("Cannot zoom this image.  Windows address space exceeded");
+    Refuse("Cannot zoom this image.  Windows address space exceeded");
     return false;
   }
   const int rows = imageHeight / factor;
@@ -217,7 +217,7 @@ bool Zoom::reduceBitmap(TBitmap* bitmap, TForm* window, int factor, bool keepOri
   for (int i = 0; i < 256; ++i) reduced.setPaletteEntry(i, bitmap->paletteEntry(i));
   reduced.setSize(columns, rows);
   if (reduced.allocationFailed()) {
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
     return false;
   }
   const TBitmap* source = bitmap;

@@ -37,7 +37,7 @@ void TMainWindow::ZoomOutClick(TObject*) {
   const bool reduced = zoomImage->reduceBitmap(zoomBitmap, target.window, 2, zoomFactor == 0);
   delete zoomImage;
   zoomImage = nullptr;
-  if (!reduced) return;
+  if (!reduced) return EndCommandEarly();
   zoomFirstStep = false;
   target.image->Refresh();
   target.window->BringToFront();
@@ -47,7 +47,7 @@ void TMainWindow::ZoomOutClick(TObject*) {
 
 void TMainWindow::ZoomIn1Click(TObject*) {
   zoomBitmap = ImageForm2->Image1->Picture()->Bitmap();
-  if (zoomFactor <= 0 || zoomBitmap->Empty()) return;
+  if (zoomFactor <= 0 || zoomBitmap->Empty()) return EndCommandEarly();
   zoomImage = new Zoom;
   const ZoomTarget target = zoomTarget(*this);
   TBitmap* shown = target.image->Picture()->Bitmap();
@@ -56,7 +56,7 @@ void TMainWindow::ZoomIn1Click(TObject*) {
   if (restored && factor > 0) restored = zoomImage->reduceBitmap(shown, target.window, factor, false);
   delete zoomImage;
   zoomImage = nullptr;
-  if (!restored) return;
+  if (!restored) return EndCommandEarly();
   target.image->Refresh();
   target.window->BringToFront();
   zoomFactor = factor;
@@ -80,7 +80,7 @@ void nextMagnification(TMainWindow& w, bool first) {
 
 void TMainWindow::SpectralZoomClick(TObject*) {
   if (!zoomImageClicked) {
-    ShowMessage("You must click on an image in order to zoom");
+    Refuse("You must click on an image in order to zoom");
     return;
   }
   zoomImage = new Zoom;
@@ -114,7 +114,7 @@ void TMainWindow::SpectralZoomClick(TObject*) {
         zoomImage->spectralZoomBand(x, y, zoomSourceForm, 0, 0, y, x, spectralZoomMode, true,
                                     source->Width(), source->Height());
       } else {
-        ShowMessage("Unrecognized zoomBand");
+        Refuse("Unrecognized zoomBand");
       }
     } else {
       nextMagnification(*this, false);

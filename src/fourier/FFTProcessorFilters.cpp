@@ -23,7 +23,7 @@ void restartProgress(Feedback& fb, int maximum) {
 
 void reportScratchFailure() {
   feedback().log("could not open output file");
-  ShowMessage("Output file could not be opened.  Check to see of another application is using it.");
+  Refuse("Output file could not be opened.  Check to see of another application is using it.");
 }
 
 const char* arrayName(bool deconvolve) { return deconvolve ? "deconvolution" : "convolution"; }

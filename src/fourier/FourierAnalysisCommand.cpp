@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <utility>
 
 #include "app/CommandRun.h"
 #include "app/ImageProcessingInputBox.h"
@@ -98,7 +99,7 @@ bool showResult(const InputPath& path, TMainWindow& w, unsigned char** band) {
 bool makeCoefficientImage(const InputPath& path, TMainWindow& w, bool keepSpectrum) {
   const int rows = w.bandSlot1Rows, columns = w.bandSlot1Columns;
   if (int64_t(rows) * columns >= fourierLimits().*path.limit) {
-    ShowMessage("Your file size is too large and will exceed system memory resources.");
+    Refuse("Your file size is too large and will exceed system memory resources.");
     freeSlot1Bytes(w);
     freeSlot1Words(w);
     return false;
@@ -146,7 +147,14 @@ bool magnitudeFilter(const InputPath& path, TMainWindow& w) {
   ShowMessage(
       "Using your cursor, mark out any frequencies that you wish to remove from the image.  "
       "Click the 'File' | 'Process' menu selection when done.");
-  ImageForm->ShowModal();
+  {
+    // File | Process, or any other closing of the window, takes what is marked.
+    struct GoesOn {
+      bool was = std::exchange(ImageForm->ClosingGoesOn, true);
+      ~GoesOn() { ImageForm->ClosingGoesOn = was; }
+    } goesOn;
+    ImageForm->ShowModal();
+  }
   ImageForm->File1->setEnabled(false);
   ImageForm->Graphics1->setEnabled(false);
 
@@ -205,7 +213,7 @@ bool runMode(const InputPath& path, TMainWindow& w, int mode) {
       }
       [[fallthrough]];
     default:
-      ShowMessage("Illegal case number");
+      Refuse("Illegal case number");
       return false;
   }
 }
@@ -259,7 +267,7 @@ void runTiff(TMainWindow& w, int mode) {
   log(w.fileNameSlots[0]);
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
   if (!acceptedGrayTiff(w)) {
-    ShowMessage("This does not appear to be an acceptable grayscale image");
+    Refuse("This does not appear to be an acceptable grayscale image");
     delete geotiffFileController;
     geotiffFileController = nullptr;
     return;
@@ -276,6 +284,8 @@ void runTiff(TMainWindow& w, int mode) {
     geotiffFileController->band1Array = nullptr;
   }
   if (!loaded || (sixteen ? !w.bandSlot1Words : !w.bandSlot1Bytes)) {
+    // The loader only logs why.
+    EndCommandEarly();
     freeSlot1Bytes(w);
     freeSlot1Words(w);
     delete geotiffFileController;
@@ -321,7 +331,7 @@ void runL1g(TMainWindow& w, int mode) {
   }
   w.bandSlot1Bytes = nullptr;
   if (!w.loadL1gSlot1()) {
-    ShowMessage("Operation failed.  Check your row and column counts.");
+    Refuse("Operation failed.  Check your row and column counts.");
     releaseRows(w.bandSlot1Bytes, w.l1gBandLines);
     deleteL1gReaders();
     return;
@@ -358,7 +368,7 @@ bool readPngBand(TMainWindow& w, PngRowReader& png) {
   });
   if (!read) {
     releaseRows(w.bandSlot1Bytes, height);
-    ShowMessage("Incorrect PNG file type or PNG file read error.");
+    Refuse("Incorrect PNG file type or PNG file read error.");
     return false;
   }
   if (!gray) {
@@ -390,23 +400,23 @@ void runPng(TMainWindow& w, int mode) {
   w.dataBitDepth = 8;
   const std::string& path = w.OpenDialog1->FileName;
   if (!std::ifstream(path, std::ios::binary)) {
-    ShowMessage("Incorrect PNG file type or PNG file read error.");
+    Refuse("Incorrect PNG file type or PNG file read error.");
     return;
   }
   log("[read_png_file] File opened for reading");
   PngRowReader png;
   if (png.start(path, PngRowReader::Conversion::grayOrRgb) != PngRowReader::Start::ready) {
-    ShowMessage("Incorrect PNG file type or PNG file read error.");
+    Refuse("Incorrect PNG file type or PNG file read error.");
     return;
   }
   const bool sized = withDisplayDrawer([&](CREATE_BMP_IMAGE& drawer) {
     return drawer.prepareImageFormBitmap(bandPicture(), png.width(), png.height());
   });
-  if (!sized) return;
+  if (!sized) return EndCommandEarly();
   showPngReadingProgress(w, png.height());
   bool shown = false;
   if (!png.readable()) {
-    ShowMessage("Incompatible PNG file type.");
+    Refuse("Incompatible PNG file type.");
   } else if (readPngBand(w, png)) {
     shown = runOnHeldBand(pathFor(Input::png), w, mode);
   }
@@ -458,7 +468,7 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
     else if (isOneOf(extension, {".png", ".PNG"}))
       runPng(*this, mode);
     else
-      ShowMessage(
+      Refuse(
           "You have selected a file type that TESSAVIR does not recognize.  Please make sure you "
           "have selected the correct file type");
   } catch (const EConvertError&) {
@@ -467,7 +477,7 @@ void TMainWindow::fourierAnalysis(int mode, TObject*) {
     releaseRun(*this);
     throw;
   } catch (const std::exception&) {
-    ShowMessage("Utility failed.  File size may be too large.");
+    Refuse("Utility failed.  File size may be too large.");
     releaseRun(*this);
     return;
   }

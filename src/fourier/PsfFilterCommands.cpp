@@ -26,14 +26,14 @@ void freeBand(TMainWindow& w) {
 bool tooLarge(TMainWindow& w) {
   if (int64_t(w.bandSlot1Rows) * w.bandSlot1Columns < fourierLimits().psfFilterPixels)
     return false;
-  ShowMessage("Your file size is too large and will exceed system memory resources.");
+  Refuse("Your file size is too large and will exceed system memory resources.");
   freeBand(w);
   return true;
 }
 
 bool refuseUnfit(TMainWindow& w, int n, float s) {
   if (psfFits(n, s, w.bandSlot1Rows, w.bandSlot1Columns)) return false;
-  ShowMessage("The PSF parameters do not fit this image.");
+  Refuse("The PSF parameters do not fit this image.");
   freeBand(w);
   return true;
 }

@@ -180,7 +180,10 @@ void maskThreeBands(W& w, Path path) {
                                 ? thermalRows >= rows / 2 && thermalColumns >= columns / 2
                                 : thermalRows >= rows && thermalColumns >= columns;
   if (!thermalHolds) found = ThermalClass::none;
-  if (loaded && found == ThermalClass::none) ShowMessage(kTirMessage);
+  if (!loaded)
+    EndCommandEarly();
+  else if (found == ThermalClass::none)
+    Refuse(kTirMessage);
   bool masked = false;
   if (found != ThermalClass::none) {
     // Asked again once the pictures are in; Cancel now ends without a mask.
@@ -240,7 +243,7 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
       if (probeGrayTiffs({1, 2, 3}, ProbedDepth::eightBit)) {
         maskThreeBands(*this, Path::geoTiff);
       } else {
-        ShowMessage(
+        Refuse(
             "Incorrect .tiff file type.  Grayscale image, compressed TIF file "
             "(Compression must=1), incompatible bit depth, etc.");
         findMenuItem("Open1")->setEnabled(false);
@@ -250,7 +253,7 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
     } else if (e1 == ".L1G" && e3 == ".L1G" && e2 == ".L1G") {
       maskThreeBands(*this, Path::l1g);
     } else {
-      ShowMessage(
+      Refuse(
           "You have selected a file type that TESSAVIR does not recognize.  Please make "
           "sure you have selected the correct file type");
     }
@@ -276,7 +279,7 @@ void maskFiveBands(W& w) {
   w.verifyFileSizes3(f[0], f[1], f[4]);
   w.verifyFileSizes3(f[0], f[1], f[3]);
   if (!w.probeGrayTiffs({1, 2, 3, 4, 5}, ProbedDepth::eightBit)) {
-    ShowMessage(
+    Refuse(
         "All three grayscale images are not acceptable TIF format! Check your input files.");
     w.findMenuItem("Open1")->setEnabled(false);
   } else {
@@ -294,8 +297,10 @@ void maskFiveBands(W& w) {
     for (int k = 0; k < 5; ++k)
       sameSize = sameSize && bands[k] && rows[k] == rows[0] && columns[k] == columns[0] &&
                  rows[k] > 0 && columns[k] > 0;
-    if (loaded && !sameSize) {
-      ShowMessage(
+    if (!loaded) {
+      EndCommandEarly();
+    } else if (!sameSize) {
+      Refuse(
           "Unexpected row and column sizes.  (All five bands must be the same size.)  "
           "Check your input files.");
       w.findMenuItem("Open1")->setEnabled(false);
@@ -349,7 +354,7 @@ void TMainWindow::FiveFileMethod1Click(TObject*) {
   } else {
     fileCounter = 0;
     findMenuItem("Close1")->setEnabled(true);
-    ShowMessage("This utility can only mask TIFF format images.");
+    Refuse("This utility can only mask TIFF format images.");
   }
   resetGapDataForm();
 }

@@ -87,7 +87,7 @@ bool sizesMatch(const W& w) {
 }
 
 void refuseSizes(W& w) {
-  ShowMessage(kSizeMessage);
+  Refuse(kSizeMessage);
   w.findMenuItem("Open1")->setEnabled(false);
   w.fileCounter = 0;
   w.findMenuItem("Close1")->setEnabled(true);
@@ -133,7 +133,7 @@ void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, in
 
 void geoTiffPath(W& w, Fill fill) {
   if (!w.probeGrayTiffs({1, 2}, ProbedDepth::eightOrSixteen)) {
-    ShowMessage("The grayscale images are not acceptable TIF format! Check your input files.");
+    Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
     w.findMenuItem("Open1")->setEnabled(false);
     w.fileCounter = 0;
     w.findMenuItem("Close1")->setEnabled(true);
@@ -149,6 +149,7 @@ void geoTiffPath(W& w, Fill fill) {
   w.currentRows = w.bandSlot1Rows;
   w.currentColumns = w.bandSlot1Columns;
   if (!loaded || !controller.band1Array || !controller.band2Array) {
+    EndCommandEarly();
     w.fileCounter = 0;
   } else if (!sizesMatch(w)) {
     refuseSizes(w);
@@ -182,6 +183,7 @@ void bitmapPath(W& w, Fill fill) {
   w.currentRows = w.bandSlot1Rows;
   w.currentColumns = w.bandSlot1Columns;
   if (!loaded) {
+    EndCommandEarly();
     w.fileCounter = 0;
   } else if (!sizesMatch(w)) {
     refuseSizes(w);
@@ -211,7 +213,7 @@ void l1gPath(W& w, Fill fill) {
   if (l1gReader->hasBandSize(f[0], lines, samples) && l1gReader->hasBandSize(f[1], lines, samples) &&
       w.l1gMetadataOk) {
     if (!l1gReader->checkBandFileSizes2(f[0], f[1])) {
-      ShowMessage(kSizeMessage);
+      Refuse(kSizeMessage);
       w.findMenuItem("Open1")->setEnabled(false);
     } else {
       BandSize gap, noGap;
@@ -222,15 +224,20 @@ void l1gPath(W& w, Fill fill) {
       w.bandSlot1Columns = gap.columns;
       w.bandSlot2Rows = noGap.rows;
       w.bandSlot2Columns = noGap.columns;
-      if (loaded && !sizesMatch(w)) {
+      if (!loaded) {
+        EndCommandEarly();
+      } else if (!sizesMatch(w)) {
         refuseSizes(w);
-      } else if (loaded) {
+      } else {
         fillAndDraw(w, fill, w.bandSlot1Bytes, w.bandSlot2Bytes, gap.rows, gap.columns,
                     [&] { releaseRows(w.bandSlot2Bytes, noGap.rows); });
         imageProcessingInputBox->setGapFillChannelMode(false);
         w.showCoordinateReadouts();
       }
     }
+  } else {
+    // Files shorter than the metadata's size end the run without a word.
+    EndCommandEarly();
   }
   releaseRows(w.bandSlot2Bytes, w.bandSlot2Rows);
   releaseRows(w.bandSlot1Bytes, w.bandSlot1Rows);
@@ -250,7 +257,7 @@ void runPath(W& w, Fill fill) {
   } else if (e1 == ".L1G" && e2 == ".L1G") {
     l1gPath(w, fill);
   } else {
-    ShowMessage(kUnknownType);
+    Refuse(kUnknownType);
   }
 }
 

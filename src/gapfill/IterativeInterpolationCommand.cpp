@@ -40,7 +40,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   imageProcessingInputBox->intensityArrayComboBox->Hide();
   disableOneBandMenus();
   const std::string& extension = extensionSlots[0];
-  if (extension != ".bmp" && extension != ".jpg") return ShowMessage(notAcceptableFileType);
+  if (extension != ".bmp" && extension != ".jpg") return Refuse(notAcceptableFileType);
   if (!readOrSay([&] { return CREATE_BMP_IMAGE().loadBmpJpegIntoImageForm(ImageForm, fileNameSlots[0], extension); },
                  notAcceptableFileType))
     return;
@@ -51,7 +51,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
   currentRows = inputBmpImage->getHeight();
   const int rows = currentRows, columns = currentColumns;
   auto stop = [&](const char* message) {
-    ShowMessage(message);
+    Refuse(message);
     releaseRows(band, rows);
     delete inputBmpImage;
     inputBmpImage = nullptr;
@@ -77,7 +77,7 @@ void TMainWindow::JPEGBMP1Click(TObject*) {
                     nullptr, nullptr, nullptr, nullptr, 1);
   solverReportEnabled = 0;
   if (!filled) {
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
   } else {
     CREATE_BMP_IMAGE().writeGray24ToImageForm(filled, rows, columns);
     releaseRows(filled, rows);

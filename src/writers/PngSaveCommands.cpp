@@ -19,7 +19,7 @@ constexpr int pngGray = 0, pngRgb = 2;
 
 // A file that cannot be created: the message, and File | Open is disabled.
 void reportPngOpenFailure(TMainWindow& w, const char* message) {
-  ShowMessage(message);
+  Refuse(message);
   w.findMenuItem("Open1")->setEnabled(false);
 }
 

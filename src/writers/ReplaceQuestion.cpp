@@ -7,6 +7,7 @@
 #include "platform/FileNames.h"
 #include "vcl/Vcl.h"
 #include "writers/OutputFile.h"
+#include "writers/SaveFeedback.h"
 
 namespace {
 
@@ -44,5 +45,6 @@ bool replacingConfirmed(const std::vector<std::string>& names) {
   // Return keeps the files: only a deliberate Yes replaces them.
   const int answer = Application->MessageBox(question(existing), Application->Title,
                                              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+  if (answer != IDYES && FileIsTheResult::active()) EndCommandEarly();
   return answer == IDYES;
 }

@@ -24,9 +24,27 @@ void RowProgress::stepAndPump() {
   pumpSaveMessages();
 }
 
+namespace {
+int savesRunning = 0;
+}  // namespace
+
+FileIsTheResult::FileIsTheResult(bool saving) : saving_(saving) {
+  if (saving_) ++savesRunning;
+}
+
+FileIsTheResult::~FileIsTheResult() {
+  if (saving_) --savesRunning;
+}
+
+bool FileIsTheResult::active() { return savesRunning > 0; }
+
 void reportRefusal(const std::string& logLine, const std::string& message) {
   saveLog(logLine);
-  if (Application) ShowMessage(message);
+  if (!Application) return;
+  if (FileIsTheResult::active())
+    Refuse(message);
+  else
+    ShowMessage(message);
 }
 
 void reportOpenFailure(const std::string& logLine) {

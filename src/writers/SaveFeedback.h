@@ -37,3 +37,19 @@ void reportSizeMismatch();   // the data does not match the size to save
 void reportReadFailure();    // the source data could not be read to its end
 // A refusal with its own log line and message text.
 void reportRefusal(const std::string& logLine, const std::string& message);
+
+// While a File | Save command runs, the file is its result: a failure report
+// ends the command early, and so does a No to the replace question. Other
+// commands that write a file beside their result, and the batch groups, go
+// on after the message.
+class FileIsTheResult {
+ public:
+  explicit FileIsTheResult(bool saving);
+  ~FileIsTheResult();
+  FileIsTheResult(const FileIsTheResult&) = delete;
+  FileIsTheResult& operator=(const FileIsTheResult&) = delete;
+  static bool active();
+
+ private:
+  bool saving_;
+};

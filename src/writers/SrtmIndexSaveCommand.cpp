@@ -35,6 +35,8 @@ void TMainWindow::SRTMDTED1File1Click(TObject*) {
                                           box->getEndColumn(), demLatitude, demLongitude,
                                           demLatitudeSign, demLongitudeSign, demRows);
     delete manager;
+    // A file that cannot be opened is only logged.
+    if (!written) EndCommandEarly();
   }
   // A file that could not be written leaves the grid for another try.
   if (written) {

@@ -50,6 +50,16 @@ TEST_P(DisplayPng, PictureAsLibpngWroteIt) {
   });
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_EQ(messageShown(h, "Incompatible PNG file type."), !test.shown);
+  EXPECT_EQ(h.logContains("Done reading .png file."), test.shown);
+  if (!test.shown) {
+    // Refused, the run ends early: no empty picture is shown or offered for
+    // saving, and nothing more is said.
+    EXPECT_FALSE(ImageForm->Visible());
+    EXPECT_FALSE(h.menuItem("png2")->Enabled());
+    EXPECT_FALSE(messageShown(h, "If your image is all black, scroll to the right and down"));
+    return;
+  }
   TMainWindow* w = h.main();
   EXPECT_EQ(w->bandSlot1Rows, spec.height);
   EXPECT_EQ(w->bandSlot1Columns, spec.width);
@@ -57,9 +67,6 @@ TEST_P(DisplayPng, PictureAsLibpngWroteIt) {
   ASSERT_EQ(picture->Width(), spec.width);
   ASSERT_EQ(picture->Height(), spec.height);
   EXPECT_EQ(picture->PixelFormat(), test.format);
-  EXPECT_EQ(messageShown(h, "Incompatible PNG file type."), !test.shown);
-  EXPECT_TRUE(h.logContains("Done reading .png file."));
-  if (!test.shown) return;
   int mismatches = 0;
   for (int r = 0; r < spec.height; ++r)
     for (int c = 0; c < spec.width; ++c) {

@@ -175,13 +175,14 @@ TEST(FourierCommand, PalettePngIsRefusedWithThePngEnding) {
   writePng(path, {.width = 8, .height = 8, .colorType = PNG_COLOR_TYPE_PALETTE},
            [](int r, int, int) { return unsigned(r); });
   ASSERT_TRUE(h.open({path}));
+  const bool colorImageShown = h.main()->colorImageShown;
   ASSERT_TRUE(h.click("N2DImageTransform1"));
   EXPECT_TRUE(messageShown(h, "Incompatible PNG file type."));
   EXPECT_TRUE(h.logContains("Done reading .png file."));
   // Given back: nothing to save, and the file can be displayed.
   EXPECT_FALSE(h.menuItem("jpg1")->Enabled());
   EXPECT_TRUE(h.menuItem("DisplayOneFile")->Enabled());
-  EXPECT_FALSE(h.main()->colorImageShown);
+  EXPECT_EQ(h.main()->colorImageShown, colorImageShown);
   EXPECT_TRUE(endsWithElapsedTime(h));
   EXPECT_FALSE(std::count(h.modalForms.begin(), h.modalForms.end(), "Form39"));
 }

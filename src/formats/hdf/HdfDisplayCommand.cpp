@@ -54,7 +54,7 @@ void displayHdfBand(TMainWindow& w) {
   const std::string& path = w.fileNameSlots[0];
   const ModisProduct* modis = modisProductOf(path);
   if (!holds(path, "AST_L1B") && !holds(path, "0001_") && !modis) {
-    ShowMessage("Apparently not an ASTER L1B, SPOT Vegitation or MODIS09 HDF format file");
+    Refuse("Apparently not an ASTER L1B, SPOT Vegitation or MODIS09 HDF format file");
     return;
   }
   if (holds(path, "AST_L1B") || holds(path, "0001_")) modis = nullptr;
@@ -70,5 +70,5 @@ void displayHdfBand(TMainWindow& w) {
   if (drawn)
     finishBandWindow(w);
   else
-    ShowMessage("Failed to open HDF file.");
+    Refuse("Failed to open HDF file.");
 }

@@ -135,7 +135,7 @@ bool HDF_FILE_CONTROLLER::findAsterGroup(const std::string& fileName,
     return true;
   });
   if (!whole) {
-    ShowMessage("Not an HDF file.");
+    Refuse("Not an HDF file.");
     return false;
   }
   if (!walker.findGroupMembers(fileName, groupIndex)) return false;
@@ -257,7 +257,7 @@ unsigned char** HDF_FILE_CONTROLLER::readAsterBandByIndex(unsigned char** previo
       releaseBand16();
     }
   } else {
-    ShowMessage("Data Length Error");
+    Refuse("Data Length Error");
   }
   if (!band) return nullptr;
   finishRead("ASTER", outRows, outColumns);
@@ -302,7 +302,7 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
            (blocks < 2 || descriptors < spotSearchDescriptors);
   });
   if (!whole) {
-    ShowMessage("Not an HDF file.");
+    Refuse("Not an HDF file.");
     return nullptr;
   }
   if (noDimensions) return nullptr;

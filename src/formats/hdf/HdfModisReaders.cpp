@@ -60,7 +60,7 @@ int16_t** HDF_FILE_CONTROLLER::readModisBandNumber(const ModisProduct& product,
   delete utilities;
   utilities = nullptr;
   if (!sound) {
-    ShowMessage("Not an HDF file.");
+    Refuse("Not an HDF file.");
     return nullptr;
   }
   const ModisSetReply reply =
@@ -81,7 +81,7 @@ int16_t** HDF_FILE_CONTROLLER::readModisBandNumber(const ModisProduct& product,
     hdfLog(" ");
   } else {
     if (!reply.failure.empty()) hdfLog(reply.failure);
-    ShowMessage("Error reading data file.");
+    Refuse("Error reading data file.");
   }
   return result;
 }

@@ -114,15 +114,18 @@ void writeBand(Controller& c, const std::string& fileName, Sample** band, int ro
 
 // No band file from an empty base name, none over the bundle or another
 // input however named (the replace question refuses those), and none over
-// an existing file unless the person agrees.
+// an existing file unless the person agrees. The band files are the split's
+// result: without them the command ends there.
 bool bandFilesAllowed(const Controller& c, const std::vector<int>& numbers) {
   if (c.outputBaseName.empty()) {
-    ShowMessage("No output file name was given: nothing was written.");
+    Refuse("No output file name was given: nothing was written.");
     return false;
   }
   std::vector<std::string> names;
   for (int k : numbers) names.push_back(Controller::splitBandFileName(c.outputBaseName, k));
-  return replacingConfirmed(names);
+  if (replacingConfirmed(names)) return true;
+  EndCommandEarly();
+  return false;
 }
 
 template <class Sample>
@@ -483,8 +486,8 @@ void Controller::saveBundleAs16Bit(const char* path) {
     deleteStripReader();
   });
   if (!handled && byteOrder != 0 && (byteOrder == 73 || byteOrder == 77))
-    ShowMessage("Only an uncompressed, stripped, little-endian 16-bit RGB bundle can be saved "
-                "as 16-bit band files: nothing was written.");
+    Refuse("Only an uncompressed, stripped, little-endian 16-bit RGB bundle can be saved "
+           "as 16-bit band files: nothing was written.");
 }
 
 // ---- Tiled bundles -------------------------------------------------------------------------

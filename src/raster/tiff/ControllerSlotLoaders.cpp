@@ -219,7 +219,7 @@ bool Controller::slotImageUsable(const TIFF_HEADER& h) {
     // Beyond what a band array can index: refused, and the session goes on.
     tiffLog("The image of " + std::to_string(h.imageWidth) + " x " +
             std::to_string(h.imageLength) + " pixels is too large to load.");
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
     return false;
   }
   if (pixels * (h.bitsPerSample / 8) > h.fileSize) {
@@ -266,7 +266,7 @@ bool Controller::allocateSlotArrays(const BandSlot& slot, int bandRows, int band
     }
   } catch (const std::bad_alloc&) {
     tiffLog("Not enough memory for the band.");
-    ShowMessage("Processing error.  Memory resources may have been exceeded.");
+    Refuse("Processing error.  Memory resources may have been exceeded.");
     allocated = false;
   }
   delete allocator;

@@ -313,7 +313,7 @@ unsigned char** GEOTIFF_FILE_CONTROLLER::allocateBand(int bandRows, int bandColu
 // ---- Refusals ----------------------------------------------------------------------------
 
 void GEOTIFF_FILE_CONTROLLER::showNotAcceptable() {
-  ShowMessage("Not an acceptable .tiff file.");
+  Refuse("Not an acceptable .tiff file.");
   tiffLog("This tiff file is not a type that TESSAVIR currently supports.");
 }
 

@@ -86,16 +86,16 @@ void fiveBands16(Controller& c, const char* path, unsigned char) {
   } else if (c.displayBits == 8) {
     c.splitChunky5Band16To8(c.band1Array, path, 5);
   } else {
-    ShowMessage("Illegal bit count");
+    Refuse("Illegal bit count");
   }
 }
 
 void notAcceptableBox(Controller&, const char*, unsigned char) {
-  ShowMessage("Not an acceptable .tiff file.");
+  Refuse("Not an acceptable .tiff file.");
 }
 
 void digitalGlobeBox(Controller&, const char*, unsigned char) {
-  ShowMessage("This Digital Globe file format and band combination not currently supported.");
+  Refuse("This Digital Globe file format and band combination not currently supported.");
 }
 
 // Rows that only say why the file is refused.
