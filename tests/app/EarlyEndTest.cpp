@@ -266,11 +266,7 @@ std::string madeSince(const Harness& h, const Made& then) {
 
 // The forms a run waits in: for the subset box, the registration's points,
 // the point spectra's picks.
-TForm* waitingForm() {
-  for (TForm* form : {static_cast<TForm*>(Form10), static_cast<TForm*>(Form31), static_cast<TForm*>(spectralForm)})
-    if (form->Visible()) return form;
-  return nullptr;
-}
+std::vector<TForm*> formsRunsWaitIn() { return {Form10, Form31, spectralForm}; }
 
 TButton* shownCancel(const TForm& form) {
   for (TComponent* c : form.Components())
@@ -346,12 +342,25 @@ class EndingHarness : public SightHarness {
 
   // A run starts: nothing cancelled yet.
   void startRun() {
+    shownAtStart.clear();
+    for (TForm* form : formsRunsWaitIn())
+      if (form->Visible()) shownAtStart.insert(form);
     runForms = 0;
     cancelledAtStart = cancelled;
     atFirstCancel.reset();
   }
 
  private:
+  // A form the run showed and left up for the person (one left from an
+  // earlier command is not the run's).
+  TForm* waitingForm() const {
+    for (TForm* form : formsRunsWaitIn())
+      if (form->Visible() && !shownAtStart.count(form)) return form;
+    return nullptr;
+  }
+
+  std::set<TForm*> shownAtStart;
+
   // A dialog cancelled, closed or answered No; what the run had made when
   // the first of them ends it.
   void noteCancel(const std::string& what = "", bool ends = false) {

@@ -18,6 +18,7 @@
 #include "WindowPictures.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "classify/KMeansLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +53,22 @@ std::string listed(const Set& items) {
   return said.empty() ? " nothing" : said;
 }
 
+// The windows whose pictures are not the same in both.
+std::set<std::string> differing(const Pictures& a, const Pictures& b) {
+  std::set<std::string> names;
+  for (const auto& [name, digest] : a)
+    if (!b.count(name) || b.at(name) != digest) names.insert(name);
+  for (const auto& [name, digest] : b)
+    if (!a.count(name)) names.insert(name);
+  return names;
+}
+
 class FinishedRuns : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FinishedRuns, KeepWhatTheyMadeWithHintsOnOrOff) {
   SightHarness h;
+  // The classifiers' random start the same both times.
+  setClusterSeedSource([] { return 1u; });
   std::map<std::string, Left> withoutHints;
   for (bool hints : {false, true}) {
     ASSERT_TRUE(h.click(hints ? "On1" : "Off1"));
@@ -87,7 +100,7 @@ TEST_P(FinishedRuns, KeepWhatTheyMadeWithHintsOnOrOff) {
         ADD_FAILURE() << row->item << " with hints leaves enabled" << listed(left.enabled) << ", without"
                       << listed(without->second.enabled);
       if (left.pictures != without->second.pictures)
-        ADD_FAILURE() << row->item << " with hints leaves other pictures";
+        ADD_FAILURE() << row->item << " with hints leaves other pictures in" << listed(differing(left.pictures, without->second.pictures));
       if (left.filesWritten != without->second.filesWritten)
         ADD_FAILURE() << row->item << " with hints writes " << left.filesWritten << " files, without "
                       << without->second.filesWritten;

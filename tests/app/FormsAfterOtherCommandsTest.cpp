@@ -1,13 +1,10 @@
 // A dialog that several commands show shows each of them what it shows on
-// a fresh start, or the values kept for what its controls stand for there,
-// never what another command left in them for something else. Each case is
+// a fresh start, never what another command left in it. Each case is
 // a process of its own: the showing command first, as on a fresh start;
 // then another command with every track bar of the dialog at an end and a
-// number of its own in every box, answered OK; then the showing command
+// number of its own in every box, answered OK (or ended early); then the showing command
 // again, after File | Close or on the same files. After Close the focus is
-// where the fresh start put it, too. A day and a sun elevation accepted
-// under those titles come back in the commands that offer them again, and
-// only until Close.
+// where the fresh start put it, too.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -80,16 +77,13 @@ struct Case {
   Step shower;  // files null: on the leaver's files, without Close
   bool atMaximum;
   bool leaverCancels = false;  // the leaver's dialog cancelled once set, which gives the session back
-  std::vector<std::string> carried = {};  // controls that show what the leaver accepted
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-const char* const sunAndDay[] = {"gapSearchExtentsTrackBar", "gapThresholdTrackBar", "extentsLabel",
-                                 "thresholdLabel"};
 
 const Case cases[] = {
-    // Every command that offers the accepted day and elevation again.
+    // Commands that offer a day and a sun elevation.
     {"GapFillThenSixBandAngle", "gapForm", {"TwoFiles", "gray8*2"}, {"SpectralAngleMapper1", "gray8*6"}, true},
     {"PanSharpeningThenSixBandDistance", "gapForm", {"SingleSPOTMultispectralBand1", "gray8*2"},
      {"LandsatDNEuclidianDistance", "gray8*6"}, false},
@@ -98,8 +92,8 @@ const Case cases[] = {
     {"GapFillThenRapidEyeAngle", "gapForm", {"TwoFile1", "gray8*2"}, {"SpectralAngle3", "chunky5x16"}, false},
     {"ReflectanceThenCloseForgetsTheDay", "gapForm", {"ComputeLandsatTOAReflectance", "gray8"},
      {"EuclideanDistance4", "chunky5x16"}, true},
-    {"RapidEyeDayComesBack", "gapForm", {"Manual1", "chunky5x16"}, {"EuclideanDistance4", nullptr}, true, false,
-     {std::begin(sunAndDay), std::end(sunAndDay)}},
+    // The day accepted, then the file refused: the run gives the day back.
+    {"RapidEyeRefusalGivesTheDayBack", "gapForm", {"Manual1", "chunky5x16"}, {"EuclideanDistance4", nullptr}, true},
     // A sample of the others.
     {"AnalyzerThenTasseledCap", "gapForm", {"SpectralAngleMapper1", "gray8*6"},
      {"TasseledCapTransformation1", nullptr}, true},
@@ -132,7 +126,6 @@ TEST_P(FormsAfterOtherCommands, ShowWhatAFreshStartShows) {
   // The leaver's showings put every bar at an end; the shower's first showing is seen.
   bool leaving = false;
   std::vector<FormView> seen;
-  FormView accepted;
   h.onSight = [&](const Sight& s) {
     if (s.form != dialog) return;
     if (leaving) putFocusOnLastChoice(dialog);
@@ -145,7 +138,6 @@ TEST_P(FormsAfterOtherCommands, ShowWhatAFreshStartShows) {
         bar->setPosition(c.atMaximum ? bar->Max() : bar->Min());
       if (auto* box = dynamic_cast<TEdit*>(component); box && onView(box) && box->Enabled()) box->typeText("7");
     }
-    accepted = shownBy(dialog, false);
     if (!c.leaverCancels) return mrNone;
     for (TComponent* component : dialog->Components())
       if (auto* button = dynamic_cast<TButton*>(component); button && button->Cancel) button->Click();
@@ -169,13 +161,7 @@ TEST_P(FormsAfterOtherCommands, ShowWhatAFreshStartShows) {
   }
   ASSERT_EQ(seen.size(), 1u) << c.shower.item << " does not show " << c.form << " again";
 
-  FormView expected = fresh;
-  if (!c.carried.empty()) ASSERT_FALSE(accepted.empty()) << c.leaver.item << " does not show " << c.form;
-  for (const std::string& control : c.carried) {
-    const std::string key = std::string(c.form) + "." + control + valueSuffix;
-    expected[key] = accepted.at(key);
-  }
-  for (const std::string& d : viewDifferences(expected, seen.front()))
+  for (const std::string& d : viewDifferences(fresh, seen.front()))
     ADD_FAILURE() << c.shower.item << " after " << c.leaver.item << (closes ? " and Close" : "") << ": " << d;
 }
 

@@ -53,12 +53,6 @@ std::string writePanScene(Harness& h, int rows, int columns, size_t bytesWritten
   return band;
 }
 
-bool messageShown(const Harness& h, const std::string& text) {
-  for (const auto& m : h.messages)
-    if (m.text == text) return true;
-  return false;
-}
-
 }  // namespace
 
 TEST(L1gDisplay, PanBandWithItsGeoreferenceSavedAsGeoTiff) {
