@@ -100,3 +100,11 @@ std::vector<const Reach*> runnableRows(const std::string& menuOrPart) {
   const size_t from = rows.size() * part / parts, to = rows.size() * (part + 1) / parts;
   return {rows.begin() + from, rows.begin() + to};
 }
+
+TButton* shownCancel(const TForm& form) {
+  for (TComponent* c : form.Components())
+    if (auto* button = dynamic_cast<TButton*>(c);
+        button && button->Visible() && (button->Cancel || button->ModalResult == mrCancel))
+      return button;
+  return nullptr;
+}

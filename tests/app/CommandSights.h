@@ -52,3 +52,6 @@ std::vector<std::string> menuParts();
 
 // The pictures the rows' files hold: wide enough to sample and zoom.
 extern const ReachPicture sightPicture;
+
+// The Cancel button a form shows (a Cancel key or a Cancel result), or null.
+TButton* shownCancel(const TForm& form);

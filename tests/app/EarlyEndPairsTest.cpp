@@ -46,14 +46,6 @@ std::string named(const Ending& e) {
   return std::string(ways[int(e.way)]) + " on its dialog " + std::to_string(e.form + 1);
 }
 
-TButton* shownCancel(const TForm& form) {
-  for (TComponent* c : form.Components())
-    if (auto* button = dynamic_cast<TButton*>(c);
-        button && button->Visible() && (button->Cancel || button->ModalResult == mrCancel))
-      return button;
-  return nullptr;
-}
-
 bool onView(const TControl* control) {
   for (const TControl* c = control; c && c != control->ParentForm(); c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;

@@ -268,14 +268,6 @@ std::string madeSince(const Harness& h, const Made& then) {
 // the point spectra's picks.
 std::vector<TForm*> formsRunsWaitIn() { return {Form10, Form31, spectralForm}; }
 
-TButton* shownCancel(const TForm& form) {
-  for (TComponent* c : form.Components())
-    if (auto* button = dynamic_cast<TButton*>(c);
-        button && button->Visible() && (button->Cancel || button->ModalResult == mrCancel))
-      return button;
-  return nullptr;
-}
-
 // Answers with a count of what it cancelled, and notes for each message how
 // many forms had been shown modally before it.
 class EndingHarness : public SightHarness {
