@@ -13,11 +13,16 @@
 // Beside them, what the pictures would cost a record that copied them
 // (PictureCopy) or a watch that compared their rows (RowDigest, one hash
 // of every scan line, as the program did before it knew how its commands
-// ended).
+// ended), each with numpy's time for the same work on a picture of the
+// same bytes as the counter numpy_s (command_bookkeeping_numpy.py: one
+// ndarray copy; one zlib.crc32 over every row).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "BenchTiffFiles.h"
@@ -55,6 +60,27 @@ void DrawnOver(benchmark::State& state) {
   });
 }
 
+// numpy's seconds for the copy (which 0) or the row digest (which 1) of a
+// picture of these rows and row bytes; 0 when the peer cannot run.
+double numpySeconds(int rows, int rowBytes, int which) {
+  if (rows == 0) return 0;
+  const std::string script =
+      (std::filesystem::path(__FILE__).parent_path() / "command_bookkeeping_numpy.py").string();
+  const std::string command =
+      "/usr/bin/python3 '" + script + "' " + std::to_string(rows) + " " + std::to_string(rowBytes);
+  FILE* peer = popen(command.c_str(), "r");
+  if (!peer) return 0;
+  double seconds[2] = {0, 0};
+  const bool read = std::fscanf(peer, "%lf %lf", &seconds[0], &seconds[1]) == 2;
+  pclose(peer);
+  return read ? seconds[which] : 0;
+}
+
+void withNumpy(benchmark::State& state, int which) {
+  const TBitmap& picture = *RGBForm->Image1->Picture()->Bitmap();
+  state.counters["numpy_s"] = numpySeconds(picture.Height(), picture.bytesPerLine(), which);
+}
+
 void PictureCopy(benchmark::State& state) {
   showPicture(int(state.range(0)));
   for (auto _ : state) {
@@ -62,6 +88,7 @@ void PictureCopy(benchmark::State& state) {
     copy.Assign(RGBForm->Image1->Picture()->Bitmap());
     benchmark::DoNotOptimize(copy.ScanLine(0));
   }
+  withNumpy(state, 0);
 }
 
 void RowDigest(benchmark::State& state) {
@@ -74,6 +101,7 @@ void RowDigest(benchmark::State& state) {
                                  reinterpret_cast<const char*>(picture.ScanLine(row)), size_t(picture.bytesPerLine())));
     benchmark::DoNotOptimize(digest);
   }
+  withNumpy(state, 1);
 }
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1000)->Arg(7000)->Unit(benchmark::kMicrosecond); }
