@@ -134,7 +134,7 @@ class CancelHarness : public SightHarness {
 
 class SpectralCancels : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(SpectralCancels, EndTheCommandAndTheNextRunIsAFreshStarts) {
+TEST_P(SpectralCancels, EndTheCommandAndTheNextRunIsAFreshStart) {
   CancelHarness h;
   ASSERT_TRUE(h.click("Off1"));
   const Reach& row = rowOf(GetParam());
