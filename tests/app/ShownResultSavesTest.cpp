@@ -60,7 +60,7 @@ struct Samples {
 
 Samples ofBitmap(const TBitmap& bitmap) {
   const BitmapRowReader reader(bitmap);
-  Samples s{reader.width(), reader.height(), 3};
+  Samples s{reader.width(), reader.height(), 3, 8, {}};
   std::vector<uint8_t> row(size_t(s.width) * 3);
   for (int r = 0; r < s.height; ++r) {
     reader.rgbRow(r, row.data(), s.width);
@@ -93,7 +93,7 @@ Samples ofFile(const std::string& path) {
     try {
       const LibTiffSamples t = readLibTiffSamples(path);
       const TiffImage tags = readTiff(path);
-      s = {t.width, t.height, t.samples >= 3 ? 3 : 1, tags.bitsPerSample};
+      s = {t.width, t.height, t.samples >= 3 ? 3 : 1, tags.bitsPerSample, {}};
       for (int r = 0; r < t.height; ++r)
         for (int c = 0; c < t.width; ++c)
           for (int k = 0; k < s.channels; ++k) {
@@ -108,13 +108,13 @@ Samples ofFile(const std::string& path) {
   } else if (ext == ".png" || ext == ".jpg") {
     const DecodedImage d = ext == ".png" ? readPng(path) : readJpeg(path);
     if (d.ok && (d.channels == 1 || d.channels == 3)) {
-      s = {d.width, d.height, d.channels};
+      s = {d.width, d.height, d.channels, 8, {}};
       s.v.assign(d.pixels.begin(), d.pixels.end());
     }
   } else if (ext == ".bmp") {
     const BmpImage b = readBmp(path);
     if (b.ok && (b.bitsPerPixel == 8 || b.bitsPerPixel == 24)) {
-      s = {b.width, std::abs(b.height), 3};
+      s = {b.width, std::abs(b.height), 3, 8, {}};
       for (int r = 0; r < s.height; ++r)
         for (int c = 0; c < s.width; ++c) {
           if (b.bitsPerPixel == 8) {
@@ -224,7 +224,7 @@ std::map<std::string, Samples> inputPictures(SavingHarness& h, const Reach& row)
   for (const std::string& path : reachFiles(h, row.files, sightPicture)) {
     Samples s = ofFile(path);
     if (s.channels != 1 || s.bits != 8) continue;
-    Samples gray{s.width, s.height, 3};
+    Samples gray{s.width, s.height, 3, 8, {}};
     for (double v : s.v) gray.v.insert(gray.v.end(), 3, v);
     pictures[std::filesystem::path(path).filename().string()] = gray;
   }
