@@ -2,7 +2,6 @@
 
 #include "app/CommandRun.h"
 #include "display/ImageForm.h"
-#include "geometry/SubsetCoordinateReportForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "session/Session.h"
 
@@ -10,7 +9,6 @@ void awaitSubsetBox() {
   Form10->Show();
   awaitForm(*Form10, [] {
     ImageForm->forgetSubsetInputs();
-    Form20->takeBackRun();
     Session& s = session();
     for (bool* pending : {&s.oneBandSubsetActive, &s.threeBandSubsetActive, &s.threeBandSubsetPending,
                           &s.fourBandSubsetActive, &s.fourBandSubsetLoaded, &s.fiveBandSubsetActive,

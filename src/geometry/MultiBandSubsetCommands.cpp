@@ -356,7 +356,6 @@ void subsetMultipleBands(TMainWindow& w, const MultiBandSubset& m) {
   if (!waiting) {
     // Also bands that could not be read without a word: no box is waited for.
     EndCommandEarly();
-    Form20->takeBackRun();
   }
   w.grayscaleCheck->setChecked(false);
   if (m.bands == 4)

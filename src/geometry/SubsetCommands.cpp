@@ -37,14 +37,11 @@ void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
 }
 
 // A run that does not come to wait for its box (refused, or its band could
-// not be read, with or without a word) takes its lines back from the report
-// and ends early.
+// not be read, with or without a word) ends early.
 struct ReportedRun {
   const bool& waits;
   ~ReportedRun() {
-    if (waits) return;
-    Form20->takeBackRun();
-    EndCommandEarly();
+    if (!waits) EndCommandEarly();
   }
 };
 

@@ -19,11 +19,6 @@ void TForm20::setVisible(bool v) {
 }
 
 void TForm20::startRun(const std::string& heading) {
-  runStart_ = Memo1->Lines->Count();
   Memo1->Lines->Add(heading);
   Memo1->Lines->Add(" ");
-}
-
-void TForm20::takeBackRun() {
-  while (Memo1->Lines->Count() > runStart_) Memo1->Lines->Delete(Memo1->Lines->Count() - 1);
 }

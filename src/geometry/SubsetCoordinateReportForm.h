@@ -9,16 +9,12 @@ class TForm20 : public TForm {
   // Opens beside the subset dialog whose corners it reports, over none of its boxes.
   void setVisible(bool v) override;
 
-  // A subset run begins: its heading and a blank line. What the run reports
-  // from here on (the heading, the corners picked) is taken back when it
-  // ends without a cut, so the next run's heading is the only one.
+  // A subset run begins: its heading and a blank line. A run that ends
+  // without a cut gives the report back as it was, as every early end
+  // gives back its forms.
   void startRun(const std::string& heading);
-  void takeBackRun();
 
   TMemo* Memo1;  // the read-only report
-
- private:
-  int runStart_ = 0;  // the report's line count before the run's heading
 };
 
 extern TForm20* Form20;

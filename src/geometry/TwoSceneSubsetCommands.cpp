@@ -314,7 +314,6 @@ void TMainWindow::SubsetSixBands1Click(TObject*) {
     delete geotiffFileController;
     geotiffFileController = nullptr;
   }
-  if (!all || !sixBandSubsetActive) Form20->takeBackRun();
   grayscaleCheck->setChecked(false);
   for (int index : {imageFormIndex, imageForm2Index, imageForm3Index}) imageFormShown[index] = true;
   imageProcessingCheck->setVisible(false);
