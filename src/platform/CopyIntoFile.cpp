@@ -1,6 +1,5 @@
 #include "platform/CopyIntoFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
@@ -8,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <limits>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -71,12 +72,15 @@ bool writeRecord(const std::string& path, const CopyRecord& record) {
   return false;
 }
 
-// A whole number that fills the field, or nullopt.
+// A whole number that fills the field and fits the type, or nullopt.
 template <class Number>
 std::optional<Number> wholeNumber(const std::string& field) {
-  if (field.empty() || field.size() > 20 || field.find_first_not_of("0123456789") != std::string::npos)
+  unsigned long long value = 0;
+  const char* end = field.data() + field.size();
+  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  if (field.empty() || error != std::errc() || stop != end || value > static_cast<unsigned long long>(std::numeric_limits<Number>::max()))
     return std::nullopt;
-  return Number(std::stoull(field));
+  return Number(value);
 }
 
 // The record at `path`, when it is a plain file that holds one.
@@ -184,17 +188,6 @@ InterruptedCopy finish(const CopyRecord& record) {
   return copy;
 }
 
-// The entries of a folder whose names begin with `prefix`.
-std::vector<std::string> entriesStartingWith(const std::string& folder, const std::string& prefix) {
-  std::vector<std::string> found;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return found;
-  while (const dirent* entry = readdir(dir))
-    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) found.push_back(entry->d_name);
-  closedir(dir);
-  return found;
-}
-
 }  // namespace
 
 std::string copyRecordName(unsigned count) { return recordPrefix + std::to_string(count); }
@@ -230,7 +223,7 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
 
 std::set<std::string> finishInterruptedCopies(const std::string& copyFolder, const std::string& copyName) {
   std::set<std::string> named;
-  for (const std::string& name : entriesStartingWith(copyFolder, recordPrefix)) {
+  for (const std::string& name : folderEntries(copyFolder, recordPrefix)) {
     const std::string path = copyFolder + "/" + name;
     const std::optional<CopyRecord> record = readRecord(path);
     if (record && isOutputTemporaryOf(record->temporary, copyName)) {
@@ -243,7 +236,7 @@ std::set<std::string> finishInterruptedCopies(const std::string& copyFolder, con
 }
 
 void keepLeftOverNewFiles(const std::string& copyFolder, const std::string& copyName) {
-  for (const std::string& name : entriesStartingWith(copyFolder, ".tessavir-" + copyName + "-")) {
+  for (const std::string& name : folderEntries(copyFolder, ".tessavir-" + copyName + "-")) {
     const std::string path = copyFolder + "/" + name;
     std::string finalName;
     struct stat info {};

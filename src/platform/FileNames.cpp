@@ -1,10 +1,12 @@
 #include "platform/FileNames.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -76,4 +78,14 @@ bool sameFile(const std::string& a, const std::string& b) {
 bool sameFileAsAny(const std::string& path, std::span<const std::string> files) {
   return std::any_of(files.begin(), files.end(),
                      [&](const std::string& file) { return sameFile(path, file); });
+}
+
+std::vector<std::string> folderEntries(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return found;
+  while (const dirent* entry = readdir(dir))
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) found.push_back(entry->d_name);
+  closedir(dir);
+  return found;
 }

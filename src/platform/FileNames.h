@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // File-name helpers on '/' paths.
 // The last dot and what follows it in the name part ("" when none).
@@ -13,6 +14,9 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // A file name cut to at most `size` bytes, never inside a UTF-8 character.
 std::string cutFileName(const std::string& name, size_t size);
 bool FileExists(const std::string& path);
+// The names in a folder that begin with `prefix` ("." and ".." too when it
+// is empty); none when the folder cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder, const std::string& prefix = "");
 // Size in bytes, or -1 when the file cannot be opened.
 int64_t fileSize64(const std::string& path);
 // Whether two paths name one file: the same device and inode when both are

@@ -1,6 +1,5 @@
 #include "platform/OutputTemporaries.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -269,14 +268,8 @@ void settleEndedCopyOutputs(const std::string& copyFolder, const std::string& co
   if (lstat(copyFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != getuid())
     return;
   const std::set<std::string> recorded = finishInterruptedCopies(copyFolder, copyName);
-  DIR* dir = opendir(copyFolder.c_str());
-  if (!dir) return;
-  std::vector<std::string> notes;
-  while (const dirent* entry = readdir(dir))
-    if (std::strncmp(entry->d_name, notePrefix.c_str(), notePrefix.size()) == 0)
-      notes.push_back(copyFolder + "/" + entry->d_name);
-  closedir(dir);
-  for (const std::string& note : notes) {
+  for (const std::string& name : folderEntries(copyFolder, notePrefix)) {
+    const std::string note = copyFolder + "/" + name;
     const std::string temporary = noteText(note);
     struct stat info {};
     if (!recorded.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&

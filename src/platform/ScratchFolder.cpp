@@ -1,6 +1,5 @@
 #include "platform/ScratchFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -11,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/FileNames.h"
 #include "platform/OutputTemporaries.h"
 
 namespace {
@@ -134,12 +134,7 @@ void removeIfEnded(const std::string& base, const std::string& folderName,
 // A copy's folder without a lock is left alone: its copy may be running
 // without one.
 void sweepLeftovers(const std::string& base, const std::vector<std::string>& names) {
-  DIR* dir = opendir(base.c_str());
-  if (!dir) return;
-  std::vector<std::string> entries;
-  while (const dirent* entry = readdir(dir)) entries.emplace_back(entry->d_name);
-  closedir(dir);
-  for (const std::string& name : entries) {
+  for (const std::string& name : folderEntries(base)) {
     if (name == folderStem) {
       clearFolder(base + "/" + name, names);
       continue;
