@@ -54,12 +54,6 @@ void moveStripPastTheEnd(const std::string& path) {
 
 unsigned sample(int r, int c, int k) { return unsigned((r + c + 40 * k) % 256); }
 
-bool messageShown(const Harness& h, const std::string& text) {
-  for (const auto& m : h.messages)
-    if (m.text == text) return true;
-  return false;
-}
-
 const char* const pictureProblem =
     "There was a problem opening the BMP or JPEG file.  Check to see that this is a valid file.";
 
@@ -93,8 +87,8 @@ TEST_P(CorruptFile, MessageAndTheSessionGoesOn) {
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click(test.command));
 
-  EXPECT_TRUE(messageShown(h, test.message) || h.logContains(test.message));
-  EXPECT_FALSE(messageShown(h, "Problem generating Thumbnail image.  Aborting."));
+  EXPECT_TRUE(h.messageShown(test.message) || h.logContains(test.message));
+  EXPECT_FALSE(h.messageShown("Problem generating Thumbnail image.  Aborting."));
   EXPECT_FALSE(ImageForm->Visible());
   EXPECT_FALSE(RGBForm->Visible());
   for (const char* item : {"jpg1", "png2", "GeoTiff1", "jpg2", "png1", "GeoTiff2", "ColorAdjust1"})

@@ -21,12 +21,6 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
 
-bool messageShown(const Harness& h, const std::string& text) {
-  for (const auto& m : h.messages)
-    if (m.text == text) return true;
-  return false;
-}
-
 void expectEnabled(const Harness& h, std::initializer_list<const char*> names, bool enabled) {
   for (const char* name : names) EXPECT_EQ(h.menuItem(name)->Enabled(), enabled) << name;
 }
@@ -76,8 +70,8 @@ TEST(DisplayOneFile, EightBitGeoTiffShownAsGrayPaletteBand) {
                     "ZoomOut", "EnterCornerCoordinatesandScale"},
                 true);
   EXPECT_TRUE(w->zoomFactorValue->Visible());
-  EXPECT_TRUE(messageShown(h, "This utility wants a single grayscale or color input file"));
-  EXPECT_TRUE(messageShown(h, "If your image is all black, scroll to the right and down"));
+  EXPECT_TRUE(h.messageShown("This utility wants a single grayscale or color input file"));
+  EXPECT_TRUE(h.messageShown("If your image is all black, scroll to the right and down"));
 
   // The thumbnail: every third row and column.
   TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
@@ -236,7 +230,7 @@ TEST_P(DisplayOneFileRefusal, EndsTheCommandAndGivesTheMenusBack) {
   ASSERT_TRUE(h.open({path}));
   const bool boxShown = MainWindow->imageProcessingCheck->Visible();
   ASSERT_TRUE(h.click("DisplayOneFile"));
-  EXPECT_TRUE(messageShown(h, test.message));
+  EXPECT_TRUE(h.messageShown(test.message));
   EXPECT_FALSE(ImageForm->Visible());
   ASSERT_FALSE(h.log().empty());
   EXPECT_TRUE(startsWith(h.log().back(), "Elapsed processing time: ")) << h.log().back();

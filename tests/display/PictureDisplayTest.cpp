@@ -17,12 +17,6 @@ namespace {
 
 TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
 
-bool messageShown(const Harness& h, const std::string& text) {
-  for (const auto& m : h.messages)
-    if (m.text == text) return true;
-  return false;
-}
-
 unsigned rgbSample(int r, int c, int k) { return unsigned((r * 31 + c * 7 + k * 80) % 256); }
 
 }  // namespace
@@ -50,14 +44,14 @@ TEST_P(DisplayPng, PictureAsLibpngWroteIt) {
   });
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
-  EXPECT_EQ(messageShown(h, "Incompatible PNG file type."), !test.shown);
+  EXPECT_EQ(h.messageShown("Incompatible PNG file type."), !test.shown);
   EXPECT_EQ(h.logContains("Done reading .png file."), test.shown);
   if (!test.shown) {
     // Refused, the run ends early: no empty picture is shown or offered for
     // saving, and nothing more is said.
     EXPECT_FALSE(ImageForm->Visible());
     EXPECT_FALSE(h.menuItem("png2")->Enabled());
-    EXPECT_FALSE(messageShown(h, "If your image is all black, scroll to the right and down"));
+    EXPECT_FALSE(h.messageShown("If your image is all black, scroll to the right and down"));
     return;
   }
   TMainWindow* w = h.main();
@@ -175,8 +169,7 @@ TEST(DisplayBmpJpegFile, BrokenPictureGivesTheLoaderMessage) {
   std::fclose(out);
   ASSERT_TRUE(h.open({path}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
-  EXPECT_TRUE(messageShown(h,
-                           "There was a problem opening the BMP or JPEG file.  Check to see that "
+  EXPECT_TRUE(h.messageShown("There was a problem opening the BMP or JPEG file.  Check to see that "
                            "this is a valid file."));
   EXPECT_FALSE(ImageForm->Visible());
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));

@@ -70,7 +70,7 @@ void acrossTurns(Harness& h, const std::function<void(const Window&, int, int, i
       ASSERT_TRUE(h.open({writeSource(h, "b" + std::to_string(++run) + ".tif", window.samples)}));
       ASSERT_TRUE(h.click(window.display));
       for (const char* item : turn.items) ASSERT_TRUE(h.click(item)) << item;
-      for (const auto [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{15, 11}}) {
+      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{15, 11}}) {
         SCOPED_TRACE(testing::Message() << "cursor at " << x << "," << y);
         at(window, x, y, turn.rowsReversed ? rows - 1 - y : y,
            turn.columnsReversed ? columns - 1 - x : x);

@@ -54,7 +54,7 @@ TEST(Anaglyphs, PngPairsAndSizeMismatch) {
 
   ASSERT_TRUE(h.open({a, c}));
   ASSERT_TRUE(h.click("RedBlueAnaglyph1"));
-  EXPECT_TRUE(messageShown(h, "Both input files must be exactly the same size"));
+  EXPECT_TRUE(h.messageShown("Both input files must be exactly the same size"));
   EXPECT_FALSE(h.menuItem("png1")->Enabled());
   EXPECT_TRUE(h.menuItem("Close1")->Enabled());
   ASSERT_TRUE(h.click("Close1"));
@@ -63,7 +63,7 @@ TEST(Anaglyphs, PngPairsAndSizeMismatch) {
   h.messages.clear();
   ASSERT_TRUE(h.open({a, b}));
   ASSERT_TRUE(h.click("GrayscaleAnaglyph1"));
-  EXPECT_TRUE(messageShown(h, "Incompatible PNG file type."));
+  EXPECT_TRUE(h.messageShown("Incompatible PNG file type."));
   EXPECT_FALSE(h.menuItem("png1")->Enabled());
 }
 

@@ -116,7 +116,7 @@ TEST(VegetationIndices, SevenModesOnTiffBmpAndL1g) {
                       l1gBandFileName(h.tempDir(), "30")}));
   answer<TForm43>(h, "Form43", Form43, [](TForm43&) {});
   ASSERT_TRUE(h.click("NDVI"));
-  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
+  EXPECT_TRUE(h.messageShown("Unexpected row and column sizes.  Check your input files."));
   // NDVI of NIR 200 and red 50 on a carrier of 100 at position 100.
   EXPECT_EQ(unsigned(100 + boost(3, 25, 200, 50, 100)), 140u);
 }

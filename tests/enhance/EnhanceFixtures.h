@@ -59,11 +59,6 @@ inline std::vector<unsigned> shownRgb(int row, int column) {
   return {px[2], px[1], px[0]};
 }
 
-inline bool messageShown(const Harness& h, const std::string& text) {
-  return std::any_of(h.messages.begin(), h.messages.end(),
-                     [&](const RecordedMessage& m) { return m.text == text; });
-}
-
 // A modal form answered by setting its controls and pressing its button.
 template <class Form>
 void answer(Harness& h, const std::string& name, Form* const& form, std::function<void(Form&)> set,

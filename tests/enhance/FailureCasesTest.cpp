@@ -81,7 +81,7 @@ TEST(FailureCases, RefusedInputsLeaveTheSessionUsable) {
     answer<TForm48>(h, "Form48", Form48, {});
     h.click(c.item);
     if (c.message) {
-      EXPECT_TRUE(messageShown(h, c.message)) << c.name;
+      EXPECT_TRUE(h.messageShown(c.message)) << c.name;
     }
     // Refused: File | Open as it was before the run.
     EXPECT_TRUE(h.menuItem("Open1")->Enabled()) << c.name;

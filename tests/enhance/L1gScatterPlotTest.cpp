@@ -108,15 +108,15 @@ TEST(L1gScatterPlot, BandDigitsChooseEachSlotsSize) {
     const bool refused = c.message == unexpectedSizes;
     EXPECT_EQ((Size{w.bandSlot1Rows, w.bandSlot1Columns}), refused ? found[0] : c.firstRead) << name;
     EXPECT_EQ((Size{w.bandSlot2Rows, w.bandSlot2Columns}), refused ? found[1] : c.secondRead) << name;
-    EXPECT_EQ(messageShown(h, unexpectedBands), c.message == unexpectedBands) << name;
+    EXPECT_EQ(h.messageShown(unexpectedBands), c.message == unexpectedBands) << name;
     // The jpg save is there for the plot, when there is one.
     EXPECT_EQ(h.menuItem("jpg2")->Enabled(), c.message != unexpectedSizes) << name;
     if (c.message == unexpectedSizes) {
-      EXPECT_TRUE(messageShown(h, unexpectedSizes)) << name;
+      EXPECT_TRUE(h.messageShown(unexpectedSizes)) << name;
       EXPECT_TRUE(h.modalForms.empty()) << name;
       EXPECT_EQ(xyScatterPlotForm->Label8->Caption(), "") << name;
     } else {
-      EXPECT_FALSE(messageShown(h, unexpectedSizes)) << name;
+      EXPECT_FALSE(h.messageShown(unexpectedSizes)) << name;
       const long long pairs = pairsOfData(first, c.firstRead, second, c.secondRead);
       EXPECT_GT(pairs, 0) << name;
       EXPECT_EQ(xyScatterPlotForm->Label8->Caption(),
@@ -154,7 +154,7 @@ TEST(L1gScatterPlot, RegressionReadsEveryBandAtTheBandSize) {
   h.messages.clear();
   h.modalForms.clear();
   ASSERT_TRUE(h.click("OneIndependentVariable1"));
-  EXPECT_TRUE(messageShown(h, unexpectedSizes));
+  EXPECT_TRUE(h.messageShown(unexpectedSizes));
   EXPECT_TRUE(h.modalForms.empty());
   EXPECT_FALSE(h.menuItem("jpg2")->Enabled());
 }

@@ -147,7 +147,7 @@ TEST(TasseledCap, CancelledSaveWritesNothingAndOtherSizesAreRefused) {
   paths[5] = grayTiff(h, "wide.tif", {{1, 2, 3}});
   ASSERT_TRUE(h.open(paths));
   ASSERT_TRUE(h.click("TasseledCapTransformation1"));
-  EXPECT_TRUE(messageShown(h, "All three files must have the same row and column count"));
+  EXPECT_TRUE(h.messageShown("All three files must have the same row and column count"));
   EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));
 }
 
@@ -185,9 +185,9 @@ TEST(TasseledCap, L1gSetsOfferTheRgbJpgSaveAndRefuseUnequalFiles) {
       return mrNone;
     });
     ASSERT_TRUE(h.click("TasseledCapTransformation1"));
-    EXPECT_EQ(messageShown(h, "Unexpected row and column sizes.  Check your input files."),
+    EXPECT_EQ(h.messageShown("Unexpected row and column sizes.  Check your input files."),
               c.refused);
-    EXPECT_FALSE(messageShown(h, "All three files must have the same row and column count"));
+    EXPECT_FALSE(h.messageShown("All three files must have the same row and column count"));
     EXPECT_EQ(asked, !c.refused);
     EXPECT_EQ(h.menuItem("jpg2")->Enabled(), !c.refused);
     EXPECT_TRUE(h.log().back().starts_with("Elapsed processing time: "));

@@ -24,11 +24,6 @@ inline void answerScale(Harness& h, const std::string& scale) {
   });
 }
 
-inline bool messageShown(const Harness& h, const std::string& text) {
-  return std::any_of(h.messages.begin(), h.messages.end(),
-                     [&](const RecordedMessage& m) { return m.text == text; });
-}
-
 inline bool endsWithElapsedTime(const Harness& h) {
   const auto log = h.log();
   return !log.empty() && log.back().rfind("Elapsed processing time: ", 0) == 0;

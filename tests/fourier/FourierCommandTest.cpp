@@ -58,8 +58,7 @@ TEST(FourierCommand, ForwardTransformOfAConstantBand) {
   EXPECT_EQ(w->fileCounter, 0);
   EXPECT_TRUE(h.logContains("Swappng quadrants"));
   EXPECT_TRUE(endsWithElapsedTime(h));
-  EXPECT_TRUE(messageShown(
-      h, "This utility is looking for a single grayscale input file to peform FFT operations on."));
+  EXPECT_TRUE(h.messageShown("This utility is looking for a single grayscale input file to peform FFT operations on."));
 
   // The shown result can be saved.
   const std::string saved = h.tempPath("spectrum.tif");
@@ -109,8 +108,7 @@ TEST(FourierCommand, MagnitudeFilterRemovesTheMarkedFrequency) {
     return mrNone;
   });
   ASSERT_TRUE(h.click("MagnitudeFilter1"));
-  EXPECT_TRUE(messageShown(h,
-                           "Using your cursor, mark out any frequencies that you wish to remove "
+  EXPECT_TRUE(h.messageShown("Using your cursor, mark out any frequencies that you wish to remove "
                            "from the image.  Click the 'File' | 'Process' menu selection when done."));
   EXPECT_FALSE(ImageForm->File1->Enabled());
 
@@ -177,7 +175,7 @@ TEST(FourierCommand, PalettePngIsRefusedWithThePngEnding) {
   ASSERT_TRUE(h.open({path}));
   const bool colorImageShown = h.main()->colorImageShown;
   ASSERT_TRUE(h.click("N2DImageTransform1"));
-  EXPECT_TRUE(messageShown(h, "Incompatible PNG file type."));
+  EXPECT_TRUE(h.messageShown("Incompatible PNG file type."));
   EXPECT_TRUE(h.logContains("Done reading .png file."));
   // Given back: nothing to save, and the file can be displayed.
   EXPECT_FALSE(h.menuItem("jpg1")->Enabled());
@@ -237,11 +235,11 @@ TEST(FourierCommand, TestItemRunsOnTiffOnly) {
   h.main()->Test1Click(nullptr);
   EXPECT_TRUE(h.logContains("RealFFT Decoded"));
   EXPECT_TRUE(h.logContains("ImaginaryFFT Decoded"));
-  EXPECT_FALSE(messageShown(h, "Illegal case number"));
+  EXPECT_FALSE(h.messageShown("Illegal case number"));
   ASSERT_TRUE(h.click("Close1"));
   ASSERT_TRUE(h.open({bmp}));
   h.main()->Test1Click(nullptr);
-  EXPECT_TRUE(messageShown(h, "Illegal case number"));
+  EXPECT_TRUE(h.messageShown("Illegal case number"));
   EXPECT_EQ(h.main()->bandSlot1Bytes, nullptr);
   EXPECT_TRUE(endsWithElapsedTime(h));
 }
@@ -291,7 +289,7 @@ TEST(FourierCommand, FilesThatCannotBeUsed) {
     answerScale(h, "1");
     h.click("N2DImageTransform1");
     if (c.message) {
-      EXPECT_TRUE(messageShown(h, c.message));
+      EXPECT_TRUE(h.messageShown(c.message));
     }
     EXPECT_GT(h.messages.size(), before);
     EXPECT_EQ(fftProcessor, nullptr);

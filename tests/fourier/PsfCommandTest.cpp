@@ -163,7 +163,7 @@ TEST(PsfCommand, NoTypeTickedGivesAZeroKernel) {
   ASSERT_TRUE(h.open({path}));
   answerPsfForm(h, [] { Form40->gaussianRadioButton->setChecked(false); });
   ASSERT_TRUE(h.click("AdjustableGaussianLowPassFilter1"));
-  EXPECT_TRUE(messageShown(h, "Unexpected PSF Case"));
+  EXPECT_TRUE(h.messageShown("Unexpected PSF Case"));
   ASSERT_EQ(bandPicture()->Width(), 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(shownValue(x, y), 0);

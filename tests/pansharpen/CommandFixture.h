@@ -47,12 +47,6 @@ inline std::vector<std::string> writeFourBands(const Harness& h, int rows, int c
   return paths;
 }
 
-inline bool messageShown(const Harness& h, const std::string& text) {
-  for (const auto& m : h.messages)
-    if (m.text == text) return true;
-  return false;
-}
-
 // The RGB window's pixel as red, green, blue.
 struct Rgb {
   int r, g, b;

@@ -30,7 +30,7 @@ TEST(CommandRefusals, PanSizeOfNoRatioIsRefusedAndTheMenusGivenBack) {
   Harness h;
   ASSERT_TRUE(h.open(writeFourBands(h, 10, 10, 60, 59, flat(10), flat(20), flat(30), flat(40))));
   ASSERT_TRUE(h.click("fourFiles"));
-  EXPECT_TRUE(messageShown(h, ratioMessage));
+  EXPECT_TRUE(h.messageShown(ratioMessage));
   EXPECT_TRUE(h.menuItem("Open1")->Enabled());
   EXPECT_TRUE(h.menuItem("fourFiles")->Enabled());
   EXPECT_FALSE(planesWritten());
@@ -45,7 +45,7 @@ TEST(CommandRefusals, BandsOfDifferentRowCountsAreRefused) {
   writeBand(paths[2], 9, 10, 30, flat(30));
   ASSERT_TRUE(h.open(paths));
   ASSERT_TRUE(h.click("fourFiles"));
-  EXPECT_TRUE(messageShown(h, ratioMessage));
+  EXPECT_TRUE(h.messageShown(ratioMessage));
   EXPECT_FALSE(planesWritten());
   expectSessionGoesOn(h);
 }
@@ -57,8 +57,7 @@ TEST(CommandRefusals, MixedFileTypesAreNotRecognised) {
   writeBmp24(paths[3], 16, 16, [](int, int, int) { return 40; });
   ASSERT_TRUE(h.open(paths));
   ASSERT_TRUE(h.click("BroveyTransform"));
-  EXPECT_TRUE(messageShown(h,
-                           "You have selected a file type that TESSAVIR does not recognize.  "
+  EXPECT_TRUE(h.messageShown("You have selected a file type that TESSAVIR does not recognize.  "
                            "Please make sure you have selected the correct file type"));
   EXPECT_FALSE(planesWritten());
   expectSessionGoesOn(h);
@@ -75,7 +74,7 @@ TEST(CommandRefusals, BitmapThatDoesNotLoadIsRefused) {
   writeBytes(paths.back(), {'B', 'M', 1, 2, 3});
   ASSERT_TRUE(h.open(paths));
   ASSERT_TRUE(h.click("fourFiles"));
-  EXPECT_TRUE(messageShown(h, "A band file could not be read.  Check your input files."));
+  EXPECT_TRUE(h.messageShown("A band file could not be read.  Check your input files."));
   EXPECT_FALSE(planesWritten());
   expectSessionGoesOn(h);
 }
@@ -125,8 +124,7 @@ TEST(CommandRefusals, SixteenBitItemNeedsSixteenBitFiles) {
   ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(10), flat(20), flat(30), flat(40))));
   const int depth = h.main()->dataBitDepth;
   ASSERT_TRUE(h.click("N16BitFourFile1"));
-  EXPECT_TRUE(messageShown(
-      h, "This menu selection requires 16-bit input data.  Please check your input files."));
+  EXPECT_TRUE(h.messageShown("This menu selection requires 16-bit input data.  Please check your input files."));
   EXPECT_EQ(h.main()->dataBitDepth, depth) << "the refusal gives the session back";
   EXPECT_FALSE(planesWritten());
 }
@@ -141,8 +139,7 @@ TEST(CommandRefusals, SixteenBitPlanesKeepTwoBytesPerSample) {
   EXPECT_TRUE(h.main()->pan16BitResultHeld);
   EXPECT_FALSE(h.main()->ownsSlot1Words);
   EXPECT_TRUE(h.menuItem("GeoTiff3")->Enabled());
-  EXPECT_TRUE(messageShown(h,
-                           "You can save the RGB image using the standard methods.  You may also "
+  EXPECT_TRUE(h.messageShown("You can save the RGB image using the standard methods.  You may also "
                            "save the grayscale bands in 16-bit format by selecting 'File | 'Save "
                            "Subset Images' | 'GeoTiff'"));
   // Save Subset Images | GeoTiff writes the planes as 16-bit bands at the pan size.
@@ -207,7 +204,7 @@ TEST(CommandRefusals, RefusedCountGivesTheBoxTheKeyboardAgain) {
     return retypeAfterRefusal(form, PanSharpenForm->ComboBox1, PanSharpenForm->Button1, "abc", "20", inTheBox);
   });
   ASSERT_TRUE(h.click("fourFiles"));
-  EXPECT_TRUE(messageShown(h, "'abc' is not a valid integer value"));
+  EXPECT_TRUE(h.messageShown("'abc' is not a valid integer value"));
   EXPECT_TRUE(inTheBox);
   EXPECT_EQ(imageProcessingInputBox->laplacianComboBox->Text(), "20");
 }
@@ -238,8 +235,7 @@ TEST(CommandRefusals, ScratchFilesThatCannotBeWrittenEndTheRunCleanly) {
   setScratchFolder(h.tempPath("plain") + "/Scratchfile");
   ASSERT_TRUE(h.click("fourFiles"));
   setScratchFolder(h.scratchDir());
-  EXPECT_TRUE(messageShown(
-      h, "Scratch file could not be written.  Check the free space of the scratch folder."));
+  EXPECT_TRUE(h.messageShown("Scratch file could not be written.  Check the free space of the scratch folder."));
   EXPECT_FALSE(h.menuItem("GeoTiff2")->Enabled());
   EXPECT_FALSE(h.menuItem("ColorAdjust1")->Enabled());
   EXPECT_FALSE(RGBForm->Visible());
@@ -256,7 +252,7 @@ TEST(CommandRefusals, GrayFileAsCompositeIsTheWrongType) {
   writeBand(pan, 16, 16, 15, flat(50));
   ASSERT_TRUE(h.open({composite, pan}));
   ASSERT_TRUE(h.click("PanSharpenfromRGBComposite1"));
-  EXPECT_TRUE(messageShown(h, "You may have input the wrong type of input files"));
+  EXPECT_TRUE(h.messageShown("You may have input the wrong type of input files"));
   EXPECT_FALSE(planesWritten());
   EXPECT_FALSE(RGBForm->Visible());
   expectSessionGoesOn(h);

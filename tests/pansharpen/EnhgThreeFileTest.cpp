@@ -24,7 +24,7 @@ TEST(EnhgThreeFile, GreenIsBoostedAndBothElapsedTimesLogged) {
   });
   ASSERT_TRUE(h.click("computeNDVI"));
   EXPECT_EQ(label, "VI Scale Factor");
-  EXPECT_TRUE(messageShown(h, "This utility wants the bands input in this order: NIR, green, red"));
+  EXPECT_TRUE(h.messageShown("This utility wants the bands input in this order: NIR, green, red"));
   TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
   ASSERT_EQ(picture->Width(), 4);
   EXPECT_EQ(int(picture->pixel(1, 0) & 0xFF), int(60 + 0.5f * 100));

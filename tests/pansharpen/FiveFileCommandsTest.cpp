@@ -70,7 +70,7 @@ TEST(FiveFileCommands, ColourBandsOfAnotherSizeAreRefusedAtThreeTimes) {
   ASSERT_TRUE(h.open(writeFiveBands(h, 8, 8, 24, 24, 4, 16)));
   keepPlanes(h);
   ASSERT_TRUE(h.click("FiveFiles1"));
-  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
+  EXPECT_TRUE(h.messageShown("Unexpected row and column sizes.  Check your input files."));
   EXPECT_TRUE(readBytes(scratchPath("rArrayScratchFile.bin")).empty());
   EXPECT_FALSE(h.main()->panResultTripled);
   ASSERT_TRUE(h.click("Close1"));
@@ -86,7 +86,7 @@ TEST(FiveFileCommands, UpperCaseBitmapNamesTakeNoPath) {
   ASSERT_TRUE(h.open(paths));
   if (!h.menuItem("FiveFiles1")->Enabled()) GTEST_SKIP() << "the set is not offered";
   ASSERT_TRUE(h.click("FiveFiles1"));
-  EXPECT_TRUE(messageShown(h, "Illegal L1G file.  Check your input files."));
+  EXPECT_TRUE(h.messageShown("Illegal L1G file.  Check your input files."));
 }
 
 // AJISANE Simple on flat bands: the radius takes the intensity's level, the

@@ -111,7 +111,7 @@ TEST(L1gCommands, SetsOfTheWrongSizesAreRefused) {
     ASSERT_TRUE(h.open({s.blue, s.green, s.red, s.pan}));
     keepPlanes(h);
     ASSERT_TRUE(h.click("fourFiles"));
-    EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."))
+    EXPECT_TRUE(h.messageShown("Unexpected row and column sizes.  Check your input files."))
         << c.what;
     EXPECT_FALSE(std::filesystem::exists(scratchPath("rArrayScratchFile.bin"))) << c.what;
     EXPECT_FALSE(h.main()->panResultDoubled) << c.what;

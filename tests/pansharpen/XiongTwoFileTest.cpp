@@ -100,7 +100,7 @@ TEST(XiongTwoFile, ThreeTimesThePanSizeIsRefused) {
   writeBand(pan, 24, 24, 15, flat(100));
   ASSERT_TRUE(h.open({band, pan}));
   ASSERT_TRUE(h.click("XIONGAlgorithm"));
-  EXPECT_TRUE(messageShown(h, "Unexpected row and column sizes.  Check your input files."));
+  EXPECT_TRUE(h.messageShown("Unexpected row and column sizes.  Check your input files."));
   // Nothing to save, and the menus as they were.
   EXPECT_FALSE(h.menuItem("jpg1")->Enabled());
   EXPECT_TRUE(h.menuItem("Open1")->Enabled());

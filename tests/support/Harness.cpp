@@ -107,6 +107,12 @@ bool Harness::logContains(const std::string& line) const {
   return MainWindow->Memo1->Lines->IndexOf(line) >= 0;
 }
 
+bool Harness::messageShown(const std::string& text, size_t from) const {
+  for (size_t i = from; i < messages.size(); ++i)
+    if (messages[i].text == text) return true;
+  return false;
+}
+
 int Harness::messageBox(const std::string& text, const std::string& caption, int flags) {
   const bool showing = MainWindow && MainWindow->Showing();
   messages.push_back({text, caption, flags, showing});

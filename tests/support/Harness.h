@@ -71,6 +71,8 @@ class Harness : public TUserInteraction {
   // Lines of the log from the first one equal to marker on.
   std::vector<std::string> logFrom(const std::string& marker) const;
   bool logContains(const std::string& line) const;
+  // Whether a message box said exactly this, from message `from` on.
+  bool messageShown(const std::string& text, size_t from = 0) const;
 
   // TUserInteraction
   int messageBox(const std::string& text, const std::string& caption, int flags) override;

@@ -28,12 +28,6 @@ constexpr int kRows = 6, kColumns = 5;
 const char* const openFailure =
     "Output file could not be opened.  Check to see of another application is using it.";
 
-bool messageShown(const Harness& h, size_t from, const std::string& text) {
-  for (size_t i = from; i < h.messages.size(); ++i)
-    if (h.messages[i].text == text) return true;
-  return false;
-}
-
 // Whether the save item, answered with `file`, ended its run early.
 bool endedEarly(Harness& h, const std::string& item, const std::string& file) {
   const int before = Application->earlyEnds();
@@ -99,7 +93,7 @@ TEST(SaveEnds, AFileBesideTheResultIsReportedAndTheRunGoesOn) {
   const int before = Application->earlyEnds();
   const size_t messages = h.messages.size();
   ASSERT_TRUE(h.click("TasseledCapTransformation1"));
-  EXPECT_TRUE(messageShown(h, messages, openFailure));
+  EXPECT_TRUE(h.messageShown(openFailure, messages));
   EXPECT_EQ(Application->earlyEnds(), before);
   EXPECT_TRUE(RGBForm->Visible());
   EXPECT_TRUE(h.menuItem("GeoTiff2")->Enabled());

@@ -38,11 +38,6 @@ std::vector<SdDataSet> asterSets() {
   return sets;
 }
 
-bool messageShown(const Harness& h, const std::string& text) {
-  return std::any_of(h.messages.begin(), h.messages.end(),
-                     [&](const RecordedMessage& m) { return m.text == text; });
-}
-
 TBitmap* bandPicture() { return ImageForm->Image1->Picture()->Bitmap(); }
 
 // Shrinks the length of the SD descriptor of this length by one byte.
@@ -124,7 +119,7 @@ TEST(AsterDisplay, BandsLargerThanTheProductsAreRefusedBeforeAllocation) {
         writeDeclaredBand(h, "AST_L1B_large.hdf", c.group, c.rows, c.columns, c.width);
     openAlone(h, path, c.group);
     ASSERT_TRUE(h.click("DisplayOneFile"));
-    EXPECT_EQ(messageShown(h, "Failed to open HDF file."), !c.shown);
+    EXPECT_EQ(h.messageShown("Failed to open HDF file."), !c.shown);
     EXPECT_EQ(h.logContains("The band is larger than an ASTER L1B band can be."), !c.shown);
     // Refused before its length is checked, the step before the allocation.
     EXPECT_EQ(h.logContains("Data Length=" + std::to_string(c.width)), c.shown);
@@ -150,7 +145,7 @@ TEST(HdfDisplay, BandsBeyondTheMemoryLeftAreRefused) {
       const bool clicked = h.click("DisplayOneFile");
       overrideMemoryStatus(nullptr);
       ASSERT_TRUE(clicked);
-      EXPECT_EQ(messageShown(h, "Failed to open HDF file."), memory != nullptr) << path;
+      EXPECT_EQ(h.messageShown("Failed to open HDF file."), memory != nullptr) << path;
       EXPECT_EQ(h.logContains("Not enough memory for the band."), memory != nullptr) << path;
       EXPECT_EQ(bandPicture()->Empty(), memory != nullptr) << path;
     }
@@ -193,8 +188,8 @@ TEST(AsterDisplay, DescriptorChainOverlappingItselfIsRefused) {
     openAlone(h, path, 0);
     ASSERT_TRUE(h.click("DisplayOneFile"));
     const bool refused = third == 12;
-    EXPECT_EQ(messageShown(h, "Not an HDF file."), refused);
-    EXPECT_EQ(messageShown(h, "Failed to open HDF file."), refused);
+    EXPECT_EQ(h.messageShown("Not an HDF file."), refused);
+    EXPECT_EQ(h.messageShown("Failed to open HDF file."), refused);
     EXPECT_EQ(h.logContains("Generating ASTER image."), !refused);
   }
 }
@@ -303,7 +298,7 @@ TEST(AsterDisplay, GroupsInALaterDescriptorBlockAreFound) {
     if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
     ASSERT_TRUE(h.open({path}));
     ASSERT_TRUE(h.click("DisplayOneFile"));
-    EXPECT_FALSE(messageShown(h, "Failed to open HDF file.")) << index;
+    EXPECT_FALSE(h.messageShown("Failed to open HDF file.")) << index;
     TBitmap* picture = bandPicture();
     ASSERT_EQ(picture->Width(), 1000);
     ASSERT_EQ(picture->Height(), 1001);
@@ -326,7 +321,7 @@ TEST(AsterDisplay, LengthOneByteShortGivesNoBand) {
   EXPECT_TRUE(h.logContains("\t\t\t\tLength Check Error"));
   EXPECT_NE(std::find(h.modalForms.begin(), h.modalForms.end(), "Form42"), h.modalForms.end());
   EXPECT_TRUE(h.exitCodes.empty());
-  EXPECT_TRUE(messageShown(h, "Failed to open HDF file."));
+  EXPECT_TRUE(h.messageShown("Failed to open HDF file."));
   EXPECT_TRUE(bandPicture()->Empty());
   EXPECT_FALSE(h.menuItem("GeoTiff1")->Enabled());
 }
@@ -357,7 +352,7 @@ TEST(HdfDisplay, ProductIsTakenFromTheNameInTheTablesOrder) {
   ASSERT_TRUE(h.click("DisplayOneFile"));
   EXPECT_TRUE(h.logContains("Data for the target group:"));
   EXPECT_FALSE(h.logContains("Generating SPOT image."));
-  EXPECT_TRUE(messageShown(h, "Failed to open HDF file."));
+  EXPECT_TRUE(h.messageShown("Failed to open HDF file."));
 
   ASSERT_TRUE(h.click("Close1"));
   h.messages.clear();
@@ -366,8 +361,8 @@ TEST(HdfDisplay, ProductIsTakenFromTheNameInTheTablesOrder) {
   ASSERT_TRUE(h.open({plain}));
   ASSERT_TRUE(h.click("DisplayOneFile"));
   EXPECT_TRUE(
-      messageShown(h, "Apparently not an ASTER L1B, SPOT Vegitation or MODIS09 HDF format file"));
-  EXPECT_FALSE(messageShown(h, "Failed to open HDF file."));
+      h.messageShown("Apparently not an ASTER L1B, SPOT Vegitation or MODIS09 HDF format file"));
+  EXPECT_FALSE(h.messageShown("Failed to open HDF file."));
 }
 
 TEST(HdfEightBitViews, StretchesOfBothFamilies) {

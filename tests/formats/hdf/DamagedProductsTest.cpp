@@ -28,14 +28,9 @@ std::string copyReproducer(const Harness& h, const std::string& folder) {
   return ::copyReproducer(folder, h.tempPath(""));
 }
 
-bool messageShown(const Harness& h, const std::string& text) {
-  return std::any_of(h.messages.begin(), h.messages.end(),
-                     [&](const RecordedMessage& m) { return m.text == text; });
-}
-
 bool refused(const Harness& h) {
-  return messageShown(h, "Not an HDF file.") || messageShown(h, "Error reading data file.") ||
-         messageShown(h, "Failed to open HDF file.");
+  return h.messageShown("Not an HDF file.") || h.messageShown("Error reading data file.") ||
+         h.messageShown("Failed to open HDF file.");
 }
 
 void chooseBand(Harness& h, int band) {
@@ -185,8 +180,8 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
       EXPECT_EQ(viewMismatches(expectedView(path, c.band, 2400), 2400, 2400), 0) << c.folder;
       continue;
     }
-    EXPECT_TRUE(messageShown(h, c.refusal)) << c.folder;
-    EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.folder;
+    EXPECT_TRUE(h.messageShown(c.refusal)) << c.folder;
+    EXPECT_TRUE(h.messageShown("Failed to open HDF file.")) << c.folder;
     EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.folder;
     if (c.why) {
       EXPECT_TRUE(logHasLineStarting(c.why)) << c.folder;
@@ -233,8 +228,8 @@ TEST(DamagedModis, TheReaderIsStoppedAtEachOfItsLimits) {
     const bool shown = displayed(h, c.path);
     overrideHdfReaderLimits(nullptr);
     ASSERT_TRUE(shown) << c.what;
-    EXPECT_TRUE(messageShown(h, "Error reading data file.")) << c.what;
-    EXPECT_TRUE(messageShown(h, "Failed to open HDF file.")) << c.what;
+    EXPECT_TRUE(h.messageShown("Error reading data file.")) << c.what;
+    EXPECT_TRUE(h.messageShown("Failed to open HDF file.")) << c.what;
     EXPECT_TRUE(h.logContains(c.log)) << c.what;
     EXPECT_FALSE(h.logContains("Generating MODIS I16 array.")) << c.what;
   }

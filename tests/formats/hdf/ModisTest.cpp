@@ -44,11 +44,6 @@ const Product products[] = {
     {&mod09ga, "MOD09GA.A2010001.h08v05.hdf", 18, 11},
 };
 
-bool messageShown(const Harness& h, const std::string& text) {
-  return std::any_of(h.messages.begin(), h.messages.end(),
-                     [&](const RecordedMessage& m) { return m.text == text; });
-}
-
 // The band as the form (and, for the 500 m products, the number) reader gives it.
 void expectMarker(int16_t** band, int set, const std::string& what) {
   ASSERT_NE(band, nullptr) << what;
@@ -110,7 +105,7 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   h.onModal("Form50", [](TForm*) { return mrOk; });
   Form50->MODISBox->setText("Band 1");
   EXPECT_EQ(controller.readMod09gqBand(small, &rows, &columns), nullptr);
-  EXPECT_TRUE(messageShown(h, "Error reading data file."));
+  EXPECT_TRUE(h.messageShown("Error reading data file."));
   EXPECT_EQ(rows, 0);
 
   // An unsigned 32-bit band.
@@ -118,7 +113,7 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   const std::string wide = h.tempPath("MOD09A1.wide.hdf");
   writeSdFile(wide, modisSets(3, 1, 2400, SdDataSet::uint32), 1);
   EXPECT_EQ(controller.readMod09a1BandNumber(wide, &rows, &columns, 1), nullptr);
-  EXPECT_TRUE(messageShown(h, "Error reading data file."));
+  EXPECT_TRUE(h.messageShown("Error reading data file."));
 
   // Neither answer on the 250 m form names a band: asked twice, no band.
   h.messages.clear();
@@ -126,10 +121,9 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   Form50->MODISBox->setText("Band 3");
   EXPECT_EQ(controller.readMod09gqBand(small, &rows, &columns), nullptr);
   EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "Form50"), 2);
-  EXPECT_TRUE(messageShown(h,
-                           "There are only two bands in a MODIS09 250m surface reflectance file.  "
+  EXPECT_TRUE(h.messageShown("There are only two bands in a MODIS09 250m surface reflectance file.  "
                            "Please select band 1 or band 2."));
-  EXPECT_FALSE(messageShown(h, "Error reading data file."));
+  EXPECT_FALSE(h.messageShown("Error reading data file."));
 
   // A file the walker refuses never reaches the library.
   h.messages.clear();
@@ -137,7 +131,7 @@ TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   std::vector<uint8_t> bytes = buildHdf({{702, 1, {1, 2}}}, 4);
   writeBytes(broken, bytes);
   EXPECT_EQ(controller.readMod09gaBandNumber(broken, &rows, &columns, 1), nullptr);
-  EXPECT_TRUE(messageShown(h, "Not an HDF file."));
+  EXPECT_TRUE(h.messageShown("Not an HDF file."));
 }
 
 TEST(Modis, DailyBandThroughTheDisplayCommand) {
