@@ -10,7 +10,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const TStrings* strings) { return strings->lines(); }
 
 void setLines(TStrings* strings, const std::vector<std::string>& lines) {
   if (strings->lines() == lines) return;
@@ -36,14 +35,14 @@ FormRecord::Control recordOf(TControl* c) {
   if (auto* progress = dynamic_cast<TProgressBar*>(c))
     s.min = progress->Min(), s.max = progress->Max(), s.position = progress->Position();
   if (auto* edit = dynamic_cast<TEdit*>(c)) s.readOnly = edit->ReadOnly();
-  if (auto* combo = dynamic_cast<TComboBox*>(c)) s.items = linesOf(combo->Items()), s.itemIndex = combo->ItemIndex();
+  if (auto* combo = dynamic_cast<TComboBox*>(c)) s.items = combo->Items()->lines(), s.itemIndex = combo->ItemIndex();
   if (auto* list = dynamic_cast<TListBox*>(c)) {
-    s.items = linesOf(list->Items());
+    s.items = list->Items()->lines();
     s.itemIndex = list->ItemIndex();
     for (int i = 0; i < list->Items()->Count(); ++i) s.selected.push_back(list->Selected(i));
   }
-  if (auto* group = dynamic_cast<TRadioGroup*>(c)) s.items = linesOf(group->Items()), s.itemIndex = group->ItemIndex();
-  if (auto* memo = dynamic_cast<TMemo*>(c)) s.items = linesOf(memo->Lines);
+  if (auto* group = dynamic_cast<TRadioGroup*>(c)) s.items = group->Items()->lines(), s.itemIndex = group->ItemIndex();
+  if (auto* memo = dynamic_cast<TMemo*>(c)) s.items = memo->Lines->lines();
   if (auto* image = dynamic_cast<TImage*>(c)) {
     s.picture = std::make_shared<TBitmap>();
     s.picture->holdAsIs(*image->Picture()->Bitmap());
