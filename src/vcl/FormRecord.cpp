@@ -10,7 +10,6 @@
 
 namespace {
 
-
 void setLines(TStrings* strings, const std::vector<std::string>& lines) {
   if (strings->lines() == lines) return;
   strings->Clear();
