@@ -84,7 +84,6 @@ class TgapForm : public TForm, public GapFormValues {
   TButton* Button1;  // OK
   TButton* Button2;  // Cancel
 
-
   // ---- Operations -------------------------------------------------------------
   bool getAccepted() const { return accepted; }
   // "Retain Settings", the spectral commands' use of writeBand1CheckBox1:
