@@ -27,7 +27,6 @@ using W = TMainWindow;
 using Box = TimageProcessingInputBox;
 using Drawer = CREATE_BMP_IMAGE;
 
-
 struct BitmapSlot {
   int slot;
   int (*load)(Drawer&, const std::string& path, const std::string& extension);
@@ -66,7 +65,6 @@ int loadInto5(Drawer& d, const std::string& p, const std::string& e) {
 int loadInto6(Drawer& d, const std::string& p, const std::string& e) {
   return d.loadBmpJpegIntoImageForm6(p, e);
 }
-
 
 BitmapSlot slotOne(bool fiveFile) {
   return {1,

@@ -49,7 +49,6 @@ using Box = TimageProcessingInputBox;
 using Controller = GEOTIFF_FILE_CONTROLLER;
 using W = TMainWindow;
 
-
 // A slot without down-sampling or window: only read and, when asked, processed.
 SlotLoad plainSlot(int slot, bool (Controller::*read)(const char*),
                    unsigned char** Controller::*band, int W::*rows, int W::*columns) {

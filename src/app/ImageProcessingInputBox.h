@@ -209,7 +209,6 @@ class TimageProcessingInputBox : public TForm, public InputBoxValues {
   TLabel* SPOTGreenCutoffAdjustValue;
   TCheckBox* redCheckBox;
 
-
   // Three track bars that move together while their lock box is checked.
   struct LockedTrio {
     TTrackBar* bars[3] = {};

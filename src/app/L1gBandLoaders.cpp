@@ -48,7 +48,6 @@ struct L1gSlotLoad {
   bool subsetFormSizes;
 };
 
-
 const L1gSlotLoad kSlot1 = {1, &W::bandSlot1Bytes, false, false, Resampling::askFactor, true,
                             Chain::withDialog, &Box::blueChannelTrackBar,
                             &Drawer::writeGray24ToImageForm, window1, W::imageFormIndex,

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <utility>
 
-
 #include "app/MainWindow.h"
 #include "app/MenuNames.h"
 #include "display/ImageForm.h"

@@ -358,7 +358,6 @@ void runFiveFilePaths(TMainWindow& w, const FiveFileRun& run) {
   enableMenuItems(w, {"SubsetFourBands1"}, false);
 }
 
-
 void ajisanePanSharpen(TMainWindow& w) {
   w.disableFiveBandMenus();
   imageProcessingInputBox->intensityArrayComboBox->setEnabled(false);

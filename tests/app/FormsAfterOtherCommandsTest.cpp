@@ -81,7 +81,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-
 const Case cases[] = {
     // Commands that offer a day and a sun elevation.
     {"GapFillThenSixBandAngle", "gapForm", {"TwoFiles", "gray8*2"}, {"SpectralAngleMapper1", "gray8*6"}, true},

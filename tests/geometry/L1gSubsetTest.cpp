@@ -41,7 +41,6 @@ std::string writeL1gBand(Harness& h, int band, int lines = kLines, int samples =
   return path;
 }
 
-
 // The saved band holds the box of band k and sits at the box's corner in zone 13.
 void expectSavedBox(const std::string& saved, int band, int firstRow, int firstColumn, int rows,
                     int columns) {

@@ -22,7 +22,6 @@ namespace {
 
 unsigned band(int k, int r, int c) { return unsigned(r * 3 + c * 7 + k * 50) % 256; }
 
-
 // The saved file equals gdal_translate's window of the input.
 void expectWindow(Harness& h, const std::string& saved, const std::string& input, int x, int y,
                   int columns, int rows) {

@@ -77,7 +77,6 @@ TEST(SpectralCommand, NewCellsTakeTheBandLevelOfTheirPanLevel) {
     }
   EXPECT_EQ(wrong, 0);
 
-
   TMainWindow* w = h.main();
   EXPECT_TRUE(w->panResultDoubled);
   EXPECT_EQ(w->grayscaleResultWindow, 4);
