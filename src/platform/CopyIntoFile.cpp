@@ -156,7 +156,8 @@ Written writeInto(int from, int to, off_t size) {
 }
 
 // A recorded copy whose copy of the program ended: written again whole into
-// its file where that is still the file recorded.
+// its file where that is still the file recorded (its new file is then the
+// caller's to remove), else its new file kept in sight.
 InterruptedCopy finish(const CopyRecord& record) {
   const int from = open(record.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat made {};
@@ -172,9 +173,7 @@ InterruptedCopy finish(const CopyRecord& record) {
                             : stat(record.target.c_str(), &file) == 0 && file.st_dev == record.device &&
                                   file.st_ino == record.inode;
   InterruptedCopy copy{InterruptedCopy::End::finished, record.target, ""};
-  if (to >= 0 && same && writeInto(from, to, record.size) == Written::whole) {
-    unlink(record.temporary.c_str());
-  } else {
+  if (to < 0 || !same || writeInto(from, to, record.size) != Written::whole) {
     copy.end = same ? InterruptedCopy::End::kept : InterruptedCopy::End::keptReplaced;
     struct stat was {};
     was.st_dev = record.device;
@@ -226,11 +225,19 @@ std::set<std::string> finishInterruptedCopies(const std::string& copyFolder, con
   for (const std::string& name : folderEntries(copyFolder, recordPrefix)) {
     const std::string path = copyFolder + "/" + name;
     const std::optional<CopyRecord> record = readRecord(path);
-    if (record && isOutputTemporaryOf(record->temporary, copyName)) {
+    const bool ours = record && isOutputTemporaryOf(record->temporary, copyName);
+    if (ours) {
       named.insert(record->temporary);
       interrupted().push_back(finish(*record));
     }
+    // The record goes before the new file, as at the end of a copy: should
+    // this start end in between, the next removes the new file by its note
+    // and, the file being whole, has nothing to say.
     unlink(path.c_str());
+    if (ours && interrupted().back().end == InterruptedCopy::End::finished) {
+      stepReached("record removed");
+      unlink(record->temporary.c_str());
+    }
   }
   return named;
 }

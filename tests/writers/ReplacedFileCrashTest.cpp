@@ -164,13 +164,16 @@ class ReplacedFileCrash : public ::testing::Test {
   static ChildCopy saving(const Run& run, const std::string& output, const Picture& picture,
                           const std::string& signalAt = "") {
     std::vector<std::string> environment = run.environment;
-    environment.push_back("TESSAVIR_TEST_OUTPUT=" + output);
-    environment.push_back("TESSAVIR_TEST_PICTURE=" + picture.text());
+    if (!output.empty()) {
+      environment.push_back("TESSAVIR_TEST_OUTPUT=" + output);
+      environment.push_back("TESSAVIR_TEST_PICTURE=" + picture.text());
+    }
     if (!signalAt.empty()) environment.push_back("TESSAVIR_TEST_SIGNAL_AT=" + signalAt);
     return ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
   }
 
-  // The new picture saved over `output` by a copy killed at that step.
+  // The new picture saved over `output` (with none, only a start) by a copy
+  // killed at that step.
   static void killedAt(const std::string& step, const Run& run, const std::string& output) {
     ChildCopy killed = saving(run, output, newPicture, step + "=" + std::to_string(SIGKILL));
     hear(killed);
@@ -317,5 +320,23 @@ TEST_F(ReplacedFileCrash, AStartThatCannotFinishTheCopySaysWhereTheNewFileIs) {
   expectReadable(kept, newPicture);
   EXPECT_TRUE(readBytes(names.front()) == bytes[laterPicture.text()]);
   EXPECT_TRUE(readBytes(names.back()) == bytes[oldPicture.text()]);
+  EXPECT_TRUE(fs::is_empty(run.home + "/cache/tessavir")) << "something was left in the cache";
+}
+
+// Killed once the copy into the file was recorded, and the start that
+// finishes it killed once the file is whole and the record gone, before
+// the new file beside it is removed: the start after that removes it and
+// says nothing, for the file holds the new picture under both names.
+TEST_F(ReplacedFileCrash, AStartKilledAsItEndsTheFinishedCopyLeavesNoMessage) {
+  const Run run = newRun(false);
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("record written", run, names.front()));
+  ASSERT_NO_FATAL_FAILURE(killedAt("record removed", run, ""));
+  const Said said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  EXPECT_FALSE(logged(said, "the new file of the interrupted save of " + names.front() + " is gone"));
+  expectWhole(names, newPicture);
+  EXPECT_EQ(std::distance(fs::directory_iterator(run.folder), fs::directory_iterator()), std::ptrdiff_t(names.size()))
+      << "something was left beside";
   EXPECT_TRUE(fs::is_empty(run.home + "/cache/tessavir")) << "something was left in the cache";
 }
