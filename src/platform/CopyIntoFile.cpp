@@ -118,7 +118,8 @@ Settled settleInFile(const CopyRecord& record, int from) {
   if (to < 0 && (to = open(record.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0)
     writable = true;
   // Another copy of the program writing it now: settled once it is done.
-  if (to >= 0 && !tryLock(to)) {
+  // (A file system that keeps no locks keeps no copy out either.)
+  if (to >= 0 && !tryLock(to) && errno == EWOULDBLOCK) {
     close(to);
     settled.record = Settled::Record::waiting;
     copy.end = InterruptedCopy::End::waiting;
