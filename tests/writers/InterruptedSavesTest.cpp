@@ -8,7 +8,6 @@
 // message that says what was found.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "KilledSaves.h"
+#include "SmallDisk.h"
 #include "support/FilesAndCommands.h"
 
 namespace {
@@ -244,19 +244,6 @@ TEST_F(InterruptedSaves, MessagesSayWhatWasFound) {
     EXPECT_TRUE(fs::is_empty(run.cache()));
   }
 }
-
-namespace {
-
-// A file system of `size` bytes at `folder`, seen by this process (and the
-// copies it starts) alone, gone with it; false where it may not mount one.
-bool smallDiskAt(const std::string& folder, size_t size) {
-  fs::create_directories(folder);
-  const std::string options = "size=" + std::to_string(size) + ",mode=0755";
-  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
-}  // namespace
 
 // The copy takes the room for the new file before it records the copy: a
 // disk filled after the kill does not keep the next start from finishing it.

@@ -21,6 +21,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KilledSaves.h"
@@ -173,7 +174,25 @@ TEST_P(KilledAtEachStep, LeavesEveryNameTheOldOrTheNewFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, KilledAtEachStep, ::testing::ValuesIn(kills()), killName);
 
-using ReplacedFileCrash = KilledSaves;
+namespace {
+
+// Two copies saving over one linked file at once: the first stopped while
+// it writes the new picture into the file, then the second started,
+// saving the later picture over the file's other name.
+class ReplacedFileCrash : public KilledSaves {
+ protected:
+  struct TwoCopies {
+    ChildCopy first, second;
+  };
+  TwoCopies twoCopiesAtOnce(const Run& run, const std::vector<std::string>& names) {
+    ChildCopy first = saving(run, names.front(), newPicture, "part copied=" + std::to_string(SIGSTOP));
+    EXPECT_TRUE(within(std::chrono::seconds(120), [&] { return processState(first.pid()) == 'T'; }))
+        << "the first copy did not reach its copy into the file";
+    return {std::move(first), saving(run, names.back(), laterPicture)};
+  }
+};
+
+}  // namespace
 
 // The second copy waits for the first: it shows what it waits for, its
 // message loop goes on meanwhile (it does not sleep in the lock), and once
@@ -181,10 +200,7 @@ using ReplacedFileCrash = KilledSaves;
 TEST_F(ReplacedFileCrash, ASaveThatWaitsSaysSoAndTheLastSaveWinsWhole) {
   const Run run = newRun();
   const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
-  ChildCopy first = saving(run, names.front(), newPicture, "part copied=" + std::to_string(SIGSTOP));
-  ASSERT_TRUE(within(std::chrono::seconds(120), [&] { return processState(first.pid()) == 'T'; }))
-      << "the first copy did not reach its copy into the file";
-  ChildCopy second = saving(run, names.back(), laterPicture);
+  auto [first, second] = twoCopiesAtOnce(run, names);
   const Said before = hear(second, [](const std::string& line) { return line.starts_with("waiting "); });
   EXPECT_EQ(saveMessage(before), "");
   int ticks = 0;
@@ -206,10 +222,7 @@ TEST_F(ReplacedFileCrash, ASaveThatWaitsSaysSoAndTheLastSaveWinsWhole) {
 TEST_F(ReplacedFileCrash, ASaveGivenUpWhileItWaitsLeavesTheFileAsItIs) {
   const Run run = newRun();
   const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
-  ChildCopy first = saving(run, names.front(), newPicture, "part copied=" + std::to_string(SIGSTOP));
-  ASSERT_TRUE(within(std::chrono::seconds(120), [&] { return processState(first.pid()) == 'T'; }))
-      << "the first copy did not reach its copy into the file";
-  ChildCopy second = saving(run, names.back(), laterPicture);
+  auto [first, second] = twoCopiesAtOnce(run, names);
   std::string waiting;
   hear(second, [&](const std::string& line) {
     if (line.starts_with("waiting ")) waiting = line.substr(8);
