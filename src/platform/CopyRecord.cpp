@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -106,29 +107,34 @@ std::optional<CopyRecord> parse(const std::string& bytes) {
 
 }  // namespace
 
-// Eight bytes at a time through a multiply and a shift, each step a
-// one-to-one map of the state: any change of the bytes changes the state,
-// and the 32 bits kept differ but by chance (one in four billion). A
-// digest, not a checksum against tampering: it tells a file written since
-// from the file as it was.
+// Four lanes of eight bytes at a time (the lanes side by side keep the
+// processor busy), each word through a multiply and a shift, one-to-one
+// maps of the lane's state; the lanes then mixed the same way. A page
+// written since gets another digest but by chance (one in four billion).
+// A digest, not a checksum against tampering: it tells a file written
+// since from the file as it was.
 uint32_t pageDigest(const unsigned char* bytes, size_t size) {
-  uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
-  const auto mix = [&state](uint64_t word) {
+  uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                       0x27D4EB2F165667C5ull};
+  const auto mix = [](uint64_t& state, uint64_t word) {
     state = (state ^ word) * 0xFF51AFD7ED558CCDull;
     state ^= state >> 32;
   };
   size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    mix(word);
-  }
-  if (at < size) {
+  for (; at + 32 <= size; at += 32)
+    for (int lane = 0; lane < 4; ++lane) {
+      uint64_t word;
+      std::memcpy(&word, bytes + at + 8 * lane, 8);
+      mix(lanes[lane], word);
+    }
+  for (int lane = 0; at < size; at += 8, lane = (lane + 1) % 4) {
     uint64_t word = 0;
-    std::memcpy(&word, bytes + at, size - at);
-    mix(word);
+    std::memcpy(&word, bytes + at, std::min<size_t>(8, size - at));
+    mix(lanes[lane], word);
   }
-  mix(size);
+  uint64_t state = lanes[0];
+  for (int lane = 1; lane < 4; ++lane) mix(state, lanes[lane]);
+  mix(state, size);
   return uint32_t(state ^ (state >> 29));
 }
 
