@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "platform/CopyIntoFile.h"
+#include "platform/FileNames.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 #include "vcl/Application.h"
+#include "vcl/Timer.h"
 
 const std::vector<std::string>& programScratchFiles() {
   static const std::vector<std::string> names = {
@@ -31,24 +33,62 @@ void deleteProgramScratchFiles() {
 
 namespace {
 
-// The log line and the message (none when the file holds the new file).
+std::string foundText(const InterruptedCopy& copy) {
+  switch (copy.found) {
+    case InterruptedCopy::Found::asItWas:
+      return copy.file + " is as it was.";
+    case InterruptedCopy::Found::incomplete:
+      return copy.file + " is incomplete.";
+    case InterruptedCopy::Found::unknown:
+      break;
+  }
+  return copy.file + " may be incomplete.";
+}
+
+// The log line and the message (none when the file holds the new file, or
+// while the copy waits to be finished).
 std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& copy) {
+  const std::string& file = copy.file;
+  const std::string saved = "The save of " + file + " was interrupted";
   const std::string kept = "  The complete new file is " + copy.kept + ".";
   switch (copy.end) {
     case InterruptedCopy::End::finished:
-      return {"finished the interrupted save of " + copy.file, ""};
-    case InterruptedCopy::End::kept:
-      return {"could not finish the interrupted save of " + copy.file + "; the new file is " + copy.kept,
-              "The save of " + copy.file + " was interrupted and could not be finished now: " + copy.file +
-                  " may be incomplete." + kept};
-    case InterruptedCopy::End::keptReplaced:
-      return {"the file of an interrupted save was replaced since: " + copy.file + "; the new file is " + copy.kept,
-              "The save of " + copy.file + " was interrupted, and " + copy.file +
-                  " has been replaced since; it was left as it is." + kept};
+      return {"finished the interrupted save of " + file, ""};
+    case InterruptedCopy::End::waiting:
+      return {"the interrupted save of " + file + " waits for another copy of the program, which is saving " + file,
+              ""};
+    case InterruptedCopy::End::notFinished:
+      return {"could not finish the interrupted save of " + file + "; the new file is " + copy.kept,
+              saved + " and could not be finished: " + foundText(copy) + kept};
+    case InterruptedCopy::End::changedSince:
+      return {"the file of an interrupted save was changed since: " + file + "; the new file is " + copy.kept,
+              saved + ", and " + file + " has been changed since; it was left as it is." + kept};
+    case InterruptedCopy::End::replacedSince:
+      if (copy.kept.empty())
+        return {"the file of an interrupted save was replaced since, and its new file is gone: " + file,
+                saved + ", and " + file + " has been replaced since; it was left as it is.  Its new file is gone."};
+      return {"the file of an interrupted save was replaced since: " + file + "; the new file is " + copy.kept,
+              saved + ", and " + file + " has been replaced since; it was left as it is." + kept};
+    case InterruptedCopy::End::goneSince:
+      if (copy.kept.empty())
+        return {"the file of an interrupted save and its new file were deleted since: " + file,
+                saved + ", and " + file + " and its new file have been deleted since."};
+      if (copy.folderGone)
+        return {"the folder of an interrupted save is gone: " + file + "; the new file is " + copy.kept,
+                saved + ", and " + file + " is no longer there: its folder has been moved, renamed or deleted." +
+                    kept};
+      return {"the file of an interrupted save was deleted since: " + file + "; the new file is " + copy.kept,
+              saved + ", and " + file + " has been deleted since." + kept};
     case InterruptedCopy::End::lost:
-      return {"the new file of the interrupted save of " + copy.file + " is gone",
-              "The save of " + copy.file + " was interrupted, and its new file is gone: " + copy.file +
-                  " may be incomplete."};
+      return {"the new file of the interrupted save of " + file + " is gone",
+              saved + ", and its new file is gone: " + foundText(copy)};
+    case InterruptedCopy::End::moved:
+      return {"the file of an interrupted save and its new file are no longer where they were: " + file +
+                  "; the new file was " + copy.kept,
+              saved + ", and neither " + file + " nor its new file is where it was: their folder has been moved, "
+                  "renamed or deleted.  " + foundText(copy) + "  The complete new file is the hidden file " +
+                  ExtractFileName(copy.kept) + " in that folder; should the folder come back to its place, the "
+                  "next start finishes the save."};
     case InterruptedCopy::End::leftOver:
       return {"a file an earlier save left was moved to " + copy.kept,
               "A new file that an earlier save could not put in place was moved to " + copy.kept + "."};
@@ -56,12 +96,32 @@ std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& 
   return {};
 }
 
+// While copies wait for other copies of the program, tried again every
+// half second, between commands; stopped once none waits.
+TTimer* waitingCopies = nullptr;
+
+void retryWaitingCopies() {
+  if (Application->commandRunning()) return;
+  const bool stillWaiting = settleWaitingCopies();
+  reportInterruptedSaves();
+  if (!stillWaiting) waitingCopies->setEnabled(false);
+}
+
 }  // namespace
 
 void reportInterruptedSaves() {
+  bool waiting = false;
   for (const InterruptedCopy& copy : takeInterruptedCopies()) {
     const std::pair<std::string, std::string> texts = interruptedSaveTexts(copy);
     feedback().log(texts.first);
     if (!texts.second.empty()) Application->postToEventLoop([message = texts.second] { ShowMessage(message); });
+    waiting = waiting || copy.end == InterruptedCopy::End::waiting;
   }
+  if (!waiting || !Application->MainForm()) return;
+  if (!waitingCopies) {
+    waitingCopies = new TTimer(Application->MainForm(), "WaitingCopies");
+    waitingCopies->setInterval(500);
+    waitingCopies->OnTimer = [](TObject*) { retryWaitingCopies(); };
+  }
+  waitingCopies->setEnabled(true);
 }

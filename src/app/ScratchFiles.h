@@ -14,5 +14,7 @@ void deleteProgramScratchFiles();
 
 // Tells the user how the copies into files that were under way when an
 // earlier copy of the program ended came out at this start: a log line
-// each, and a message where the file is not the new one saved.
+// each, and a message where the file is not the new one saved. Copies
+// waiting for another copy of the program that is writing their file are
+// tried again from the message loop until they are settled, and told then.
 void reportInterruptedSaves();

@@ -6,6 +6,7 @@
 #include "app/ExitForm.h"
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
+#include "app/SaveWaitForm.h"
 #include "app/ScratchFiles.h"
 #include "classify/ClassificationInputForm.h"
 #include "display/Band8Form.h"
@@ -54,6 +55,7 @@
 #include "spectral/points/SpectralUnmixingForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "writers/JpegSizeWarningForm.h"
+#include "platform/CopyIntoFile.h"
 #include "writers/OutputFile.h"
 
 // The first form created becomes the application's main form.
@@ -121,5 +123,6 @@ void createApplicationForms() {
   for (TForm* form : Application->forms()) form->rememberStart();
   setSessionInputFiles(sessionInputFiles);
   setSaveRefusesName(isSessionInputFile);
+  setLockWait(waitForAnotherCopysSave);
   reportInterruptedSaves();
 }

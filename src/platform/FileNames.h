@@ -17,6 +17,8 @@ bool FileExists(const std::string& path);
 // The names in a folder that begin with `prefix` ("." and ".." too when it
 // is empty); none when the folder cannot be read.
 std::vector<std::string> folderEntries(const std::string& folder, const std::string& prefix = "");
+// Waits for the new entries of the folder that holds `path` to reach the disk.
+bool syncFolderOf(const std::string& path);
 // Size in bytes, or -1 when the file cannot be opened.
 int64_t fileSize64(const std::string& path);
 // Whether two paths name one file: the same device and inode when both are

@@ -58,13 +58,16 @@ std::string notePath(unsigned count) {
 
 // A note that cannot be written only means the temporary is not found after
 // a crash: the output is made all the same.
-void writeNote(const std::string& note, const std::string& temporary) {
-  if (note.empty() || !createScratchFolder()) return;
+void writeNoteFile(const std::string& note, const std::string& temporary) {
   const int fd = open(note.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   const bool written = write(fd, temporary.data(), temporary.size()) == ssize_t(temporary.size());
   close(fd);
   if (!written) unlink(note.c_str());
+}
+
+void writeNote(const std::string& note, const std::string& temporary) {
+  if (!note.empty() && createScratchFolder()) writeNoteFile(note, temporary);
 }
 
 OpenTemporary* hold(const std::string& temporary, const std::string& note) {
@@ -235,10 +238,19 @@ OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const 
     letGo(temporary.path);
     return renamed ? OutputPlacing::placed : OutputPlacing::failed;
   }
+  // The wait for another copy writing the file comes before the ending
+  // signals are held back: the person may end the program meanwhile.
+  const std::string target = absolutePath(finalPath);
+  bool givenUp = false;
+  const int locked = lockForCopyInto(target, givenUp);
+  if (givenUp) {
+    removeOutputTemporary(temporary.path);
+    return OutputPlacing::givenUp;
+  }
   const CopyingIn copying;
   // The note stays until the temporary is removed or kept: a later start
   // finishes a recorded copy, and removes a temporary that is only noted.
-  const CopyIntoResult result = copyIntoFile(temporary.path, absolutePath(finalPath), temporary.record);
+  const CopyIntoResult result = copyIntoFile(temporary.path, target, locked, temporary.record);
   letGo(temporary.path);
   if (result.copied) return OutputPlacing::placed;
   fileUnchanged = result.fileUnchanged;
@@ -249,6 +261,11 @@ OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const 
 void removeOutputTemporary(const std::string& temporaryPath) {
   unlink(temporaryPath.c_str());
   letGo(temporaryPath);
+}
+
+void noteOpenOutputTemporariesAgain() {
+  for (OpenTemporary& slot : openTemporaries)
+    if (slot.state.load() == inUse && slot.note[0] != '\0') writeNoteFile(slot.note, slot.temporary);
 }
 
 void removeOpenOutputTemporaries() {
@@ -263,19 +280,20 @@ void removeOpenOutputTemporaries() {
   }
 }
 
-void settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName) {
+bool settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName) {
   struct stat folder {};
   if (lstat(copyFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != getuid())
-    return;
-  const std::set<std::string> recorded = finishInterruptedCopies(copyFolder, copyName);
+    return false;
+  const RecordedCopies recorded = finishInterruptedCopies(copyFolder, copyName);
   for (const std::string& name : folderEntries(copyFolder, notePrefix)) {
     const std::string note = copyFolder + "/" + name;
     const std::string temporary = noteText(note);
     struct stat info {};
-    if (!recorded.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
+    if (!recorded.named.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
         lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
       unlink(temporary.c_str());
     unlink(note.c_str());
   }
-  keepLeftOverNewFiles(copyFolder, copyName);
+  keepLeftOverNewFiles(copyFolder, copyName, recorded.stay);
+  return recorded.waiting;
 }

@@ -37,6 +37,7 @@ enum class OutputPlacing {
   placed,
   failed,     // nothing changed; the temporary removed
   keptWhole,  // the copy into the file failed; the temporary stays, whole
+  givenUp,    // the person gave up waiting for another copy writing the file: nothing changed, the temporary removed
 };
 // Puts the whole temporary in place of finalPath. A temporary kept whole is
 // no longer this copy's to remove: it is kept in sight, at `kept`
@@ -45,6 +46,9 @@ OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const 
                                         bool& fileUnchanged, std::string* kept = nullptr);
 // Removes a temporary that is not to be finished.
 void removeOutputTemporary(const std::string& temporaryPath);
+// Writes again the notes of this copy's temporaries not yet put in place,
+// its scratch folder having been made again (emptied by someone else).
+void noteOpenOutputTemporariesAgain();
 // Removes every temporary of this copy not yet put in place, with its note,
 // once a copy into a file under way has ended (the ending signals wait on
 // the thread that copies). Safe in a signal handler.
@@ -52,8 +56,10 @@ void removeOpenOutputTemporaries();
 // What an ended copy left in its folder copyFolder: the copies into files
 // it recorded are finished (CopyIntoFile.h), the temporaries its notes name
 // removed (only files of this user whose names carry that copy's mark), and
-// whole new files it kept there put in sight; records and notes go.
-void settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName);
+// whole new files it kept there put in sight; records and notes go. True
+// when a copy waits for another copy of the program that holds its file's
+// lock: settling the folder again later finishes it.
+bool settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName);
 // Whether path is a temporary of that copy: its name carries the copy's
 // mark and a count; finalName then gives the rest of the name.
 bool isOutputTemporaryOf(const std::string& path, const std::string& copyName, std::string* finalName = nullptr);

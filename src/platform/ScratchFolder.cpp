@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/CacheFolder.h"
 #include "platform/FileNames.h"
 #include "platform/OutputTemporaries.h"
 
@@ -17,31 +21,35 @@ namespace {
 
 const std::string folderStem = "Scratchfile";
 const std::string lockSuffix = ".lock";
+// In each copy's folder: the process that runs it, so that a start tells a
+// running copy from an ended one where the lock file is gone.
+const std::string processFile = "process";
 
 std::string& folderOverride() {
   static std::string folder;
   return folder;
 }
 
-// What this copy holds once it has claimed its folder. Everything here is
-// made before the signal handlers that read it are installed, and never
-// changed after.
+// What this copy holds once it has claimed its folder. Everything but the
+// lock is made before the signal handlers that read it are installed, and
+// never changed after; the lock changes only when it is taken again.
 struct Claim {
-  std::string folder, lockPath;
-  std::vector<std::string> files;  // full paths of the program's own files
-  int lock = -1;
+  std::string base, folderName, folder, lockPath;
+  std::vector<std::string> files;  // full paths of the program's own files, the process file among them
+  std::vector<std::string> names;  // their names, for the folders of ended copies
+  std::atomic<int> lock{-1};
   bool made = false;
 };
 Claim held;
 volatile sig_atomic_t released = 0;
 
-// Where the copies' folders lie. Relative values of XDG_CACHE_HOME are to be
-// ignored, as the base-directory rules say.
-std::string cacheFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const std::string base = cache && cache[0] == '/' ? std::string(cache) : homeFolder() + "/.cache";
-  return base + "/tessavir";
-}
+// The ended copies' folders whose copies into files wait for other copies
+// of the program: held by this copy, their locks kept open, until settled.
+struct WaitingFolder {
+  std::string base, folderName;
+  int lock;
+};
+std::vector<WaitingFolder> waitingFolders;
 
 std::string ownFolderName() { return folderStem + "-" + std::to_string(getpid()); }
 
@@ -100,74 +108,187 @@ void clearFolder(const std::string& folder, const std::vector<std::string>& name
   rmdir(folder.c_str());
 }
 
-// "Scratchfile-" followed by the copy's number (and a count where that was taken).
-bool isCopyFolderName(const std::string& name) {
+// "Scratchfile-" followed by the copy's number (and a count where that was
+// taken); the number, or 0 for another name.
+pid_t copyNumber(const std::string& name) {
   const std::string prefix = folderStem + "-";
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-  if (name[prefix.size()] < '0' || name[prefix.size()] > '9') return false;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
   for (size_t i = prefix.size(); i < name.size(); ++i)
-    if ((name[i] < '0' || name[i] > '9') && name[i] != '-') return false;
-  return true;
+    if ((name[i] < '0' || name[i] > '9') && name[i] != '-') return 0;
+  pid_t number = 0;
+  const auto [end, error] = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), number);
+  return error == std::errc() && number > 0 && (end == name.data() + name.size() || *end == '-') ? number : 0;
 }
 
-// A copy whose lock nobody holds has ended: its folder goes first, its lock
-// last, so that no folder is ever without its lock while its copy runs. The
-// lock must still be the file under that name (another copy may have swept
-// it and a new copy taken the name since it was opened).
-void removeIfEnded(const std::string& base, const std::string& folderName,
-                   const std::vector<std::string>& names) {
+// The first bytes of a small file (the kernel's files under /proc too),
+// never waiting on a pipe; "" when it cannot be read.
+std::string smallFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat info {};
+  char text[1024];
+  const ssize_t got = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? read(fd, text, sizeof text) : -1;
+  close(fd);
+  return got > 0 ? std::string(text, size_t(got)) : "";
+}
+
+// Which process runs under that number: the boot, the number and when it
+// started; "" when none does.
+std::string processIdentity(pid_t pid) {
+  const std::string status = smallFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = status.rfind(") ");
+  if (name == std::string::npos) return "";
+  // After the name the fields are plain numbers and letters; the start
+  // time is the twentieth of them.
+  size_t at = name + 2;
+  for (int field = 0; field < 19; ++field) {
+    at = status.find(' ', at);
+    if (at == std::string::npos) return "";
+    ++at;
+  }
+  const std::string boot = smallFile("/proc/sys/kernel/random/boot_id");
+  return boot.substr(0, boot.find('\n')) + " " + std::to_string(pid) + " " +
+         status.substr(at, status.find(' ', at) - at) + "\n";
+}
+
+void writeProcessFile(const std::string& folder) {
+  const std::string text = processIdentity(getpid());
+  const int fd = open((folder + "/" + processFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+  close(fd);
+  if (!written) unlink((folder + "/" + processFile).c_str());
+}
+
+// A copy's folder without its lock file: the copy has ended when no
+// process of its number runs, or another than the one its folder names.
+// Where the folder names none, a process of that number may be the copy.
+bool endedWithoutLock(const std::string& folder, pid_t number) {
+  const std::string running = processIdentity(number);
+  if (running.empty()) return true;
+  struct stat info {};
+  const std::string named = lstat((folder + "/" + processFile).c_str(), &info) == 0 && info.st_uid == getuid()
+                                ? smallFile(folder + "/" + processFile)
+                                : "";
+  return !named.empty() && named != running;
+}
+
+// Locks a new file and gives it the name "<folderName>.lock": locked
+// before it has that name, so that no other copy ever finds it unlocked.
+// The descriptor, or -1 (errno EEXIST when the name is taken).
+int takeLock(const std::string& base, const std::string& folderName) {
+  std::string temporary = base + "/." + folderStem + "-XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  const bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                     link(temporary.c_str(), (base + "/" + folderName + lockSuffix).c_str()) == 0;
+  const int error = errno;
+  unlink(temporary.c_str());
+  if (taken) return fd;
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+// An ended copy's folder, its lock held: settled, or kept for a later
+// settling while a copy into a file waits. A folder that stays (something
+// not the program's in it, a record kept for a later start) keeps its
+// lock file, so that it is never taken for a running copy's.
+void release(const std::string& base, const std::string& folderName, int lock) {
+  const std::string folder = base + "/" + folderName;
+  std::vector<std::string> names = held.names;
+  names.push_back(processFile);
+  clearFolder(folder, names);
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 && errno == ENOENT) unlink((folder + lockSuffix).c_str());
+  close(lock);
+}
+
+void settleHeld(const std::string& base, const std::string& folderName, int lock) {
+  if (settleEndedCopyOutputs(base + "/" + folderName, folderName.substr(folderStem.size() + 1)))
+    waitingFolders.push_back({base, folderName, lock});
+  else
+    release(base, folderName, lock);
+}
+
+// A copy whose lock nobody holds has ended. The lock must still be the file
+// under that name (another copy may have swept it and a new copy taken the
+// name since it was opened).
+void settleIfEnded(const std::string& base, const std::string& folderName) {
   const std::string lockPath = base + "/" + folderName + lockSuffix;
   const int fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   struct stat locked {}, named {};
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
-      lstat(lockPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
-      locked.st_ino == named.st_ino) {
-    settleEndedCopyOutputs(base + "/" + folderName, folderName.substr(folderStem.size() + 1));
-    clearFolder(base + "/" + folderName, names);
-    unlink(lockPath.c_str());
-  }
-  close(fd);
+      lstat(lockPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+    settleHeld(base, folderName, fd);
+  else
+    close(fd);
 }
 
-// What copies that no longer run left, and the folder all copies once shared.
-// A copy's folder without a lock is left alone: its copy may be running
-// without one.
-void sweepLeftovers(const std::string& base, const std::vector<std::string>& names) {
+// What copies that no longer run left, and the folder all copies once
+// shared. A copy's folder whose lock file is gone (the cache was emptied
+// while it ran) gets a lock of this copy's once its copy is known to have
+// ended, and is settled as the others.
+void sweepLeftovers(const std::string& base) {
   for (const std::string& name : folderEntries(base)) {
     if (name == folderStem) {
-      clearFolder(base + "/" + name, names);
+      clearFolder(base + "/" + name, held.names);
       continue;
     }
-    if (name.size() <= lockSuffix.size() ||
-        name.compare(name.size() - lockSuffix.size(), lockSuffix.size(), lockSuffix) != 0)
-      continue;
-    const std::string folderName = name.substr(0, name.size() - lockSuffix.size());
-    if (isCopyFolderName(folderName)) removeIfEnded(base, folderName, names);
+    const bool lockFile = name.size() > lockSuffix.size() &&
+                          name.compare(name.size() - lockSuffix.size(), lockSuffix.size(), lockSuffix) == 0;
+    const std::string folderName = lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name;
+    const pid_t number = copyNumber(folderName);
+    struct stat info {};
+    if (number == 0) continue;
+    if (lockFile) {
+      settleIfEnded(base, folderName);
+    } else if (lstat((base + "/" + name + lockSuffix).c_str(), &info) != 0 && errno == ENOENT &&
+               lstat((base + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+               info.st_uid == getuid() && endedWithoutLock(base + "/" + name, number)) {
+      const int lock = takeLock(base, folderName);
+      if (lock >= 0) settleHeld(base, folderName, lock);
+    }
   }
 }
 
-// Locks a new file and gives it the first free name "Scratchfile-<pid>[-n].lock".
-// It is locked before it has that name, so that no other copy ever finds
-// it unlocked. Returns the descriptor, or -1.
-int takeLock(const std::string& base, std::string& folderName) {
-  std::string temporary = base + "/." + folderStem + "-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    for (int n = 1; n <= 100; ++n) {
-      const std::string name = ownFolderName() + (n == 1 ? "" : "-" + std::to_string(n));
-      if (link(temporary.c_str(), (base + "/" + name + lockSuffix).c_str()) == 0) {
-        unlink(temporary.c_str());
-        folderName = name;
-        return fd;
-      }
-      if (errno != EEXIST) break;
+// The first free name "Scratchfile-<pid>[-n]": neither a lock nor a folder
+// of that name is there. Its lock, or -1.
+int takeOwnLock(const std::string& base, std::string& folderName) {
+  for (int n = 1; n <= 100; ++n) {
+    const std::string name = ownFolderName() + (n == 1 ? "" : "-" + std::to_string(n));
+    struct stat info {};
+    if (lstat((base + "/" + name).c_str(), &info) == 0) continue;
+    const int fd = takeLock(base, name);
+    if (fd >= 0) {
+      folderName = name;
+      return fd;
     }
+    if (errno != EEXIST) break;
   }
-  unlink(temporary.c_str());
-  close(fd);
   return -1;
+}
+
+// The folder and the process file made anew where they are gone; and where
+// the lock file is gone too (the cache emptied), the lock taken again first
+// and the notes of this copy's temporaries written again.
+void keepClaim() {
+  struct stat locked {}, named {};
+  if (fstat(held.lock.load(), &locked) != 0) return;
+  if (lstat(held.lockPath.c_str(), &named) == 0) {
+    if (locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) return;
+    if (lstat((held.folder + "/" + processFile).c_str(), &named) != 0 && createPrivateFolder(held.folder))
+      writeProcessFile(held.folder);
+    return;
+  }
+  if (errno != ENOENT || !createParentFolders(held.lockPath) || !privateToThisUser(held.base)) return;
+  const int again = takeLock(held.base, held.folderName);
+  if (again < 0) return;
+  close(held.lock.exchange(again));
+  if (!createPrivateFolder(held.folder)) return;
+  writeProcessFile(held.folder);
+  noteOpenOutputTemporariesAgain();
 }
 
 // Safe in a signal handler: no allocation, only system calls.
@@ -176,9 +297,10 @@ void releaseHeld() {
   released = 1;
   for (const std::string& path : held.files) unlinkFile(path.c_str());
   rmdir(held.folder.c_str());
-  if (held.lock >= 0) {
+  const int lock = held.lock.load();
+  if (lock >= 0) {
     unlink(held.lockPath.c_str());
-    close(held.lock);
+    close(lock);
   }
 }
 
@@ -213,12 +335,11 @@ std::string scratchFolder() {
 }
 
 std::string scratchCopyName() {
-  if (held.made && folderOverride().empty())
-    return held.folder.substr(held.folder.rfind('/') + 1 + folderStem.size() + 1);
+  if (held.made && folderOverride().empty()) return held.folderName.substr(folderStem.size() + 1);
   return std::to_string(getpid());
 }
 
-bool scratchFolderClaimed() { return held.made && held.lock >= 0 && folderOverride().empty(); }
+bool scratchFolderClaimed() { return held.made && held.lock.load() >= 0 && folderOverride().empty(); }
 
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
@@ -229,7 +350,10 @@ std::string homeFolder() {
 
 std::string scratchPath(const std::string& fileName) { return scratchFolder() + "/" + fileName; }
 
-bool createScratchFolder() { return createPrivateFolder(scratchFolder()); }
+bool createScratchFolder() {
+  if (scratchFolderClaimed()) keepClaim();
+  return createPrivateFolder(scratchFolder());
+}
 
 void removeScratchFolder() { rmdir(scratchFolder().c_str()); }
 
@@ -244,23 +368,31 @@ void setScratchFolder(const std::string& folder) {
 }
 
 bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
-  if (held.made) return held.lock >= 0;
-  const std::string base = cacheFolder();
-  std::string folderName = ownFolderName();
-  int lock = -1;
-  if (createParentFolders(base + "/" + folderName)) {
-    sweepLeftovers(base, ownFileNames);
-    lock = takeLock(base, folderName);
-  }
-  held.folder = base + "/" + folderName;
-  held.lockPath = held.folder + lockSuffix;
+  if (held.made) return held.lock.load() >= 0;
   for (const std::string& name : ownFileNames)
-    if (isPlainFileName(name)) held.files.push_back(held.folder + "/" + name);
-  held.lock = lock;
+    if (isPlainFileName(name)) held.names.push_back(name);
+  held.base = cacheFolder();
+  held.folderName = ownFolderName();
+  int lock = -1;
+  if (createParentFolders(held.base + "/" + held.folderName) && privateToThisUser(held.base)) {
+    sweepLeftovers(held.base);
+    lock = takeOwnLock(held.base, held.folderName);
+  }
+  held.folder = held.base + "/" + held.folderName;
+  held.lockPath = held.folder + lockSuffix;
+  for (const std::string& name : held.names) held.files.push_back(held.folder + "/" + name);
+  held.files.push_back(held.folder + "/" + processFile);
+  held.lock.store(lock);
   held.made = true;
+  if (lock >= 0 && createPrivateFolder(held.folder)) writeProcessFile(held.folder);
   std::atexit(releaseScratchFolder);
   releaseOnEndingSignals();
   return lock >= 0;
+}
+
+bool settleWaitingCopies() {
+  for (const WaitingFolder& folder : std::exchange(waitingFolders, {})) settleHeld(folder.base, folder.folderName, folder.lock);
+  return !waitingFolders.empty();
 }
 
 void releaseScratchFolder() {

@@ -3,9 +3,10 @@
 #include <vector>
 
 // The program's scratch folder. Each running copy has one of its own,
-// $XDG_CACHE_HOME/tessavir/Scratchfile-<pid> (default ~/.cache/tessavir/...),
-// so that two copies never touch each other's files; the fixed file names
-// inside it are the program's own.
+// Scratchfile-<pid> in the cache folder (CacheFolder.h: normally
+// $XDG_CACHE_HOME/tessavir or ~/.cache/tessavir), so that two copies never
+// touch each other's files; the fixed file names inside it are the
+// program's own.
 std::string scratchFolder();
 // This copy's name among the running copies: what follows "Scratchfile-" in
 // its claimed folder's name, else its process id.
@@ -18,6 +19,8 @@ std::string homeFolder();
 // Full path of a scratch file by its fixed name ("band80ScratchFile.bin").
 std::string scratchPath(const std::string& fileName);
 // Creates the folder (mode 0700, parents as needed); false when it cannot.
+// A copy that has claimed its folder and finds it gone (the cache emptied
+// meanwhile) takes its lock again first, and notes its temporaries again.
 bool createScratchFolder();
 // Removes the folder when empty; nothing happens otherwise.
 void removeScratchFolder();
@@ -28,15 +31,25 @@ void setScratchFolder(const std::string& folder);
 
 // Takes this copy's folder for the life of the process: a lock on
 // Scratchfile-<pid>.lock beside it, held open, marks the copy as running
-// (the kernel lets go of it however the process ends). First removes what
-// copies that no longer run left behind, and the one folder all copies once
-// shared; of those only the files named in ownFileNames, the output
-// temporaries the copies noted (OutputTemporaries.h) and the folders then
-// empty are deleted, once the copies into files they recorded are finished
-// (CopyIntoFile.h, takeInterruptedCopies says how). Until the process ends, releaseScratchFolder runs at
-// exit and on SIGTERM, SIGINT and SIGHUP. False when no lock could be taken:
-// the copy then works unmarked in its folder.
+// (the kernel lets go of it however the process ends), and a file in it
+// names the process (its number, when it started, in which boot). First
+// settles what copies that no longer run left behind, and the one folder
+// all copies once shared. A copy has ended when nobody holds its lock, or,
+// where its lock file is gone, when no process of its number runs, or one
+// that is not the one its folder names. Of its folder only the files named
+// in ownFileNames, the output temporaries the copy noted (OutputTemporaries.h)
+// and the folders then empty are deleted, once the copies into files it
+// recorded are finished (CopyIntoFile.h, takeInterruptedCopies says how).
+// A copy into a file that another copy of the program is writing is never
+// waited for here: settleWaitingCopies finishes it later. Until the
+// process ends, releaseScratchFolder runs at exit and on SIGTERM, SIGINT
+// and SIGHUP. False when no lock could be taken: the copy then works
+// unmarked in its folder.
 bool claimScratchFolder(const std::vector<std::string>& ownFileNames);
+// Tries again, without waiting, the copies into files the claim left
+// waiting for other copies of the program (their folders held by this copy
+// meanwhile); true while some still wait.
+bool settleWaitingCopies();
 // Deletes this copy's output temporaries not yet renamed and, with a claim,
 // its own files, its folder and its lock; the process is ending.
 void releaseScratchFolder();

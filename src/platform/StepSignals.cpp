@@ -1,19 +1,13 @@
 #include "platform/StepSignals.h"
 
-#include <signal.h>
+#include <atomic>
 
-#include <cstdlib>
-#include <string>
+namespace {
+std::atomic<StepWatcher> watching{nullptr};
+}  // namespace
 
 void stepReached(const char* step) {
-  static const std::string wanted = [] {
-    const char* value = std::getenv("TESSAVIR_TEST_SIGNAL_AT");
-    return std::string(value ? value : "");
-  }();
-  static bool raised = false;
-  if (wanted.empty() || raised) return;
-  const size_t equals = wanted.rfind('=');
-  if (equals == std::string::npos || wanted.compare(0, equals, step) != 0) return;
-  raised = true;
-  raise(std::atoi(wanted.c_str() + equals + 1));
+  if (const StepWatcher watcher = watching.load(std::memory_order_relaxed)) watcher(step);
 }
+
+void setStepWatcher(StepWatcher watcher) { watching.store(watcher); }

@@ -1,7 +1,9 @@
 #pragma once
 
-// Named steps of a file being put in place, where the tests end or stop the
-// process to see what a crash there leaves: TESSAVIR_TEST_SIGNAL_AT set to
-// "<step>=<signal number>" raises that signal the first time the step is
-// reached. The variable is read once; without it a step costs a comparison.
+// Named steps of a file being put in place. The program does nothing there;
+// the test programs set a watcher that ends or stops the process at a step,
+// to see what a crash there leaves (tests/support/StepSignalsInTests.cpp).
+// Without a watcher a step costs a load and a comparison.
 void stepReached(const char* step);
+using StepWatcher = void (*)(const char* step);
+void setStepWatcher(StepWatcher watcher);

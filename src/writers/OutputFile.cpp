@@ -88,7 +88,7 @@ bool OutputFile::open(const std::string& path) {
   if (file_) discard();
   path_ = path;
   failed_ = true;
-  keptElsewhere_ = false;
+  keptElsewhere_ = givenUp_ = false;
   refused_ = refusedAsSessionInput({path});
   if (refused_) return false;
   target_ = linkTarget(path);
@@ -157,6 +157,12 @@ bool OutputFile::finish() {
     case OutputPlacing::keptWhole:
       keptElsewhere_ = true;
       reportKeptElsewhere(target_, kept, fileUnchanged);
+      break;
+    case OutputPlacing::givenUp:
+      // The person's answer in the waiting form, which ended the command.
+      givenUp_ = true;
+      saveLog("gave up the save of " + target_ + " while another copy of the program was saving it; " + target_ +
+              " is as it was");
       break;
     case OutputPlacing::failed:
       break;

@@ -48,8 +48,9 @@ class OutputFile {
   // could not be copied into the file it replaces: that one is kept whole
   // in sight and the failure shown, saying where (failureShown).
   bool finish();
-  // Whether the failure of open or finish was shown already.
-  bool failureShown() const { return refused_ || keptElsewhere_; }
+  // Whether the failure of open or finish was shown already, or needs no
+  // word: the person gave up waiting for another copy writing the file.
+  bool failureShown() const { return refused_ || keptElsewhere_ || givenUp_; }
   // Closes and removes the unfinished file (a file that never opened is left alone).
   void discard();
 
@@ -62,6 +63,7 @@ class OutputFile {
   bool failed_ = false;
   bool refused_ = false;
   bool keptElsewhere_ = false;
+  bool givenUp_ = false;
 };
 
 // The files the session reads: its band slots and the files it reads

@@ -276,7 +276,7 @@ TEST(OutputTemporaries, ARecordedCopyTheNextStartCannotFinishIsToldAndKeptInSigh
     }
     const std::string kept = folder + "/hl (new copy).tif";
     const std::vector<std::string> expected = {
-        c.replaceTheFile ? told(InterruptedCopy::End::keptReplaced, output, kept)
+        c.replaceTheFile ? told(InterruptedCopy::End::replacedSince, output, kept)
                          : told(InterruptedCopy::End::lost, output, "")};
     EXPECT_EQ(toldAtStart(environment), expected);
     EXPECT_EQ(contents(output), c.replaceTheFile ? "another" : "old");

@@ -6,7 +6,6 @@
 // when that file's disk has no room for the new picture, the message says
 // where the whole new file is, and the file is as it was.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "SmallDisk.h"
 #include "app/MainWindow.h"
 #include "support/ChildCopy.h"
 #include "support/FilesAndCommands.h"
@@ -274,19 +274,6 @@ TEST_F(ReplacedFileByAnotherUser, KeepsWhatItWas) {
         << "something was left beside";
   }
 }
-
-namespace {
-
-// A file system of `size` bytes at `folder`, seen by this process (and the
-// copies it starts) alone, gone with it; false where it may not mount one.
-bool smallDiskAt(const std::string& folder, size_t size) {
-  fs::create_directories(folder);
-  const std::string options = "size=" + std::to_string(size) + ",mode=0755";
-  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
-}  // namespace
 
 // The new picture is written whole where the user may write (the folder
 // takes no new file), then into the file, whose disk has no room for it:

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+// Where the copies of the program keep their scratch folders:
+// $XDG_CACHE_HOME/tessavir (an absolute XDG_CACHE_HOME only), else
+// ~/.cache/tessavir, where nobody but this user can write into it or move
+// it away; else a private folder in the temporary folder: tessavir-<uid>
+// there, or the first private tessavir-<uid>-* found there, or a new one.
+// Each start chooses as the one before did, so that it finds what an ended
+// copy left. A folder of this user's that others may write is made private.
+std::string cacheFolder();
+
+// Whether nobody but this user (and the system) can change what `folder`
+// holds: it is this user's own folder, no link, writable by nobody else;
+// and every folder above it belongs to this user or the system and is
+// writable by nobody else, or sticky as /tmp is (nobody else may move
+// what is in it). A folder not there yet counts as private where the
+// nearest folder above it is safe: it is then made private.
+bool privateToThisUser(const std::string& folder);

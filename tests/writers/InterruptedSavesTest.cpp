@@ -1,0 +1,262 @@
+// A save killed while it writes into a file (File | Save Grayscale Image |
+// GeoTiff over a file of two names), and what happens before the next
+// start: a later save, the file put back from a backup, the cache emptied
+// during the session, another copy of the program holding the file, the
+// folder moved, the files deleted. The next start finishes the killed
+// copy only over the file as that copy left it; what was written since
+// stays under every name, and the new picture is kept in sight with a
+// message that says what was found.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KilledSaves.h"
+#include "SmallDisk.h"
+#include "support/FilesAndCommands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using InterruptedSaves = KilledSaves;
+
+std::string changedSince(const std::string& file, const std::string& kept) {
+  return "The save of " + file + " was interrupted, and " + file +
+         " has been changed since; it was left as it is.  The complete new file is " + kept + ".";
+}
+
+// The hidden new files in a folder.
+std::vector<std::string> hidden(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(".")) found.push_back(entry.path().filename().string());
+  return found;
+}
+
+}  // namespace
+
+// Copy A killed half-way through its copy into the file; copy B saves its
+// picture over the file's other name afterwards. B may have started before
+// the kill (its start knew nothing of A), or after it (its start finished
+// A's copy first). Either way B's picture stays under both names; where A's
+// copy was not finished, the next start keeps A's picture beside the file
+// and says so.
+TEST_F(InterruptedSaves, ALaterSaveStaysUnderEveryName) {
+  for (const bool startedBefore : {true, false}) {
+    SCOPED_TRACE(startedBefore ? "the later copy started before the kill" : "the later copy started after it");
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    std::optional<ChildCopy> later;
+    if (startedBefore) {
+      later.emplace(saving(run, names.back(), laterPicture, "", {"TESSAVIR_TEST_WAIT_FOR_GO=1"}));
+      ASSERT_TRUE(later->readLineAfter("ready"));
+    }
+    ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+    if (startedBefore)
+      later->writeLine("go");
+    else
+      later.emplace(saving(run, names.back(), laterPicture));
+    const Said saved = hear(*later);
+    EXPECT_TRUE(later->succeeded());
+    EXPECT_EQ(saveMessage(saved), "");
+    EXPECT_EQ(logged(saved, "finished the interrupted save of " + names.front()), !startedBefore);
+    expectWhole(names, laterPicture);
+
+    const Said said = nextStart(run);
+    const std::string kept = run.folder + "/hl (new copy).tif";
+    if (startedBefore) {
+      EXPECT_EQ(saveMessage(said), changedSince(names.front(), kept));
+      EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]) << "the killed copy's picture is not whole";
+      expectReadable(kept, newPicture);
+    } else {
+      EXPECT_EQ(saveMessage(said), "");
+    }
+    expectWhole(names, laterPicture);
+    expectNothingLeft(run, names.size() + (startedBefore ? 1 : 0));
+  }
+}
+
+// The copy killed before it wrote a byte, or half-way; the file then put
+// back from a backup with cp (the same file, written over): it stays as
+// put back, and the next start keeps the new picture beside it.
+TEST_F(InterruptedSaves, AFilePutBackStays) {
+  for (const char* step : {"record written", "part copied"}) {
+    SCOPED_TRACE(step);
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    const std::string backup = run.home + "/backup.tif";
+    writeBytes(backup, bytes[oldPicture.text()]);
+    ASSERT_NO_FATAL_FAILURE(killedAt(step, run, names.front()));
+    runCommand("cp '" + backup + "' '" + names.front() + "'");
+    const std::string kept = run.folder + "/hl (new copy).tif";
+    EXPECT_EQ(saveMessage(nextStart(run)), changedSince(names.front(), kept));
+    expectWhole(names, oldPicture);
+    EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]) << "the new picture is not whole";
+    expectNothingLeft(run, names.size() + 1);
+  }
+}
+
+// The user empties the cache while the copy runs, before it saves; the
+// copy makes its folder and its lock again, so that the next start finds
+// its record, or its note, and repairs what its end left.
+TEST_F(InterruptedSaves, ACacheEmptiedDuringTheSessionIsRepairedByTheNextStart) {
+  const struct {
+    const char* step;
+    bool becomesNew;
+  } kills[] = {{"part copied", true}, {"new file written", false}};
+  for (const auto& kill : kills) {
+    SCOPED_TRACE(kill.step);
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    ChildCopy copy = saving(run, names.front(), newPicture, std::string(kill.step) + "=" + std::to_string(SIGKILL),
+                            {"TESSAVIR_TEST_WAIT_FOR_GO=1"});
+    ASSERT_TRUE(copy.readLineAfter("ready"));
+    fs::remove_all(run.home + "/cache");
+    copy.writeLine("go");
+    ASSERT_NO_FATAL_FAILURE(expectKilled(copy));
+    const Said said = nextStart(run);
+    EXPECT_EQ(saveMessage(said), "");
+    EXPECT_EQ(logged(said, "finished the interrupted save of " + names.front()), kill.becomesNew);
+    expectWhole(names, kill.becomesNew ? newPicture : oldPicture);
+    expectNothingLeft(run, names.size());
+  }
+}
+
+// Another copy of the program holds the file's lock (the test stands in
+// for it) when a start finds the killed copy's record: the start's window
+// comes up without waiting for the lock, the log says what waits, and the
+// copy is finished in the session once the lock is free.
+TEST_F(InterruptedSaves, AStartWhileAnotherCopyHoldsTheFileComesUpAndFinishesTheCopyLater) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+  const int held = open(names.front().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  std::vector<std::string> environment = run.environment;
+  environment.push_back("TESSAVIR_TEST_STAY=1");
+  ChildCopy start = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+  std::string window;
+  const Said atStart = hear(start, [&](const std::string& line) {
+    if (line.starts_with("window ")) window = line.substr(7);
+    return !window.empty();
+  });
+  EXPECT_EQ(window, "up") << "no window while the lock was held";
+  EXPECT_TRUE(logged(atStart, "the interrupted save of " + names.front() +
+                                  " waits for another copy of the program, which is saving " + names.front()));
+  EXPECT_FALSE(readBytes(names.front()) == bytes[newPicture.text()]) << "finished under the lock";
+  close(held);
+  const Said later = hear(start, [&](const std::string& line) {
+    return line == "log finished the interrupted save of " + names.front();
+  });
+  EXPECT_TRUE(logged(later, "finished the interrupted save of " + names.front())) << "not finished in the session";
+  start.closeInput();
+  EXPECT_EQ(saveMessage(hear(start)), "");
+  EXPECT_TRUE(start.succeeded());
+  expectWhole(names, newPicture);
+  expectNothingLeft(run, names.size());
+}
+
+// The folder renamed after the kill: the start says that neither the file
+// nor its new file is where it was, names the hidden new file, and keeps
+// the record, telling it once. With the folder back, a start finishes
+// the copy.
+TEST_F(InterruptedSaves, AMovedFolderIsToldTrueAndItsNewFileNamed) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+  const std::vector<std::string> newFiles = hidden(run.folder);
+  ASSERT_EQ(newFiles.size(), 1u);
+  const std::string moved = run.folder + "-renamed";
+  fs::rename(run.folder, moved);
+  EXPECT_EQ(saveMessage(nextStart(run)),
+            "The save of " + names.front() + " was interrupted, and neither " + names.front() +
+                " nor its new file is where it was: their folder has been moved, renamed or deleted.  " +
+                names.front() + " may be incomplete.  The complete new file is the hidden file " + newFiles[0] +
+                " in that folder; should the folder come back to its place, the next start finishes the save.");
+  EXPECT_TRUE(readBytes(moved + "/" + newFiles[0]) == bytes[newPicture.text()]) << "the new file is not whole";
+  EXPECT_EQ(saveMessage(nextStart(run)), "") << "told again";
+  fs::rename(moved, run.folder);
+  const Said said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.front()));
+  expectWhole(names, newPicture);
+  expectNothingLeft(run, names.size());
+}
+
+// What a start says it found: the file and its new file deleted since; the
+// new file deleted, the file untouched or written half-way.
+TEST_F(InterruptedSaves, MessagesSayWhatWasFound) {
+  const struct {
+    const char* what;
+    const char* step;
+    std::function<void(const std::vector<std::string>& names, const std::string& newFile)> after;
+    std::function<std::string(const std::string& file, const std::string& kept)> message;
+  } rows[] = {
+      {"the file deleted", "part copied",
+       [](const std::vector<std::string>& names, const std::string&) {
+         for (const std::string& name : names) fs::remove(name);
+       },
+       [](const std::string& file, const std::string& kept) {
+         return "The save of " + file + " was interrupted, and " + file + " has been deleted since.  The complete "
+                "new file is " + kept + ".";
+       }},
+      {"the file and its new file deleted", "part copied",
+       [](const std::vector<std::string>& names, const std::string& newFile) {
+         for (const std::string& name : names) fs::remove(name);
+         fs::remove(newFile);
+       },
+       [](const std::string& file, const std::string&) {
+         return "The save of " + file + " was interrupted, and " + file + " and its new file have been deleted since.";
+       }},
+      {"the new file deleted before a byte was written", "record written",
+       [](const std::vector<std::string>&, const std::string& newFile) { fs::remove(newFile); },
+       [](const std::string& file, const std::string&) {
+         return "The save of " + file + " was interrupted, and its new file is gone: " + file + " is as it was.";
+       }},
+      {"the new file deleted half-way", "part copied",
+       [](const std::vector<std::string>&, const std::string& newFile) { fs::remove(newFile); },
+       [](const std::string& file, const std::string&) {
+         return "The save of " + file + " was interrupted, and its new file is gone: " + file + " may be incomplete.";
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    ASSERT_NO_FATAL_FAILURE(killedAt(row.step, run, names.front()));
+    const std::vector<std::string> newFiles = hidden(run.folder);
+    ASSERT_EQ(newFiles.size(), 1u);
+    row.after(names, run.folder + "/" + newFiles[0]);
+    const std::string kept = run.folder + "/hl (new copy).tif";
+    EXPECT_EQ(saveMessage(nextStart(run)), row.message(names.front(), kept));
+    EXPECT_TRUE(hidden(run.folder).empty()) << "a hidden file stays";
+    if (fs::exists(kept)) EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]);
+    EXPECT_TRUE(fs::is_empty(run.cache()));
+  }
+}
+
+// The copy takes the room for the new file before it records the copy: a
+// disk filled after the kill does not keep the next start from finishing it.
+TEST_F(InterruptedSaves, ARecordedCopyKeepsItsRoomOnADiskFilledSince) {
+  const Run run = newRun();
+  if (geteuid() != 0 || !smallDiskAt(run.folder, 3u << 20)) GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[laterPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("record written", run, names.front()));
+  runCommand("head -c 8M /dev/zero > '" + run.folder + "/filler' 2>/dev/null");
+  ASSERT_LT(fs::space(run.folder).available, 64u * 1024) << "the disk is not full";
+  const Said said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.front()));
+  expectWhole(names, newPicture);
+  umount2(run.folder.c_str(), MNT_DETACH);
+}
