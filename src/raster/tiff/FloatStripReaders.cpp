@@ -1,6 +1,8 @@
 // The 16-bit-to-float strip readers (gain, offset and mode) and the 32-bit
-// strip readers. One body per family; every strip of a band follows the
-// same rules, wherever it lies in the file.
+// strip readers. One body per family; every strip of a band takes its
+// samples by the same mode rules, wherever it lies in the file (a band's
+// last rows never read raw where the rows above them are scaled); only the
+// second fill value is the last strip's own.
 #include <algorithm>
 #include <initializer_list>
 
