@@ -50,6 +50,33 @@ struct SmallTable {
   T** table() { return rows.data(); }
 };
 
+// An assignment with the centroids worked out from it, kept to be put back.
+template <class Label>
+class KeptAssignment {
+ public:
+  KeptAssignment(int N, int K, int F) : assignment_(static_cast<size_t>(N)), centroids_(K, F), mask_(K, F) {}
+  void keep(const Label* assignment, double** centroids, ClusterMask** mask) {
+    std::copy(assignment, assignment + assignment_.size(), assignment_.begin());
+    copyRows(centroids, centroids_.table());
+    copyRows(mask, mask_.table());
+  }
+  void putBack(Label* assignment, double** centroids, ClusterMask** mask) {
+    std::copy(assignment_.begin(), assignment_.end(), assignment);
+    copyRows(centroids_.table(), centroids);
+    copyRows(mask_.table(), mask);
+  }
+
+ private:
+  template <class T>
+  void copyRows(T** from, T** to) const {
+    const size_t K = centroids_.rows.size(), F = K ? centroids_.block.size() / K : 0;
+    for (size_t k = 0; k < K; ++k) std::copy(from[k], from[k] + F, to[k]);
+  }
+  std::vector<Label> assignment_;
+  SmallTable<double> centroids_;
+  SmallTable<ClusterMask> mask_;
+};
+
 // Whether distance d is closer than best: strictly, or for distances with
 // their rounding, by more than both roundings.
 inline bool closer(double d, double best) { return d < best; }
@@ -147,6 +174,8 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
 
   int iteration = 0, period = 10;
   double lowestSum = 0;
+  // Under a correlation: the assignment of the lowest sum, with its centroids.
+  KeptAssignment<Label> nearest(items.correlation() ? N : 0, K, items.features());
   for (;;) {
     // Saves at iterations 0, 20, 40, 80 ...: a run that comes back to a
     // saved assignment cycles and ends.
@@ -161,11 +190,16 @@ void iterate(Items& items, int K, int clusterCount, Label* assignment, double** 
     // order of the moves out of a cluster that would empty differs from
     // pass to pass, so no saved assignment comes back): such a run ends
     // once a pass's moves leave the items no nearer their centroids than
-    // they were before some earlier pass.
+    // they were before some earlier pass. The run then keeps the assignment
+    // that had them nearest.
     if (items.correlation()) {
       const double sum = totalDistance(items, K, assignment, centroids, centroidMask);
-      if (iteration > 1 && !(sum < lowestSum)) break;
+      if (iteration > 1 && !(sum < lowestSum)) {
+        nearest.putBack(assignment, centroids, centroidMask);
+        break;
+      }
       lowestSum = sum;
+      nearest.keep(assignment, centroids, centroidMask);
     }
     // The pass's permutation draws alongside the targets.
     VisitingOrder* const visiting = order.empty() ? nullptr : &order;

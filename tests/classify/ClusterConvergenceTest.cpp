@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -164,6 +165,91 @@ TEST(ClusterConvergence, ItemsGoingToAndFroEndTheRun) {
     PassLimit feedback(100);
     const Clustering result = clusterOnce(items, K, 1, 'a', 'a');
     EXPECT_EQ(result.found, 1) << chosen;
+  }
+}
+
+namespace {
+
+// The absolute Pearson distance of the test's own: 1 - |r| of the item and
+// its cluster's mean, equal weights; its total over the items.
+double totalAbsolutePearson(const Rows<double>& items, const std::vector<int>& assignment, int K) {
+  const size_t N = items.data.size(), F = items.data[0].size();
+  std::vector<std::vector<double>> means(size_t(K), std::vector<double>(F, 0));
+  std::vector<int> members(size_t(K), 0);
+  for (size_t i = 0; i < N; ++i) {
+    ++members[size_t(assignment[i])];
+    for (size_t f = 0; f < F; ++f) means[size_t(assignment[i])][f] += items.data[i][f];
+  }
+  for (int k = 0; k < K; ++k)
+    for (double& v : means[size_t(k)]) v /= members[size_t(k)];
+  double total = 0;
+  for (size_t i = 0; i < N; ++i) {
+    const std::vector<double>& x = items.data[i];
+    const std::vector<double>& y = means[size_t(assignment[i])];
+    double mx = 0, my = 0;
+    for (size_t f = 0; f < F; ++f) mx += x[f] / F, my += y[f] / F;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t f = 0; f < F; ++f) {
+      sxy += (x[f] - mx) * (y[f] - my);
+      sxx += (x[f] - mx) * (x[f] - mx);
+      syy += (y[f] - my) * (y[f] - my);
+    }
+    total += sxx > 0 && syy > 0 ? 1 - std::fabs(sxy) / std::sqrt(sxx * syy) : 1;
+  }
+  return total;
+}
+
+// The assignment each pass of a run starts from, taken as the pass shows its bar.
+class PassStarts : public PassLimit {
+ public:
+  PassStarts(const std::vector<int>& assignment) : PassLimit(100), assignment_(assignment) {}
+  std::vector<std::vector<int>> starts;
+  void setProgressRange(int maximum) override {
+    PassLimit::setProgressRange(maximum);
+    starts.push_back(assignment_);
+  }
+
+ private:
+  const std::vector<int>& assignment_;
+};
+
+}  // namespace
+
+// A run that ends because a pass left the items farther from their
+// centroids keeps the assignment before that pass, the nearest it had, with
+// that assignment's centroids.
+TEST(ClusterConvergence, ARunEndedByAWorsePassKeepsTheNearestAssignment) {
+  const int N = 4096, F = 8, K = 6;
+  Rows<double> items(N, F, 0);
+  for (int i = 0; i < N; ++i)
+    for (int f = 0; f < F; ++f)
+      items.data[i][f] = 3000 + 900 * ((i / 1024 + i % 64 / 21 + f) % 4) + scramble(i, f) % 25;
+  Rows<ClusterMask> present(N, F, 1);
+  const std::vector<double> weights(F, 1.0);
+  DistanceRoutine routine;
+  selectDistanceMetric('a', routine);
+  // Seeds 10 and 14 go to and fro and end on a pass that made things worse.
+  for (unsigned chosen = 8; chosen <= 15; ++chosen) {
+    ChosenClusterSeed seed(chosen);
+    std::vector<int> assignment(N, -1);
+    Rows<double> centroids(K, F, 0);
+    Rows<ClusterMask> centroidMask(K, F, 0);
+    PassStarts feedback(assignment);
+    setRandomAssignmentClusterCount(K);
+    seedClusterGenerator();
+    kMeansIterate(K, N, F, items.table(), present.table(), weights.data(), computeClusterMeans, routine,
+                  assignment.data(), centroids.table(), centroidMask.table());
+    double lowest = INFINITY;
+    for (const std::vector<int>& start : feedback.starts) lowest = std::min(lowest, totalAbsolutePearson(items, start, K));
+    const double kept = totalAbsolutePearson(items, assignment, K);
+    EXPECT_LE(kept, lowest * (1 + 1e-12)) << "seed " << chosen;
+    if (std::find(feedback.starts.begin(), feedback.starts.end(), assignment) == feedback.starts.end())
+      ADD_FAILURE() << "seed " << chosen << ": the kept assignment is none a pass started from";
+    // The centroids are the kept assignment's means.
+    Rows<double> means(K, F, 0);
+    Rows<ClusterMask> meansMask(K, F, 0);
+    computeClusterMeans(K, N, F, items.table(), present.table(), assignment.data(), means.table(), meansMask.table());
+    EXPECT_EQ(centroids.data, means.data) << "seed " << chosen;
   }
 }
 

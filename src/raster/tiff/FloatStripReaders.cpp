@@ -1,6 +1,8 @@
 // The 16-bit-to-float strip readers (gain, offset and mode) and the 32-bit
-// strip readers. One body per family; every strip of a band follows the
-// same rules, wherever it lies in the file.
+// strip readers. One body per family; every strip of a band takes its
+// samples by the same mode rules, wherever it lies in the file (a band's
+// last rows never read raw where the rows above them are scaled); only the
+// second fill value is the last strip's own.
 #include <algorithm>
 #include <initializer_list>
 
@@ -42,12 +44,14 @@ FloatRule floatRule(bool bySensor, bool mm, int mode) {
 }
 
 constexpr int16_t kFillValue = -9999;
-constexpr int16_t kSecondFillValue = 20000;
+// The second fill value differs between the full strips and the last one.
+constexpr int16_t kFullStripFillValue = 20000;
+constexpr int16_t kLastStripFillValue = 16000;
 
-float toFloat(uint16_t s, const FloatRule& rule, float gain, float offset) {
+float toFloat(uint16_t s, const FloatRule& rule, int16_t secondFill, float gain, float offset) {
   if (rule.raw) return float(s);
   int16_t value = int16_t(s);
-  if (value == kFillValue || value == kSecondFillValue) value = 0;
+  if (value == kFillValue || value == secondFill) value = 0;
   float result = rule.scaled ? float(double(offset) + double(gain) * value) : float(value);
   if (rule.clamped) {
     if (result > 1.0f) result = 1.0f;
@@ -72,9 +76,10 @@ float** GET_GEOTIF_I8_DATA::float16Strip(bool bySensor, int stripIndex, bool las
   // A strip-sized array holds RowsPerStrip rows.
   if (bySensor) span.end = std::min<int64_t>(span.end, span.first + std::max(rowsPerStrip, 0));
   const int width = std::max(columns, 0);
+  const int16_t secondFill = last ? kLastStripFillValue : kFullStripFillValue;
   forEachBufferedRow(span, int64_t(width) * 2, [&](int r, const unsigned char* s) {
     float* row = target[bySensor ? r - span.first : r];
-    for (int c = 0; c < width; ++c) row[c] = toFloat(sample16(s + 2 * c, mm), rule, gain, offset);
+    for (int c = 0; c < width; ++c) row[c] = toFloat(sample16(s + 2 * c, mm), rule, secondFill, gain, offset);
   });
   return target;
 }

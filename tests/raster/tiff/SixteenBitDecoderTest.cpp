@@ -159,8 +159,10 @@ TEST(SixteenBitGray, FeedReadersMatchLibTiff) {
         for (int col = 0; col < s.width; ++col) {
           const uint32_t v = lib.at(r, col, 0);
           ASSERT_EQ(rows16[r][col], v == 0x8000 ? 0 : v);
+          // The second fill value is 20000 in full strips and 16000 in the last one.
           const int16_t signedValue = int16_t(uint16_t(v));
-          const int16_t filled = signedValue == -9999 || signedValue == 20000 ? 0 : signedValue;
+          const int16_t secondFill = r / s.rowsPerStrip == (s.height - 1) / s.rowsPerStrip ? 16000 : 20000;
+          const int16_t filled = signedValue == -9999 || signedValue == secondFill ? 0 : signedValue;
           ASSERT_FLOAT_EQ(floats[r][col], mode == 300 ? float(v) : float(2.0 + 0.5 * filled));
         }
     }
@@ -181,8 +183,13 @@ TEST(FloatReaders, ModesFillValuesAndClamp) {
   auto row = [&] { return std::vector<float>(f[0], f[0] + 7); };
   reader.readLastStrip16AsFloat(0, f, offsets, counts, 1, 7, 1, path.c_str(), 0, 1.0f, 0.0f, 301);
   EXPECT_EQ(row(), (std::vector<float>{55537, 20000, 16000, 12000, 5000, 3, 65531}));
+  reader.readStrip16AsFloat(0, f, offsets, counts, 1, 7, 1, path.c_str(), 0, 1.0f, 0.0f, 1);
+  EXPECT_EQ(row(), (std::vector<float>{0, 0, 16000, 12000, 5000, 3, -5}));
   reader.readLastStrip16AsFloat(0, f, offsets, counts, 1, 7, 1, path.c_str(), 0, 1.0f, 0.0f, 1);
-  EXPECT_EQ(row(), (std::vector<float>{0, 0, 16000, 12000, 5000, 3, -5}));  // the full-strip fill values
+  EXPECT_EQ(row(), (std::vector<float>{0, 20000, 0, 12000, 5000, 3, -5}));
+  reader.readLastStrip16AsFloatBySensor(0, f, offsets, counts, 1, 7, 1, path.c_str(), 0, 0.0001f, 0.5f, 1);
+  const std::vector<float> scaled = {0.5f, 1, 0.5f, 1, 1, 0.5003f, 0.4995f};
+  for (int c = 0; c < 7; ++c) EXPECT_FLOAT_EQ(f[0][c], scaled[size_t(c)]) << c;
   reader.readStrip16AsFloatBySensor(0, f, offsets, counts, 1, 7, 1, path.c_str(), 0, 0.0001f, 0.0f, 1);
   EXPECT_FLOAT_EQ(f[0][3], 1.0f);
   EXPECT_FLOAT_EQ(f[0][4], 0.5f);

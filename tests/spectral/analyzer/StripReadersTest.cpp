@@ -29,14 +29,22 @@ unsigned sampleOf(int band, int r, int c) {
   if (r == 9 && c == 2) return 55537;
   if (r == 4 && c == 0) return 20000;
   if (r == 9 && c == 3) return 20000;
+  if (r == 3 && c == 1) return 16000;
+  if (r == 9 && c == 0) return 16000;
   if (r == 2 && c == 3) return 12000;  // above 1.0
   if (r == 5 && c == 2) return 40000;  // negative as signed
   return unsigned(300 * band + 97 * r + 211 * c);
 }
 
-double reflectanceOf(unsigned sample) {
+// Whether row r lies in the last strip (rowsPerStrip 0: one strip).
+bool inLastStrip(int r, int rowsPerStrip) {
+  return rowsPerStrip <= 0 || r / rowsPerStrip == (kRows - 1) / rowsPerStrip;
+}
+
+// The second fill value is 20000 in the full strips and 16000 in the last one.
+double reflectanceOf(unsigned sample, bool lastStrip) {
   const int value = int16_t(uint16_t(sample));
-  if (value == -9999 || value == 20000) return 0;
+  if (value == -9999 || value == (lastStrip ? 16000 : 20000)) return 0;
   return std::clamp(value * 0.0001, 0.0, 1.0);
 }
 
@@ -103,7 +111,7 @@ TEST(StripReaders, SixAndSevenBandsInBothOrdersAndStripings) {
           for (int c = 0; c < kColumns; ++c) {
             std::vector<double> x, t;
             for (size_t k = 0; k < n; ++k) {
-              x.push_back(reflectanceOf(sampleOf(int(k) + 1, r, c)));
+              x.push_back(reflectanceOf(sampleOf(int(k) + 1, r, c), inLastStrip(r, rowsPerStrip)));
               t.push_back(targets[k]);
             }
             ASSERT_NEAR(out.at(r, c), referenceMeasure(x, t, mode >= 700), 2e-6) << r << "," << c;
