@@ -1,8 +1,9 @@
 #pragma once
 // A menu command runs from its start to one known end. It ended early where
-// it says so: a Cancel of one of its dialogs (a form's Cancel, a close box or
-// Escape that cancels, a file dialog left without a file), a refusal
-// (Refuse, EndCommandEarly in vcl/Application.h) or an exception leaving it.
+// it says so (EndCommandEarly, Refuse in vcl/Application.h): a Cancel where
+// it stops (a form's Cancel, a close box or Escape that cancels, a file
+// dialog left without a file), a refusal, or an exception leaving it. A
+// Cancel it goes on after is no end.
 // Then the session goes back to what the command found: every form as it
 // was (ticks, positions, texts, picks, pictures, what is on screen, where
 // the focus is, what a form keeps besides its controls), the session's

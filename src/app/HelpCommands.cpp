@@ -6,6 +6,7 @@
 #include "app/ExitForm.h"
 #include "app/HelpAddresses.h"
 #include "app/MainWindow.h"
+#include "batch/BatchForm.h"
 #include "platform/SystemHooks.h"
 
 // One of the program's own pages that is not there, or a page no program
@@ -96,6 +97,16 @@ void TMainWindow::askToQuitDuringCommand() {
   // Shown again, so that it comes up modal.
   Form42->Hide();
   Form42->ShowModal();
+}
+
+// The main window closed while a command runs. The batch form waiting for
+// the person between its runs holds no work under way: the program ends as
+// it does between commands. Else the person is asked first.
+void TMainWindow::closedDuringCommand() {
+  if (Form11->waitsForThePerson())
+    Application->Terminate();
+  else
+    askToQuitDuringCommand();
 }
 
 // Going back to the File menu withdraws the exit question.

@@ -33,7 +33,7 @@ TMainWindow::TMainWindow(TComponent* owner) : TForm(owner, "MainWindow") {
   // The program ends when the person asks, also in the middle of a command.
   findMenuItem("Exit1")->AnswersDuringCommands = true;
   OnCloseQuery = [this](TObject*, bool&) {
-    if (Application->commandRunning()) askToQuitDuringCommand();
+    if (Application->commandRunning()) closedDuringCommand();
   };
   writeGettingStartedGuide();
 

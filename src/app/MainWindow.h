@@ -230,6 +230,7 @@ class TMainWindow : public TForm, public Session {
   void About1Click(TObject* Sender);
   void Exit1Click(TObject* Sender);
   void askToQuitDuringCommand();
+  void closedDuringCommand();
   void File1Click(TObject* Sender);
 
   // ---- Display Files: one band or one colour picture (src/display) ----------------

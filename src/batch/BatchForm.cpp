@@ -63,8 +63,11 @@ TForm11::TForm11(TComponent* owner) : TForm(owner, "Form11") {
   RunButton->OnClick = [this](TObject* s) { RunButtonClick(s); };
   CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-  // Escape leaves the form as "Close Window" does.
+  // Escape leaves the form as "Close Window" does, and so does the window
+  // manager's close; neither while a run goes on.
   CancelButton->Cancel = true;
+  OnCloseQuery = [this](TObject*, bool& canClose) { canClose = !running; };
+  OnCloseBox = [this](TObject*) { leave(); };
 
   countLabel = new TLabel(this, "countLabel");
   countLabel->setCaption("Running Total File Count");
@@ -144,12 +147,14 @@ void TForm11::AddFileButtonClick(TObject*) {
                   " files.  " + chosen[i] + " and the files after it were not added.");
       break;
     }
+    // Each file under its place in the list, however many were chosen at once.
+    const std::string listed = "File[" + std::to_string(fileCount) + "] is: " + chosen[i];
     if (rule == AddFileRule::oneFile) {
-      Memo1->Lines->Add("File[" + std::to_string(fileCount) + "] is: " + chosen[i]);
+      Memo1->Lines->Add(listed);
       Memo1->Lines->Add("  ");
     } else {
       Memo1->Lines->Add(chosen[i]);
-      Memo1->Lines->Add("File[" + std::to_string(i) + "] is: " + chosen[i]);
+      Memo1->Lines->Add(listed);
     }
     appendFile(chosen[i]);
   }
@@ -319,6 +324,11 @@ void TForm11::deleteLists() {
 
 void TForm11::CancelButtonClick(TObject*) {
   if (running) return;
+  leave();
+  Close();
+}
+
+void TForm11::leave() {
   feedback().setMenuItemEnabled("Close1", true);
   deleteLists();
   histogramForm->Close();
@@ -337,7 +347,6 @@ void TForm11::CancelButtonClick(TObject*) {
   clearModes();
   fileCountLabel->setCaption("0");
   feedback().setMenuItemsEnabled({"jpg2", "bmp1", "png1", "GeoTiff2"}, false);
-  Close();
 }
 
 void TForm11::Button1Click(TObject*) { Form42->ShowModal(); }

@@ -117,6 +117,8 @@ class TForm11 : public TForm {
 
   // True while Run (or the batch subset) works through the groups.
   bool isRunning() const { return running; }
+  // Shown by its command and waiting for the person, no run under way.
+  bool waitsForThePerson() const { return isModal() && !running; }
   // The group's closing line: the file written, or why it failed.
   void logGroupWritten(const std::string& path);
   bool logGroupFailed(const std::string& reason);
@@ -131,6 +133,9 @@ class TForm11 : public TForm {
  private:
   bool running = false;
   void appendFile(const std::string& path);
+  // Close Window's steps but the closing: the list goes, the count shows 0
+  // and the options the batch set go back.
+  void leave();
   void deleteLists();
   // Run refused before any group: why, and the outputs that are the reason,
   // logged and, when shown, in a message box too.

@@ -258,6 +258,8 @@ void firstGroupDialogs(const Group& g) {
   // This showing's answer counts, not a Cancel left from an earlier batch.
   PanSharpenForm->setProceedFlag(true);
   PanSharpenForm->ShowModal();
+  // Cancelled, no group runs: nothing more is asked or preset for them.
+  if (!PanSharpenForm->getProceedFlag()) return;
   TMainWindow& w = g.window;
   if (g.runner.landsatEnhancement && PanSharpenForm->LandsatEnhancementCheckBox->Checked()) {
     const bool processing = w.imageProcessingCheck->Checked();

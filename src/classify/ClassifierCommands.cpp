@@ -180,9 +180,11 @@ void logElapsed(int64_t start) {
   log("Elapsed processing time: " + FloatToStr((processorClock() - start) * 0.001L));
 }
 
-// The dialog's settings, or false when it was cancelled.
+// The dialog's settings, or false when it was cancelled: the command ends
+// there, early, with nothing read.
 bool askSettings(Settings& settings) {
   const bool ok = Form26->ShowModal() == mrOk && Form26->getOkFlag();
+  if (!ok) EndCommandEarly();
   settings = {Form26->numberClusters, Form26->distanceAlgorithm, Form26->computationMethod,
               Form26->numberPasses};
   return ok;

@@ -182,12 +182,6 @@ void showGrayWindows(TMainWindow& w, const CompositeBands& bands) {
   }
 }
 
-// The "  Check your input files." box with File | Open off.
-void refuseSizes(TMainWindow& w) {
-  Refuse(kSizeMessage);
-  enableMenuItems(w, {"Open1"}, false);
-}
-
 // Reading: true when the three bands are held with agreeing sizes. A failed
 // run has had its message and holds no band of its own.
 bool readTifBands(TMainWindow& w, const CompositeBands& bands, int bandType) {
@@ -195,9 +189,6 @@ bool readTifBands(TMainWindow& w, const CompositeBands& bands, int bandType) {
   w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
   if (!acceptedTifLayout(w)) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
     return false;
   }
   if (w.bitsPerSample == 16) {
@@ -222,7 +213,7 @@ bool readTifBands(TMainWindow& w, const CompositeBands& bands, int bandType) {
     controller.openTiffFile(w.fileNameSlots[0].c_str(), 0);
     EndCommandEarly();
   } else {
-    refuseSizes(w);
+    Refuse(kSizeMessage);
   }
   return false;
 }
@@ -245,7 +236,7 @@ bool readBitmapBands(TMainWindow& w, CompositeBands& bands) {
       AllocationManager().freeByteRows(*bands.planes[k], 0);
       *bands.planes[k] = nullptr;
     }
-  refuseSizes(w);
+  Refuse(kSizeMessage);
   w.fileCounter = 0;
   enableMenuItems(w, {"Close1"});
   return false;
@@ -260,7 +251,7 @@ bool readL1gBands(TMainWindow& w, const CompositeBands& bands) {
     sized = l1gReader->hasBandSize(w.fileNameSlots[k], w.l1gBandLines, w.l1gBandSamples);
   if (!sized ||
       !l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2])) {
-    refuseSizes(w);
+    Refuse(kSizeMessage);
     return false;
   }
   // The three arrays as loaded: down-sampled alike when asked.
@@ -273,7 +264,7 @@ bool readL1gBands(TMainWindow& w, const CompositeBands& bands) {
   w.bandSlot1Columns = loaded.columns;
   if (loaded.rows > 0 && loaded.columns > 0) return true;
   freeBands(bands);
-  refuseSizes(w);
+  Refuse(kSizeMessage);
   return false;
 }
 

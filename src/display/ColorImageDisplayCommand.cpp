@@ -155,7 +155,6 @@ void displayColorTiff(TMainWindow& w, const Request& request) {
     Refuse(
         "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), "
         "incompatible bit depth, etc.");
-    enableMenuItems(w, {"Open1"}, false);
     return;
   }
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;

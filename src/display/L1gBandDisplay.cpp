@@ -98,7 +98,6 @@ void displayL1gBand(TMainWindow& w) {
   bool read = l1gReader->hasBandSize(path, rows, columns);
   if (!read) {
     Refuse("Unexpected row and column sizes.  Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
   } else {
     const bool littleMemory =
         uint32_t(w.getInstalledMemoryKb()) < l1gReader->getMemoryLimitKb() &&

@@ -119,7 +119,7 @@ void transform(TMainWindow& w) {
   std::string baseName = "temp";
   if (writes[0] || writes[1] || writes[2]) {
     w.SaveDialog1->Filter = "BIN|*.bin";
-    const bool chosen = w.SaveDialog1->ExecuteOptional();
+    const bool chosen = w.SaveDialog1->Execute();
     std::vector<std::string> names;
     for (int k = 0; k < 3; ++k)
       if (writes[k])

@@ -61,7 +61,7 @@ PsfKernel kernelFromForm(int n) {
   return kernel;
 }
 
-// False when the form was closed without OK: the command ends there.
+// False when the form was closed without OK: the command ends there, early.
 bool showFormModal(bool kernelSize, bool deconvolve) {
   Form40->showWingControls(!Form40->gaussianRadioButton->Checked());
   Form40->GroupBox1->setVisible(deconvolve);
@@ -72,6 +72,7 @@ bool showFormModal(bool kernelSize, bool deconvolve) {
   Form40->showKernelSizeControls(false);
   Form40->showWingControls(false);
   Form40->GroupBox1->Hide();
+  if (!accepted) EndCommandEarly();
   return accepted;
 }
 

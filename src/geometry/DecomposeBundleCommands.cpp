@@ -109,11 +109,15 @@ void endDecomposition(TMainWindow& w) {
   w.setCursor(crDefault);
 }
 
-// The output base name from the save dialog; empty when cancelled or, after
-// the refusal, when the name is the bundle itself.
+// The output base name from the save dialog; empty, the command ended
+// early, when cancelled or, after the refusal, when the name is the bundle
+// itself.
 std::string askBaseName(TMainWindow& w) {
   w.SaveDialog1->Filter = "TIFF|*.tif";
-  if (!w.SaveDialog1->Execute()) return {};
+  if (!w.SaveDialog1->Execute()) {
+    EndCommandEarly();
+    return {};
+  }
   const std::string base = w.SaveDialog1->FileName;
   if (sameFile(base, w.lastFileName)) {
     Refuse("The output name is the bundle itself: please choose another name.");
@@ -145,7 +149,6 @@ void decompose(TMainWindow& w, const DecomposeCommand& command) {
   w.splitBitShift = shifted ? std::max(0, StrToIntDef(options->bitShiftComboBox->Text(), 0)) : -1;
   if (!command.layout(w)) {
     Refuse(refusedLayout);
-    enableMenuItems(w, {"Open1"}, false);
   } else {
     if (command.displayBits != 0) controller.setDisplayBits(command.displayBits);
     const bool split = readerSaidNothing([&] {
@@ -220,7 +223,6 @@ void TMainWindow::DecomposeLandsatGEOCOVERClick(TObject*) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!geoCoverLayout(*this)) {
       Refuse(refusedLayout);
-      enableMenuItems(*this, {"Open1"}, false);
     } else {
       // Four- and eight-sample files are split like the other commands': they
       // need a base name first.

@@ -199,7 +199,6 @@ void TMainWindow::pixelShiftClick(TObject*) {
   } else if (isTif(*this)) {
     if (!grayBand(*this, false)) {
       Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-      enableMenuItems(*this, {"Open1"}, false);
     } else {
       Memo1->Lines->Add(fileNameSlots[0]);
       geotiffFileController = new GEOTIFF_FILE_CONTROLLER;

@@ -59,7 +59,8 @@ void writeTiles(TMainWindow& w, unsigned char** band) {
   const int across = w.bandSlot1Columns / tileColumns;
   const int down = w.bandSlot1Rows / tileRows;
   w.SaveDialog1->Filter = "JPEG|*.jpg";
-  if (!w.SaveDialog1->Execute()) return;
+  // The tiles are the result: without a name the command ends here.
+  if (!w.SaveDialog1->Execute()) return EndCommandEarly();
   const std::string chosen = w.SaveDialog1->FileName;
   auto tileName = [&](int i, int n) {
     return insertBeforeLastFour(chosen, std::to_string(i) + "-" + std::to_string(n));

@@ -120,13 +120,6 @@ BandSizes sessionSizes(const TMainWindow& w, int bands) {
   return s;
 }
 
-void refuseSizes(TMainWindow& w) {
-  Refuse(unexpectedSizes);
-  enableMenuItems(w, {"Open1"}, false);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1"});
-}
-
 // The held bands go to the band window, which waits for the box with the dialog.
 void handOver(TMainWindow& w, const MultiBandSubset& m, Kind kind) {
   ImageForm->setImageRows(w.bandSlot1Rows);
@@ -175,8 +168,6 @@ bool subsetTiffBands(TMainWindow& w, const MultiBandSubset& m) {
   } else if (!w.verifyLandsatFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1],
                                         w.fileNameSlots[2], w.fileNameSlots[4])) {
     Refuse("File sizes are not consistent.  Did you input them in the correct order?.");
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
     return false;
   }
   if (!w.loadGeoTiffPanSlot4()) return false;
@@ -185,7 +176,6 @@ bool subsetTiffBands(TMainWindow& w, const MultiBandSubset& m) {
                       w.bitsPerSampleCount == 1 && w.planarConfiguration == 1;
   if (!layout) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   w.grayscaleCheck->setChecked(true);
@@ -205,7 +195,7 @@ bool subsetTiffBands(TMainWindow& w, const MultiBandSubset& m) {
   const BandSizes sizes = sessionSizes(w, m.bands);
   const Kind kind = classify(sizes, m.bands == 5 ? fiveBandClasses() : fourBandClasses());
   if (kind == Kind::none) {
-    refuseSizes(w);
+    Refuse(unexpectedSizes);
     return false;
   }
   if (kind == Kind::pan) setPanRatioFlags(w, sizes, m.bands == 4);
@@ -238,7 +228,7 @@ bool subsetPictureBands(TMainWindow& w, const MultiBandSubset& m) {
   w.bandSlot4Rows = w.panRows;
   w.bandSlot4Columns = w.panColumns;
   if (classify(sessionSizes(w, m.bands), pictureClasses()) == Kind::none) {
-    refuseSizes(w);
+    Refuse(unexpectedSizes);
     return false;
   }
   handOver(w, m, Kind::pan);
@@ -261,15 +251,14 @@ bool subsetL1gBands(TMainWindow& w, const MultiBandSubset& m) {
                l1gReader->hasBandSize(w.fileNameSlots[3], w.l1gPanLines, w.l1gPanSamples);
   for (int slot : slots)
     sized = sized && l1gReader->hasBandSize(w.fileNameSlots[size_t(slot)], lines, samples);
-  if (!sized) return false;
+  // Bands short of the scene's sizes (the pan band of the pan size), or of
+  // unequal lengths, cannot be cut by one box.
+  const std::string* f = w.fileNameSlots;
   const bool sameBytes =
-      m.bands == 4 ? l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
-                                                     w.fileNameSlots[2])
-                   : l1gReader->checkBandFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1],
-                                                    w.fileNameSlots[2], w.fileNameSlots[4]);
+      sized && (m.bands == 4 ? l1gReader->checkBandFileSizes3(f[0], f[1], f[2])
+                             : l1gReader->checkBandFileSizes4(f[0], f[1], f[2], f[4]));
   if (!sameBytes) {
     Refuse(unexpectedSizes);
-    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   w.photometric = 1;

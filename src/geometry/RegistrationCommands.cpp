@@ -80,9 +80,7 @@ void registerImages(W& w, int mode) {
   if (!isTif(w.extensionSlots[0]) || !isTif(w.extensionSlots[1])) return Refuse(onlyTiffInput);
   const ProbedDepth depth = mode == 2 ? ProbedDepth::sixteenBit : ProbedDepth::eightOrSixteen;
   if (!w.probeGrayTiffs({1, 2}, depth)) {
-    Refuse(kLayoutMessage);
-    w.findMenuItem("Open1")->setEnabled(false);
-    return;
+    return Refuse(kLayoutMessage);
   }
 
   w.Memo1->Lines->Add(w.fileNameSlots[0]);

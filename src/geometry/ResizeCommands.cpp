@@ -27,6 +27,7 @@ using Draw = bool (CREATE_BMP_IMAGE::*)(unsigned char**, int, int);
 const char* const unknownType =
     "You have selected a file type that TESSAVIR does not recognize.  Please make sure you have "
     "selected the correct file type";
+const char* const unexpectedSizes = "Unexpected row and column sizes.  Check your input files.";
 
 // Where slot k's band is read from and drawn to (slot 4: the NIR window).
 struct ResizeSlot {
@@ -86,13 +87,10 @@ bool sameSizes(const TMainWindow& w, int bands) {
   return true;
 }
 
-void refuseSizes(TMainWindow& w, int bands) {
+void refuseSizes(int bands) {
   Refuse(bands == 4 ? "Unexpected row and column sizes.  (All four bands must be the same "
                       "size.)  Check your input files."
-                    : "Unexpected row and column sizes.  Check your input files.");
-  enableMenuItems(w, {"Open1"}, false);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1"});
+                    : unexpectedSizes);
 }
 
 // Each band resized into its slot, drawn and released; the session takes the new size.
@@ -141,14 +139,6 @@ bool askSize(TMainWindow& w, const ResizeCommand& command, int& newRows, int& ne
   return newRows > 0 && newColumns > 0;
 }
 
-void hideBandWindows(int bands) {
-  ImageForm->Hide();
-  if (bands >= 3) {
-    ImageForm2->Hide();
-    ImageForm3->Hide();
-  }
-}
-
 // The TIFF path: loads, checks, asks and resizes; false when it stopped early.
 bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
   Controller& c = *geotiffFileController;
@@ -169,7 +159,6 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
     Refuse(n == 1 ? "This does not appear to be a grayscale image"
                   : "All three grayscale images are not acceptable TIF format! Check your "
                     "input files.");
-    if (n > 1) enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   const bool loaded = w.loadGeoTiffSlot1() && (n < 3 || (w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3())) &&
@@ -178,7 +167,7 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
   if (!loaded) return false;
   if (n == 4) w.bandSlot5Columns = w.bandSlot1Columns;
   if (n > 1 && !sameSizes(w, n)) {
-    refuseSizes(w, n);
+    refuseSizes(n);
     return false;
   }
   int newRows = 0, newColumns = 0;
@@ -193,8 +182,6 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
     }
     if (c.band1Array16) c.releaseBandArray16(c.band1Array16, w.bandSlot1Rows);
     c.band1Array16 = nullptr;
-    w.prepareForOpen();
-    hideBandWindows(n);
     return false;
   }
   std::array<unsigned char**, 4> bands{};
@@ -228,8 +215,6 @@ bool resizeLoadedSlots(TMainWindow& w, const ResizeCommand& command) {
   if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns)) {
     // The bands loaded for the resize are not kept.
     for (int k = 0; k < n; ++k) releaseRows(w.*resizeSlots[size_t(k)].bytes, w.bandSlot1Rows);
-    w.prepareForOpen();
-    hideBandWindows(n);
     return false;
   }
   std::array<unsigned char**, 4> bands{};
@@ -258,7 +243,7 @@ bool resizePictures(TMainWindow& w, const ResizeCommand& command) {
   for (int k = 0; k < n; ++k)
     if (w.*resizeSlots[size_t(k)].bytes == nullptr) return false;
   if (n > 1 && !sameSizes(w, n)) {
-    refuseSizes(w, n);
+    refuseSizes(n);
     return false;
   }
   return resizeLoadedSlots(w, command);
@@ -272,11 +257,9 @@ bool resizeL1g(TMainWindow& w, const ResizeCommand& command) {
   bool sized = w.l1gMetadataOk;
   for (int k = 0; k < n && sized; ++k)
     sized = l1gReader->hasBandSize(w.fileNameSlots[size_t(k)], w.l1gBandLines, w.l1gBandSamples);
-  if (!sized) return false;
-  if (n == 3 && !l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
-                                                w.fileNameSlots[2])) {
-    Refuse("Unexpected row and column sizes.  Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
+  if (!sized || (n == 3 && !l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
+                                                           w.fileNameSlots[2]))) {
+    Refuse(unexpectedSizes);
     return false;
   }
   // The arrays must keep the scene's size for the resize to read them whole.
@@ -328,13 +311,7 @@ void resize(TMainWindow& w, const ResizeCommand& command) {
       enableMenuItems(w, {"Close1"});
       break;
     case Input::none:
-      if (n == 4) {
-        w.fileCounter = 0;
-        enableMenuItems(w, {"Close1"});
-        Refuse("This utility can only resize TIFF format images.");
-      } else {
-        Refuse(unknownType);
-      }
+      Refuse(n == 4 ? "This utility can only resize TIFF format images." : unknownType);
       break;
   }
   if (input == Input::tiff || input == Input::picture) {

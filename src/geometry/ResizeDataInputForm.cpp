@@ -62,21 +62,27 @@ bool TForm23::askNewSize(int rows, int columns) {
 }
 
 void TForm23::Button1Click(TObject*) {
+  // The box refused takes the keyboard, its text selected, so that what is
+  // typed next replaces it.
+  auto refuse = [](const char* why, TEdit* box) {
+    ShowMessage(why);
+    box->SetFocus();
+  };
   // A size of 0 would divide by zero in the pixel scale.
-  if (!isDigitText(rowsInputBox->Text()) || !isDigitText(columnsInputBox->Text()) ||
-      newRows() < 1 || newColumns() < 1) {
-    ShowMessage("Please enter a valid numerical value");
-    return;
-  }
-  if (newRows() > imageRows || newColumns() > imageColumns) {
-    ShowMessage("Resize rows and columns values must be less than image rows and columns");
-    return;
-  }
+  const bool rowsTaken = isDigitText(rowsInputBox->Text()) && newRows() >= 1;
+  const bool columnsTaken = isDigitText(columnsInputBox->Text()) && newColumns() >= 1;
+  if (!rowsTaken || !columnsTaken)
+    return refuse("Please enter a valid numerical value", rowsTaken ? columnsInputBox : rowsInputBox);
+  if (newRows() > imageRows || newColumns() > imageColumns)
+    return refuse("Resize rows and columns values must be less than image rows and columns",
+                  newRows() > imageRows ? rowsInputBox : columnsInputBox);
   accepted = true;
   setModalResult(mrOk);
+  Close();
 }
 
 void TForm23::Button2Click(TObject*) {
   accepted = false;
   setModalResult(mrCancel);
+  Close();
 }

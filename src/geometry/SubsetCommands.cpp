@@ -19,6 +19,7 @@ namespace {
 const char* const unknownType =
     "You have selected a file type that TESSAVIR does not recognize.  Please make sure you have "
     "selected the correct file type";
+const char* const unexpectedSizes = "Unexpected row and column sizes.  Check your input files.";
 
 void showReadoutsAndReport(TMainWindow& w, const char* reportLine) {
   Form20->startRun(reportLine);
@@ -112,9 +113,11 @@ bool subsetOneL1gBand(TMainWindow& w) {
   L1gLoading loading(w);
   readL1gSlot1Size(w);
   if (!w.l1gMetadataOk ||
-      !l1gReader->hasBandSize(w.fileNameSlots[0], w.l1gBandLines, w.l1gBandSamples) ||
-      !showL1gSlot1(w))
+      !l1gReader->hasBandSize(w.fileNameSlots[0], w.l1gBandLines, w.l1gBandSamples)) {
+    Refuse(unexpectedSizes);
     return false;
+  }
+  if (!showL1gSlot1(w)) return false;
   awaitBox(w, w.l1gBandLines, w.l1gBandSamples);
   enableMenuItems(w, {"Close1", "GeoTiff1", "jpg1", "bmp3", "png2"});
   return true;
@@ -127,11 +130,9 @@ bool subsetThreeL1gBands(TMainWindow& w) {
   bool sized = w.l1gMetadataOk;
   for (int k = 0; k < 3 && sized; ++k)
     sized = l1gReader->hasBandSize(w.fileNameSlots[k], w.l1gBandLines, w.l1gBandSamples);
-  if (!sized) return false;
-  if (!l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
-                                      w.fileNameSlots[2])) {
-    Refuse("Unexpected row and column sizes.  Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
+  if (!sized || !l1gReader->checkBandFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1],
+                                                w.fileNameSlots[2])) {
+    Refuse(unexpectedSizes);
     return false;
   }
   if (!showL1gSlot1(w) || !w.loadL1gSlot2() || !w.loadL1gSlot3()) return false;
@@ -147,13 +148,6 @@ bool threeOfOneSize(const TMainWindow& w) {
   return w.bandSlot1Rows == w.bandSlot2Rows && w.bandSlot2Rows == w.bandSlot3Rows &&
          w.bandSlot1Columns == w.bandSlot2Columns && w.bandSlot2Columns == w.bandSlot3Columns &&
          w.bandSlot1Rows > 0 && w.bandSlot1Columns > 0;
-}
-
-void refuseSizes(TMainWindow& w) {
-  Refuse("Unexpected row and column sizes.  Check your input files.");
-  enableMenuItems(w, {"Open1"}, false);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1"});
 }
 
 // BMP and JPEG bands carry no georeference: the box is taken in pixels.
@@ -209,7 +203,7 @@ bool subsetThreePictures(TMainWindow& w) {
   w.loadBitmapSlot2();
   w.loadBitmapSlot3();
   if (!w.bandSlot2Bytes || !w.bandSlot3Bytes || !threeOfOneSize(w)) {
-    refuseSizes(w);
+    Refuse(unexpectedSizes);
     for (unsigned char** Session::*band : {&Session::bandSlot2Bytes, &Session::bandSlot3Bytes}) {
       AllocationManager().freeByteRows(w.*band, 0);
       w.*band = nullptr;
@@ -239,7 +233,6 @@ void subsetOneBand(TMainWindow& w) {
     w.oneBandSubsetActive = false;
   } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
     Refuse("Grayscale image is not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
     w.oneBandSubsetActive = false;
   } else {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -321,7 +314,6 @@ void subsetThreeBands(TMainWindow& w) {
                       (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1;
   if (!layout) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
     w.threeBandSubsetActive = false;
   } else if (loaded &&
              loadSlotAlike(w, &TMainWindow::loadGeoTiffSlot2,
@@ -338,7 +330,7 @@ void subsetThreeBands(TMainWindow& w) {
     w.bandSlot3Words = takeWords(w, c.band3Array16, w.bandSlot3Rows);
     ImageForm->setSubsetInputs16(w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words);
     if (!threeOfOneSize(w)) {
-      refuseSizes(w);
+      Refuse(unexpectedSizes);
       w.threeBandSubsetActive = false;
     } else {
       awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);

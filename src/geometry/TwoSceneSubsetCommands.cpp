@@ -67,7 +67,6 @@ void TMainWindow::computeCommonExtents(int firstSlot, int secondSlot) {
                         (planarConfiguration == 1 || planarConfiguration == 2);
     if (!layout) {
       Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
-      enableMenuItems(*this, {"Open1"}, false);
     } else {
       resetSubsetCornersOnClose = false;
       Memo1->Lines->Add(fileNameSlots[size_t(firstSlot)]);
@@ -186,7 +185,6 @@ bool loadTwoScenes(TMainWindow& w) {
                       (w.planarConfiguration == 1 || w.planarConfiguration == 2);
   if (!layout) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   if (!w.loadGeoTiffSlot1()) return false;
@@ -212,9 +210,6 @@ bool loadTwoScenes(TMainWindow& w) {
                     w.bandSlot1Columns > 0 && w.bandSlot4Rows > 0 && w.bandSlot4Columns > 0;
   if (!same) {
     Refuse(unexpectedSizes);
-    enableMenuItems(w, {"Open1"}, false);
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
     return false;
   }
   // The finer scene is brought to the coarser one's pixel size.

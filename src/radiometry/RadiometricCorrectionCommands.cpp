@@ -28,7 +28,7 @@ namespace radiometry {
 std::string askOutputName(TMainWindow& w, TCheckBox* box, const char* filter) {
   if (!box->Checked()) return std::string();
   w.SaveDialog1->Filter = filter;
-  if (w.SaveDialog1->ExecuteOptional()) return w.SaveDialog1->FileName;
+  if (w.SaveDialog1->Execute()) return w.SaveDialog1->FileName;
   box->setChecked(false);
   return std::string();
 }

@@ -66,11 +66,10 @@ class TApplication {
   int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
   // How many message boxes have been shown since the program started.
   int messageBoxesShown() const { return messageBoxesShown_; }
-  // How a command ended is known where it ends, never guessed: a Cancel (a
-  // modal form's or a file dialog's), a refusal or an answer that ends it
-  // count here; a command that returns without any of them reached its end.
+  // How a command ended is known where it ends, never guessed: the command
+  // says so where it stops (Refuse, EndCommandEarly). A dialog's Cancel is
+  // not an end by itself: a command that goes on after it reached its end.
   void noteEndedEarly() { ++endedEarly_; }
-  void noteDialogCancelled() { noteEndedEarly(); }
   // Early ends noted since the program started.
   int earlyEnds() const { return endedEarly_; }
 

@@ -108,18 +108,13 @@ bool saveRefusesName(const std::string& path) { return refusedNames() && refused
 
 // The last name is offered in the format now saved; the chosen name gets
 // the chosen filter's extension whoever chose it.
-bool TSaveDialog::Execute() { return choose(true); }
-
-bool TSaveDialog::ExecuteOptional() { return choose(false); }
-
-bool TSaveDialog::choose(bool cancelEndsCommand) {
+bool TSaveDialog::Execute() {
   ClockPause answering;
   if (!Application) return false;
   const std::string last = FileName;
   FileName = withFilterExt(FileName);
   if (!Application->interaction()->executeSaveDialog(this)) {
     FileName = last;
-    if (cancelEndsCommand) Application->noteDialogCancelled();
     return false;
   }
   FileName = withDefaultExt(FileName);

@@ -48,15 +48,9 @@ class TOpenDialog : public TComponent {
 class TSaveDialog : public TOpenDialog {
  public:
   TSaveDialog(TComponent* owner, const std::string& name);
-  // A Cancel ends the command that asked.
+  // False on Cancel; the command that asked decides whether it stops
+  // there (EndCommandEarly) or goes on without the file.
   bool Execute() override;
-  // The name of a file a command writes besides its result, where the
-  // person asked for one (a "Write ..." box ticked): a Cancel writes none,
-  // and the command goes on.
-  bool ExecuteOptional();
-
- private:
-  bool choose(bool cancelEndsCommand);
 };
 
 // The names every save refuses, whatever the answer (the session's input

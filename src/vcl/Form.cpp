@@ -640,7 +640,6 @@ TModalResult TForm::ShowModal() {
   modal_ = false;
   if (result == mrCancel && ClosingGoesOn && (closedByBox_ || !offersCancel())) result = mrOk;
   modalResult_ = result;
-  if (result == mrCancel && Application) Application->noteDialogCancelled();
   if (visible_) setVisible(false);
   return result;
 }

@@ -32,7 +32,7 @@ bool savePicture(TForm* window, const std::string& fileName) {
 
 void TMainWindow::bmp1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "BMP|*.bmp";
-  if (!SaveDialog1->Execute()) return;
+  if (!chooseResultFile(*SaveDialog1)) return;
   const std::string name = SaveDialog1->FileName;
   if (getZoomFactor() > 0) copyColorZoomBitmapBack();
   Application->setCursor(crHourGlass);
@@ -66,24 +66,23 @@ void TMainWindow::bmp1Click(TObject* /*Sender*/) {
 
 void TMainWindow::bmp3Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "BMP|*.bmp";
-  if (SaveDialog1->Execute()) {
-    const std::string chosen = SaveDialog1->FileName;
-    logFreeMemory();
-    if (getZoomFactor() > 0) copyZoomBitmapBack();
-    if (grayscaleCheck->Checked()) {
-      if (replacingConfirmed(bandFileNames(chosen, {"1.bmp", "2.bmp", "3.bmp"}))) {
-        Application->setCursor(crHourGlass);
-        const std::pair<TForm*, const char*> files[] = {
-            {ImageForm, "1.bmp"}, {ImageForm2, "2.bmp"}, {ImageForm3, "3.bmp"}};
-        for (const auto& [window, suffix] : files) {
-          const std::string name = bandFileName(chosen, suffix);
-          if (savePicture(window, name)) saveLog(name);
-        }
+  if (!chooseResultFile(*SaveDialog1)) return;
+  const std::string chosen = SaveDialog1->FileName;
+  logFreeMemory();
+  if (getZoomFactor() > 0) copyZoomBitmapBack();
+  if (grayscaleCheck->Checked()) {
+    if (replacingConfirmed(bandFileNames(chosen, {"1.bmp", "2.bmp", "3.bmp"}))) {
+      Application->setCursor(crHourGlass);
+      const std::pair<TForm*, const char*> files[] = {
+          {ImageForm, "1.bmp"}, {ImageForm2, "2.bmp"}, {ImageForm3, "3.bmp"}};
+      for (const auto& [window, suffix] : files) {
+        const std::string name = bandFileName(chosen, suffix);
+        if (savePicture(window, name)) saveLog(name);
       }
-    } else if (savePicture(ImageForm, chosen)) {
-      saveLog(chosen);
     }
-    Application->setCursor(crDefault);
+  } else if (savePicture(ImageForm, chosen)) {
+    saveLog(chosen);
   }
+  Application->setCursor(crDefault);
   findMenuItem("computeNDVI")->setEnabled(false);
 }

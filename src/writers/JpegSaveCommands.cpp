@@ -123,10 +123,10 @@ void saveRgbJpegSmall(TMainWindow& w, TForm* sourceWindow, const TBitmap* bitmap
   // person decides whether to go on.
   const double pixels = bitmap ? double(bitmap->Width()) * double(bitmap->Height()) : 0;
   if (4 * pixels > double(w.freeMemoryKb) * 1024.0 / 8) {
-    Form19->ShowModal();
-    if (!Form19->getProceed()) return;
+    // Only "Proceed" goes on: "Abort Save", Escape and the close box end the save.
+    if (Form19->ShowModal() != mrOk || !Form19->getProceed()) return EndCommandEarly();
   }
-  if (!w.SaveDialog1->Execute()) return;
+  if (!chooseResultFile(*w.SaveDialog1)) return;
   w.lastSaveFileName = w.SaveDialog1->FileName;
   closeAndEmptyWindows({ImageForm, ImageForm2, ImageForm3});
   Application->setCursor(crHourGlass);
@@ -148,7 +148,7 @@ void saveRgbJpegSmall(TMainWindow& w, TForm* sourceWindow, const TBitmap* bitmap
 
 // The large RGB model: the RGB scratch planes, consumed once the file is written.
 void saveRgbJpegLarge(TMainWindow& w) {
-  if (!w.SaveDialog1->Execute()) return;
+  if (!chooseResultFile(*w.SaveDialog1)) return;
   const std::string fileName = w.SaveDialog1->FileName;
   const int rows = w.currentRows, columns = w.currentColumns;
   OutputFile file;
@@ -199,32 +199,28 @@ void TMainWindow::jpg1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "JPEG|*.jpg";
   logFreeMemory();
   if (getZoomFactor() > 0) copyZoomBitmapBack();
-  if (int64_t(currentRows) * currentColumns < inMemoryPixelLimit) {
-    saveLog("Small JPEG model");
-    saveLog(" ");
-    if (SaveDialog1->Execute()) {
-      const std::string chosen = SaveDialog1->FileName;
-      if (grayscaleCheck->Checked()) {
-        if (replacingConfirmed(bandFileNames(chosen, {"1.jpg", "2.jpg", "3.jpg"}))) {
-          saveLog("three files");
-          Application->setCursor(crHourGlass);
-          const std::pair<TForm*, const char*> files[] = {
-              {ImageForm, "1.jpg"}, {ImageForm2, "2.jpg"}, {ImageForm3, "3.jpg"}};
-          for (const auto& [window, suffix] : files) {
-            const std::string name = bandFileName(chosen, suffix);
-            if (saveWithJpegImage(pictureBitmap(window), name, 0)) saveLog(name);
-          }
-        }
-      } else if (saveWithJpegImage(pictureBitmap(ImageForm), chosen, 0)) {
-        saveLog(chosen);
+  const bool smallModel = int64_t(currentRows) * currentColumns < inMemoryPixelLimit;
+  saveLog(smallModel ? "Small JPEG model" : "Large JPEG model");
+  saveLog(" ");
+  if (!chooseResultFile(*SaveDialog1)) return;
+  const std::string chosen = SaveDialog1->FileName;
+  if (!smallModel) {
+    saveGrayJpegLarge(*this, chosen);
+  } else if (grayscaleCheck->Checked()) {
+    if (replacingConfirmed(bandFileNames(chosen, {"1.jpg", "2.jpg", "3.jpg"}))) {
+      saveLog("three files");
+      Application->setCursor(crHourGlass);
+      const std::pair<TForm*, const char*> files[] = {
+          {ImageForm, "1.jpg"}, {ImageForm2, "2.jpg"}, {ImageForm3, "3.jpg"}};
+      for (const auto& [window, suffix] : files) {
+        const std::string name = bandFileName(chosen, suffix);
+        if (saveWithJpegImage(pictureBitmap(window), name, 0)) saveLog(name);
       }
-      Application->setCursor(crDefault);
     }
-  } else {
-    saveLog("Large JPEG model");
-    saveLog(" ");
-    if (SaveDialog1->Execute()) saveGrayJpegLarge(*this, SaveDialog1->FileName);
+  } else if (saveWithJpegImage(pictureBitmap(ImageForm), chosen, 0)) {
+    saveLog(chosen);
   }
+  Application->setCursor(crDefault);
   findMenuItem("computeNDVI")->setEnabled(false);
   use8BitDisplayBitmaps = false;
 }

@@ -31,6 +31,8 @@ TForm19::TForm19(TComponent* owner) : TForm(owner, "Form19") {
 
 void TForm19::Button1Click(TObject*) {
   proceed = 1;
+  // The one answer that goes on with the save that asked.
+  setModalResult(mrOk);
   Close();
 }
 

@@ -17,15 +17,8 @@ namespace {
 
 constexpr int pngGray = 0, pngRgb = 2;
 
-// A file that cannot be created: the message, and File | Open is disabled.
-void reportPngOpenFailure(TMainWindow& w, const char* message) {
-  Refuse(message);
-  w.findMenuItem("Open1")->setEnabled(false);
-}
-
 // A picture's rows as PNG rows: gray bytes, or blue, green, red.
-void savePicture(TMainWindow& w, const TBitmap* bitmap, const std::string& fileName,
-                 int colorType, bool pump) {
+void savePicture(const TBitmap* bitmap, const std::string& fileName, int colorType, bool pump) {
   if (!bitmap || bitmap->Empty()) {
     reportNothingToSave();
     return;
@@ -42,21 +35,21 @@ void savePicture(TMainWindow& w, const TBitmap* bitmap, const std::string& fileN
                                                return row.data();
                                              },
                                              pump);
-  if (result == PngWriteResult::openFailed) reportPngOpenFailure(w, "Could not open output file");
+  if (result == PngWriteResult::openFailed) Refuse("Could not open output file");
 }
 
 }  // namespace
 
 void TMainWindow::png1Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "PNG|*.png";
-  if (!SaveDialog1->Execute()) return;
+  if (!chooseResultFile(*SaveDialog1)) return;
   const std::string fileName = SaveDialog1->FileName;
   saveLog(fileName);
   if (getZoomFactor() > 0) copyColorZoomBitmapBack();
   // An analyzer result is saved as its window shows it.
   if (spectralResultShown || panImageDisplayed()) {
     const TBitmap* picture = spectralResultShown ? analyzerShownBitmap() : rgbWindowBitmap();
-    savePicture(*this, picture, fileName, pngRgb, true);
+    savePicture(picture, fileName, pngRgb, true);
     return;
   }
   // The result lives only in the scratch planes, consumed once the file is written.
@@ -78,13 +71,13 @@ void TMainWindow::png1Click(TObject* /*Sender*/) {
     return row.data();
   }, true);
   planes.close();
-  if (result == PngWriteResult::openFailed) reportPngOpenFailure(*this, "Could not open output file.");
+  if (result == PngWriteResult::openFailed) Refuse("Could not open output file.");
   if (result == PngWriteResult::written) RgbScratchPlanes::removeSaved();
 }
 
 void TMainWindow::png2Click(TObject* /*Sender*/) {
   SaveDialog1->Filter = "PNG|*.png";
-  if (!SaveDialog1->Execute()) return;
+  if (!chooseResultFile(*SaveDialog1)) return;
   const std::string fileName = SaveDialog1->FileName;
   saveLog(fileName);
   if (getZoomFactor() > 0) copyZoomBitmapBack();
@@ -94,6 +87,6 @@ void TMainWindow::png2Click(TObject* /*Sender*/) {
   const TBitmap* bitmap = pictureBitmap(grayPictureWindow(*this));
   if (bitmap && !grayBand) currentColumns = bitmap->Width();
   const bool gray = grayBand || (bitmap && !bitmap->Empty() && BitmapRowReader(*bitmap).gray());
-  savePicture(*this, bitmap, fileName, gray ? pngGray : pngRgb, false);
+  savePicture(bitmap, fileName, gray ? pngGray : pngRgb, false);
   use8BitDisplayBitmaps = false;
 }

@@ -3,6 +3,7 @@
 #include "session/Feedback.h"
 #include "writers/OutputFile.h"
 #include "vcl/Application.h"
+#include "vcl/FileDialog.h"
 
 void saveLog(const std::string& line) { feedback().log(line); }
 
@@ -37,6 +38,12 @@ FileIsTheResult::~FileIsTheResult() {
 }
 
 bool FileIsTheResult::active() { return savesRunning > 0; }
+
+bool chooseResultFile(TSaveDialog& dialog) {
+  if (dialog.Execute()) return true;
+  EndCommandEarly();
+  return false;
+}
 
 void reportRefusal(const std::string& logLine, const std::string& message) {
   saveLog(logLine);

@@ -3,6 +3,8 @@
 // window's progress bar over a row loop, and the failure reports.
 #include <string>
 
+class TSaveDialog;
+
 // Appends one line to the main window's log.
 void saveLog(const std::string& line);
 // The row loops' message pump: pending window messages, every few tens of
@@ -53,3 +55,7 @@ class FileIsTheResult {
  private:
   bool saving_;
 };
+
+// The save dialog of a File | Save command: false when it was left without
+// a file, which ends the save there (the file is its result).
+bool chooseResultFile(TSaveDialog& dialog);

@@ -4,10 +4,11 @@
 #include "display/ResampleInputBox.h"
 #include "formats/dted/IODataManager.h"
 #include "session/AllocationManager.h"
+#include "writers/SaveFeedback.h"
 
 void TMainWindow::SRTMDTED1File1Click(TObject*) {
   SaveDialog1->Filter = "INDEX|*.dat";
-  if (!SaveDialog1->Execute()) return;
+  if (!chooseResultFile(*SaveDialog1)) return;
   const std::string fileName = SaveDialog1->FileName;
   TResampleInputBox* box = ResampleInputBox;
   box->setCaption("Index File Limits");
@@ -24,22 +25,20 @@ void TMainWindow::SRTMDTED1File1Click(TObject*) {
   box->setEndColumn(demColumns);
   box->setStartRow(0);
   box->setStartColumn(0);
-  // Closing the limits without OK writes nothing.
-  bool written = false;
-  if (box->ShowModal() == mrOk) {
-    auto* manager = new IODataManager;
-    manager->setProfileCount(demRows);
-    manager->setPostCount(demColumns);
-    written = manager->writeSrtmIndexFile(fileName, demElevations, box->getStartRow(),
-                                          box->getEndRow(), box->getStartColumn(),
-                                          box->getEndColumn(), demLatitude, demLongitude,
-                                          demLatitudeSign, demLongitudeSign, demRows);
-    delete manager;
-    // A file that cannot be opened is only logged.
-    if (!written) EndCommandEarly();
-  }
-  // A file that could not be written leaves the grid for another try.
-  if (written) {
+  // The box has only OK: closed otherwise, it gives the limits it holds.
+  box->ShowModal();
+  auto* manager = new IODataManager;
+  manager->setProfileCount(demRows);
+  manager->setPostCount(demColumns);
+  const bool written = manager->writeSrtmIndexFile(fileName, demElevations, box->getStartRow(),
+                                                   box->getEndRow(), box->getStartColumn(),
+                                                   box->getEndColumn(), demLatitude, demLongitude,
+                                                   demLatitudeSign, demLongitudeSign, demRows);
+  delete manager;
+  // A file that cannot be opened is only logged; the grid stays for another try.
+  if (!written) {
+    EndCommandEarly();
+  } else {
     allocationManager = new AllocationManager;
     allocationManager->freeInt32Rows(demElevations, demRows);
     delete allocationManager;

@@ -190,8 +190,8 @@ void TMainWindow::bmp2Click(TObject*) {
   SaveDialog1->Filter = "BMP|*.bmp";
   // Bands saved from windows then closed and emptied leave the subset saves
   // nothing to write.
-  if (SaveDialog1->Execute() &&
-      savePictureSubset(*this, SaveDialog1->FileName, ".bmp", savePicture) &&
+  if (!chooseResultFile(*SaveDialog1)) return;
+  if (savePictureSubset(*this, SaveDialog1->FileName, ".bmp", savePicture) &&
       !Form10->imageDisplayCheckBox->Checked())
     enableMenuItems(*this, {"bmp2", "jpg31", "GeoTiff3"}, false);
   ImageForm->setSubsetRows(0);
@@ -200,20 +200,25 @@ void TMainWindow::bmp2Click(TObject*) {
 void TMainWindow::jpg31Click(TObject*) {
   SaveDialog1->Filter = "JPEG|*.jpg";
   logFreeMemory();
-  if (Form19->getProceed() && SaveDialog1->Execute())
+  // After "Abort Save" on the size warning nothing is written; the closing
+  // steps still run.
+  if (Form19->getProceed()) {
+    if (!chooseResultFile(*SaveDialog1)) return;
     savePictureSubset(*this, SaveDialog1->FileName, ".jpg",
                       [](TForm* window, const std::string& name) {
                         return saveWithJpegImage(pictureBitmap(window), name, 0);
                       });
+  }
   enableMenuItems(*this, {"bmp2", "jpg31", "GeoTiff3"}, false);
   ImageForm->setSubsetRows(0);
 }
 
 void TMainWindow::GeoTiff3Click(TObject*) {
   SaveDialog1->Filter = "TIFF|*.tif";
+  const bool proceed = Form19->getProceed();
+  if (proceed && !chooseResultFile(*SaveDialog1)) return;
   photometric = 1;
-  if (Form19->getProceed() && SaveDialog1->Execute() &&
-      !overwritesAnInput(SaveDialog1->FileName, ".tif")) {
+  if (proceed && !overwritesAnInput(SaveDialog1->FileName, ".tif")) {
     const std::string chosen = SaveDialog1->FileName;
     if (hotSevenBandShown || hotSixBandShown) {
       saveHazeBands(*this, chosen);

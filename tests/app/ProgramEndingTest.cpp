@@ -2,9 +2,10 @@
 // program on a real X server with a window manager, driven by X events as a
 // person drives it (xdotool, wmctrl). The main window's close box and File |
 // Exit while pan sharpening runs ask first, and "Yes" ends the process at
-// once; so does the close box while the batch form is up, running or not;
-// after the command the close box ends it with the result windows up.
-// Either way no window and no scratch folder stay behind.
+// once; so does the close box during a batch run. After the command, and
+// with the batch form up and waiting for the person, the close box ends it
+// without a question, whatever windows are up. Either way no window and no
+// scratch folder stay behind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -299,9 +300,9 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
     ASSERT_GE(program.windows().size(), 3u) << "the result windows are up; windows:" << program.shown();
   }
 
-  // File | Exit always asks; the close box only while a command runs (the
-  // batch form's showing is one).
-  const bool commandRuns = ending.duringCommand || ending.batch;
+  // File | Exit always asks; the close box only while a command works (the
+  // batch form waiting for the person is no such work).
+  const bool commandRuns = ending.duringCommand;
   std::string exitForm;
   if (ending.request == Request::closeBox) {
     runCommand("wmctrl -i -c " + main);

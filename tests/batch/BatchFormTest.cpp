@@ -2,8 +2,14 @@
 // Close Window and File | Close, and the output names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "app/ExitForm.h"
+#include "app/MainWindow.h"
 #include "batch/BatchFixture.h"
 #include "batch/BatchWriters.h"
+#include "support/Keyboard.h"
 
 using namespace batch;
 
@@ -100,4 +106,64 @@ TEST(BatchForm, OutputNamesChangeOnlyTheFileNamePart) {
       {"/d.x/ab", "-1", "/d.x/-1ab"},  // a short name stays in its folder
   };
   for (const Case& c : cases) EXPECT_EQ(batchOutputName(c.base, c.text), c.name);
+}
+
+// Closed by the window manager (its close box) or by Escape with two files
+// added, the batch form is left as "Close Window" leaves it. Opened again it
+// lists none and shows 0; four files added one by one make a list of four,
+// each logged under its place in the list.
+TEST(BatchForm, ClosedOtherwiseItDropsItsListAsCloseWindowDoes) {
+  Harness h;
+  const struct {
+    const char* way;
+    std::function<void()> act;
+  } ways[] = {
+      {"close box", [] { closeByWindowManager(Form11); }},
+      {"Escape", [] { pressKey(Qt::Key_Escape); }},
+  };
+  const std::vector<std::string> first = names(h, 2), next = names(h, 4, ".TIF");
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
+      for (const std::string& file : first) addFiles(h, form, {file});
+      ASSERT_EQ(form.fileCountLabel->Caption(), "2");
+      EXPECT_EQ(atRealWindow(&form, way.act), mrCancel);
+    });
+    withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
+      EXPECT_EQ(form.fileCountLabel->Caption(), "0");
+      EXPECT_TRUE(form.inputFileList.empty());
+      const size_t logged = formLog(form).size();
+      for (const std::string& file : next) addFiles(h, form, {file});
+      EXPECT_EQ(form.fileCountLabel->Caption(), "4");
+      EXPECT_EQ(form.inputFileList, next);
+      EXPECT_TRUE(form.SavePathButton->Enabled());
+      const std::vector<std::string> log = formLog(form);
+      std::vector<std::string> places;
+      for (size_t i = logged; i < log.size(); ++i)
+        if (log[i].starts_with("File[")) places.push_back(log[i]);
+      std::vector<std::string> expected;
+      for (size_t k = 0; k < next.size(); ++k)
+        expected.push_back("File[" + std::to_string(k) + "] is: " + next[k]);
+      EXPECT_EQ(places, expected);
+      form.CancelButton->Click();
+    });
+  }
+}
+
+// With the batch form up and waiting for the person, the main window's
+// close box ends the program as it does between commands: no Exit
+// question comes up.
+TEST(BatchForm, MainWindowClosedWhileTheFormWaitsEndsTheProgram) {
+  Harness h;
+  bool waiting = false;
+  withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
+    addFiles(h, form, names(h, 2));
+    waiting = form.waitsForThePerson();
+    closeByWindowManager(h.main());
+  });
+  EXPECT_TRUE(waiting);
+  EXPECT_TRUE(Application->terminated());
+  EXPECT_EQ(std::count(h.modalForms.begin(), h.modalForms.end(), "Form42"), 0);
+  EXPECT_FALSE(Form42->Visible());
+  EXPECT_TRUE(h.exitCodes.empty());
 }

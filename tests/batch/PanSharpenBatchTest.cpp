@@ -216,16 +216,19 @@ TEST(PanSharpenBatch, FailedGroupsAreLoggedAndOnlyABandMismatchAt2XEndsTheBatch)
   for (const char* notWritten : {"out-1.tif", "out-2.tif", "out-3.tif", "out-5.tif", "out-6.tif"})
     EXPECT_TRUE(readBytes(h.tempPath(notWritten)).empty()) << notWritten;
 
-  // Cancel on the pan-sharpen form: no group runs, each gets its line.
+  // Cancel on the pan-sharpen form: no group runs, each gets its line, and
+  // nothing more is asked for them (the image processing asked for either).
   h.messages.clear();
   h.onModal("PanSharpenForm", [](TForm*) {
     PanSharpenForm->Button2->Click();
     return mrNone;
   });
   std::vector<std::string> cancelled;
+  const size_t formsBefore = h.modalForms.size();
   withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
     addFiles(h, form, writeScene(h, "a", {8, 8, 16, 16, 2, 1}, false));
     addFiles(h, form, writeScene(h, "b", {8, 8, 16, 16, 2, 2}, false));
+    form.ImageProcessingCheckbox->setChecked(true);
     saveAndRun(h, form, h.tempPath("cancelled.tif"));
     cancelled = formLog(form);
     form.CancelButton->Click();
@@ -238,6 +241,8 @@ TEST(PanSharpenBatch, FailedGroupsAreLoggedAndOnlyABandMismatchAt2XEndsTheBatch)
         << run;
     EXPECT_TRUE(readBytes(h.tempPath(std::string("cancelled-") + run + ".tif")).empty());
   }
+  EXPECT_EQ(std::vector<std::string>(h.modalForms.begin() + long(formsBefore), h.modalForms.end()),
+            (std::vector<std::string>{"Form11", "PanSharpenForm"}));
 }
 
 // XIONG at 2X with k = 0.3 on gray colour bands, whose sharpened pixels take

@@ -185,11 +185,13 @@ TEST(DecomposeBundlesRefusals, NothingIsWritten) {
   const size_t lines = h.log().size();
 
   h.nextSaveDialog("");
+  const int earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("DecomposeFourFileGEOEYEBundle1"));
   EXPECT_EQ(h.log().size(), lines) << "a cancelled dialog leaves no log lines";
+  EXPECT_GT(Application->earlyEnds(), earlyEnds);
 
-  // The first run disabled the one-band menus, this item among them.
-  h.menuItem("DecomposeFourFileGEOEYEBundle1")->setEnabled(true);
+  // The cancelled run gave back the one-band menus it had disabled.
+  ASSERT_TRUE(h.menuItem("DecomposeFourFileGEOEYEBundle1")->Enabled());
   h.nextSaveDialog(source);
   ASSERT_TRUE(h.click("DecomposeFourFileGEOEYEBundle1"));
   EXPECT_EQ(h.messages.back().text,

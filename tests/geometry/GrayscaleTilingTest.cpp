@@ -118,12 +118,17 @@ TEST(GrayscaleTiling, RefusedOrCancelledWritesNothing) {
   answerTiles(h, 0, 0, 128);
   EXPECT_EQ(Form32->ShowModal(), mrOk);
 
-  // The close box cancels; so does the save dialog.
+  // The close box cancels; so does the save dialog, which ends the run: the
+  // menus are given back and the same command can be run again at once.
   h.onModal("Form32", [](TForm*) { return mrCancel; });
   ASSERT_TRUE(h.click("CreateGrayscaleTiles"));
   answerTiles(h, 1, 1, 0);
   h.nextSaveDialog("");
   h.menuItem("CreateGrayscaleTiles")->setEnabled(true);
+  const int earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("CreateGrayscaleTiles"));
   EXPECT_FALSE(h.logContains("Writing JPEG tile files"));
+  EXPECT_GT(Application->earlyEnds(), earlyEnds);
+  EXPECT_TRUE(h.menuItem("CreateGrayscaleTiles")->Enabled());
+  EXPECT_TRUE(h.menuItem("Open1")->Enabled());
 }

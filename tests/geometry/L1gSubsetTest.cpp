@@ -3,6 +3,9 @@
 // written, the saved georeference as gdalinfo reads it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "BundleFixture.h"
 #include "SubsetDialog.h"
 #include "app/MainWindow.h"
@@ -10,6 +13,7 @@
 #include "display/ImageForm.h"
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
+#include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "formats/l1g/L1gReader.h"
 #include "geometry/SubsetDataEntryForm.h"
@@ -193,8 +197,7 @@ TEST(L1gSubset, BandFilesThatDoNotFitTheSceneAreRefused) {
   ASSERT_TRUE(h.open({writeL1gBand(h, 1, kLines, kSamples, 1)}));
   ASSERT_TRUE(h.click("N8Bitor16Bitto8Bit"));
   EXPECT_FALSE(h.main()->oneBandSubsetActive);
-  EXPECT_NE(h.messages.back().text.find("This utility wants"), std::string::npos)
-      << "no message beyond the hint";
+  EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
   EXPECT_FALSE(Form10->Visible());
   ASSERT_TRUE(h.click("Close1"));
   ASSERT_TRUE(h.open({writeL1gBand(h, 1), writeL1gBand(h, 2, kLines + 1), writeL1gBand(h, 3)}));
@@ -204,6 +207,52 @@ TEST(L1gSubset, BandFilesThatDoNotFitTheSceneAreRefused) {
   EXPECT_FALSE(h.main()->threeBandSubsetActive);
   EXPECT_EQ(h.menuItem("Open1")->Enabled(), openOffered) << "the refusal gives the session back";
   EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
+}
+
+// Four and five L1G bands that do not fit their scene are refused with a
+// word, and the same command on the mended set then waits for the box: five
+// bands whose pan band is short of the pan size, four bands whose metadata
+// file cannot be read, with sizes typed larger than the files hold.
+TEST(L1gSubset, FourAndFiveBandsThatDoNotFitSayWhy) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  int typedLines = kLines + 1;
+  h.onModal("L1GDataEntryForm", [&typedLines](TForm*) {
+    L1GDataEntryForm->lengthEditBox->setText(std::to_string(typedLines));
+    L1GDataEntryForm->widthEditBox->setText(std::to_string(kSamples));
+    L1GDataEntryForm->panchromaticLinesEditBox->setText(std::to_string(2 * typedLines));
+    L1GDataEntryForm->panchromaticSamplesEditBox->setText(std::to_string(2 * kSamples));
+    L1GDataEntryForm->Button1->Click();
+    return mrNone;
+  });
+  auto refusedThenWaits = [&](const char* item, const std::vector<std::string>& files,
+                              bool TMainWindow::*active, const std::function<void()>& mend) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(h.open(files));
+    const int earlyEnds = Application->earlyEnds();
+    ASSERT_TRUE(h.click(item));
+    EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
+    EXPECT_GT(Application->earlyEnds(), earlyEnds);
+    EXPECT_FALSE(h.main()->*active);
+    EXPECT_FALSE(Form10->Visible());
+    EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
+    // Mended, the same files in the same slots: the command runs as it should.
+    mend();
+    ASSERT_TRUE(h.click(item));
+    EXPECT_TRUE(h.main()->*active);
+    EXPECT_TRUE(Form10->Visible());
+    ASSERT_TRUE(h.click("Close1"));
+  };
+  refusedThenWaits("SubsetFiveBands1",
+                   {writeL1gBand(h, 1), writeL1gBand(h, 2), writeL1gBand(h, 3),
+                    writeL1gBand(h, 8, 2 * kLines, 2 * kSamples, 2 * kSamples), writeL1gBand(h, 4)},
+                   &TMainWindow::fiveBandSubsetActive,
+                   [&] { writeL1gBand(h, 8, 2 * kLines, 2 * kSamples); });
+  const std::vector<std::string> four = {writeL1gBand(h, 1), writeL1gBand(h, 2), writeL1gBand(h, 3),
+                                         writeL1gBand(h, 8, 2 * kLines, 2 * kSamples)};
+  std::filesystem::remove(metadataFileName(h.tempDir()));
+  refusedThenWaits("SubsetFourBands1", four, &TMainWindow::fourBandSubsetActive,
+                   [&] { typedLines = kLines; });
 }
 
 namespace {

@@ -134,6 +134,49 @@ TEST(Resize, DialogTakesOnlyWholeSizesWithinTheImage) {
   EXPECT_FALSE(Form23->askNewSize(40, 60));
 }
 
+// A size the dialog refuses gives its box the keyboard, its text selected:
+// what is typed next replaces it, and Return truncates to it.
+TEST(Resize, RefusedSizeGivesItsBoxTheKeyboard) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const char* const notNumber = "Please enter a valid numerical value";
+  const char* const tooLarge = "Resize rows and columns values must be less than image rows and columns";
+  const struct {
+    TEdit* TForm23::*box;
+    const char* refused;
+    const char* message;
+    const char* next;
+    int rows, columns;  // of the result
+  } cases[] = {
+      {&TForm23::rowsInputBox, "abc", notNumber, "9", 9, 60},
+      {&TForm23::rowsInputBox, "41", tooLarge, "12", 12, 60},
+      {&TForm23::columnsInputBox, "abc", notNumber, "7", 40, 7},
+      {&TForm23::columnsInputBox, "61", tooLarge, "33", 40, 33},
+  };
+  for (const auto& c : cases) {
+    TEdit* box = Form23->*c.box;
+    SCOPED_TRACE(box->Name() + " \"" + c.refused + "\"");
+    ASSERT_TRUE(h.open({writeBand(h, 40, 60)}));
+    bool inTheBox = false;
+    h.onModal("Form23", [&](TForm* form) {
+      // Typing goes to the rows box as the dialog opens; the columns text
+      // is put in its box.
+      const bool rows = box == Form23->rowsInputBox;
+      if (!rows) box->setText(c.refused);
+      return retypeAfterRefusal(form, box, Form23->Button1, rows ? c.refused : "", c.next, inTheBox);
+    });
+    const size_t messages = h.messages.size();
+    ASSERT_TRUE(h.click("Truncate"));
+    ASSERT_EQ(h.messages.size(), messages + 1);
+    EXPECT_EQ(h.messages.back().text, c.message);
+    EXPECT_TRUE(inTheBox);
+    EXPECT_EQ(box->Text(), c.next);
+    EXPECT_EQ(shownBand()->Height(), c.rows);
+    EXPECT_EQ(shownBand()->Width(), c.columns);
+    ASSERT_TRUE(h.click("Close1"));
+  }
+}
+
 // A resize whose size dialog is cancelled keeps none of the arrays it
 // loaded, the 16-bit band of a 16-bit file included.
 TEST(Resize, ACancelledResizeKeepsNoBand) {

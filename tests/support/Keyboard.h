@@ -2,9 +2,11 @@
 // A person's keys: sent where the application's keyboard is now, the focused
 // control or else the active window; and a person's click.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "support/EventWait.h"
@@ -43,6 +45,12 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
   }
 }
 
+// The window manager closing a form's window, as its close box or Alt+F4 does.
+inline void closeByWindowManager(TForm* form) {
+  QCloseEvent close;
+  QApplication::sendEvent(form->widget(), &close);
+}
+
 // A click of the left mouse button in the middle of the widget: a button
 // takes the focus as it is pressed, then does its work. (The application
 // gives the focus only on a click from the window system, so it is given
@@ -65,6 +73,18 @@ inline TModalResult typeAndClick(TForm* form, const std::string& keys, TControl*
   Application->postToEventLoop([keys, button] {
     typeKeys(keys);
     clickWithMouse(button->widget());
+  });
+  return form->runModalLoop();
+}
+
+// A person at a modal form's real window: `act` once it is up (a key, a
+// click, the window manager's close). The form's own result is the answer;
+// a form the act left open answers mrAbort.
+inline TModalResult atRealWindow(TForm* form, const std::function<void()>& act) {
+  Application->postToEventLoop([form, act] {
+    settle();
+    act();
+    if (form->Visible() && form->ModalResult() == mrNone) form->setModalResult(mrAbort);
   });
   return form->runModalLoop();
 }

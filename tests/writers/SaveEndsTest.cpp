@@ -1,10 +1,13 @@
 // How a refused or declined write ends a run. A File | Save item's result is
-// its file: when the file cannot be written, or the person keeps the files
-// already there, the run ends early. A command that writes a file beside its
-// result gives the same message and goes on to its result.
+// its file: when the file cannot be written, the person keeps the files
+// already there, leaves the save dialog without a file or aborts the save at
+// the size warning, the run ends early. A command that writes a file beside
+// its result gives the same message and goes on to its result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,13 @@
 #include "display/ImageForm2.h"
 #include "display/ImageForm3.h"
 #include "display/RGBForm.h"
+#include "pansharpen/PanSharpenForm.h"
+#include "platform/MemoryStatus.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "support/Keyboard.h"
 #include "support/LibTiffWrite.h"
+#include "writers/JpegSizeWarningForm.h"
 #include "writers/ShownImages.h"
 
 namespace {
@@ -35,7 +42,96 @@ bool endedEarly(Harness& h, const std::string& item, const std::string& file) {
   return Application->earlyEnds() != before;
 }
 
+// The save items and File | Open and Close, each with whether it is offered.
+std::map<std::string, bool> menuOffers(const Harness& h) {
+  std::map<std::string, bool> offered;
+  for (const char* item : {"GeoTiff1", "jpg1", "bmp3", "png2", "Savefp32", "GeoTiff2", "jpg2", "bmp1",
+                           "png1", "computeNDVI", "Open1", "Close1"})
+    offered[item] = h.menuItem(item)->Enabled();
+  return offered;
+}
+
+// A colour picture in the RGB window, which the colour saves write as shown.
+void showColourPicture(TMainWindow& w, int rows, int columns) {
+  setUtmGeoreference(w);
+  w.bandSlot1Rows = rows;
+  w.bandSlot1Columns = columns;
+  PanSharpenForm->panImageCheckBox->setChecked(true);
+  paintPicture(pictureBitmap(RGBForm), rows, columns, false);
+}
+
 }  // namespace
+
+// A save dialog left without a file ends the save there: nothing is told
+// or written, the menus stay as they were (the items a save turns off
+// too), and the same save with a name then writes its file.
+TEST(SaveEnds, LeftWithoutAFileTheSaveEndsAndTheSameSaveThenWrites) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const struct {
+    const char* item;
+    const char* extension;
+    bool colour;
+  } cases[] = {{"GeoTiff1", ".tif", false}, {"jpg1", ".jpg", false}, {"bmp3", ".bmp", false},
+               {"png2", ".png", false},     {"GeoTiff2", ".tif", true}, {"jpg2", ".jpg", true},
+               {"bmp1", ".bmp", true},      {"png1", ".png", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    if (c.colour)
+      showColourPicture(*h.main(), kRows, kColumns);
+    else
+      showGrayBand(*h.main(), kRows, kColumns);
+    h.menuItem(c.item)->setEnabled(true);
+    h.menuItem("computeNDVI")->setEnabled(true);
+    const std::map<std::string, bool> offered = menuOffers(h);
+    const int before = Application->earlyEnds();
+    const size_t messages = h.messages.size();
+    h.nextSaveDialog("");
+    ASSERT_TRUE(h.click(c.item));
+    EXPECT_EQ(Application->earlyEnds(), before + 1) << "the save is not known to have ended early";
+    EXPECT_EQ(h.messages.size(), messages) << "nothing failed: nothing is told";
+    EXPECT_EQ(menuOffers(h), offered);
+    const std::string file = h.tempPath(std::string("after-") + c.item + c.extension);
+    EXPECT_FALSE(endedEarly(h, c.item, file));
+    EXPECT_TRUE(fileExists(file));
+  }
+}
+
+// The size warning answered "Abort Save", or closed by Escape or its close
+// box, ends the colour JPEG save before its dialog is shown; answered
+// "Proceed", the same save writes its file.
+TEST(SaveEnds, AbortAtTheSizeWarningEndsTheSave) {
+  Harness h;
+  const int rows = 40, columns = 30;
+  showColourPicture(*h.main(), rows, columns);
+  // An eighth of the memory left is less than four bytes a pixel; swap
+  // leaves room for the pictures.
+  MemoryStatus little;
+  little.availPhys = little.totalPhys = 8 * 4 * rows * columns - 8;
+  little.availPageFile = little.totalPageFile = uint64_t(1) << 32;
+  overrideMemoryStatus(&little);
+  const struct {
+    const char* answer;
+    std::function<void()> act;
+    bool proceeds;
+  } answers[] = {
+      {"Abort Save", [] { clickWithMouse(Form19->Button2->widget()); }, false},
+      {"Escape", [] { pressKey(Qt::Key_Escape); }, false},
+      {"close box", [] { closeByWindowManager(Form19); }, false},
+      {"Proceed", [] { clickWithMouse(Form19->Button1->widget()); }, true},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.answer);
+    h.onModal("Form19", [&a](TForm* form) { return atRealWindow(form, a.act); });
+    const std::string file = h.tempPath("warned.jpg");
+    const size_t dialogs = h.saveNamesOffered.size();
+    EXPECT_EQ(endedEarly(h, "jpg2", file), !a.proceeds);
+    EXPECT_EQ(h.modalForms.back(), "Form19");
+    EXPECT_EQ(h.saveNamesOffered.size(), dialogs + (a.proceeds ? 1 : 0));
+    EXPECT_EQ(fileExists(file), a.proceeds);
+  }
+  overrideMemoryStatus(nullptr);
+}
 
 TEST(SaveEnds, ASaveThatWritesNothingEndsEarly) {
   Harness h;

@@ -162,7 +162,7 @@ ClassCounts paintDistanceClasses(TMainWindow& w, float** distance, const Distanc
   const ClassCounts counts = classifyDistances(distance, rows, columns, e, planes, options);
   if (image == 1 && gapForm->writeBand3CheckBox->Checked()) {
     w.SaveDialog1->Filter = "TIFF|*.tif";
-    if (w.SaveDialog1->ExecuteOptional()) w.saveBand1GeoTiff8(w.SaveDialog1->FileName);
+    if (w.SaveDialog1->Execute()) w.saveBand1GeoTiff8(w.SaveDialog1->FileName);
   }
   logCoverage(counts, image, options.fractionLevel != 0, w.pixelScaleX, w.pixelScaleY);
   return counts;

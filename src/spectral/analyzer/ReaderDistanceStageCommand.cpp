@@ -222,7 +222,7 @@ void runReaderDistanceStage(TMainWindow& w, RunData& run) {
   const bool twoSpectra = spectralCriteriaForm->TwoSpectraCheckBox->Checked() && stage != ReaderStage::change;
   if ((stage == ReaderStage::toa || stage == ReaderStage::change) && gapForm->writeBand3CheckBox->Checked()) {
     w.SaveDialog1->Filter = "TIFF|*.tif";
-    if (w.SaveDialog1->ExecuteOptional()) w.saveBand1GeoTiff8(w.SaveDialog1->FileName);
+    if (w.SaveDialog1->Execute()) w.saveBand1GeoTiff8(w.SaveDialog1->FileName);
   }
   const bool fraction = spectralCriteriaForm->closeEuclidean->Checked();
   if (stage == ReaderStage::change) {

@@ -123,12 +123,16 @@ TEST(SrtmIndex, LimitsCancelAndFailuresKeepTheGrid) {
   Harness h;
   loadCell(h);
   TMainWindow& w = *h.main();
-  // Cancel in the save dialog: nothing asked, nothing written.
+  // Cancel in the save dialog: nothing asked, nothing written, the save
+  // ended early.
   h.messages.clear();
   h.nextSaveDialog("");
+  const int earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("SRTMDTED1File1"));
   EXPECT_TRUE(h.messages.empty());
   EXPECT_NE(w.demElevations, nullptr);
+  EXPECT_GT(Application->earlyEnds(), earlyEnds);
+  EXPECT_TRUE(h.menuItem("SRTMDTED1File1")->Enabled());
 
   // A folder that does not exist.
   h.nextSaveDialog(h.tempPath("no/such/folder.dat"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
 #include "support/Harness.h"
+#include "support/Keyboard.h"
+#include "support/LibTiffRead.h"
 #include "vcl/Bitmap.h"
 
 namespace {
@@ -136,4 +139,56 @@ TEST(L1gDisplay, LittleMemoryDrawsFromAScratchFile) {
   EXPECT_FALSE(h.main()->use8BitDisplayBitmaps);
   EXPECT_FALSE(std::filesystem::exists(h.scratchDir() + "/band80ScratchFile.bin"));
   EXPECT_TRUE(h.modalForms.empty());
+}
+
+// The sizes form of a band without its metadata file answered otherwise
+// than OK (Cancel, its close box, Escape) goes on as OK does: the band is
+// read at the sizes typed, drawn and offered for saving, the run keeps it,
+// and the save then writes it.
+TEST(L1gDisplay, SizesFormClosedWithoutOkGoesOnWithTheTypedSizes) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const struct {
+    const char* way;
+    std::function<void()> act;
+  } ways[] = {
+      {"Cancel", [] { clickWithMouse(L1GDataEntryForm->Button2->widget()); }},
+      {"close box", [] { closeByWindowManager(L1GDataEntryForm); }},
+      {"Escape", [] { pressKey(Qt::Key_Escape); }},
+  };
+  const std::string band = l1gBandFileName(h.tempDir(), "10");
+  writeBytes(band, pattern(7, 5));
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ASSERT_TRUE(h.open({band}));
+    bool asked = false;
+    h.onModal("L1GDataEntryForm", [&](TForm* form) {
+      asked = true;
+      L1GDataEntryForm->lengthEditBox->setText("7");
+      L1GDataEntryForm->widthEditBox->setText("5");
+      L1GDataEntryForm->panchromaticLinesEditBox->setText("14");
+      L1GDataEntryForm->panchromaticSamplesEditBox->setText("10");
+      return atRealWindow(form, way.act);
+    });
+    const int earlyEnds = Application->earlyEnds();
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(L1GDataEntryForm->ModalResult(), mrCancel);
+    EXPECT_EQ(Application->earlyEnds(), earlyEnds) << "the run ended early";
+    TBitmap* picture = bandPicture();
+    ASSERT_EQ(picture->Width(), 5);
+    ASSERT_EQ(picture->Height(), 7);
+    EXPECT_EQ(mismatches(picture, pattern(7, 5), 5, 1), 0);
+    EXPECT_TRUE(ImageForm->Visible());
+    EXPECT_EQ(h.main()->bandSlot1Rows, 7);
+    ASSERT_TRUE(h.menuItem("GeoTiff1")->Enabled());
+    const std::string saved = h.tempPath(std::string("typed-") + way.way + ".tif");
+    h.nextSaveDialog(saved);
+    ASSERT_TRUE(h.click("GeoTiff1"));
+    const LibTiffSamples written = readLibTiffSamples(saved);
+    ASSERT_EQ(written.width, 5);
+    ASSERT_EQ(written.height, 7);
+    EXPECT_EQ(written.at(6, 4, 0), pattern(7, 5)[34]);
+    ASSERT_TRUE(h.click("Close1"));
+  }
 }
