@@ -56,6 +56,21 @@ bool isGrayTiff(const TMainWindow& w) {
   return w.grayBandProbed(ProbedDepth::eightOrSixteen);
 }
 
+bool grayTiffFiles(const TMainWindow& w, const std::vector<int>& slots) {
+  return std::all_of(slots.begin(), slots.end(), [&](int slot) {
+    GEOTIFF_FILE_CONTROLLER file;
+    file.previewTiffHeader(w.fileNameSlots[slot - 1].c_str(), 1);
+    Session layout;
+    layout.compression = file.getCompression();
+    layout.photometric = file.getPhotometric();
+    layout.bitsPerSample = file.getBitsPerSample();
+    layout.bitsPerSampleCount = file.getBitsPerSampleCount();
+    layout.planarConfiguration = file.getPlanarConfiguration();
+    layout.samplesPerPixel = file.getSamplesPerPixel();
+    return file.headerPreviewed() && layout.grayBandProbed(ProbedDepth::eightOrSixteen);
+  });
+}
+
 bool isRgbTiff(const TMainWindow& w) {
   return w.compression == 1 && w.photometric == 2 &&
          (w.bitsPerSampleCount == 3 || w.bitsPerSampleCount == 4 || w.bitsPerSampleCount == 8) &&

@@ -184,6 +184,9 @@ struct SessionState {
   bool vegetationIndexSizePending = false;
   bool histogramOutputShown = false, histogramReferenceShown = false;
   bool histogramInputShown = false;
+  // The gap data form's "Render Color Image" box, which the tasseled cap's
+  // end leaves shown for its next run.
+  bool colorImageBoxLeftShown = false;
   bool oneBandSubsetActive = false, threeBandSubsetActive = false;
   bool fourBandSubsetActive = false, fiveBandSubsetActive = false;
   bool sixBandSubsetActive = false, fourBandSubsetLoaded = false;
