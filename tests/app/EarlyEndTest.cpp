@@ -704,12 +704,12 @@ const OnlyOk onlyOkForms[] = {
     {"SPOTApproximateSurfaceReflectance", "gray8", "bandRatioForm", true},
     {"DarkAreaTechnique2", "gray8*3", "bandRatioForm", true},
     {"OneIndependentVariable1", "gray8*2", "DataEntryForm", true},
+    {"GrayscaleImage2", "gray8", "gammaForm", true},
     {"DisplayOneFile", "gray8", "ResampleInputBox", true,
      [](TForm*) { ResampleInputBox->resampleComboBox->pickItem(0); }, true},
     // Closed without OK, these end their command.
     {"BroveyTransform", "gray8*3+gray8x2", "PanSharpenForm", false},
     {"FixedKernelSize51", "gray8", "Form40", false},
-    {"GrayscaleImage2", "gray8", "gammaForm", false},
 };
 
 void PrintTo(const OnlyOk& c, std::ostream* os) { *os << c.item << " closing " << c.form; }
@@ -720,8 +720,8 @@ class FormsWithOnlyOk : public ::testing::TestWithParam<OnlyOk> {};
 // window manager's close where it shows none): where its command reads it
 // after it closes, the command goes on with the values shown and makes and
 // tells what OK makes and tells, and the run did not end early; the
-// pan-sharpening count form, the PSF parameters and Gamma Adjust end their
-// command: nothing is drawn and the session is as before the run.
+// pan-sharpening count form and the PSF parameters end their command:
+// nothing is drawn and the session is as before the run.
 TEST_P(FormsWithOnlyOk, ClosedGoOnAsOkOrEndTheirCommand) {
   const OnlyOk& c = GetParam();
   SightHarness h;
