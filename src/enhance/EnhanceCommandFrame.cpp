@@ -60,14 +60,10 @@ bool grayTiffFiles(const TMainWindow& w, const std::vector<int>& slots) {
   return std::all_of(slots.begin(), slots.end(), [&](int slot) {
     GEOTIFF_FILE_CONTROLLER file;
     file.previewTiffHeader(w.fileNameSlots[slot - 1].c_str(), 1);
-    Session layout;
-    layout.compression = file.getCompression();
-    layout.photometric = file.getPhotometric();
-    layout.bitsPerSample = file.getBitsPerSample();
-    layout.bitsPerSampleCount = file.getBitsPerSampleCount();
-    layout.planarConfiguration = file.getPlanarConfiguration();
-    layout.samplesPerPixel = file.getSamplesPerPixel();
-    return file.headerPreviewed() && layout.grayBandProbed(ProbedDepth::eightOrSixteen);
+    return file.headerPreviewed() &&
+           grayBandLayout({file.getCompression(), file.getPhotometric(), file.getBitsPerSample(),
+                           file.getBitsPerSampleCount(), file.getPlanarConfiguration(), file.getSamplesPerPixel()},
+                          ProbedDepth::eightOrSixteen);
   });
 }
 

@@ -2,10 +2,6 @@
 // preview, a colour picture per channel, and the locked bars of the dialog.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QWidget>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -16,6 +12,7 @@
 #include "display/ThumbnailShot.h"
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/GammaForm.h"
+#include "support/FormClosings.h"
 
 TEST(GammaCommands, GrayBandAtTwoGammas) {
   Harness h;
@@ -255,15 +252,7 @@ TEST(GammaCommands, ClosedWithoutOkAppliesThePositions) {
   const struct {
     const char* name;
     std::function<void(TForm*)> close;
-  } ways[] = {{"its close box",
-               [](TForm* form) {
-                 QCloseEvent close;
-                 QApplication::sendEvent(form->widget(), &close);
-               }},
-              {"Escape", [](TForm* form) {
-                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-                 QApplication::sendEvent(form->widget(), &escape);
-               }}};
+  } ways[] = {{"its close box", closeWithItsBox}, {"Escape", pressEscapeIn}};
   int checked = 0;
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);

@@ -3,10 +3,6 @@
 // digital numbers and from top-of-atmosphere reflectance.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QWidget>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "enhance/EnhanceFixtures.h"
 #include "support/AskedBeforeReplacing.h"
+#include "support/FormClosings.h"
 #include "support/FilesAndCommands.h"
 
 namespace {
@@ -299,15 +296,10 @@ TEST(TasseledCap, CancelEndsTheRunThereAndAsksNoFileName) {
     const char* name;
     std::function<void(TForm*)> close;
   } ways[] = {{"Cancel", [](TForm*) { gapForm->Button2->Click(); }},
-              {"the window manager's close",
-               [](TForm* form) {
-                 QCloseEvent close;
-                 QApplication::sendEvent(form->widget(), &close);
-               }},
+              {"the window manager's close", closeWithItsBox},
               {"Escape", [](TForm* form) {
                  form->Show();  // on screen, its Cancel takes Escape
-                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-                 QApplication::sendEvent(form->widget(), &escape);
+                 pressEscapeIn(form);
                }}};
   int checked = 0;
   for (const auto& way : ways) {

@@ -4,10 +4,6 @@
 // again at once with OK sharpens the set.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QWidget>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +12,7 @@
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "support/FormClosings.h"
 
 namespace {
 
@@ -31,16 +28,12 @@ const struct {
 
 void closeWithout(TForm* form, Closing way) {
   switch (way) {
-    case Closing::windowManager: {
-      QCloseEvent close;
-      QApplication::sendEvent(form->widget(), &close);
+    case Closing::windowManager:
+      closeWithItsBox(form);
       break;
-    }
-    case Closing::escape: {
-      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-      QApplication::sendEvent(form->widget(), &escape);
+    case Closing::escape:
+      pressEscapeIn(form);
       break;
-    }
     case Closing::cancelButton:
       PanSharpenForm->Button2->Click();
       break;

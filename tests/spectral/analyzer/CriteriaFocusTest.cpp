@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "spectral/analyzer/AnalyzerFixtures.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
+#include "support/FormClosings.h"
 #include "support/Harness.h"
 #include "support/Keyboard.h"
 
@@ -29,10 +29,10 @@ std::string focusOf(TForm* form) {
   return focus ? "a widget of no control" : "none";
 }
 
-void key(TForm* form, Qt::Key key, const char* text = "") {
+void pressTabIn(TForm* form) {
   for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-    QKeyEvent event(type, key, Qt::NoModifier, text);
-    QApplication::sendEvent(form->widget()->focusWidget() ? form->widget()->focusWidget() : form->widget(), &event);
+    QKeyEvent tab(type, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(form->widget()->focusWidget() ? form->widget()->focusWidget() : form->widget(), &tab);
   }
 }
 
@@ -78,18 +78,14 @@ TEST(CriteriaFormFocus, TheNextRunGivesItWhereAFreshStartDoes) {
     const char* name;
     std::function<void(TForm*)> end;
   } endings[] = {{"Cancel clicked", [](TForm*) { clickWithMouse(spectralCriteriaForm->Button2->widget()); }},
-                 {"its close box",
-                  [](TForm* form) {
-                    QCloseEvent close;
-                    QApplication::sendEvent(form->widget(), &close);
-                  }},
-                 {"Escape", [](TForm* form) { key(form, Qt::Key_Escape, "\x1b"); }}};
+                 {"its close box", closeWithItsBox},
+                 {"Escape", pressEscapeIn}};
   int checked = 0;
   for (const auto& ending : endings) {
     SCOPED_TRACE(ending.name);
     const int earlyEnds = Application->earlyEnds();
     run([&](TForm* form) {
-      key(form, Qt::Key_Tab);
+      pressTabIn(form);
       clickWithMouse(spectralCriteriaForm->bandTrackBars[2]->widget());
       ASSERT_EQ(focusOf(form), "TrackBar3");
       ending.end(form);
