@@ -372,6 +372,22 @@ TEST(TasseledCap, RunsAgainAfterItsResultIsSavedAndShowsRenderColorImage) {
   ASSERT_TRUE(h.click("Close1"));
   ASSERT_TRUE(h.open(paths));
   untick = false;
+  const size_t logged = h.log().size();
   ASSERT_TRUE(h.click("TasseledCapTransformation1"));
   EXPECT_EQ(boxShown, (std::vector<bool>{false, true, false}));
+  for (size_t i = logged; i < h.log().size(); ++i)
+    EXPECT_NE(h.log()[i], "End TIFF header preview") << "the files read for their layout log nothing";
+
+  // A colour file among the six, though the last one opened is gray.
+  ASSERT_TRUE(h.click("Close1"));
+  std::vector<std::string> withColour = paths;
+  withColour[2] = h.tempPath("colour.tif");
+  writeTiff(withColour[2], {.width = 2, .height = 1, .samples = 3}, [](int, int, int) { return 9u; });
+  ASSERT_TRUE(h.open(withColour));
+  h.messages.clear();
+  const size_t asked = boxShown.size();
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_TRUE(h.messageShown("Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression "
+                             "must=1), incompatible bit depth, etc."));
+  EXPECT_EQ(boxShown.size(), asked) << "the form is shown for a set it refuses";
 }
