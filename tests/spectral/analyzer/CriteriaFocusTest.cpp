@@ -52,12 +52,14 @@ TEST(CriteriaFormFocus, TheNextRunGivesItWhereAFreshStartDoes) {
   Harness h;
   h.main()->informationMessagesOn = false;
   const std::vector<std::string> files = writeBands(h, "b", 6, 3, 3);
-  // The command on a new session of the files; the person's doing at the
-  // criteria form, shown, after what it showed is read.
-  auto run = [&](const std::function<void(TForm*)>& person) {
-    h.menuItem("Close1")->setEnabled(true);
-    EXPECT_TRUE(h.click("Close1"));
-    EXPECT_TRUE(h.open(files));
+  // The command (on a new session of the files unless again); the person's
+  // doing at the criteria form, shown, after what it showed is read.
+  auto run = [&](const std::function<void(TForm*)>& person, bool again = false) {
+    if (!again) {
+      h.menuItem("Close1")->setEnabled(true);
+      EXPECT_TRUE(h.click("Close1"));
+      EXPECT_TRUE(h.open(files));
+    }
     Shown shown;
     h.onModal("spectralCriteriaForm", [&](TForm* form) {
       form->Show();
@@ -94,17 +96,7 @@ TEST(CriteriaFormFocus, TheNextRunGivesItWhereAFreshStartDoes) {
     ASSERT_GT(Application->earlyEnds(), earlyEnds);
     EXPECT_EQ(focusOf(spectralCriteriaForm), "none") << "the run's focus kept for the next showing";
     EXPECT_EQ(spectralCriteriaForm->widget()->testAttribute(Qt::WA_KeyboardFocusChange), fresh.focusDrawn);
-    // The same command again, on the same session.
-    Shown again;
-    h.onModal("spectralCriteriaForm", [&](TForm* form) {
-      form->Show();
-      settle();
-      again = {focusOf(form), form->widget()->testAttribute(Qt::WA_KeyboardFocusChange)};
-      cancel(form);
-      return mrNone;
-    });
-    ASSERT_TRUE(h.click("LandsatDNEuclidianDistance"));
-    EXPECT_EQ(again, fresh);
+    EXPECT_EQ(run(cancel, true), fresh) << "the same command again, on the same session";
     ++checked;
   }
   std::cout << checked << " of " << std::size(endings) << " endings checked\n";
