@@ -106,11 +106,7 @@ void makeAnaglyph(TMainWindow& w, Anaglyph kind, ColorPlanes& first, ColorPlanes
   const Path path = choosePath(w, {1}, colorPaths);
   if (path == Path::none) return Refuse(unrecognizedType);
   const bool layout = kind == Anaglyph::grayscale ? isGrayTiff(w) : isRgbTiff(w);
-  if (path == Path::tiff && !layout) {
-    Refuse(incorrectTiff);
-    enableMenuItems(w, {"Open1"}, false);
-    return;
-  }
+  if (path == Path::tiff && !layout) return Refuse(incorrectTiff);
   // The second file is read as the first is, whatever its own extension.
   if (!readImage(w, kind, path, 1, first)) {
     EndCommandEarly();
@@ -124,12 +120,10 @@ void makeAnaglyph(TMainWindow& w, Anaglyph kind, ColorPlanes& first, ColorPlanes
   const bool read = readImage(w, kind, path, 2, second);
   if (!read || second.rows != first.rows || second.columns != first.columns) {
     // Nothing drawn from planes that were not filled or do not match.
-    if (read) {
+    if (read)
       Refuse(differentSizes);
-      enableMenuItems(w, {"Open1"}, false);
-    } else {
+    else
       EndCommandEarly();
-    }
     if (path == Path::png) closePath(w, path, false);
     return;
   }

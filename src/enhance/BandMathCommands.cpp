@@ -51,7 +51,6 @@ bool showFloatResult(TMainWindow& w, float**& result, int rows, int columns, boo
 bool openTiffPair(TMainWindow& w, const char* refusal) {
   if (!isGrayTiff(w)) {
     Refuse(refusal);
-    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   log(w, w.fileNameSlots[0]);

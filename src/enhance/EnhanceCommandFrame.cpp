@@ -21,6 +21,8 @@
 #include "platform/TextConversions.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
+#include "session/Feedback.h"
+#include "session/SessionRecord.h"
 
 namespace enhance {
 
@@ -54,6 +56,41 @@ Path choosePath(const TMainWindow& w, const std::vector<int>& slots,
 
 bool isGrayTiff(const TMainWindow& w) {
   return w.grayBandProbed(ProbedDepth::eightOrSixteen);
+}
+
+namespace {
+
+// A header read for its layout alone: nothing logged, and the session's
+// values (the georeference a header carries) left as they were.
+class QuietHeaderReads {
+ public:
+  explicit QuietHeaderReads(TMainWindow& w) : w_(w), session_(w), shown_(feedback()) { setFeedback(&silent_); }
+  ~QuietHeaderReads() {
+    setFeedback(&shown_);
+    session_.putBack(w_);
+  }
+  QuietHeaderReads(const QuietHeaderReads&) = delete;
+  QuietHeaderReads& operator=(const QuietHeaderReads&) = delete;
+
+ private:
+  TMainWindow& w_;
+  const SessionRecord session_;
+  Feedback& shown_;
+  SilentFeedback silent_;
+};
+
+}  // namespace
+
+bool grayTiffFiles(TMainWindow& w, const std::vector<int>& slots) {
+  const QuietHeaderReads quiet(w);
+  return std::all_of(slots.begin(), slots.end(), [&](int slot) {
+    GEOTIFF_FILE_CONTROLLER file;
+    file.previewTiffHeader(w.fileNameSlots[slot - 1].c_str(), 1);
+    return file.headerPreviewed() &&
+           grayBandLayout({file.getCompression(), file.getPhotometric(), file.getBitsPerSample(),
+                           file.getBitsPerSampleCount(), file.getPlanarConfiguration(), file.getSamplesPerPixel()},
+                          ProbedDepth::eightOrSixteen);
+  });
 }
 
 bool isRgbTiff(const TMainWindow& w) {

@@ -34,6 +34,11 @@ extern const char* const unexpectedSizes;
 
 // The last probed TIFF: one uncompressed gray band of 8 or 16 bits.
 bool isGrayTiff(const TMainWindow& w);
+// The slots' own files (1-based), each read for its layout alone (nothing
+// logged, no session value changed): every one an uncompressed gray band of
+// 8 or 16 bits. A save since the files were opened (an RGB GeoTIFF, which
+// leaves the session's photometric value at 2) does not change what this finds.
+bool grayTiffFiles(TMainWindow& w, const std::vector<int>& slots);
 // The last probed TIFF: uncompressed RGB of 3, 4 or 8 samples.
 bool isRgbTiff(const TMainWindow& w);
 

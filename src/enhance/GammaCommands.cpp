@@ -15,7 +15,7 @@ using namespace enhance;
 namespace {
 
 // The preview planes the dialog draws into, freed once it has closed,
-// whether by OK or by its close box.
+// whether by OK or by its close box (which applies the positions as OK does).
 struct Preview {
   unsigned char** plane[3] = {};
   int rows = 0;
@@ -73,7 +73,7 @@ void TMainWindow::gammaCorrectGrayscale() {
         const int rows = bands.rows[0], columns = bands.columns[0];
         gammaForm->setGrayscaleLayout();
         prepareGammaPreview(band, band, band, rows, columns);
-        if (gammaForm->ShowModal() != mrOk) return;
+        gammaForm->ShowModal();
         graphicsProcessor processor;
         processor.gammaCorrect8(band, band, rows, columns, gammaOf(gammaForm->blueChannelTrackBar),
                                 1);
@@ -102,7 +102,7 @@ void TMainWindow::gammaCorrectColor() {
         gammaForm->setColorLayout();
         prepareGammaPreview(planes.plane[0], planes.plane[1], planes.plane[2], rows, columns);
         hourglass();
-        if (gammaForm->ShowModal() != mrOk) return;
+        gammaForm->ShowModal();
         const TTrackBar* bars[3] = {gammaForm->blueChannelTrackBar, gammaForm->greenChannelTrackBar,
                                     gammaForm->redChannelTrackBar};
         graphicsProcessor processor;

@@ -13,6 +13,9 @@ TgammaForm* gammaForm = nullptr;
 TgammaForm::TgammaForm(TComponent* owner) : TForm(owner, "gammaForm") {
   setCaption("Gamma Adjust");
   setFormStyle(fsStayOnTop);
+  // No Cancel: closed by its close box or Escape, the command reads the
+  // positions as after OK.
+  ClosingGoesOn = true;
   setClientSize(330, 250);
   const struct {
     TTrackBar*& bar;

@@ -106,7 +106,6 @@ bool readTwoBands(TMainWindow& w, Command command, Bands& bands) {
   if (path == Path::tiff) {
     if (!isGrayTiff(w)) {
       Refuse(incorrectTiff);
-      enableMenuItems(w, {"Open1"}, false);
       return false;
     }
     log(w, w.fileNameSlots[0]);
@@ -194,11 +193,8 @@ void compare(TMainWindow& w, Bands& bands) {
 
 void pearson(TMainWindow& w, Bands& bands) {
   if (!readTwoBands(w, Command::pearson, bands)) return;
-  if (!bands.sameSize(2)) {
-    Refuse("Pearson's coefficient only makes sense for images that are the same size.");
-    enableMenuItems(w, {"Open1"}, false);
-    return;
-  }
+  if (!bands.sameSize(2))
+    return Refuse("Pearson's coefficient only makes sense for images that are the same size.");
   hourglass();
   const int rows = bands.rows[0], columns = bands.columns[0];
   graphicsProcessor processor;

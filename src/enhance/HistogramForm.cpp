@@ -80,9 +80,9 @@ ThistogramForm::ThistogramForm(TComponent* owner) : TForm(owner, "histogramForm"
   drawInputAxes();
   drawOutputAxes();
   setFormStyle(fsStayOnTop);
-  input_ = {Image1, clBlue, inputMax, nullptr};
-  reference_ = {Image1, clGreen, referenceMax, nullptr};
-  output_ = {Image2, clPurple, outputMax, nullptr};
+  input_ = {Image1, clBlue, inputMax, std::nullopt};
+  reference_ = {Image1, clGreen, referenceMax, std::nullopt};
+  output_ = {Image2, clPurple, outputMax, std::nullopt};
 }
 
 namespace {
@@ -144,7 +144,9 @@ void ThistogramForm::drawBars(const Plot& plot, const Histogram& histogram) {
 }
 
 void ThistogramForm::show(Plot& plot, const double* histogram) {
-  plot.kept = std::make_unique<Histogram>();
+  // The same bars drawn again would cancel out: a run repeated shows its plot too.
+  erase(plot);
+  plot.kept.emplace();
   std::copy(histogram, histogram + 256, plot.kept->begin());
   plot.maxLabel->setCaption(std::to_string(histogramMaximum(histogram)));
   drawBars(plot, *plot.kept);
@@ -165,4 +167,18 @@ void ThistogramForm::eraseOutputHistogram() { erase(output_); }
 
 void ThistogramForm::forgetHistograms() {
   for (Plot* plot : {&input_, &reference_, &output_}) plot->kept.reset();
+}
+
+namespace {
+using KeptHistograms = std::array<std::optional<ThistogramForm::Histogram>, 3>;
+}
+
+std::any ThistogramForm::ownValues() const { return KeptHistograms{input_.kept, reference_.kept, output_.kept}; }
+
+void ThistogramForm::restoreOwnValues(const std::any& values) {
+  if (const auto* kept = std::any_cast<KeptHistograms>(&values)) {
+    input_.kept = (*kept)[0];
+    reference_.kept = (*kept)[1];
+    output_.kept = (*kept)[2];
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
+#include <any>
 #include <array>
-#include <memory>
+#include <optional>
 
 #include "vcl/Vcl.h"
 
@@ -28,7 +29,8 @@ class ThistogramForm : public TForm {
   TLabel* outputSigma;
   TLabel* outputMax;
 
-  // Each keeps a copy of the 256 counts, writes its max label and plots the bars.
+  // Each keeps a copy of the 256 counts, writes its max label and plots the
+  // bars, in place of the bars it plotted before.
   void showInputHistogram(const double* histogram);
   void showReferenceHistogram(const double* histogram);
   void showOutputHistogram(const double* histogram);
@@ -46,12 +48,16 @@ class ThistogramForm : public TForm {
   // whole), so none is to be erased.
   void forgetHistograms();
 
+  // The copies kept, recorded and put back with the plots' pictures.
+  std::any ownValues() const override;
+  void restoreOwnValues(const std::any& values) override;
+
  private:
   struct Plot {
     TImage* image;
     TColor colour;
     TLabel* maxLabel;
-    std::unique_ptr<Histogram> kept;
+    std::optional<Histogram> kept;
   };
   Plot input_, reference_, output_;
   void show(Plot& plot, const double* histogram);

@@ -62,11 +62,7 @@ void combine(TMainWindow& w, int n, const Coefficients& c) {
   const Path path = choosePath(w, slots, grayPaths);
   if (path == Path::none) return Refuse(unrecognizedType);
   if (path == Path::tiff) {
-    if (!isGrayTiff(w)) {
-      Refuse(incorrectTiff);
-      enableMenuItems(w, {"Open1"}, false);
-      return;
-    }
+    if (!isGrayTiff(w)) return Refuse(incorrectTiff);
     log(w, w.fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!byteSizesAccepted(w, n)) return;

@@ -247,11 +247,7 @@ void regressOn(TMainWindow& w, Fit fit, Path path, const std::vector<int>& teste
     if (!covered) return Refuse(unexpectedSizes);
   }
   if (path == Path::tiff) {
-    if (!isGrayTiff(w)) {
-      Refuse(incorrectTiff);
-      enableMenuItems(w, {"Open1"}, false);
-      return;
-    }
+    if (!isGrayTiff(w)) return Refuse(incorrectTiff);
     if (!lsqr) log(w, w.fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!fileSizesAccepted(w, fit)) return;

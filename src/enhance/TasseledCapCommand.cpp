@@ -69,11 +69,7 @@ void transform(TMainWindow& w) {
   if (path == Path::none) return Refuse(unrecognizedType);
   const std::string* f = w.fileNameSlots;
   if (path == Path::tiff) {
-    if (!isGrayTiff(w)) {
-      Refuse(incorrectTiff);
-      enableMenuItems(w, {"Open1"}, false);
-      return;
-    }
+    if (!grayTiffFiles(w, six)) return Refuse(incorrectTiff);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     if (!w.verifyFileSizes6(f[0], f[1], f[2], f[3], f[4], f[5]) && !w.fileVerificationOff)
       return Refuse("All three files must have the same row and column count");
@@ -89,8 +85,6 @@ void transform(TMainWindow& w) {
   const std::vector<int> slots = {1, 2, 3, 5, 6, 7};
   std::optional<L1gSet> l1gSet;
   if (path == Path::l1g) {
-    // The RGB jpg save is offered after an L1G set however its run ends.
-    enableMenuItems(w, {"jpg2"});
     l1gSet.emplace(w, true);
     if (l1gFileSizes(w, slots).empty() ||
         !l1gReader->checkBandFileSizes6(f[0], f[1], f[2], f[4], f[5], f[6]))
@@ -112,6 +106,11 @@ void transform(TMainWindow& w) {
     for (int r = 0; r < rows; ++r) std::memset(plane[r], 0, size_t(columns));
   }
   gapForm->ShowModal();
+  // Cancel skips the computation: no file name is asked, nothing is drawn.
+  if (!gapForm->getAccepted()) {
+    releaseBands(bands);
+    return EndCommandEarly();
+  }
   TCheckBox* const writeBoxes[] = {gapForm->writeBand1CheckBox1, gapForm->writeBand2CheckBox,
                                    gapForm->writeBand3CheckBox};
   bool writes[3];
@@ -132,7 +131,7 @@ void transform(TMainWindow& w) {
       for (TCheckBox* box : writeBoxes) box->setChecked(false);
     }
   }
-  if (gapForm->getAccepted()) {
+  {
     graphicsProcessor processor;
     unsigned char** const* b = bands.bytes;
     for (int component = 1; component <= 3; ++component)
@@ -141,7 +140,6 @@ void transform(TMainWindow& w) {
   }
   for (int k = 0; k < 3; ++k) writeBoxes[k]->setChecked(writes[k]);
   releaseBands(bands);
-  if (!gapForm->getAccepted()) return;
   if (gapForm->colorImageCheckBox->Checked())
     showColorResult(w, components.plane[0], components.plane[1], components.plane[2], rows,
                     columns);
@@ -158,6 +156,7 @@ void TMainWindow::TasseledCapTransformation1Click(TObject*) {
   // The box is "Write Float Band 1" here: a retained tick is not that.
   gapForm->endRetain();
   applyControlSettings(gapForm, tasseledCapSetUp);
+  gapForm->colorImageCheckBox->setVisible(colorImageBoxLeftShown);
   disableSixBandMenus();
   if (inputBoxResetPending) imageProcessingInputBox->resetGrayscaleDefaults();
   inputBoxResetPending = false;
@@ -173,5 +172,6 @@ void TMainWindow::TasseledCapTransformation1Click(TObject*) {
             imageProcessingCheck->setChecked(false);
             restoreStartControls(gapForm, gapDataFormRestoreControls());
             gapForm->setAccepted(true);
+            colorImageBoxLeftShown = true;
           });
 }

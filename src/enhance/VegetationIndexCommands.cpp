@@ -50,21 +50,15 @@ void runIndex(TMainWindow& w, int mode) {
   if (path == Path::tiff) {
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
     w.verifyFileSizes3(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2]);
-    if (!isGrayTiff(w) || w.planarConfiguration != 1) {
-      Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-      enableMenuItems(w, {"Open1"}, false);
-      return;
-    }
+    if (!isGrayTiff(w) || w.planarConfiguration != 1)
+      return Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
   } else {
     w.photometric = 1;
   }
   const bool loaded = loadBands(w, path, 3, bands, false);
   if (!loaded || !bands.filled(3, false) || !bands.sameSize(3)) {
-    Refuse(unexpectedSizes);
-    if (path == Path::tiff) enableMenuItems(w, {"Open1"}, false);
-    enableMenuItems(w, {"Close1"});
     releaseBands(bands);
-    return;
+    return Refuse(unexpectedSizes);
   }
   if (path == Path::tiff) {
     w.vegetationIndexFileSize = int(geotiffFileController->getBandFileSize());

@@ -205,6 +205,8 @@ void maskThreeBands(W& w, Path path) {
       displayBmpImage = nullptr;
       ImageForm->Show();
       masked = true;
+    } else {
+      EndCommandEarly();
     }
   }
   freeBands(w, b);
@@ -246,7 +248,6 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
         Refuse(
             "Incorrect .tiff file type.  Grayscale image, compressed TIF file "
             "(Compression must=1), incompatible bit depth, etc.");
-        findMenuItem("Open1")->setEnabled(false);
       }
     } else if (isBitmap(e1) && isBitmap(e2) && isBitmap(e3)) {
       maskThreeBands(*this, Path::bitmap);
@@ -257,6 +258,8 @@ void TMainWindow::TwoFileMethod1Click(TObject*) {
           "You have selected a file type that TESSAVIR does not recognize.  Please make "
           "sure you have selected the correct file type");
     }
+  } else {
+    EndCommandEarly();
   }
   resetGapDataForm();
   fileCounter = 0;
@@ -281,7 +284,6 @@ void maskFiveBands(W& w) {
   if (!w.probeGrayTiffs({1, 2, 3, 4, 5}, ProbedDepth::eightBit)) {
     Refuse(
         "All three grayscale images are not acceptable TIF format! Check your input files.");
-    w.findMenuItem("Open1")->setEnabled(false);
   } else {
     const bool loaded = w.loadGeoTiffSlot1() && w.loadGeoTiffSlot2() && w.loadGeoTiffSlot3() &&
                         w.loadGeoTiffPanSlot4() && w.loadGeoTiffSlot5();
@@ -303,7 +305,6 @@ void maskFiveBands(W& w) {
       Refuse(
           "Unexpected row and column sizes.  (All five bands must be the same size.)  "
           "Check your input files.");
-      w.findMenuItem("Open1")->setEnabled(false);
     }
     bool masked = false;
     if (sameSize) {
@@ -322,6 +323,8 @@ void maskFiveBands(W& w) {
         ImageForm->Show();
         ImageForm->BringToFront();
         masked = true;
+      } else {
+        EndCommandEarly();
       }
     }
     for (int k = 0; k < 5; ++k) releaseRows(bands[k], rows[k]);
@@ -352,8 +355,6 @@ void TMainWindow::FiveFileMethod1Click(TObject*) {
   if (allTif) {
     maskFiveBands(*this);
   } else {
-    fileCounter = 0;
-    findMenuItem("Close1")->setEnabled(true);
     Refuse("This utility can only mask TIFF format images.");
   }
   resetGapDataForm();

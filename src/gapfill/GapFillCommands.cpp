@@ -86,13 +86,6 @@ bool sizesMatch(const W& w) {
          w.bandSlot1Rows > 0 && w.bandSlot1Columns > 0;
 }
 
-void refuseSizes(W& w) {
-  Refuse(kSizeMessage);
-  w.findMenuItem("Open1")->setEnabled(false);
-  w.fileCounter = 0;
-  w.findMenuItem("Close1")->setEnabled(true);
-}
-
 // The transfer fill first matches the no-gap band's histogram to the gap band's.
 // Levels the match sends to 0 (those below the lower cutoff, or matched to the
 // gap band's empty pixels) keep their own level: 0 would leave a gap unfilled
@@ -134,9 +127,6 @@ void fillAndDraw(W& w, Fill fill, unsigned char** gap, unsigned char** noGap, in
 void geoTiffPath(W& w, Fill fill) {
   if (!w.probeGrayTiffs({1, 2}, ProbedDepth::eightOrSixteen)) {
     Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
-    w.findMenuItem("Open1")->setEnabled(false);
-    w.fileCounter = 0;
-    w.findMenuItem("Close1")->setEnabled(true);
     return;
   }
   w.use8BitDisplayBitmaps = true;
@@ -150,9 +140,8 @@ void geoTiffPath(W& w, Fill fill) {
   w.currentColumns = w.bandSlot1Columns;
   if (!loaded || !controller.band1Array || !controller.band2Array) {
     EndCommandEarly();
-    w.fileCounter = 0;
   } else if (!sizesMatch(w)) {
-    refuseSizes(w);
+    Refuse(kSizeMessage);
   } else {
     Application->setCursor(crHourGlass);
     fillAndDraw(w, fill, controller.band1Array, controller.band2Array, w.bandSlot1Rows,
@@ -184,9 +173,8 @@ void bitmapPath(W& w, Fill fill) {
   w.currentColumns = w.bandSlot1Columns;
   if (!loaded) {
     EndCommandEarly();
-    w.fileCounter = 0;
   } else if (!sizesMatch(w)) {
-    refuseSizes(w);
+    Refuse(kSizeMessage);
   } else {
     fillAndDraw(w, fill, w.bandSlot1Bytes, w.bandSlot2Bytes, w.bandSlot1Rows, w.bandSlot1Columns,
                 [&] { releaseRows(w.bandSlot2Bytes, w.bandSlot2Rows); });
@@ -214,7 +202,6 @@ void l1gPath(W& w, Fill fill) {
       w.l1gMetadataOk) {
     if (!l1gReader->checkBandFileSizes2(f[0], f[1])) {
       Refuse(kSizeMessage);
-      w.findMenuItem("Open1")->setEnabled(false);
     } else {
       BandSize gap, noGap;
       const bool loaded = loadPair(
@@ -227,7 +214,7 @@ void l1gPath(W& w, Fill fill) {
       if (!loaded) {
         EndCommandEarly();
       } else if (!sizesMatch(w)) {
-        refuseSizes(w);
+        Refuse(kSizeMessage);
       } else {
         fillAndDraw(w, fill, w.bandSlot1Bytes, w.bandSlot2Bytes, gap.rows, gap.columns,
                     [&] { releaseRows(w.bandSlot2Bytes, noGap.rows); });
@@ -300,6 +287,8 @@ void TMainWindow::twoFileGapFill(int mode) {
   if (gapForm->getAccepted()) {
     takeInputBoxReset(*this);
     runPath(*this, fill);
+  } else {
+    EndCommandEarly();
   }
   endSteps(*this, start);
   resetGapDataForm();

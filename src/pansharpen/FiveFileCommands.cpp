@@ -94,13 +94,6 @@ void applyEnhancementPresetOnly(TMainWindow& w) {
   w.imageProcessingCheck->setChecked(processing);
 }
 
-void refuseSizes(TMainWindow& w, const char* message) {
-  Refuse(message);
-  enableMenuItems(w, {"Open1"}, false);
-  w.fileCounter = 0;
-  enableMenuItems(w, {"Close1"});
-}
-
 // Pan and near infrared first, then the colour bands; false (after the
 // message) when the set is refused. The frame owns what it read.
 bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, int& ratio,
@@ -135,16 +128,13 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
   }
   ratio = ratioOf(run.method, path, equalBands(nirRows, nirColumns, b.rows[3], b.columns[3]));
   if (ratio == 0) {
-    if (run.method == Method::enhg) {
-      refuseSizes(w, path == Path::bitmap
-                         ? "Unexpected row and column sizes.  Check your band4 input file."
-                         : sizeMessage);
-    } else if (path == Path::geotiff) {
-      Refuse(
-          "Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.");
-    } else {
-      refuseSizes(w, sizeMessage);
-    }
+    if (run.method == Method::enhg)
+      Refuse(path == Path::bitmap ? "Unexpected row and column sizes.  Check your band4 input file."
+                                  : sizeMessage);
+    else if (path == Path::geotiff)
+      Refuse("Panchromatic file must be a 2X, 3X, 4X or 6X multiple of the multispectral band files.");
+    else
+      Refuse(sizeMessage);
     return false;
   }
   if (ratio != 2) w.inMemoryPixelLimit = 1;
@@ -184,7 +174,7 @@ bool readFiveBands(TMainWindow& w, Path path, BandSet& b, unsigned char**& nir, 
     return false;
   }
   if (!colourSizesAccepted(path, ratio, b, nirRows, nirColumns)) {
-    refuseSizes(w, sizeMessage);
+    Refuse(sizeMessage);
     return false;
   }
   if (run.method == Method::enhg) {
@@ -244,14 +234,14 @@ void sharpen(TMainWindow& w, Path path, const FiveFileRun& run, L1gRun* l1g = nu
   const bool written = hsiProcessor->resultWritten;
   delete hsiProcessor;
   hsiProcessor = nullptr;
+  // The transform said why; the batch runs go on after it, this command not.
+  if (!written) return EndCommandEarly();
   enableMenuItems(w, {"Close1"});
-  if (written && run.method == Method::ajisane) enableMenuItems(w, {"jpg2", "bmp1", "GeoTiff2"});
+  if (run.method == Method::ajisane) enableMenuItems(w, {"jpg2", "bmp1", "GeoTiff2"});
   w.currentRows = w.panRows;
   w.currentColumns = w.panColumns;
   showReadoutLabels(w);
   w.fileCounter = 0;
-  // The transform said why; the batch runs go on after it, this command not.
-  if (!written) return EndCommandEarly();
   recordPanRatio(w, ratio);
   if (PanSharpenForm->panImageCheckBox->Checked()) w.showRgbThumbnail();
 }
@@ -261,11 +251,8 @@ void readAndSharpenGeoTiffs(TMainWindow& w, const FiveFileRun& run) {
                                  w.fileNameSlots[4])) {
     // The size check logs why.
     EndCommandEarly();
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
   } else if (!w.grayBandProbed(ProbedDepth::eightOrSixteen, ProbedPlanes::chunkyOnly)) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
   } else {
     if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
       applyLandsatEnhancementPreset(w);
@@ -291,12 +278,8 @@ void l1gPath(TMainWindow& w, const FiveFileRun& run) {
   w.bandSlot4Columns = w.l1gPanSamples;
   if (!l1g.bandFilesSized({1, 2, 5, 3})) return EndCommandEarly();
   if (!l1gReader->checkBandFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2],
-                                      w.fileNameSlots[4])) {
-    Refuse(sizeMessage);
-    enableMenuItems(w, {"Open1"}, false);
-    w.fiveBandSubsetActive = false;
-    return;
-  }
+                                      w.fileNameSlots[4]))
+    return Refuse(sizeMessage);
   if (run.method == Method::ajisane && PanSharpenForm->LandsatEnhancementCheckBox->Checked())
     applyEnhancementPresetOnly(w);
   if (w.imageProcessingCheck->Checked()) imageProcessingInputBox->ShowModal();
@@ -365,7 +348,10 @@ void ajisanePanSharpen(TMainWindow& w) {
   PanSharpenForm->LandsatEnhancementCheckBox->setVisible(true);
   PanSharpenForm->ShowModal();
   if (!w.imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
-  if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(w, {.method = Method::ajisane});
+  if (PanSharpenForm->getProceedFlag())
+    runFiveFilePaths(w, {.method = Method::ajisane});
+  else
+    EndCommandEarly();
   PanSharpenForm->setProceedFlag(true);
   Application->setCursor(crDefault);
   // Put back whether or not the preset was used.
@@ -390,7 +376,10 @@ void TMainWindow::FiveFiles1Click(TObject*) {
   PanSharpenForm->ShowModal();
   run.interpolationIterations = StrToIntDef(PanSharpenForm->ComboBox1->Text(), 0);
   if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
-  if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);
+  if (PanSharpenForm->getProceedFlag())
+    runFiveFilePaths(*this, run);
+  else
+    EndCommandEarly();
   PanSharpenForm->setProceedFlag(true);
   logElapsedTime(*this, start);
 }
@@ -402,11 +391,16 @@ void TMainWindow::ENHG1Click(TObject*) {
   prepareFiveFileDialogs(*this);
   PanSharpenForm->ShowModal();
   if (!imageProcessingCheck->Checked()) imageProcessingInputBox->resetAllDefaults();
-  FiveFileRun run{.method = Method::enhg};
-  // The form's track bar runs 0 to 200 for factors 0 to 2; 0 leaves green as it is.
-  Form43->askFactor("VI Scale Factor", 100.0f);
-  run.enhgFactor = float(Form43->VITrackBar->Position()) * 0.01f;
-  if (PanSharpenForm->getProceedFlag()) runFiveFilePaths(*this, run);
+  // Closed without OK, the form ends the command: no scale factor is asked.
+  if (PanSharpenForm->getProceedFlag()) {
+    FiveFileRun run{.method = Method::enhg};
+    // The form's track bar runs 0 to 200 for factors 0 to 2; 0 leaves green as it is.
+    Form43->askFactor("VI Scale Factor", 100.0f);
+    run.enhgFactor = float(Form43->VITrackBar->Position()) * 0.01f;
+    runFiveFilePaths(*this, run);
+  } else {
+    EndCommandEarly();
+  }
   PanSharpenForm->setProceedFlag(true);
   logElapsedTime(*this, start);
 }

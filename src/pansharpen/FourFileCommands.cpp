@@ -134,7 +134,6 @@ bool readL1gBands(TMainWindow& w, BandSet& b) {
                                       w.fileNameSlots[2]) ||
       !l1g.panSizeAccepted(false)) {
     Refuse(sizeMessage);
-    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   using W = TMainWindow;
@@ -266,11 +265,7 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
     const bool read = accepted && readGeoTiffBands(w, bands);
     delete geotiffFileController;
     geotiffFileController = nullptr;
-    if (!accepted) {
-      Refuse(formatMessage);
-      enableMenuItems(w, {"Open1"}, false);
-      return;
-    }
+    if (!accepted) return Refuse(formatMessage);
     if (!read) {
       refuse(bands, unreadableBand);
       return;
@@ -291,15 +286,11 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
                     : !isHsi(method) ? (ratioMatches(sizesOf(bands), 2, RatioRule::bitmap) ? 2 : 0)
                     : sixteen      ? (ratioMatches(sizesOf(bands), 2, rule) ? 2 : 0)
                                    : pickRatio(sizesOf(bands), rule);
-  if (ratio == 0) {
-    refuse(bands, isHsi(method) ? ratioMessage : sizeMessage);
-    if (path == Path::geotiff || !isHsi(method)) enableMenuItems(w, {"Open1"}, false);
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
-    return;
-  }
+  if (ratio == 0) return refuse(bands, isHsi(method) ? ratioMessage : sizeMessage);
   if (path == Path::geotiff) Application->setCursor(crHourGlass);
   const bool written = isHsi(method) ? runHsi(w, method, path, ratio, bands) : runBrovey(w, bands);
+  // The transform said why (the batch runs go on after it), or the form was cancelled.
+  if (!written) return EndCommandEarly();
   enableMenuItems(w, {"Close1"});
   if (path == Path::geotiff) {
     w.fileCounter = 0;
@@ -308,8 +299,6 @@ void readAndSharpen(TMainWindow& w, const FourFileCommand& command, Path path) {
     w.currentColumns = w.panColumns;
   }
   showReadoutLabels(w);
-  // The transform said why (the batch runs go on after it), or the form was cancelled.
-  if (!written) return EndCommandEarly();
   recordPanRatio(w, ratio);
   if (PanSharpenForm->panImageCheckBox->Checked() || !isHsi(method)) w.showRgbThumbnail();
 }
@@ -331,6 +320,8 @@ void runFourFileCommand(TMainWindow& w, const FourFileCommand& command) {
       readAndSharpen(w, command, path);
     w.imageProcessingCheck->Hide();
     endOfPath(w, method);
+  } else {
+    EndCommandEarly();
   }
   finalRestore(w, method, start);
 }

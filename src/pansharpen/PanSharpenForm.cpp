@@ -59,6 +59,12 @@ TPanSharpenForm::TPanSharpenForm(TComponent* owner) : TForm(owner, "PanSharpenFo
   OnClose = [this](TObject*, TCloseAction&) {
     if (isModal() && ModalResult() != mrOk) proceedFlag = false;
   };
+  // Escape closes it so too, though it shows no Cancel and no close box.
+  OnKeyPress = [this](TObject*, char& key) {
+    if (key != VK_ESCAPE || !isModal()) return;
+    key = 0;
+    Close();
+  };
 }
 
 void TPanSharpenForm::Button1Click(TObject*) {

@@ -112,12 +112,12 @@ void panSharpenFromRgbComposite(TMainWindow& w) {
     const bool written = hsiProcessor->resultWritten;
     delete hsiProcessor;
     hsiProcessor = nullptr;
-    enableMenuItems(w, {"Close1"});
-    w.fileCounter = 0;
-    w.grayscaleCheck->setChecked(false);
-    w.currentRows = w.panRows;
-    w.currentColumns = w.panColumns;
     if (written) {
+      enableMenuItems(w, {"Close1"});
+      w.fileCounter = 0;
+      w.grayscaleCheck->setChecked(false);
+      w.currentRows = w.panRows;
+      w.currentColumns = w.panColumns;
       recordPanRatio(w, 2);
       if (PanSharpenForm->panImageCheckBox->Checked()) w.showRgbThumbnail();
     } else {

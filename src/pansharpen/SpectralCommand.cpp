@@ -123,7 +123,6 @@ bool sharpenAndShow(TMainWindow& w, SpectralInput& in) {
     const bool read = in.read();
     in.release();
     Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
     return false;
   }
   w.bandSlot4Rows = in.panRows;
@@ -161,11 +160,8 @@ bool sharpenAndShow(TMainWindow& w, SpectralInput& in) {
 }
 
 void geoTiffPath(TMainWindow& w) {
-  if (!w.grayBandProbed(ProbedDepth::eightOrSixteen)) {
-    Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
-    return;
-  }
+  if (!w.grayBandProbed(ProbedDepth::eightOrSixteen))
+    return Refuse("The grayscale images are not acceptable TIF format! Check your input files.");
   const bool sixteen = w.bitsPerSample == 16;
   w.use8BitDisplayBitmaps = true;
   w.Memo1->Lines->Add(w.fileNameSlots[0]);
@@ -296,6 +292,8 @@ void spectralSingleBandPanSharpen(TMainWindow& w) {
     enableMenuItems(w, {"Close1"});
     Application->setCursor(crDefault);
     if (!box->saveSettingsCheckbox->Checked()) box->resetAllDefaults();
+  } else {
+    EndCommandEarly();
   }
   gapForm->setAccepted(true);
   enableMenuItems(w, {"ComputeRunningAverage1"});

@@ -50,7 +50,6 @@ void geoTiffPath(TMainWindow& w, float formFactor) {
   const bool accepted = w.grayBandProbed(ProbedDepth::eightBit, ProbedPlanes::chunkyOnly);
   if (!accepted) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    enableMenuItems(w, {"Open1"}, false);
   } else {
     w.Memo1->Lines->Add(w.fileNameSlots[0]);
     geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -66,7 +65,6 @@ void geoTiffPath(TMainWindow& w, float formFactor) {
       if (band) releaseRows(band, w.bandSlot1Rows);
       if (pan) releaseRows(pan, w.bandSlot4Rows);
       Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
-      enableMenuItems(w, {"Open1"}, false);
     } else {
       const float factor = ratio == 2 ? formFactor : optionsFactor();
       correctPan(band, w.bandSlot1Rows, w.bandSlot1Columns, pan, w.bandSlot4Rows,
@@ -99,10 +97,7 @@ void bitmapPath(TMainWindow& w) {
   if (ratio == 0) {
     if (band) releaseRows(band, w.bandSlot1Rows);
     if (pan) releaseRows(pan, w.bandSlot4Rows);
-    Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
-    w.fileCounter = 0;
-    enableMenuItems(w, {"Close1"});
-    return;
+    return Refuse(read ? sizeMessage : "A band file could not be read.  Check your input files.");
   }
   correctPan(band, w.bandSlot1Rows, w.bandSlot1Columns, pan, w.bandSlot4Rows, w.bandSlot4Columns,
              ratio, optionsFactor());

@@ -156,6 +156,8 @@ void approximateFromGeoTiff(TMainWindow& w, int mode) {
       if (!geoTiffName.empty()) w.saveFloatGeoTiff16(reflectance, geoTiffName, true);
       showReflectance(w, mode, reflectance, scale);
       AllocationManager().freeFloatRows(reflectance, rows);
+    } else {
+      EndCommandEarly();
     }
   } else {
     EndCommandEarly();  // the loader's reader said why

@@ -191,10 +191,13 @@ void computeFromGeoTiff(TMainWindow& w, RadiometricRun& run) {
   if (loaded && (inputThere || !run.mode || run.mode->kernel == Kernel::none)) {
     gapForm->ShowModal();
     const bool accepted = gapForm->getAccepted();
-    if (!accepted) w.ownsSlot1Words = false;
+    // A Cancel ends the run there: no file names are asked.
+    if (!accepted) {
+      w.ownsSlot1Words = false;
+      EndCommandEarly();
+    }
     const float scale =
         float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
-    // A Cancel ends the run there: no file names are asked.
     if (accepted) {
       run.floatFileName = radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
       run.geoTiffFileName = radiometry::askOutputName(w, gapForm->writeBand3CheckBox, "TIFF|*.tif");
@@ -332,8 +335,8 @@ void computeFromAsterHdf(TMainWindow& w, RadiometricRun& run) {
     hdfFileController->bandArray16 = nullptr;
     delete hdfFileController;
     hdfFileController = nullptr;
-  } else if (gapForm->getAccepted()) {
-    // Only the ASTER items read an HDF band: the others have nothing to do.
+  } else {
+    // Cancelled, or not an ASTER item: only those read an HDF band.
     EndCommandEarly();
   }
   w.showCoordinateReadouts();
@@ -389,6 +392,7 @@ void computeFromL1g(TMainWindow& w, RadiometricRun& run) {
   const float scale =
       float(gapForm->ScaleFactorTrackBar->Position()) / gapForm->scaleFactorDivisor;
   // A Cancel ends the run there: no file name is asked.
+  if (!accepted) EndCommandEarly();
   if (accepted) run.floatFileName = radiometry::askOutputName(w, gapForm->OutputFloatToFileCheckBox, "BIN|*.bin");
   w.bandSlot1Rows = rows;
   w.bandSlot1Columns = columns;
@@ -443,7 +447,6 @@ void TMainWindow::computeRadiometricCorrection(int mode) {
     computeFromL1g(*this, run);
   } else {
     Refuse("Input files are not acceptable TIFF or L1G format");
-    findMenuItem("Open1")->setEnabled(false);
   }
   restoreDialog(*this, run);
 }

@@ -159,14 +159,20 @@ bool Session::getDecomposeAs8Bit() const { return decomposeAs8Bit; }
 void Session::setHistogramFormUsed(bool v) { histogramOutputShown = v; }
 int Session::getInstalledMemoryKb() const { return installedMemoryKb; }
 
-bool Session::grayBandProbed(ProbedDepth depth, ProbedPlanes planes, bool fiveSampleBundle) const {
-  const bool eight = bitsPerSample == 8, sixteen = bitsPerSample == 16;
+bool grayBandLayout(const TiffHeaderLayout& l, ProbedDepth depth, ProbedPlanes planes, bool fiveSampleBundle) {
+  const bool eight = l.bitsPerSample == 8, sixteen = l.bitsPerSample == 16;
   const bool depthAccepted = depth == ProbedDepth::eightBit     ? eight
                              : depth == ProbedDepth::sixteenBit ? sixteen
                                                                 : eight || sixteen;
-  const bool samplesAccepted = bitsPerSampleCount == 1 || (fiveSampleBundle && bitsPerSampleCount == 5);
+  const bool samplesAccepted = l.bitsPerSampleCount == 1 || (fiveSampleBundle && l.bitsPerSampleCount == 5);
   const bool planesAccepted =
-      planarConfiguration == 1 || (planes == ProbedPlanes::chunkyOrOnePlane &&
-                                   planarConfiguration == 2 && samplesPerPixel == 1);
-  return photometric == 1 && compression == 1 && depthAccepted && samplesAccepted && planesAccepted;
+      l.planarConfiguration == 1 || (planes == ProbedPlanes::chunkyOrOnePlane &&
+                                     l.planarConfiguration == 2 && l.samplesPerPixel == 1);
+  return l.photometric == 1 && l.compression == 1 && depthAccepted && samplesAccepted && planesAccepted;
+}
+
+bool Session::grayBandProbed(ProbedDepth depth, ProbedPlanes planes, bool fiveSampleBundle) const {
+  return grayBandLayout(
+      {compression, photometric, bitsPerSample, bitsPerSampleCount, planarConfiguration, samplesPerPixel}, depth,
+      planes, fiveSampleBundle);
 }

@@ -13,6 +13,16 @@ class TBitmap;
 enum class ProbedDepth { eightBit, sixteenBit, eightOrSixteen };
 enum class ProbedPlanes { chunkyOnly, chunkyOrOnePlane };
 
+// A TIFF's layout as its header gives it.
+struct TiffHeaderLayout {
+  int compression, photometric, bitsPerSample, bitsPerSampleCount, planarConfiguration, samplesPerPixel;
+};
+// One uncompressed gray band (photometric 1) of the depth, with one
+// BitsPerSample value (or five, a bundle, when allowed), stored chunky (or
+// as one plane, when allowed).
+bool grayBandLayout(const TiffHeaderLayout& layout, ProbedDepth depth,
+                    ProbedPlanes planes = ProbedPlanes::chunkyOrOnePlane, bool fiveSampleBundle = false);
+
 // Everything a session holds, each member with its start value. The
 // program starts from these and File | Close goes back to them, so a
 // member added here starts every session alike without more code.
@@ -184,6 +194,9 @@ struct SessionState {
   bool vegetationIndexSizePending = false;
   bool histogramOutputShown = false, histogramReferenceShown = false;
   bool histogramInputShown = false;
+  // The gap data form's "Render Color Image" box, which the tasseled cap's
+  // end leaves shown for its next run.
+  bool colorImageBoxLeftShown = false;
   bool oneBandSubsetActive = false, threeBandSubsetActive = false;
   bool fourBandSubsetActive = false, fiveBandSubsetActive = false;
   bool sixBandSubsetActive = false, fourBandSubsetLoaded = false;
@@ -322,9 +335,7 @@ class Session : public SessionState {
   bool getDecomposeAs8Bit() const;
   void setHistogramFormUsed(bool v);
   int getInstalledMemoryKb() const;
-  // The last probe described one uncompressed gray band (photometric 1) of
-  // the depth, with one BitsPerSample value (or five, a bundle, when
-  // allowed), stored chunky (or as one plane, when allowed).
+  // The last probe described such a band (grayBandLayout).
   bool grayBandProbed(ProbedDepth depth, ProbedPlanes planes = ProbedPlanes::chunkyOrOnePlane,
                       bool fiveSampleBundle = false) const;
 

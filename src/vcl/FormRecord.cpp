@@ -4,6 +4,7 @@
 #include "vcl/FormRecord.h"
 
 #include <QImage>
+#include <QWidget>
 #include <utility>
 
 #include "vcl/Vcl.h"
@@ -175,6 +176,18 @@ void addMenuItems(std::vector<FormRecord::MenuItem>& items, TMenuItem* parent) {
   }
 }
 
+// A window out of sight keeps the control that last had its focus, and
+// gives it the focus again when next shown: it keeps only the one recorded
+// (none for a window not shown since it was made, which then gives the
+// focus where a first showing does). Whether the focus is drawn goes back
+// too: a click since the record drew it no more, a key did.
+void focusAsRecorded(const TForm& form, const FormRecord& r) {
+  QWidget* window = form.widget();
+  if (!form.Visible())
+    if (QWidget* kept = window->focusWidget(); kept && kept != r.focus) kept->clearFocus();
+  window->setAttribute(Qt::WA_KeyboardFocusChange, r.focusShown);
+}
+
 }  // namespace
 
 std::unique_ptr<FormRecord> TForm::record(const std::set<const TControl*>& leftOut) const {
@@ -188,6 +201,7 @@ std::unique_ptr<FormRecord> TForm::record(const std::set<const TControl*>& leftO
   r->horzPosition = horz_.Position();
   r->vertPosition = vert_.Position();
   r->focus = focusedWidget();
+  r->focusShown = widget()->testAttribute(Qt::WA_KeyboardFocusChange);
   for (TComponent* component : Components()) {
     if (auto* c = dynamic_cast<TControl*>(component); c && !leftOut.count(c)) r->controls.push_back(recordOf(c));
     if (auto* menu = dynamic_cast<TMainMenu*>(component)) addMenuItems(r->menuItems, menu->Items());
@@ -226,6 +240,7 @@ void TForm::restoreStart(const std::set<const TControl*>& keptValues) {
   horz_.setPosition(0);
   vert_.setPosition(0);
   forgetFocus();
+  focusAsRecorded(*this, *start_);
 }
 
 // Most forms are as a command found them: those are left alone.
@@ -251,7 +266,9 @@ void TForm::restoreRecord(const FormRecord& r) {
   }
   restoreOwnValues(r.ownValues);
   focusAgain(r.focus);
+  focusAsRecorded(*this, r);
 }
+
 
 void TForm::putBack(const FormRecord& r, const std::set<const TControl*>& keptValues) {
   {

@@ -44,6 +44,7 @@ struct FormRecord {
   int clientWidth, clientHeight;
   int horzRange, vertRange, horzPosition, vertPosition;
   QWidget* focus;  // the widget that had or last had the focus (null: none yet)
+  bool focusShown;  // the focus is drawn (it came by the keyboard, none clicked since)
   std::vector<Control> controls;
   std::vector<MenuItem> menuItems;  // parents before their items
   std::any ownValues;               // TForm::ownValues

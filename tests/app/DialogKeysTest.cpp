@@ -197,7 +197,8 @@ class KeyHarness : public SightHarness {
     const Outcome escaped = attempt(form, looks, [form] { key(form, Qt::Key_Escape); });
     if (cancelButton && clicked.count(cancelButton)) {
       EXPECT_EQ(escaped, clicked[cancelButton]) << "Escape, as a click on " << cancelButton->Name();
-    } else if (form->BorderIcons() & biSystemMenu) {
+    } else if ((form->BorderIcons() & biSystemMenu) || form->Name() == "PanSharpenForm") {
+      // The pan-sharpen form shows no close box: Escape closes it as the window manager does.
       const Outcome closeBox = attempt(form, looks, [form] {
         QCloseEvent close;
         QApplication::sendEvent(form->widget(), &close);

@@ -676,6 +676,7 @@ struct OnlyOk {
   bool goesOn;                           // its closing is its OK; else it ends the command
   std::function<void(TForm*)> shown = {};  // what the person sets in the form before closing it or OK
   bool resampled = false;                  // "Resample Grayscale Image" ticked after the files are opened
+  const char* leftOnScreen = nullptr;      // a window its closing leaves shown where OK closes it
 };
 
 // Every number the end-member boxes of three end members take.
@@ -704,12 +705,12 @@ const OnlyOk onlyOkForms[] = {
     {"SPOTApproximateSurfaceReflectance", "gray8", "bandRatioForm", true},
     {"DarkAreaTechnique2", "gray8*3", "bandRatioForm", true},
     {"OneIndependentVariable1", "gray8*2", "DataEntryForm", true},
+    {"GrayscaleImage2", "gray8", "gammaForm", true, {}, false, "thumbnailForm"},
     {"DisplayOneFile", "gray8", "ResampleInputBox", true,
      [](TForm*) { ResampleInputBox->resampleComboBox->pickItem(0); }, true},
     // Closed without OK, these end their command.
     {"BroveyTransform", "gray8*3+gray8x2", "PanSharpenForm", false},
     {"FixedKernelSize51", "gray8", "Form40", false},
-    {"GrayscaleImage2", "gray8", "gammaForm", false},
 };
 
 void PrintTo(const OnlyOk& c, std::ostream* os) { *os << c.item << " closing " << c.form; }
@@ -720,8 +721,8 @@ class FormsWithOnlyOk : public ::testing::TestWithParam<OnlyOk> {};
 // window manager's close where it shows none): where its command reads it
 // after it closes, the command goes on with the values shown and makes and
 // tells what OK makes and tells, and the run did not end early; the
-// pan-sharpening count form, the PSF parameters and Gamma Adjust end their
-// command: nothing is drawn and the session is as before the run.
+// pan-sharpening count form and the PSF parameters end their command:
+// nothing is drawn and the session is as before the run.
 TEST_P(FormsWithOnlyOk, ClosedGoOnAsOkOrEndTheirCommand) {
   const OnlyOk& c = GetParam();
   SightHarness h;
@@ -755,7 +756,13 @@ TEST_P(FormsWithOnlyOk, ClosedGoOnAsOkOrEndTheirCommand) {
   row.files = c.files;
   ASSERT_TRUE(h.run(row));
   ASSERT_TRUE(shown) << c.form << " is not shown";
-  const RunMade closed = madeBy(h, messages, lines, then.files);
+  RunMade closed = madeBy(h, messages, lines, then.files);
+  // The window the closing leaves on screen, where OK closes it.
+  auto leftShown = [&c] {
+    return c.leftOnScreen && dynamic_cast<TForm*>(Application->findGlobal(c.leftOnScreen))->Visible();
+  };
+  EXPECT_EQ(leftShown(), c.leftOnScreen != nullptr);
+  if (c.leftOnScreen) closed.pictures.erase(c.leftOnScreen);
   if (!c.goesOn) {
     EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
     EXPECT_EQ(differences(before, sessionView(h)), "");
@@ -765,7 +772,9 @@ TEST_P(FormsWithOnlyOk, ClosedGoOnAsOkOrEndTheirCommand) {
   EXPECT_EQ(Application->earlyEnds(), earlyEnds) << "closing " << c.form << " ended the run early";
   close = false;
   ASSERT_TRUE(h.run(row));
-  const RunMade answered = madeBy(h, messages, lines, then.files);
+  RunMade answered = madeBy(h, messages, lines, then.files);
+  EXPECT_FALSE(leftShown());
+  if (c.leftOnScreen) answered.pictures.erase(c.leftOnScreen);
   EXPECT_EQ(closed.told, answered.told);
   EXPECT_TRUE(closed.pictures == answered.pictures) << "the windows show otherwise than after OK";
   EXPECT_TRUE(closed.files == answered.files) << "the files written differ from OK's";

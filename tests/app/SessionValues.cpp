@@ -76,7 +76,7 @@ std::map<std::string, std::string> sessionValues(const Session& s) {
       V(plotWindowShown), V(spectralResultShown), V(unmixingResultShown), V(resizeResultShown),
       V(hotThreeBandShown), V(hotSixBandShown), V(hotSevenBandShown), V(hotEightBandShown),
       V(vegetationIndexFileSize), V(vegetationIndexSizePending), V(histogramOutputShown),
-      V(histogramReferenceShown), V(histogramInputShown), V(oneBandSubsetActive),
+      V(histogramReferenceShown), V(histogramInputShown), V(colorImageBoxLeftShown), V(oneBandSubsetActive),
       V(threeBandSubsetActive), V(fourBandSubsetActive), V(fiveBandSubsetActive),
       V(sixBandSubsetActive), V(fourBandSubsetLoaded), V(threeBandSubsetPending),
       V(sixBandSubsetPending), V(resetSubsetCornersOnClose), V(batchSubsetSelected),

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
@@ -11,6 +12,7 @@
 #include "display/ThumbnailShot.h"
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/GammaForm.h"
+#include "support/FormClosings.h"
 
 TEST(GammaCommands, GrayBandAtTwoGammas) {
   Harness h;
@@ -157,8 +159,8 @@ int colorPreviewMismatches() {
 // The preview is what OK makes: drawn with the bars' gammas at its first
 // showing (the designed 0.1 darkens it at once), after every move, locked
 // or not, also when a locked move leaves the blue bar at its limit. A grey
-// run closed with the close box corrects nothing, and leaves the colour run
-// its three channels.
+// run closed with the close box corrects the band as OK would, and leaves
+// the colour run its three channels.
 TEST(GammaCommands, PreviewIsWhatOkMakes) {
   Harness h;
   const std::string grayPath = h.tempPath("g.tif");
@@ -185,8 +187,8 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
     return mrNone;
   });
   ASSERT_TRUE(h.click("GrayscaleImage2"));
-  EXPECT_FALSE(ImageForm->Visible());
-  EXPECT_FALSE(thumbnailForm->Visible());
+  EXPECT_TRUE(ImageForm->Visible());
+  EXPECT_TRUE(thumbnailForm->Visible());
   // Once the command has ended the dialog is as it was at start.
   EXPECT_TRUE(gammaForm->greenChannelTrackBar->Visible());
   ASSERT_TRUE(h.click("Close1"));
@@ -235,24 +237,61 @@ TEST(GammaCommands, PreviewIsWhatOkMakes) {
   gammaForm->lockChannels->setChecked(true);
 }
 
-// A run closed with the close box ends early: it draws nothing, its
-// thumbnail goes with it, and it leaves the dialog nothing to draw with:
-// bars moved later (as the large RGB JPEG save puts them back) leave the
-// thumbnail and the freed preview planes alone.
-TEST(GammaCommands, CloseBoxLeavesNoPreviewBehind) {
+// Gamma Adjust has no Cancel: closed by its close box or by Escape, it
+// applies its positions as OK does. The band is corrected and can be saved,
+// the thumbnail stays on screen, the run did not end early, and bars moved
+// later (as the large RGB JPEG save puts them back) leave the thumbnail and
+// the freed preview planes alone. Run again, the command asks again.
+TEST(GammaCommands, ClosedWithoutOkAppliesThePositions) {
   Harness h;
-  ASSERT_TRUE(h.open({grayTiff(h, "g.tif", {{0, 128, 254, 255}, {3, 60, 90, 200}})}));
-  h.onModal("gammaForm", [](TForm* form) {
-    gammaForm->blueChannelTrackBarEnter(nullptr);
-    gammaForm->blueChannelTrackBar->setPosition(200);
-    form->Close();
-    return mrNone;
-  });
-  ASSERT_TRUE(h.click("GrayscaleImage2"));
-  EXPECT_FALSE(ImageForm->Visible());
-  EXPECT_FALSE(thumbnailForm->Visible());
-  const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
-  const uint64_t before = thumbnail->changeCount();
-  gammaForm->blueChannelTrackBar->setPosition(10);
-  EXPECT_EQ(thumbnail->changeCount(), before);
+  const Grid band = {{0, 128, 254, 255}, {3, 60, 90, 200}};
+  const std::string path = grayTiff(h, "g.tif", band);
+  Grid expected = band;
+  for (auto& row : expected)
+    for (unsigned& v : row) v = corrected(v, 200);
+  const struct {
+    const char* name;
+    std::function<void(TForm*)> close;
+  } ways[] = {{"its close box", closeWithItsBox}, {"Escape", pressEscapeIn}};
+  int checked = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({path}));
+    bool closed = false;
+    h.onModal("gammaForm", [&](TForm* form) {
+      gammaForm->blueChannelTrackBarEnter(nullptr);
+      gammaForm->blueChannelTrackBar->setPosition(200);
+      way.close(form);
+      closed = !form->Visible();
+      return mrNone;
+    });
+    const int earlyEnds = Application->earlyEnds();
+    ASSERT_TRUE(h.click("GrayscaleImage2"));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Application->earlyEnds(), earlyEnds) << "the run ended early";
+    EXPECT_EQ(shownGray(), expected);
+    EXPECT_TRUE(ImageForm->Visible());
+    EXPECT_TRUE(h.menuItem("GeoTiff1")->Enabled());
+    EXPECT_TRUE(thumbnailForm->Visible());
+    const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
+    const uint64_t before = thumbnail->changeCount();
+    gammaForm->blueChannelTrackBar->setPosition(10);
+    EXPECT_EQ(thumbnail->changeCount(), before);
+
+    // The same band again: the dialog asks again, and OK corrects at 0.1.
+    ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open({path}));
+    bool asked = false;
+    h.onModal("gammaForm", [&](TForm*) {
+      asked = true;
+      gammaForm->Button1->Click();
+      return mrNone;
+    });
+    ASSERT_TRUE(h.click("GrayscaleImage2"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shownGray()[0], (std::vector<unsigned>{0, 0, 245, 255}));
+    ++checked;
+  }
+  std::cout << checked << " of " << std::size(ways) << " closings checked\n";
 }

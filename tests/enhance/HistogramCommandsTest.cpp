@@ -37,6 +37,22 @@ TEST(HistogramCommands, SingleHistogramDumpFiguresAndBars) {
   EXPECT_EQ(histogramForm->inputMax->Caption(), "");
 }
 
+// The item stays enabled after a run: run again on the same band, it plots
+// the same bars again rather than drawing them away.
+TEST(HistogramCommands, SingleHistogramRunAgainPlotsItAgain) {
+  Harness h;
+  ASSERT_TRUE(h.open({grayTiff(h, "a.tif", {{0, 0}, {255, 10}})}));
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(h.menuItem("ComputeSingleHistogram1")->Enabled());
+    ASSERT_TRUE(h.click("ComputeSingleHistogram1"));
+    EXPECT_EQ(plotPixel(histogramForm->Image1, 21, 31), clBlue);
+    EXPECT_EQ(plotPixel(histogramForm->Image1, 21 + 255, 129), clBlue);
+    EXPECT_EQ(plotPixel(histogramForm->Image1, 21 + 100, 129), clWhite);
+    EXPECT_EQ(histogramForm->inputMax->Caption(), "2");
+  }
+}
+
 TEST(HistogramCommands, CompareDrawsSlotTwoAsTheInput) {
   Harness h;
   ASSERT_TRUE(h.open({grayTiff(h, "a.tif", {{5, 5, 5, 5}}), grayTiff(h, "b.tif", {{9, 9, 9, 9}})}));

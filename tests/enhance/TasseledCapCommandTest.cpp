@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
 
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
 #include "enhance/EnhanceFixtures.h"
 #include "support/AskedBeforeReplacing.h"
+#include "support/FormClosings.h"
 #include "support/FilesAndCommands.h"
 
 namespace {
@@ -279,4 +281,113 @@ TEST(TasseledCap, FloatFilesOfAnEarlierRunAreReplacedOnlyWhenThePersonAgrees) {
     h.nextSaveDialog(folder + "/tc.bin");
     ASSERT_TRUE(h.click("TasseledCapTransformation1"));
   });
+}
+
+// Cancel on the form, its closing by the window manager or Escape: the run
+// ends there, with "Write Float Band 1" ticked too. No file name is asked,
+// nothing is drawn, and the session is as before it. Run again at once
+// with OK, it asks for the name and draws the components; the "Render
+// Color Image" box a cancelled run left is as a fresh start shows it.
+TEST(TasseledCap, CancelEndsTheRunThereAndAsksNoFileName) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::vector<std::string> paths = sixSmallBands(h);
+  const struct {
+    const char* name;
+    std::function<void(TForm*)> close;
+  } ways[] = {{"Cancel", [](TForm*) { gapForm->Button2->Click(); }},
+              {"the window manager's close", closeWithItsBox},
+              {"Escape", [](TForm* form) {
+                 form->Show();  // on screen, its Cancel takes Escape
+                 pressEscapeIn(form);
+               }}};
+  int checked = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    ASSERT_TRUE(h.open(paths));
+    const int earlyEnds = Application->earlyEnds();
+    const size_t names = h.saveNamesOffered.size();
+    h.onModal("gapForm", [&](TForm* form) {
+      gapForm->writeBand1CheckBox1->setChecked(true);
+      way.close(form);
+      return mrNone;
+    });
+    ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+    EXPECT_EQ(h.saveNamesOffered.size(), names) << "a file name asked after it";
+    EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
+    EXPECT_FALSE(RGBForm->Visible());
+    EXPECT_EQ(h.main()->fileNameSlots[4], paths[4]) << "the slots stay as they were";
+    EXPECT_TRUE(h.menuItem("TasseledCapTransformation1")->Enabled());
+
+    bool boxShown = true;
+    h.onModal("gapForm", [&](TForm* form) {
+      boxShown = shownControls(form).contains("colorImageCheckBox");
+      gapForm->writeBand1CheckBox1->setChecked(true);
+      gapForm->Button1->Click();
+      return mrNone;
+    });
+    h.nextSaveDialog(h.tempPath(std::string("tc") + std::to_string(checked) + ".bin"));
+    ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+    EXPECT_EQ(h.saveNamesOffered.size(), names + 1);
+    EXPECT_TRUE(RGBForm->Visible());
+    EXPECT_FALSE(boxShown) << "as a first run";
+    EXPECT_EQ(floatFile(h.tempPath("tc" + std::to_string(checked) + "band1.bin")).size(), 2u);
+    ++checked;
+  }
+  std::cout << checked << " of " << std::size(ways) << " endings checked\n";
+}
+
+// What a user does next with a result: File | Save RGB Image | GeoTiff, then
+// the command again on the same files. It runs, and its form now shows
+// "Render Color Image", which its last run left shown: unticked, the second
+// run draws no new picture. File | Close hides the box again.
+TEST(TasseledCap, RunsAgainAfterItsResultIsSavedAndShowsRenderColorImage) {
+  Harness h;
+  h.main()->informationMessagesOn = false;
+  const std::vector<std::string> paths = sixSmallBands(h);
+  ASSERT_TRUE(h.open(paths));
+  std::vector<bool> boxShown;
+  bool untick = false;
+  h.onModal("gapForm", [&](TForm* form) {
+    boxShown.push_back(shownControls(form).contains("colorImageCheckBox"));
+    EXPECT_TRUE(gapForm->colorImageCheckBox->Checked());
+    if (untick) gapForm->colorImageCheckBox->setChecked(false);
+    gapForm->Button1->Click();
+    return mrNone;
+  });
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  ASSERT_TRUE(RGBForm->Visible());
+  const std::string saved = h.tempPath("tc.tif");
+  h.nextSaveDialog(saved);
+  ASSERT_TRUE(h.click("GeoTiff2"));
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  const uint64_t picture = RGBForm->Image1->Picture()->Bitmap()->changeCount();
+
+  h.messages.clear();
+  untick = true;
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_TRUE(h.messages.empty()) << h.messages.front().text;
+  EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->changeCount(), picture) << "drawn with the box unticked";
+  ASSERT_TRUE(h.click("Close1"));
+  ASSERT_TRUE(h.open(paths));
+  untick = false;
+  const size_t logged = h.log().size();
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_EQ(boxShown, (std::vector<bool>{false, true, false}));
+  for (size_t i = logged; i < h.log().size(); ++i)
+    EXPECT_NE(h.log()[i], "End TIFF header preview") << "the files read for their layout log nothing";
+
+  // A colour file among the six, though the last one opened is gray.
+  ASSERT_TRUE(h.click("Close1"));
+  std::vector<std::string> withColour = paths;
+  withColour[2] = h.tempPath("colour.tif");
+  writeTiff(withColour[2], {.width = 2, .height = 1, .samples = 3}, [](int, int, int) { return 9u; });
+  ASSERT_TRUE(h.open(withColour));
+  h.messages.clear();
+  const size_t asked = boxShown.size();
+  ASSERT_TRUE(h.click("TasseledCapTransformation1"));
+  EXPECT_TRUE(h.messageShown("Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression "
+                             "must=1), incompatible bit depth, etc."));
+  EXPECT_EQ(boxShown.size(), asked) << "the form is shown for a set it refuses";
 }

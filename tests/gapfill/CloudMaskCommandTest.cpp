@@ -148,7 +148,9 @@ TEST(CloudMask, RefusalsAndCancel) {
   answerThresholds(h, 0, "Button2");
   h.messages.clear();
   const size_t before = h.log().size();
+  int earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("TwoFileMethod1"));
+  EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
   EXPECT_TRUE(h.messages.empty());
   EXPECT_EQ(h.log().size(), before);
   // Cancelled before any result: the menus are given back.
@@ -164,7 +166,9 @@ TEST(CloudMask, RefusalsAndCancel) {
     (++shows == 1 ? gapForm->Button1 : gapForm->Button2)->Click();
     return mrNone;
   });
+  earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("TwoFileMethod1"));
+  EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the second dialog's Cancel is not known to have ended the run";
   EXPECT_EQ(shows, 2);
   EXPECT_FALSE(h.logContains("Computing cloud mask"));
   EXPECT_FALSE(MainWindow->findMenuItem("png2")->Enabled());
@@ -221,7 +225,9 @@ TEST(CloudMask, FiveBandsMaskBrightPixelsAndRefuseOtherSizes) {
     gapForm->Button2->Click();
     return mrNone;
   });
+  const int earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("FiveFileMethod1"));
+  EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
   EXPECT_FALSE(MainWindow->findMenuItem("GeoTiff1")->Enabled());
   EXPECT_TRUE(gapForm->getAccepted());
 

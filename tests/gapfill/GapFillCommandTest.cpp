@@ -228,7 +228,9 @@ TEST(GapFillCommand, RefusalsEndWithTheEndSteps) {
     else
       answerGapFormOk(h);
     ImageForm->Image1->Picture()->Bitmap()->setWidth(0);
+    const int earlyEnds = Application->earlyEnds();
     ASSERT_TRUE(h.click("TwoFile1"));
+    EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
     if (k.message) {
       ASSERT_EQ(h.messages.size(), 1u);
       EXPECT_EQ(h.messages[0].text, k.message);

@@ -165,24 +165,6 @@ TEST(CommandRefusals, SixteenBitPlanesKeepTwoBytesPerSample) {
   expectSessionGoesOn(h);
 }
 
-TEST(CommandRefusals, OptionsFormOkCopiesItsCountAndHiddenCancelStopsTheRun) {
-  Harness h;
-  ASSERT_TRUE(h.open(writeFourBands(h, 8, 8, 16, 16, flat(10), flat(20), flat(30), flat(40))));
-  h.onModal("PanSharpenForm", [](TForm*) {
-    PanSharpenForm->ComboBox1->setText("400");
-    PanSharpenForm->Button1->Click();
-    PanSharpenForm->Button2->Click();
-    return mrNone;
-  });
-  ASSERT_TRUE(h.click("fourFiles"));
-  EXPECT_EQ(imageProcessingInputBox->laplacianComboBox->Text(), "400");
-  EXPECT_FALSE(planesWritten());
-  EXPECT_FALSE(h.logContains("Compute hue array"));
-  EXPECT_TRUE(PanSharpenForm->getProceedFlag());
-  EXPECT_FALSE(PanSharpenForm->LandsatEnhancementCheckBox->Visible());
-  EXPECT_TRUE(h.log().back().rfind("Elapsed processing time: ", 0) == 0);
-}
-
 // The count typed as the options form opens replaces the "10" it shows.
 TEST(CommandRefusals, CountTypedAsTheOptionsFormOpensReplacesItsText) {
   Harness h;

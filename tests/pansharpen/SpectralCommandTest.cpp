@@ -203,7 +203,9 @@ TEST(SpectralCommand, BitmapPairAndCancelledForm) {
   });
   h.main()->informationMessagesOn = false;
   const size_t shownBefore = h.messages.size();
+  const int earlyEnds = Application->earlyEnds();
   ASSERT_TRUE(h.click("Landsat"));
+  EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
   EXPECT_EQ(h.messages.size(), shownBefore);
   EXPECT_FALSE(h.main()->panResultDoubled);
   EXPECT_TRUE(gapForm->getAccepted());

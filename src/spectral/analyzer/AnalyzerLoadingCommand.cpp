@@ -202,8 +202,6 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
   if (m.files > 1 && !w.verifyFileSizes6(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2], w.fileNameSlots[3],
                           w.fileNameSlots[4], w.fileNameSlots[5]) &&
       !w.fileVerificationOff) {
-    w.fileCounter = 0;
-    if (TMenuItem* close = w.findMenuItem("Close1")) close->setEnabled(true);
     Refuse("One or more of your files appears to be inconsistent");
     return false;
   }
@@ -212,12 +210,12 @@ bool loadSpectralRun(TMainWindow& w, const SpectralMode& m, RunData& run) {
   if (m.modeAfterLoading) run.analysisType = m.modeAfterLoading;
   run.rows = w.bandSlot1Rows;
   run.columns = w.bandSlot1Columns;
-  w.grayscaleCheck->setChecked(false);
   // Sizes first: the colour view reads three bands at band 1's size.
   if (m.loading != Loading::rapidEye && !equalSizes(w, comparedSlots(m))) {
     Refuse("Row and column counts for all input files must be equal");
     return false;
   }
+  w.grayscaleCheck->setChecked(false);
   if (m.loading == Loading::geoTiff8 || m.loading == Loading::rapidEye) drawFirstView(run);
   return true;
 }

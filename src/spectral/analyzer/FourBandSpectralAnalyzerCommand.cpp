@@ -51,8 +51,6 @@ bool checkInput(TMainWindow& w, const FourBandMode& m, RunData& run) {
   if (m.sixteenBit) w.fileVerificationOff = true;
   if (!w.verifyFileSizes4(w.fileNameSlots[0], w.fileNameSlots[1], w.fileNameSlots[2], w.fileNameSlots[3]) &&
       !w.fileVerificationOff) {
-    w.fileCounter = 0;
-    if (TMenuItem* close = w.findMenuItem("Close1")) close->setEnabled(true);
     Refuse("One or more of your files appears to be inconsistent");
     return false;
   }
@@ -133,17 +131,21 @@ void TMainWindow::fourBandSpectralAnalyzer(int analysisType) {
   RunData run;
   run.analysisType = analysisType;
   if (mode && formStage(*mode) && checkInput(*this, *mode, run) && loadBands(*this, *mode, run)) {
-    grayscaleCheck->setChecked(false);
     run.rows = bandSlot1Rows;
     run.columns = bandSlot1Columns;
     // Every input band's size, the fifth RedEdge band's included.
     std::vector<int> slots = {1, 2, 3, 5};
     if (mode->fiveBands) slots.push_back(6);
-    if (analyzer::equalSizes(*this, slots))
+    if (analyzer::equalSizes(*this, slots)) {
+      grayscaleCheck->setChecked(false);
       analyzer::runFourBandStage(*this, *mode, run);
-    else
+    } else {
       Refuse("Row and column counts for all input files must be equal");
+    }
   }
+  // A form cancelled anywhere in the run (a calibration's window closed too)
+  // stopped it there.
+  if (!gapForm->getAccepted() || !spectralCriteriaForm->getAccepted()) EndCommandEarly();
   analyzer::releaseRun(*this, run);
   restoreForms();
 }

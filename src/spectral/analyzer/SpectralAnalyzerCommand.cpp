@@ -106,6 +106,9 @@ void TMainWindow::spectralAnalyzer(int analysisType) {
   } else if (!mode) {
     Refuse("Incompatible analysisType");
   }
+  // A form cancelled anywhere in the run (the criteria form of a second
+  // pass, a band's calibration form) stopped it there.
+  if (!gapForm->getAccepted() || !spectralCriteriaForm->getAccepted()) EndCommandEarly();
   analyzer::releaseRun(*this, run);
   restoreForms(*this);
 }

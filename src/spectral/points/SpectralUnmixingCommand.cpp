@@ -305,7 +305,7 @@ void Unmixing::run() {
   prepareSunAndDateDialog();
   gapForm->setAccepted(true);
   gapForm->ShowModal();
-  if (!gapForm->getAccepted()) return;
+  if (!gapForm->getAccepted()) return EndCommandEarly();
   if (w.inputBoxResetPending) imageProcessingInputBox->resetGrayscaleDefaults();
   w.inputBoxResetPending = false;
   imageProcessingInputBox->GroupBox3->setVisible(true);
@@ -318,7 +318,6 @@ void Unmixing::run() {
     Refuse(
         "Incorrect .tiff file type.  Grayscale image, compressed TIF file (Compression must=1), incompatible bit "
         "depth, etc.");
-    if (TMenuItem* open = w.findMenuItem("Open1")) open->setEnabled(false);
     return;
   }
   bandsRun.controller = geotiffFileController = new GEOTIFF_FILE_CONTROLLER;

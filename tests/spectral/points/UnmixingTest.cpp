@@ -279,7 +279,9 @@ TEST(SpectralUnmixing, CommandStopsCleanly) {
     ImageForm->setCaption("before");
     const size_t before = h.messages.size();
     h.menuItem("ThreeEndMembers1")->setEnabled(true);
+    const int earlyEnds = Application->earlyEnds();
     ASSERT_TRUE(h.click("ThreeEndMembers1"));
+    EXPECT_GT(Application->earlyEnds(), earlyEnds) << "the run is not known to have ended early";
     EXPECT_EQ(messageTexts(h, before), c.messages);
     EXPECT_NE(ImageForm->Caption(), "Endmember 1");
     EXPECT_EQ(gapForm->Caption(), "Gap Data Form");
