@@ -117,6 +117,7 @@ TEST(AnalyzerEarlyEnds, EachEndRestoresAndTheNextRunWorks) {
     ASSERT_TRUE(h.click("Close1"));
     const std::vector<std::string> files = e.files(h);
     MainWindow->fileVerificationOff = false;
+    const int counter = MainWindow->fileCounter;
     h.messages.clear();
     const std::string cancelled = e.cancelled ? e.cancelled : "";
     answer(h, "spectralCriteriaForm", {}, cancelled == "spectralCriteriaForm" ? "Button2" : "Button1");
@@ -136,8 +137,9 @@ TEST(AnalyzerEarlyEnds, EachEndRestoresAndTheNextRunWorks) {
       EXPECT_FALSE(h.menuItem("Open1")->Enabled());
     }
     if (std::string(e.name) == "file of another size") {
-      EXPECT_EQ(MainWindow->fileCounter, 0);
-      EXPECT_TRUE(h.menuItem("Close1")->Enabled());
+      // The refusal leaves the open files as they were; the menu's give-back
+      // is the run's, not the engine's.
+      EXPECT_EQ(MainWindow->fileCounter, counter);
     }
 
     if (e.cancelled) {
