@@ -267,7 +267,7 @@ unsigned char** CREATE_BMP_IMAGE::copyBandFromImageForm2(unsigned char** array, 
   rows = std::min(rows, bitmap->Height());
   cols = std::min(cols, bitmap->Width());
   for (int y = 0; y < rows; ++y) {
-    const uint8_t* line = bitmap->constScanLine(y);
+    const uint8_t* line = bitmap->ScanLine(y);
     for (int x = 0; x < cols; ++x) array[y][x] = redAt(bitmap, line, x);
   }
   return array;
