@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/MemoryHints.h"
 #include "vcl/Canvas.h"
 #include "vcl/JPEGImage.h"
 #include "vcl/PictureLimits.h"
@@ -59,6 +60,14 @@ QImage blankImage(int width, int height, TPixelFormat format) {
   if (!data) return QImage();
   QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), std::free, data);
   if (image.isNull()) std::free(data);
+  return image;
+}
+
+// A blank picture that is written whole at once: the system's zeroing of
+// its new pages is shared among the cores instead of falling on the writer.
+QImage pixelsToWrite(int width, int height, TPixelFormat format) {
+  QImage image = blankImage(width, height, format);
+  if (!image.isNull()) touchPagesOnAllCores(image.bits(), size_t(image.sizeInBytes()));
   return image;
 }
 
@@ -209,7 +218,7 @@ bool TBitmap::sharesPixels() const { return !image_->isNull() && !image_->isDeta
 void TBitmap::ownPixels() {
   if (!sharesPixels()) return;
   ++sharedCopies;
-  QImage own = blankImage(Width(), Height(), format_);
+  QImage own = pixelsToWrite(Width(), Height(), format_);
   if (own.isNull()) return;
   const size_t bytes = size_t(Width()) * size_t(bytesPerPixel(format_));
   for (int r = 0; r < Height(); ++r) std::memcpy(own.scanLine(r), image_->constScanLine(r), bytes);
@@ -219,7 +228,7 @@ void TBitmap::ownPixels() {
 
 void TBitmap::leaveSharedPixels() {
   if (!sharesPixels()) return;
-  QImage fresh = blankImage(Width(), Height(), format_);
+  QImage fresh = pixelsToWrite(Width(), Height(), format_);
   if (fresh.isNull()) {
     *image_ = QImage();
     drawnTexts_.clear();
