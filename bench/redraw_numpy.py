@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""The peer of bench_redraw: numpy on a colour picture of the same size.
+
+Arguments: rows, columns. Prints two numbers, the best of five runs each:
+the seconds of drawing a new picture from three 8-bit planes (blue, green,
+red interleaved into a new rows x columns x 3 array) and of one copy of such
+a picture (ndarray.copy).
+"""
+import sys
+import time
+
+import numpy as np
+
+rows, columns = int(sys.argv[1]), int(sys.argv[2])
+planes = [((np.arange(rows, dtype=np.uint32)[:, None] * (k + 3) + np.arange(columns, dtype=np.uint32)) % 251)
+          .astype(np.uint8) for k in range(3)]
+picture = np.empty((rows, columns, 3), dtype=np.uint8)
+
+
+def draw():
+    out = np.empty((rows, columns, 3), dtype=np.uint8)
+    for k in range(3):
+        out[:, :, k] = planes[k]
+    return out
+
+
+def best(run):
+    times = []
+    for _ in range(5):
+        start = time.perf_counter()
+        run()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+picture[...] = draw()
+print(best(draw), best(picture.copy))
