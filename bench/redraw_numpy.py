@@ -7,7 +7,7 @@ red interleaved into a new rows x columns x 3 array) and of one copy of such
 a picture (ndarray.copy).
 """
 import sys
-import time
+import timeit
 
 import numpy as np
 
@@ -24,14 +24,5 @@ def draw():
     return out
 
 
-def best(run):
-    times = []
-    for _ in range(5):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return min(times)
-
-
 picture[...] = draw()
-print(best(draw), best(picture.copy))
+print(*(min(timeit.repeat(run, number=1, repeat=5)) for run in (draw, picture.copy)))
