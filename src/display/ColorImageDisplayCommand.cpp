@@ -257,7 +257,7 @@ void displayColorPng(TMainWindow& w, const Request& request) {
     };
     bool read = true;
     if (request.rgb) {
-      for (int row = 0; row < height; ++row) split(row, rgb->ScanLine(row));
+      for (int row = 0; row < height; ++row) split(row, rgb->constScanLine(row));
     } else {
       std::vector<uint8_t> bgr(size_t(width) * 3);
       read = png.readRows([&](int row, const uint8_t* data) {

@@ -25,7 +25,7 @@ class CREATE_BMP_IMAGE {
   AllocationManager* allocationManager = nullptr;
   int width = 0;
   int height = 0;
-  unsigned char* scanLine = nullptr;
+  const unsigned char* scanLine = nullptr;
   unsigned char** colorBalanceRows = nullptr;  // the unadjusted chip, 3 bytes a pixel
   int colorBalanceBufferRows = 0;              // its size, whatever the chip is now
   int colorBalanceBufferColumns = 0;

@@ -84,7 +84,7 @@ void saveChip(CREATE_BMP_IMAGE& drawer, TImage* chip) {
   const int rows = std::min(drawer.colorBalanceBufferRows, picture->Height());
   const size_t bytes = size_t(std::min(drawer.colorBalanceBufferColumns, picture->Width())) * 3;
   for (int r = 0; r < rows; ++r) {
-    drawer.scanLine = picture->ScanLine(r);
+    drawer.scanLine = picture->constScanLine(r);
     std::memcpy(drawer.colorBalanceRows[r], drawer.scanLine, bytes);
   }
   drawer.scanLine = nullptr;
@@ -143,8 +143,9 @@ void CREATE_BMP_IMAGE::applyColorBalanceOffsets(int blue, int green, int red) {
     picture->setSize(0, 0);
     picture->setPixelFormat(pf24bit);
     picture->setSize(colorBalanceBufferColumns, colorBalanceBufferRows);
-    if (picture->allocationFailed()) return;
   }
+  picture->leaveSharedPixels();
+  if (picture->allocationFailed()) return;
   const int offsets[3] = {blue, green, red};
   for (int r = 0; r < colorBalanceBufferRows; ++r) {
     const uint8_t* saved = colorBalanceRows[r];

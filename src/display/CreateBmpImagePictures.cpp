@@ -83,7 +83,7 @@ unsigned char** extractWhole(CREATE_BMP_IMAGE& drawer, TForm* window, TImage* im
       rowMajor ? drawer.allocationManager->allocateByteRows(nullptr, height, width)
                : drawer.allocationManager->allocateByteRows(nullptr, width, height);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* line = bitmap->ScanLine(y);
+    const uint8_t* line = bitmap->constScanLine(y);
     if (rowMajor) {
       for (int x = 0; x < width; ++x) band[y][x] = line[3 * x + 2];
     } else {
@@ -106,7 +106,7 @@ unsigned char** extractWindow(CREATE_BMP_IMAGE& drawer, unsigned char** array, i
   for (int r = 0; r < rows; ++r) {
     const int y = firstRow + r;
     if (y >= 0 && y < drawer.height) {
-      const uint8_t* line = bitmap->ScanLine(y);
+      const uint8_t* line = bitmap->constScanLine(y);
       for (int c = 0; c < cols; ++c) {
         const int x = firstColumn + c;
         if (x >= 0 && x < drawer.width) array[r][c] = redAt(bitmap, line, x);
@@ -126,7 +126,7 @@ unsigned char** copyChannel(TImage* image, int channel, unsigned char** array, i
   rows = std::min(rows, bitmap->Height());
   cols = std::min(cols, bitmap->Width());
   for (int y = 0; y < rows; ++y) {
-    const uint8_t* line = bitmap->ScanLine(y);
+    const uint8_t* line = bitmap->constScanLine(y);
     for (int x = 0; x < cols; ++x) array[y][x] = line[3 * x + channel];
   }
   return array;
@@ -183,7 +183,7 @@ int CREATE_BMP_IMAGE::loadColorBmpJpegIntoRGBForm(const std::string& path,
 
   TBitmap* targets[3];
   if (!prepareBandPlanes(width, height, loadProblem, targets)) return 0;
-  for (int y = 0; y < height; ++y) splitIntoPlanes(picture->ScanLine(y), targets, y, width);
+  for (int y = 0; y < height; ++y) splitIntoPlanes(picture->constScanLine(y), targets, y, width);
   for (TBitmap* bitmap : targets) bitmap->Modified();
   return 1;
 }

@@ -121,6 +121,7 @@ void CREATE_BMP_IMAGE::writeRgb24ToThumbnail(unsigned char** blue, unsigned char
                                              unsigned char** red) {
   TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
   thumbnail->setPixelFormat(pf24bit);
+  thumbnail->leaveSharedPixels();
   const int height = thumbnail->Height(), width = thumbnail->Width();
   for (int y = 0; y < height; ++y) {
     uint8_t* line = thumbnail->ScanLine(y);

@@ -23,14 +23,16 @@ bool isBandWindowPicture(const TBitmap* bitmap) {
 bool preparePicture(const Target& target, int rows, int columns) {
   TBitmap* bitmap = target.bitmap;
   // Every pixel is written: a picture of the same size and format is
-  // reused; another is emptied first, so that no old pixel is converted.
+  // reused unless a run's record holds it too; another is emptied first, so
+  // that no old pixel is converted.
   if (bitmap->PixelFormat() != target.format || bitmap->Width() != columns ||
       bitmap->Height() != rows) {
     bitmap->setSize(0, 0);
     bitmap->setPixelFormat(target.format);
   }
-  if (target.format == pf8bit) bitmap->setGrayPalette();
   bitmap->setSize(columns, rows);
+  bitmap->leaveSharedPixels();
+  if (target.format == pf8bit) bitmap->setGrayPalette();
   if (bitmap->allocationFailed()) {
     // Too large for this machine: refused, and the session goes on.
     ShowMessage("Processing error.  Memory resources may have been exceeded.");

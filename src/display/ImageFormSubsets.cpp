@@ -96,7 +96,7 @@ void cutShownBand(TImageForm& f, bool eightBitPalette) {
   if (!Form10->imageDisplayCheckBox->Checked()) f.Hide();
   const bool palette = picture->PixelFormat() == pf8bit;
   unsigned char** work = cutBox(b, bandRows, bandColumns, [&](int r, int c) {
-    const unsigned char* line = picture->ScanLine(r);
+    const unsigned char* line = picture->constScanLine(r);
     return palette ? line[c] : line[3 * c + 2];
   });
   picture->setSize(0, 0);

@@ -25,6 +25,7 @@ void drawColourBar(TImage* bar) {
   TBitmap* bitmap = bar->Picture()->Bitmap();
   bitmap->setPixelFormat(pf24bit);
   bitmap->setSize(kBarWidth, kBarHeight);
+  bitmap->leaveSharedPixels();
   for (int y = 0; y < kBarHeight; ++y) {
     const TColor colour = kBarColours[y * 8 / kBarHeight];
     uint8_t* line = bitmap->ScanLine(y);

@@ -120,6 +120,7 @@ void spectralZoom(const TBitmap* source, int bytes, int x, int y, int originY, i
       return;
     }
   }
+  view->leaveSharedPixels();
   if (bytes == 1) view->setGrayPalette();
   sizeImageWindow(ImageForm2, height, width);
   ImageForm2->updateZoomExtent();

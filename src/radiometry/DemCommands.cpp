@@ -108,7 +108,7 @@ bool readPictureColour(TMainWindow& w, ColourBands& colour) {
   w.bandSlot1Rows = colour.rows;
   w.bandSlot1Columns = colour.columns;
   for (int r = 0; r < colour.rows; ++r) {
-    const unsigned char* line = picture->ScanLine(r);
+    const unsigned char* line = picture->constScanLine(r);
     for (int c = 0; c < colour.columns; ++c)
       for (int k = 0; k < 3; ++k) colour.band[k][r][c] = line[3 * c + k];
   }

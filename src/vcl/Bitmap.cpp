@@ -5,11 +5,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/MemoryHints.h"
 #include "vcl/Canvas.h"
 #include "vcl/JPEGImage.h"
 #include "vcl/PictureLimits.h"
@@ -61,11 +63,21 @@ QImage blankImage(int width, int height, TPixelFormat format) {
   return image;
 }
 
+// A blank picture that is written whole at once: the system's zeroing of
+// its new pages is shared among the cores instead of falling on the writer.
+QImage pixelsToWrite(int width, int height, TPixelFormat format) {
+  QImage image = blankImage(width, height, format);
+  if (!image.isNull()) touchPagesOnAllCores(image.bits(), size_t(image.sizeInBytes()));
+  return image;
+}
+
 std::vector<TColor> grayRamp() {
   std::vector<TColor> ramp(256);
   for (int i = 0; i < 256; ++i) ramp[size_t(i)] = RGBColor(i, i, i);
   return ramp;
 }
+
+std::atomic<uint64_t> sharedCopies{0};
 
 uint8_t luma(int r, int g, int b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
 
@@ -187,7 +199,9 @@ void TBitmap::setPixelFormat(TPixelFormat f) {
 }
 
 uint8_t* TBitmap::ScanLine(int row) {
-  return row >= 0 && row < Height() ? image_->scanLine(row) : nullptr;
+  if (row < 0 || row >= Height()) return nullptr;
+  ownPixels();
+  return image_->scanLine(row);
 }
 
 const uint8_t* TBitmap::ScanLine(int row) const {
@@ -195,6 +209,38 @@ const uint8_t* TBitmap::ScanLine(int row) const {
 }
 
 int TBitmap::bytesPerLine() const { return int(image_->bytesPerLine()); }
+
+bool TBitmap::sharesPixels() const { return !image_->isNull() && !image_->isDetached(); }
+
+// The copy goes into pixels of the kind a fresh picture gets (huge pages for
+// a large one), which fill far faster than the block Qt's own copy takes.
+// Where they cannot be had, Qt copies on the write that follows.
+void TBitmap::ownPixels() {
+  if (!sharesPixels()) return;
+  ++sharedCopies;
+  QImage own = pixelsToWrite(Width(), Height(), format_);
+  if (own.isNull()) return;
+  const size_t bytes = size_t(Width()) * size_t(bytesPerPixel(format_));
+  for (int r = 0; r < Height(); ++r) std::memcpy(own.scanLine(r), image_->constScanLine(r), bytes);
+  own.setColorTable(image_->colorTable());
+  *image_ = std::move(own);
+}
+
+void TBitmap::leaveSharedPixels() {
+  if (!sharesPixels()) return;
+  QImage fresh = pixelsToWrite(Width(), Height(), format_);
+  if (fresh.isNull()) {
+    *image_ = QImage();
+    drawnTexts_.clear();
+    allocationFailed_ = true;
+    Modified();
+    return;
+  }
+  *image_ = std::move(fresh);
+  applyPalette();
+}
+
+uint64_t TBitmap::sharedPixelCopies() { return sharedCopies; }
 
 TColor TBitmap::paletteEntry(int index) const {
   return index >= 0 && index < 256 ? palette_[size_t(index)] : clBlack;
@@ -218,6 +264,9 @@ void TBitmap::applyPalette() {
     TColor c = palette_[size_t(i)];
     table[i] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
   }
+  // Setting a table writes to the pixels' block: the same table is left be.
+  if (image_->colorTable() == table) return;
+  ownPixels();
   image_->setColorTable(table);
 }
 

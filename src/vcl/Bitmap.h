@@ -40,9 +40,21 @@ class TBitmap {
   // Changing 8 to 24 bits converts the pixels through the palette.
   void setPixelFormat(TPixelFormat f);
 
+  // A row to write. Pixels another bitmap holds too (a run's record of the
+  // window) are first copied once, so that the other keeps its own.
   uint8_t* ScanLine(int row);
   const uint8_t* ScanLine(int row) const;
+  // A row to read: never copies, whoever else holds the pixels.
+  const uint8_t* constScanLine(int row) const { return ScanLine(row); }
   int bytesPerLine() const;
+  // Before a drawing that writes every pixel: pixels another bitmap holds
+  // too are left to it and this picture gets fresh black ones of its size,
+  // format and palette, so that nothing is copied. Pixels held here alone
+  // stay. A size that cannot be allocated empties it, as setSize does.
+  void leaveSharedPixels();
+  // The times, in this process, that writing to a picture copied pixels
+  // another bitmap held too.
+  static uint64_t sharedPixelCopies();
 
   // Palette entries for pf8bit (0x00BBGGRR); a new 8-bit bitmap gets the gray ramp.
   TColor paletteEntry(int index) const;
@@ -84,6 +96,8 @@ class TBitmap {
 
  private:
   void applyPalette();
+  bool sharesPixels() const;
+  void ownPixels();
   std::unique_ptr<QImage> image_;
   std::unique_ptr<TCanvas> canvas_;
   std::vector<TColor> palette_;

@@ -143,6 +143,10 @@ void TCanvas::fillArea(int left, int top, int right, int bottom, TColor color, T
   if (left >= right || top >= bottom) return;
   bool indexed = bitmap_->PixelFormat() == pf8bit;
   if (mode == pmCopy) {
+    if (left == 0 && top == 0 && right == bitmap_->Width() && bottom == bitmap_->Height()) {
+      bitmap_->leaveSharedPixels();
+      if (bitmap_->Empty()) return;
+    }
     uint8_t ink[3] = {uint8_t(GetBValue(color)), uint8_t(GetGValue(color)),
                       uint8_t(GetRValue(color))};
     uint8_t index = indexed ? uint8_t(paletteIndex(color)) : 0;

@@ -2,6 +2,9 @@
 #include <jpeglib.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "TempFolder.h"
 #include "vcl/Bitmap.h"
@@ -128,6 +131,58 @@ TEST(Bitmap, AssignCopiesFormatPalettePixelsDeeply) {
   EXPECT_EQ(b.ScanLine(1)[2], 21);
   EXPECT_EQ(b.ScanLine(0)[0], 0);
   EXPECT_EQ(b.paletteEntry(3), clBlue);
+}
+
+// A picture another bitmap holds too, as a run's record holds a window's:
+// a read or a drawing over all of it copies nothing, a drawing over part of
+// it copies it once, and the holder keeps its pixels and palette whatever
+// is done. The large case takes the memory of a whole scene.
+TEST(Bitmap, SharedPixelsAreCopiedOnlyForADrawingOverPart) {
+  struct Case {
+    const char* name;
+    TPixelFormat format;
+    int width;
+    std::function<void(TBitmap&)> draw;
+    uint64_t copies;
+  };
+  const auto readAll = [](TBitmap& b) {
+    unsigned sum = 0;
+    for (int y = 0; y < b.Height(); ++y) sum += b.constScanLine(y)[0];
+    EXPECT_GT(sum, 0u);
+  };
+  const auto drawOverWhole = [](TBitmap& b) {
+    b.leaveSharedPixels();
+    paintPattern(b);
+  };
+  const Case cases[] = {
+      {"read", pf24bit, 5, readAll, 0},
+      {"drawn over whole", pf24bit, 5, drawOverWhole, 0},
+      {"8-bit drawn over whole", pf8bit, 5, drawOverWhole, 0},
+      {"a palette entry set as it is", pf8bit, 5, [](TBitmap& b) { b.setPaletteEntry(2, clBlue); }, 0},
+      {"one pixel drawn", pf24bit, 5, [](TBitmap& b) { b.ScanLine(2)[3] ^= 1; }, 1},
+      {"one palette entry", pf8bit, 5, [](TBitmap& b) { b.setPaletteEntry(3, clRed); }, 1},
+      {"one pixel of a large picture", pf24bit, 3001, [](TBitmap& b) { b.ScanLine(2)[3] ^= 1; }, 1},
+  };
+  for (const Case& c : cases) {
+    TBitmap picture;
+    picture.setPixelFormat(c.format);
+    picture.setSize(c.width, 4);
+    picture.setPaletteEntry(2, clBlue);
+    for (int y = 0; y < 4; ++y) std::memset(picture.ScanLine(y), 7 + y, size_t(c.width));
+    TBitmap held;
+    held.holdAsIs(picture);
+    const uint64_t before = TBitmap::sharedPixelCopies();
+    c.draw(picture);
+    EXPECT_EQ(TBitmap::sharedPixelCopies() - before, c.copies) << c.name;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < c.width; ++x) ASSERT_EQ(held.constScanLine(y)[x], 7 + y) << c.name;
+    EXPECT_EQ(held.paletteEntry(2), clBlue) << c.name;
+    if (c.copies == 1) {
+      // The copy is the picture as it was, with the drawing.
+      EXPECT_EQ(picture.constScanLine(3)[0], 10) << c.name;
+    }
+  }
+  std::printf("%zu cases checked, none skipped\n", std::size(cases));
 }
 
 // The file's header fields, read from its bytes.

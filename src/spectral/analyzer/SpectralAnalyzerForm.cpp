@@ -17,6 +17,7 @@ constexpr int colorBarWidth = 25, colorBarHeight = 211;
 void paintColorBar(TBitmap* picture) {
   picture->setPixelFormat(pf24bit);
   picture->setSize(colorBarWidth, colorBarHeight);
+  picture->leaveSharedPixels();
   for (int y = 0; y < colorBarHeight; ++y)
     for (int x = 0; x < colorBarWidth; ++x) picture->Canvas()->setPixel(x, y, colorBarSteps[y * 9 / colorBarHeight]);
   picture->Modified();
