@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,12 @@ bool SightHarness::run(const Reach& row) {
   std::vector<std::vector<std::string>> opens;
   if (!files.empty()) opens.push_back(files);
   reachRow(*this, row, opens, afterOpen);
-  if (::testing::Test::HasFatalFailure() || !reachable(*this, row.item)) return false;
+  if (::testing::Test::HasFatalFailure() || !reachable(*this, row.item)) {
+    tally.skipped(std::string(row.item) + " on " + row.files,
+                  "the menu does not offer it on its files after the steps before it");
+    return false;
+  }
+  if (countsRuns) tally.checked();
   if (beforeCommand) beforeCommand();
   running_ = &row;
   click(row.item);
@@ -70,35 +76,36 @@ bool SightHarness::run(const Reach& row) {
 
 namespace {
 
-const std::map<std::string, int> partsOfMenu = {{"SpectralAnalysis1", 3}, {"PreProcess1", 2}};
+// The runnable rows of a menu, in menu order.
+std::vector<const Reach*> rowsOfMenu(const std::string& header) {
+  std::vector<const Reach*> rows;
+  for (const Reach& r : menuReaches())
+    if (headerOf(r.item) == header && !r.disabledBecause && r.first != switchOnly) rows.push_back(&r);
+  return rows;
+}
+
+// "Header_2of5": the second of five parts of the menu.
+const std::regex partName("(.*)_([0-9]+)of([0-9]+)");
 
 }  // namespace
 
-std::vector<std::string> menuParts() {
+std::vector<std::string> menuParts(size_t rowsPerPart) {
   std::vector<std::string> parts;
   for (const std::string& header : menuHeaders) {
-    const auto split = partsOfMenu.find(header);
-    if (split == partsOfMenu.end()) parts.push_back(header);
+    const size_t count = (rowsOfMenu(header).size() + rowsPerPart - 1) / rowsPerPart;
+    if (count <= 1) parts.push_back(header);
     else
-      for (int k = 1; k <= split->second; ++k) parts.push_back(header + "_" + std::to_string(k));
+      for (size_t k = 1; k <= count; ++k) parts.push_back(header + "_" + std::to_string(k) + "of" + std::to_string(count));
   }
   return parts;
 }
 
 std::vector<const Reach*> runnableRows(const std::string& menuOrPart) {
-  std::string header = menuOrPart;
-  int part = 0, parts = 1;
-  if (const size_t mark = menuOrPart.rfind('_'); mark != std::string::npos && partsOfMenu.count(menuOrPart.substr(0, mark))) {
-    header = menuOrPart.substr(0, mark);
-    part = std::stoi(menuOrPart.substr(mark + 1)) - 1;
-    parts = partsOfMenu.at(header);
-  }
-  std::vector<const Reach*> rows;
-  for (const Reach& r : menuReaches())
-    if (headerOf(r.item) == header && !r.disabledBecause && r.first != switchOnly)
-      rows.push_back(&r);
-  const size_t from = rows.size() * part / parts, to = rows.size() * (part + 1) / parts;
-  return {rows.begin() + from, rows.begin() + to};
+  std::smatch part;
+  if (!std::regex_match(menuOrPart, part, partName)) return rowsOfMenu(menuOrPart);
+  const std::vector<const Reach*> rows = rowsOfMenu(part[1]);
+  const size_t k = std::stoul(part[2]) - 1, count = std::stoul(part[3]);
+  return {rows.begin() + long(rows.size() * k / count), rows.begin() + long(rows.size() * (k + 1) / count)};
 }
 
 TButton* shownCancel(const TForm& form) {

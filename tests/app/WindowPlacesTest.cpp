@@ -256,7 +256,7 @@ TEST(WindowPlacesAgain, AWindowOnItsWayToItsPlaceKeepsIt) {
       << text(first.widget()->frameGeometry()) << " and " << text(second.widget()->frameGeometry());
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuHeaders),
+INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuParts(24)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// What a table test checked and what it left unchecked, and why: printed
+// when the test ends, so that nothing is skipped in silence.
+#include <map>
+#include <string>
+#include <vector>
+
+class CaseTally {
+ public:
+  explicit CaseTally(std::string table) : table_(std::move(table)) {}
+  // Named after the running test.
+  CaseTally();
+  // Prints the summary.
+  ~CaseTally();
+  CaseTally(const CaseTally&) = delete;
+  CaseTally& operator=(const CaseTally&) = delete;
+
+  void checked() { ++checked_; }
+  void skipped(const std::string& what, const std::string& why);
+  int checkedCount() const { return checked_; }
+  int skippedCount() const;
+  // How many were skipped for this reason.
+  int skippedFor(const std::string& why) const;
+
+ private:
+  std::string table_;
+  int checked_ = 0;
+  std::map<std::string, std::vector<std::string>> skipped_;  // reason -> cases
+};
