@@ -121,6 +121,7 @@ TEST_P(CloseLikeFreshStart, EveryCommandThenCloseLeavesWhatAFreshStartShows) {
   }
 }
 
+// Sixteen rows a process, each run and its Close compared with a fresh start.
 constexpr size_t rowsPerPart = 16;
 
 INSTANTIATE_TEST_SUITE_P(Menu, CloseLikeFreshStart, ::testing::ValuesIn(menuParts(rowsPerPart)),

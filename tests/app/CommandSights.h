@@ -49,13 +49,17 @@ class SightHarness : public Harness {
 };
 
 // The rows whose commands run: reachable with files, not only a switch;
-// of a whole menu ("PreProcess1") or of one part of it ("PreProcess1_2of3").
+// of a whole menu ("PreProcess1") or of one part of it ("PreProcess1_rows13to24").
 std::vector<const Reach*> runnableRows(const std::string& menuOrPart);
 
-// The menus, those with more rows than given in parts of at most that
-// many: a test that runs every command of a menu in one process runs a part
-// of it instead, within its time.
+// The menus, each whole where its rows' weights stay within the budget,
+// else in parts of consecutive rows that do: a test that runs every
+// command of a menu in one process runs a part of it instead, within its
+// time. By rows, or by what a row weighs (its files, say).
 std::vector<std::string> menuParts(size_t rowsPerPart);
+std::vector<std::string> menuParts(size_t budget, const std::function<size_t(const Reach&)>& weight);
+// How many files the row opens.
+size_t filesOf(const Reach& row);
 
 // The pictures the rows' files hold: wide enough to sample and zoom.
 extern const ReachPicture sightPicture;

@@ -1,16 +1,19 @@
 // Every ordered pair of commands that share a dialog, a command and itself
-// among them, on the second one's files and without File | Close between
-// them. The first runs with every control of each dialog it shows moved to
-// an end and is ended on one of its dialogs in each way that dialog offers:
-// its Cancel, its close box, Escape, "abc" typed in its boxes and OK; every
-// such ending of every dialog of the first runs at least once, each pair at
-// least once. Where the run ends early, every form (ticks, positions, texts,
-// picks, pictures, what is on screen, where the focus is) and the session's
-// values are as they were before it, and the second asks, tells, logs,
-// shows and writes what it does on a fresh start of those files. Where the
-// command goes on after the ending, it shows its result. A dialog shown by
-// more than twenty commands pairs each of them with itself and the three
-// after it in its list. What cannot be run is counted and printed with why.
+// among them, on the second one's files (or, where those do not offer the
+// first, the first's own) and without File | Close between them. The first
+// runs with every control of each dialog it shows moved to an end and is
+// ended on one of its dialogs in a way that dialog offers: its Cancel, its
+// close box, Escape, "abc" typed in its boxes and OK. A command paired with
+// itself is ended in every such way on every dialog it shows (at the
+// dialog's first showing); paired with another, at the shared dialog in one
+// of the ways it offers, each pair another. Where the run ends early, every
+// form (ticks, positions, texts, picks, pictures, what is on screen, where
+// the focus is) and the session's values are as they were before it, and
+// the second asks, tells, logs, shows and writes what it does on a fresh
+// start of those files. Where the command goes on after the ending, it
+// shows its result. A dialog shown by more than twenty commands pairs each
+// of them with itself and the three after it in its list. What cannot be
+// run is counted and printed with why.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -175,12 +179,16 @@ class PairHarness : public SightHarness {
   // The first command's run answered OK, its dialogs noted.
   bool discovering = false;
   std::vector<ShownDialog> shown;
-  // The first command's run, ended as `end` says.
+  // The first command's run, ended as `end` says; with a rotation, at the
+  // first showing of end's dialog, in the way of those it offers that the
+  // rotation picks.
   bool ending = false;
   Ending end{};
+  int rotation = -1;
   size_t formsShown = 0;
   bool toMaximum = true;
   bool endingTaken = false;  // the ending's dialog came
+  bool endingGone = false;   // it came, with the controls moved no longer offering the ending
   std::string endingFault;   // the dialog did not do what the ending asks
   bool refusedInPlace = false;  // "abc" refused by the dialog itself, which stayed up
 
@@ -226,7 +234,17 @@ class PairHarness : public SightHarness {
     const size_t index = formsShown++;
     moveEveryControl(form, toMaximum);
     // The dialogs before the ending's, and any after it, answered OK.
-    if (index != end.form || form->Name() != end.name) return mrNone;
+    if (endingTaken || endingGone || form->Name() != end.name || (rotation < 0 && index != end.form)) return mrNone;
+    if (rotation >= 0) {
+      std::vector<Way> offered;
+      for (Way way : ways)
+        if (notOffered(form, way).empty()) offered.push_back(way);
+      if (!offered.empty()) end = {offered[size_t(rotation) % offered.size()], index, end.name};
+    }
+    if (!notOffered(form, end.way).empty()) {
+      endingGone = true;
+      return mrNone;
+    }
     endingTaken = true;
     form->Show();
     switch (end.way) {
@@ -309,39 +327,30 @@ void recordRun(PairHarness& h, const Reach& row, const std::string& steps) {
   h.recording = false;
 }
 
-struct Pair {
-  std::string first, second;
-};
-
-// One dialog's pairs, the pairs of some of its first commands: one process each.
+// One dialog's pairs whose second commands are some of its commands: one process each.
 struct Part {
   const SharedDialog* dialog;
-  std::vector<Pair> pairs;
+  size_t from, to;  // the seconds, by their place in the dialog's list
 };
 
-void PrintTo(const Part& p, std::ostream* os) { *os << p.dialog->form << " " << p.pairs.size() << " pairs"; }
+void PrintTo(const Part& p, std::ostream* os) {
+  *os << p.dialog->form << " " << p.dialog->commands[p.from] << " .. " << p.dialog->commands[p.to - 1];
+}
 
-// A part holds every pair of each of its first commands, so that each
-// first's endings are shared out among its own pairs, and about ten pairs
-// in all; the analyzers and calibrations show up to nine dialogs a run,
-// each ended in turn: a first command a part.
-size_t pairsPerPart(const SharedDialog& d) { return d.form == "gapForm" || d.form == "spectralCriteriaForm" ? 4 : 10; }
+// How far a first command stands before its second in the dialog's list:
+// every command for a dialog of twenty or fewer, else itself and the three before.
+size_t stepsOf(const SharedDialog& d) { return d.commands.size() <= 20 ? d.commands.size() : 4; }
 
+// Parts of about sixteen pairs; the analyzers and calibrations show up to
+// nine dialogs a run, each ended in turn: half as many.
 std::vector<Part> parts() {
   std::vector<Part> all;
   for (const SharedDialog& d : sharedDialogs) {
     // The batch entries hand the session to the batch form: what runs there is theirs.
     if (d.form == "Form11") continue;
-    const size_t n = d.commands.size();
-    Part part{&d, {}};
-    for (size_t a = 0; a < n; ++a) {
-      for (size_t step = 0; step < n && (n <= 20 || step <= 3); ++step)
-        part.pairs.push_back({d.commands[a], d.commands[(a + step) % n]});
-      if (part.pairs.size() >= pairsPerPart(d) || a + 1 == n) {
-        all.push_back(part);
-        part.pairs.clear();
-      }
-    }
+    const size_t pairs = d.form == "gapForm" || d.form == "spectralCriteriaForm" ? 8 : 16;
+    const size_t seconds = std::max<size_t>(1, pairs / stepsOf(d)), n = d.commands.size();
+    for (size_t from = 0; from < n; from += seconds) all.push_back({&d, from, std::min(n, from + seconds)});
   }
   return all;
 }
@@ -352,17 +361,21 @@ struct Session {
   bool operator<(const Session& o) const { return std::tie(files, before) < std::tie(o.files, o.before); }
 };
 
-// One run of the test: a pair on its session, and the ending of the first command.
+// One run of the test: the first command ended, then the second. A first
+// command paired with itself is ended in turn in every way each of its
+// dialogs offers; paired with another, at the shared dialog in one of the
+// ways it offers, each pair of the first another.
 struct Case {
-  const Pair* pair;
-  Session session;
+  std::string first, second;
   Ending end;
+  int rotation = -1;
 };
 
 class EarlyEndPairs : public ::testing::TestWithParam<Part> {};
 
 TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
   const Part& part = GetParam();
+  const SharedDialog& dialog = *part.dialog;
   PairHarness h;
   CaseTally& tally = h.tally;
   h.countsRuns = false;
@@ -370,128 +383,115 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
   // The classifiers' random start the same in every run.
   setClusterSeedSource([] { return 1u; });
 
-  // Whether the item can be clicked on the session after the steps.
+  std::vector<Case> cases;
+  for (size_t s = part.from; s < part.to; ++s) {
+    const size_t n = dialog.commands.size();
+    const std::string& second = dialog.commands[s];
+    for (size_t step = 0; step < stepsOf(dialog); ++step) {
+      const std::string& first = dialog.commands[(s + n - step) % n];
+      if (step > 0) {
+        cases.push_back({first, second, {Way::cancel, 0, dialog.form}, int(step)});
+        continue;
+      }
+      // Itself: every ending of every dialog it shows on its own files, answered OK.
+      const Reach& row = rowOf(first);
+      const std::string what = first + " then itself";
+      if (!reachSession(h, row.files, row.before) || !reachable(h, first)) {
+        tally.skipped(what, "its own files do not offer it");
+        continue;
+      }
+      h.shown.clear();
+      h.discovering = true;
+      clickCommand(h, row);
+      h.discovering = false;
+      if (h.shown.empty()) tally.skipped(what, "it shows no dialog on its own files");
+      // Each dialog at its first showing: the per-band forms the analyzers
+      // show again and again are ended at each showing by RunsEndingEarly.
+      std::set<std::string> dialogs;
+      for (size_t f = 0; f < h.shown.size(); ++f) {
+        if (!dialogs.insert(h.shown[f].name).second) continue;
+        for (Way way : ways) {
+          const Ending e{way, f, h.shown[f].name};
+          if (const auto why = h.shown[f].notOffered.find(way); why != h.shown[f].notOffered.end())
+            tally.skipped(first + ": " + named(e), why->second);
+          else
+            cases.push_back({first, second, e});
+        }
+      }
+    }
+  }
+
+  // The pair runs on the second's files where they offer both commands,
+  // else on the first's own where they do; the cases of one second and
+  // session together.
   std::map<std::tuple<std::string, std::string, Session>, bool> offers;
   auto offered = [&](const std::string& item, const std::string& steps, const Session& session) {
     const auto known = offers.find({item, steps, session});
     if (known != offers.end()) return known->second;
-    const bool reached = reachSession(h, session.files.c_str(), session.before) && takeStepsBefore(h, steps) &&
-                         reachable(h, item);
-    return offers[{item, steps, session}] = reached;
+    return offers[{item, steps, session}] = reachSession(h, session.files.c_str(), session.before) &&
+                                            takeStepsBefore(h, steps) && reachable(h, item);
   };
-  // The pair runs on the second's files where they offer both commands,
-  // else on the first's own where they do.
-  std::map<const Pair*, Session> sessionOf;
-  for (const Pair& pair : part.pairs) {
-    const std::string before = rowOf(pair.first).before;
-    for (const char* files : {rowOf(pair.second).files, rowOf(pair.first).files}) {
-      const Session session{files, before};
-      if (offered(pair.first, "", session) && offered(pair.second, stepsOn(rowOf(pair.second), before), session)) {
-        sessionOf[&pair] = session;
+  std::vector<std::pair<Case, Session>> runs;
+  for (const Case& c : cases) {
+    const Reach& first = rowOf(c.first);
+    std::optional<Session> session;
+    for (const char* files : {rowOf(c.second).files, first.files}) {
+      const Session candidate{files, first.before};
+      if (offered(c.first, "", candidate) && offered(c.second, stepsOn(rowOf(c.second), first.before), candidate)) {
+        session = candidate;
         break;
       }
     }
+    if (session)
+      runs.push_back({c, *session});
+    else
+      tally.skipped(c.first + " then " + c.second, "no session offers both: neither the second's files nor the first's");
   }
-  // The dialogs each first command shows on each session, answered OK.
-  std::map<std::pair<std::string, Session>, std::vector<ShownDialog>> dialogsOf;
-  for (const auto& [pair, session] : sessionOf) {
-    if (dialogsOf.count({pair->first, session})) continue;
-    ASSERT_TRUE(reachSession(h, session.files.c_str(), session.before));
-    h.shown.clear();
-    h.discovering = true;
-    clickCommand(h, rowOf(pair->first));
-    h.discovering = false;
-    dialogsOf[{pair->first, session}] = h.shown;
-  }
-
-  // Each first command's endings shared out among its pairs: every ending
-  // once, then each pair not yet run with one of its own in turn.
-  std::vector<Case> cases;
-  std::map<std::string, std::set<Ending>> covered;  // by first command
-  std::map<std::string, size_t> pairsRun;           // by first command
-  std::map<std::pair<std::string, Session>, const Pair*> firstPairOf;
-  std::set<std::pair<std::string, Ending>> notedNotOffered;
-  for (const Pair& pair : part.pairs) {
-    const std::string what = pair.first + " then " + pair.second;
-    if (!sessionOf.count(&pair)) {
-      tally.skipped(what, "no session offers both: neither the second's files nor the first's do");
-      continue;
-    }
-    const Session& session = sessionOf[&pair];
-    const std::vector<ShownDialog>& dialogs = dialogsOf[{pair.first, session}];
-    if (dialogs.empty()) {
-      tally.skipped(what, "the first shows no dialog on the files the pair runs on");
-      continue;
-    }
-    firstPairOf.emplace(std::pair{pair.first, session}, &pair);
-    std::vector<Ending> offered;
-    for (size_t f = 0; f < dialogs.size(); ++f)
-      for (Way way : ways) {
-        const Ending e{way, f, dialogs[f].name};
-        const auto why = dialogs[f].notOffered.find(way);
-        if (why == dialogs[f].notOffered.end())
-          offered.push_back(e);
-        else if (notedNotOffered.insert({pair.first, e}).second)
-          tally.skipped(pair.first + ": " + named(e), why->second);
-      }
-    if (offered.empty()) {
-      tally.skipped(what, "none of the first's dialogs offers an ending");
-      continue;
-    }
-    std::set<Ending>& done = covered[pair.first];
-    const auto fresh = std::find_if(offered.begin(), offered.end(), [&](const Ending& e) { return !done.count(e); });
-    const Ending e = fresh != offered.end() ? *fresh : offered[pairsRun[pair.first] % offered.size()];
-    ++pairsRun[pair.first];
-    done.insert(e);
-    cases.push_back({&pair, session, e});
-  }
-  // The endings no pair took, each with the first pair of its session.
-  for (const auto& [key, pair] : firstPairOf) {
-    const std::vector<ShownDialog>& dialogs = dialogsOf[key];
-    for (size_t f = 0; f < dialogs.size(); ++f)
-      for (Way way : ways) {
-        const Ending e{way, f, dialogs[f].name};
-        if (!dialogs[f].notOffered.count(way) && covered[pair->first].insert(e).second)
-          cases.push_back({pair, key.second, e});
-      }
-  }
-  // Grouped by the second command and its session, which a fresh start is recorded for once.
-  std::stable_sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) {
-    return std::tie(a.pair->second, a.session) < std::tie(b.pair->second, b.session);
+  std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.second, a.second) < std::tie(b.first.second, b.second);
   });
 
   // The second command on a fresh start of its files, after the first's
   // steps. What a finished run accepted is kept, some of it past File |
   // Close (a "Retain Settings" ticked): it runs twice, and the second run
-  // is the one compared, from the state its own run leaves. A run of the
-  // first that went on, or a fault, may leave another state: then it is
-  // recorded again.
+  // is the one compared, from the state its own run leaves. The cases of
+  // one second and session share it, until a run of the first that went
+  // on, or a fault, may have left another state.
   std::string freshFor;  // second|files|steps of the fresh record held
   std::vector<std::string> fresh;
   size_t caseIndex = 0;
-  for (const Case& c : cases) {
-    const Pair& pair = *c.pair;
-    const Reach& first = rowOf(pair.first);
-    const Reach& second = rowOf(pair.second);
-    const std::string what = pair.first + " ended by " + named(c.end) + ", then " + pair.second;
+  for (const auto& [c, pairSession] : runs) {
+    const Reach& first = rowOf(c.first);
+    const Reach& second = rowOf(c.second);
+    std::string what = c.first + " ended " + (c.rotation < 0 ? "by " + named(c.end) : "at " + c.end.name) +
+                       ", then " + c.second;
     SCOPED_TRACE(what);
-    const char* files = c.session.files.c_str();
-    const std::string group = pair.second + "|" + c.session.files + "|" + c.session.before;
+    const Session* session = &pairSession;
+    const char* files = session->files.c_str();
+    const std::string steps = stepsOn(second, first.before);
+    const std::string group = c.second + "|" + session->files + "|" + session->before;
     if (freshFor != group) {
+      freshFor.clear();
       bool reached = true;
       for (int run = 0; run < 2 && reached; ++run)
-        if ((reached = reachSession(h, files, first.before))) recordRun(h, second, stepsOn(second, first.before));
-      freshFor = reached ? group : "";
-      fresh = h.record;
+        if ((reached = reachSession(h, files, first.before))) recordRun(h, second, steps);
       if (!reached) {
-        tally.skipped(what, "the session of the pair cannot be reached");
+        tally.skipped(what, "the files of the pair cannot be opened");
         continue;
       }
+      fresh = h.record;
+      freshFor = group;
+    }
+    if (std::any_of(fresh.begin(), fresh.end(), [](const std::string& line) {
+          return line.starts_with("refused: ") || line.starts_with("steps refused: ");
+        })) {
+      tally.skipped(what, "no session offers both: where the first runs, the second is not offered");
+      continue;
     }
 
     // The first command ended, then the second.
     if (!reachSession(h, files, first.before)) {
-      tally.skipped(what, "the session of the pair cannot be reached");
+      tally.skipped(what, "the files of the pair cannot be opened");
       freshFor.clear();
       continue;
     }
@@ -500,14 +500,18 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
     h.ending = true;
     h.formsShown = 0;
     h.end = c.end;
-    h.endingTaken = h.refusedInPlace = false;
+    h.rotation = c.rotation;
+    h.endingTaken = h.endingGone = h.refusedInPlace = false;
     h.endingFault.clear();
     h.toMaximum = caseIndex++ % 2 == 0;
     const int earlyEnds = Application->earlyEnds();
     clickCommand(h, first);
     h.ending = false;
+    if (c.rotation >= 0) what = c.first + " ended by " + named(h.end) + ", then " + c.second;
     if (!h.endingTaken) {
-      tally.skipped(what, "with its controls moved, the first no longer shows that dialog");
+      tally.skipped(what, h.endingGone ? "with its controls moved, the dialog offers no such ending"
+                                       : c.rotation >= 0 ? "the first does not show the shared dialog there"
+                                                         : "with its controls moved, the first no longer shows that dialog");
       freshFor.clear();
       continue;
     }
@@ -516,25 +520,26 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
       freshFor.clear();
       continue;
     }
-    tally.checked();
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    if (!h.endingFault.empty()) ADD_FAILURE() << pair.first << ": " << h.endingFault;
+    if (!h.endingFault.empty()) ADD_FAILURE() << c.first << ": " << h.endingFault;
     if (Application->earlyEnds() == earlyEnds) {
       // It went on, as its command does after that ending: it keeps what it made.
-      if (resultSince(h, pair.first, start).empty())
-        ADD_FAILURE() << pair.first << " goes on after " << named(c.end)
+      tally.checked("went on");
+      if (resultSince(h, c.first, start).empty())
+        ADD_FAILURE() << c.first << " goes on after " << named(h.end)
                       << " but shows no result, and is not a run that ended early";
       freshFor.clear();
       continue;
     }
+    tally.checked("ended early");
     const Whole now = wholeNow(h);
     for (const auto& [kind, was_, now_] : {std::tuple{"form", &was.forms, &now.forms},
                                           std::tuple{"session value", &was.session, &now.session},
                                           std::tuple{"focus", &was.focus, &now.focus}})
       for (const std::string& change : changes(*was_, *now_))
-        ADD_FAILURE() << pair.first << " ended by " << named(c.end) << " leaves " << kind << " " << change;
+        ADD_FAILURE() << c.first << " ended by " << named(h.end) << " leaves " << kind << " " << change;
 
-    recordRun(h, second, stepsOn(second, first.before));
+    recordRun(h, second, steps);
     if (h.record != fresh) {
       std::vector<std::string> expected = fresh, seen = h.record, missing, extra;
       std::sort(expected.begin(), expected.end());
@@ -544,7 +549,7 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
       std::string lines;
       for (const std::string& m : missing) lines += "\n  fresh start: " + m;
       for (const std::string& e : extra) lines += "\n  after:       " + e;
-      ADD_FAILURE() << pair.second << " after " << pair.first << " ended by " << named(c.end)
+      ADD_FAILURE() << c.second << " after " << c.first << " ended by " << named(h.end)
                     << " is not what a fresh start shows:" << lines;
     }
     // A fault may leave the session otherwise: the next fresh start is recorded anew.

@@ -446,8 +446,12 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
   return forms;
 }
 
-// Each row runs a dozen times and more: a few rows a process.
-constexpr size_t rowsPerPart = 6;
+// Each row runs a dozen times and more, its dialogs cancelled in turn: a
+// part holds rows of about twenty files in all (the analyzers show a dialog
+// a band).
+std::vector<std::string> menuPartsByFiles() {
+  return menuParts(20, [](const Reach& row) { return 1 + filesOf(row); });
+}
 
 // A part of the menu, with Information Messages on (the start-up state) or off.
 struct MenuPart {
@@ -460,7 +464,7 @@ void PrintTo(const MenuPart& p, std::ostream* os) { *os << p.part << (p.hints ? 
 std::vector<MenuPart> menuPartsWithHints() {
   std::vector<MenuPart> all;
   for (bool hints : {false, true})
-    for (const std::string& part : menuParts(rowsPerPart)) all.push_back({part, hints});
+    for (const std::string& part : menuPartsByFiles()) all.push_back({part, hints});
   return all;
 }
 

@@ -88,8 +88,8 @@ bool sameReason(const std::vector<std::string>& withHints, const std::vector<std
   return withHints.size() >= without.size() && std::equal(without.rbegin(), without.rend(), withHints.rbegin());
 }
 
-// Each row runs twice.
-constexpr size_t rowsPerPart = 12;
+// Each row runs twice: twenty rows a process.
+constexpr size_t rowsPerPart = 20;
 
 class FinishedRuns : public ::testing::TestWithParam<std::string> {};
 
@@ -138,19 +138,21 @@ TEST_P(FinishedRuns, KeepWhatTheyMadeWithHintsOnOrOff) {
         continue;
       }
       const Outcome& off = without->second;
-      tally.checked();
       if (outcome.endedEarly != off.endedEarly) {
+        tally.checked("ending early one way only");
         ADD_FAILURE() << row->item << " ends early with Information Messages " << (outcome.endedEarly ? "on" : "off")
                       << " only; with them on it tells" << toldLines(outcome.told) << ", off"
                       << toldLines(off.told);
         continue;
       }
       if (outcome.endedEarly) {
+        tally.checked("ended early both ways");
         if (!sameReason(outcome.told, off.told))
           ADD_FAILURE() << row->item << " ends early telling" << toldLines(outcome.told)
                         << " with Information Messages on, and" << toldLines(off.told) << " with them off";
         continue;
       }
+      tally.checked("finished both ways");
       for (const auto& [run, said] : {std::pair{&std::as_const(outcome), "on"}, std::pair{&off, "off"}})
         if (run->result.empty())
           ADD_FAILURE() << row->item << " ends with Information Messages " << said

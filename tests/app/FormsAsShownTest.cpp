@@ -231,8 +231,8 @@ void checkComboChoices(const Sight& s, std::set<std::string>& faults) {
     }
 }
 
-// Each row runs three times.
-constexpr size_t rowsPerPart = 12;
+// Each row runs three times: twenty rows a process.
+constexpr size_t rowsPerPart = 20;
 
 // The dialogs as they were at start, and the commands' sights checked.
 class FormsAsShown : public ::testing::TestWithParam<std::string> {};

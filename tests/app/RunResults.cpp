@@ -31,13 +31,17 @@ bool leftEmpty(const std::string& window) {
 }
 
 // Commands whose result is a line of the log (its beginning), a control of
-// the main window that comes on screen, or the box kept for a save item.
+// the main window that comes on screen, the box kept for a save item, or a
+// window taken off the screen.
 struct ResultShown {
   const char* logLine;
   const char* mainWindowControl;
   const char* saveOffered = nullptr;
+  const char* windowClosed = nullptr;
 };
 const std::map<std::string, ResultShown> otherResults = {
+    {"Close1", {"Free memory is:", nullptr}},
+    {"CloseRGBComparisonFormandReset1", {nullptr, nullptr, nullptr, "RGBComparisonForm"}},
     {"ComputePearsonsCorrelationCoefficient1", {"Pearson's coefficient is:", nullptr}},
     {"OneIndependentVariable1", {"Coefficient of determination is:", nullptr}},
     {"TwoIndependentVariables1", {"b1 is: ", nullptr}},
@@ -82,7 +86,7 @@ std::string madeSince(const Harness& h, const Made& then) {
 
 RunStart runStartNow(const Harness& h) {
   return {madeNow(h), criteriaBars(), h.log().size(),
-          menuItemsWhere(h, [](const TMenuItem& item) { return item.Enabled(); })};
+          menuItemsWhere(h, [](const TMenuItem& item) { return item.Enabled(); }), windowsOnScreen()};
 }
 
 std::string resultSince(const Harness& h, const std::string& item, const RunStart& start) {
@@ -100,5 +104,8 @@ std::string resultSince(const Harness& h, const std::string& item, const RunStar
   if (other->second.mainWindowControl &&
       dynamic_cast<TControl*>(h.main()->FindComponent(other->second.mainWindowControl))->Visible())
     return std::string("shows ") + other->second.mainWindowControl;
+  if (other->second.windowClosed && start.windows.count(other->second.windowClosed) &&
+      !windowsOnScreen().count(other->second.windowClosed))
+    return std::string("closes ") + other->second.windowClosed;
   return "";
 }

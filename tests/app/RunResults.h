@@ -3,7 +3,7 @@
 // a window on screen (an empty one is none), a window come on screen, a
 // file written, a criteria bar moved, or what the command's result is where
 // it is none of these (a line of the log, a control of the main window that
-// comes up, a save item offered).
+// comes up, a save item offered, a window taken off the screen).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -36,6 +36,7 @@ struct RunStart {
   std::vector<int> bars;  // the criteria form's
   size_t logBefore = 0;
   std::set<std::string> enabled;  // the menu items
+  std::set<std::string> windows;  // on screen
 };
 RunStart runStartNow(const Harness& h);
 

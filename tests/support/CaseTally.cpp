@@ -16,7 +16,10 @@ std::string runningTest() {
 CaseTally::CaseTally() : table_(runningTest()) {}
 
 CaseTally::~CaseTally() {
-  std::cout << "[ tally    ] " << table_ << ": " << checked_ << " checked, " << skippedCount() << " skipped\n";
+  std::string kinds;
+  for (const auto& [kind, count] : kinds_) kinds += (kinds.empty() ? " (" : ", ") + std::to_string(count) + " " + kind;
+  std::cout << "[ tally    ] " << table_ << ": " << checked_ << " checked" << (kinds.empty() ? "" : kinds + ")") << ", "
+            << skippedCount() << " skipped\n";
   for (const auto& [why, cases] : skipped_) {
     std::cout << "[ skipped  ] " << cases.size() << " because " << why << ":\n";
     for (const std::string& c : cases) std::cout << "               " << c << "\n";

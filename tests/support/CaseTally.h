@@ -16,6 +16,11 @@ class CaseTally {
   CaseTally& operator=(const CaseTally&) = delete;
 
   void checked() { ++checked_; }
+  // Checked, and counted among those of its kind ("finished").
+  void checked(const std::string& kind) {
+    ++checked_;
+    ++kinds_[kind];
+  }
   void skipped(const std::string& what, const std::string& why);
   int checkedCount() const { return checked_; }
   int skippedCount() const;
@@ -25,5 +30,6 @@ class CaseTally {
  private:
   std::string table_;
   int checked_ = 0;
+  std::map<std::string, int> kinds_;
   std::map<std::string, std::vector<std::string>> skipped_;  // reason -> cases
 };
