@@ -421,9 +421,10 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
     }
   }
 
-  // The pair runs on the second's files where they offer both commands,
-  // else on the first's own where they do; the cases of one second and
-  // session together.
+  // The pair runs on the second's files where they offer both commands (a
+  // first refused there before the shared dialog, again on its own), else on
+  // the first's own where they do; the cases of one second and session
+  // together.
   std::map<std::tuple<std::string, std::string, Session>, bool> offers;
   auto offered = [&](const std::string& item, const std::string& steps, const Session& session) {
     const auto known = offers.find({item, steps, session});
@@ -431,7 +432,12 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
     return offers[{item, steps, session}] = reachSession(h, session.files.c_str(), session.before) &&
                                             takeStepsBefore(h, steps) && reachable(h, item);
   };
-  std::vector<std::pair<Case, Session>> runs;
+  struct Run {
+    Case c;
+    Session session;
+    bool again = false;  // on the first's own files, the second's having shown no shared dialog
+  };
+  std::vector<Run> runs;
   for (const Case& c : cases) {
     const Reach& first = rowOf(c.first);
     std::optional<Session> session;
@@ -447,8 +453,8 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
     else
       tally.skipped(c.first + " then " + c.second, "no session offers both: neither the second's files nor the first's");
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.first.second, a.second) < std::tie(b.first.second, b.second);
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+    return std::tie(a.c.second, a.session) < std::tie(b.c.second, b.session);
   });
 
   // The second command on a fresh start of its files, after the first's
@@ -460,20 +466,22 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
   std::string freshFor;  // second|files|steps of the fresh record held
   std::vector<std::string> fresh;
   size_t caseIndex = 0;
-  for (const auto& [c, pairSession] : runs) {
+  for (size_t next = 0; next < runs.size(); ++next) {
+    const Run run = runs[next];
+    const Case& c = run.c;
     const Reach& first = rowOf(c.first);
     const Reach& second = rowOf(c.second);
     std::string what = c.first + " ended " + (c.rotation < 0 ? "by " + named(c.end) : "at " + c.end.name) +
                        ", then " + c.second;
     SCOPED_TRACE(what);
-    const Session* session = &pairSession;
+    const Session* session = &run.session;
     const char* files = session->files.c_str();
     const std::string steps = stepsOn(second, first.before);
     const std::string group = c.second + "|" + session->files + "|" + session->before;
     if (freshFor != group) {
       freshFor.clear();
       bool reached = true;
-      for (int run = 0; run < 2 && reached; ++run)
+      for (int time = 0; time < 2 && reached; ++time)
         if ((reached = reachSession(h, files, first.before))) recordRun(h, second, steps);
       if (!reached) {
         tally.skipped(what, "the files of the pair cannot be opened");
@@ -508,6 +516,14 @@ TEST_P(EarlyEndPairs, GiveEveryFormBackAndTheNextCommandRunsAsOnAFreshStart) {
     clickCommand(h, first);
     h.ending = false;
     if (c.rotation >= 0) what = c.first + " ended by " + named(h.end) + ", then " + c.second;
+    const Session own{first.files, first.before};
+    if (!h.endingTaken && !h.endingGone && c.rotation >= 0 && !run.again && own.files != session->files &&
+        offered(c.first, "", own) && offered(c.second, steps, own)) {
+      // Refused before its dialog on the second's files: on its own, then.
+      runs.push_back({c, own, true});
+      freshFor.clear();
+      continue;
+    }
     if (!h.endingTaken) {
       tally.skipped(what, h.endingGone ? "with its controls moved, the dialog offers no such ending"
                                        : c.rotation >= 0 ? "the first does not show the shared dialog there"

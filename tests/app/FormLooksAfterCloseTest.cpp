@@ -147,6 +147,7 @@ TEST_P(FormLooksAfterClose, EveryFormACommandShowsIsPaintedAsAtStart) {
         if (!faults.empty()) ADD_FAILURE() << row->item << " then Close: " << form->Name() << ": " << faults;
       }
     }
+  h.tally.note(std::to_string(compared.size()) + " forms compared");
   // The main window is shown by every command, and most forms by some.
   EXPECT_TRUE(compared.count(MainWindow));
   EXPECT_GE(compared.size(), 10u);

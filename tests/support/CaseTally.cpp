@@ -20,6 +20,7 @@ CaseTally::~CaseTally() {
   for (const auto& [kind, count] : kinds_) kinds += (kinds.empty() ? " (" : ", ") + std::to_string(count) + " " + kind;
   std::cout << "[ tally    ] " << table_ << ": " << checked_ << " checked" << (kinds.empty() ? "" : kinds + ")") << ", "
             << skippedCount() << " skipped\n";
+  for (const std::string& line : notes_) std::cout << "[ tally    ] " << line << "\n";
   for (const auto& [why, cases] : skipped_) {
     std::cout << "[ skipped  ] " << cases.size() << " because " << why << ":\n";
     for (const std::string& c : cases) std::cout << "               " << c << "\n";

@@ -22,6 +22,8 @@ class CaseTally {
     ++kinds_[kind];
   }
   void skipped(const std::string& what, const std::string& why);
+  // A line of its own in the summary.
+  void note(const std::string& line) { notes_.push_back(line); }
   int checkedCount() const { return checked_; }
   int skippedCount() const;
   // How many were skipped for this reason.
@@ -31,5 +33,6 @@ class CaseTally {
   std::string table_;
   int checked_ = 0;
   std::map<std::string, int> kinds_;
+  std::vector<std::string> notes_;
   std::map<std::string, std::vector<std::string>> skipped_;  // reason -> cases
 };
