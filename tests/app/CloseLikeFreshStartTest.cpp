@@ -121,7 +121,10 @@ TEST_P(CloseLikeFreshStart, EveryCommandThenCloseLeavesWhatAFreshStartShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, CloseLikeFreshStart, ::testing::ValuesIn(menuParts()),
+// Sixteen rows a process, each run and its Close compared with a fresh start.
+constexpr size_t rowsPerPart = 16;
+
+INSTANTIATE_TEST_SUITE_P(Menu, CloseLikeFreshStart, ::testing::ValuesIn(menuParts(rowsPerPart)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,17 @@
 #include "geometry/SubsetDialog.h"
 
 const ReachPicture sightPicture = {64, 48, 3};
+
+namespace {
+
+// The windows as the window system has them: what the program asked of
+// it answered, its events (a late resize among them) taken in.
+void settleWindows() {
+  Application->ProcessMessages();
+  QGuiApplication::sync();
+}
+
+}  // namespace
 
 SightHarness::SightHarness() = default;
 
@@ -25,7 +40,7 @@ TModalResult SightHarness::showModal(TForm* form) {
   modalForms.push_back(form->Name());
   // On screen as a person sees it, then answered.
   form->Show();
-  Application->ProcessMessages();
+  settleWindows();
   if (onSight && running_) onSight({*running_, form, true});
   form->Hide();
   // The batch form is left by its own "Close Window".
@@ -52,7 +67,12 @@ bool SightHarness::run(const Reach& row) {
   std::vector<std::vector<std::string>> opens;
   if (!files.empty()) opens.push_back(files);
   reachRow(*this, row, opens, afterOpen);
-  if (::testing::Test::HasFatalFailure() || !reachable(*this, row.item)) return false;
+  if (::testing::Test::HasFatalFailure() || !reachable(*this, row.item)) {
+    tally.skipped(std::string(row.item) + " on " + row.files,
+                  "the menu does not offer it on its files after the steps before it");
+    return false;
+  }
+  if (countsRuns) tally.checked();
   if (beforeCommand) beforeCommand();
   running_ = &row;
   click(row.item);
@@ -60,7 +80,7 @@ bool SightHarness::run(const Reach& row) {
     typePixelBox(2, 1, 12, 9);
     if (Form10->EnterButton->Enabled()) Form10->EnterButtonClick(nullptr);
   }
-  Application->ProcessMessages();
+  settleWindows();
   if (onSight)
     for (TForm* form : Application->forms())
       if (form->Visible()) onSight({row, form, false});
@@ -70,35 +90,62 @@ bool SightHarness::run(const Reach& row) {
 
 namespace {
 
-const std::map<std::string, int> partsOfMenu = {{"SpectralAnalysis1", 3}, {"PreProcess1", 2}};
+// The runnable rows of a menu, in menu order.
+const std::vector<const Reach*>& rowsOfMenu(const std::string& header) {
+  static const std::map<std::string, std::vector<const Reach*>> menus = [] {
+    std::map<std::string, std::vector<const Reach*>> rows;
+    for (const Reach& r : menuReaches())
+      if (!r.disabledBecause && r.first != switchOnly) rows[headerOf(r.item)].push_back(&r);
+    return rows;
+  }();
+  static const std::vector<const Reach*> none;
+  const auto found = menus.find(header);
+  return found == menus.end() ? none : found->second;
+}
+
+// "Header_rows7to12": rows 7 to 12 of the menu, counted from 1.
+const std::regex partName("(.*)_rows([0-9]+)to([0-9]+)");
 
 }  // namespace
 
-std::vector<std::string> menuParts() {
+std::vector<std::string> menuParts(size_t budget, const std::function<size_t(const Reach&)>& weight) {
   std::vector<std::string> parts;
   for (const std::string& header : menuHeaders) {
-    const auto split = partsOfMenu.find(header);
-    if (split == partsOfMenu.end()) parts.push_back(header);
-    else
-      for (int k = 1; k <= split->second; ++k) parts.push_back(header + "_" + std::to_string(k));
+    const std::vector<const Reach*>& rows = rowsOfMenu(header);
+    size_t total = 0;
+    for (const Reach* row : rows) total += weight(*row);
+    if (total <= budget) {
+      parts.push_back(header);
+      continue;
+    }
+    // As many parts as the budget asks for, of consecutive rows weighing
+    // about the same (one row at least).
+    const size_t count = (total + budget - 1) / budget;
+    size_t from = 0, spent = 0;
+    for (size_t k = 1; k <= count && from < rows.size(); ++k) {
+      size_t to = from;
+      while (to < rows.size() && (to == from || k == count || spent + weight(*rows[to]) / 2 < total * k / count))
+        spent += weight(*rows[to++]);
+      parts.push_back(header + "_rows" + std::to_string(from + 1) + "to" + std::to_string(to));
+      from = to;
+    }
   }
   return parts;
 }
 
+std::vector<std::string> menuParts(size_t rowsPerPart) {
+  return menuParts(rowsPerPart, [](const Reach&) { return size_t(1); });
+}
+
+size_t filesOf(const Reach& row) { return reachFileCount(row.files); }
+
 std::vector<const Reach*> runnableRows(const std::string& menuOrPart) {
-  std::string header = menuOrPart;
-  int part = 0, parts = 1;
-  if (const size_t mark = menuOrPart.rfind('_'); mark != std::string::npos && partsOfMenu.count(menuOrPart.substr(0, mark))) {
-    header = menuOrPart.substr(0, mark);
-    part = std::stoi(menuOrPart.substr(mark + 1)) - 1;
-    parts = partsOfMenu.at(header);
-  }
-  std::vector<const Reach*> rows;
-  for (const Reach& r : menuReaches())
-    if (headerOf(r.item) == header && !r.disabledBecause && r.first != switchOnly)
-      rows.push_back(&r);
-  const size_t from = rows.size() * part / parts, to = rows.size() * (part + 1) / parts;
-  return {rows.begin() + from, rows.begin() + to};
+  std::smatch part;
+  if (!std::regex_match(menuOrPart, part, partName)) return rowsOfMenu(menuOrPart);
+  const std::vector<const Reach*>& rows = rowsOfMenu(part[1]);
+  const size_t from = std::min(rows.size(), size_t(std::stoul(part[2])) - 1);
+  const size_t to = std::min(rows.size(), size_t(std::stoul(part[3])));
+  return {rows.begin() + long(from), rows.begin() + long(std::max(from, to))};
 }
 
 TButton* shownCancel(const TForm& form) {

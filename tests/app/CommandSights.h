@@ -10,6 +10,7 @@
 
 #include "MenuReachFixtures.h"
 #include "MenuReachTable.h"
+#include "support/CaseTally.h"
 #include "support/Harness.h"
 
 struct Sight {
@@ -28,6 +29,11 @@ class SightHarness : public Harness {
   std::function<TModalResult(TForm*)> answerFirst;  // may answer a form itself (mrNone: not)
   std::function<void()> afterOpen;                  // after each File | Open of a row
   std::function<void()> beforeCommand;              // once the row's files are open, just before its command
+  // What the test checked and skipped, printed at its end: a row that
+  // cannot be reached is skipped, each row run is checked unless the test
+  // counts its own cases.
+  CaseTally tally;
+  bool countsRuns = true;
 
   // The row reached after the row before, its command clicked (a subset
   // given a box and Enter), then the windows it leaves on screen seen.
@@ -43,12 +49,17 @@ class SightHarness : public Harness {
 };
 
 // The rows whose commands run: reachable with files, not only a switch;
-// of a whole menu ("PreProcess1") or of one part of it ("PreProcess1_2").
+// of a whole menu ("PreProcess1") or of one part of it ("PreProcess1_rows13to24").
 std::vector<const Reach*> runnableRows(const std::string& menuOrPart);
 
-// The menus, the longest of them in parts: a test that runs every command
-// of a menu in one process runs a part of it instead, within its time.
-std::vector<std::string> menuParts();
+// The menus, each whole where its rows' weights stay within the budget,
+// else in parts of consecutive rows that do: a test that runs every
+// command of a menu in one process runs a part of it instead, within its
+// time. By rows, or by what a row weighs (its files, say).
+std::vector<std::string> menuParts(size_t rowsPerPart);
+std::vector<std::string> menuParts(size_t budget, const std::function<size_t(const Reach&)>& weight);
+// How many files the row opens.
+size_t filesOf(const Reach& row);
 
 // The pictures the rows' files hold: wide enough to sample and zoom.
 extern const ReachPicture sightPicture;

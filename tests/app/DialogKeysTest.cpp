@@ -239,7 +239,8 @@ TEST_P(DialogKeys, EnterPressesTheFocusedOrDefaultButtonAndEscapeCancels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, DialogKeys, ::testing::ValuesIn(menuHeaders),
+// A menu, or a part of 48 rows of a longer one, a process.
+INSTANTIATE_TEST_SUITE_P(Menu, DialogKeys, ::testing::ValuesIn(menuParts(48)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // Every window of the program with a button, shown modally on its own and

@@ -39,11 +39,10 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <tuple>
 #include <vector>
 
 #include "CommandSights.h"
+#include "RunResults.h"
 #include "SessionValues.h"
 #include "WindowPictures.h"
 #include "app/MainMenuTable.h"
@@ -55,7 +54,6 @@
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "geometry/RegistrationForm.h"
 #include "geometry/SubsetDataEntryForm.h"
-#include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/FormStates.h"
 
@@ -132,24 +130,6 @@ const OtherRun otherRuns[] = {
     {"XIONGAlgorithm", "gray8*2", "PanSharpenfromRGBComposite1", "Pan Sharpen from RGB Composite ended early first"},
 };
 
-// Commands whose result is a line of the log (its beginning), a control of
-// the main window that comes on screen, or the box kept for a save item.
-struct ResultShown {
-  const char* logLine;
-  const char* mainWindowControl;
-  const char* saveOffered = nullptr;
-};
-const std::map<std::string, ResultShown> otherResults = {
-    {"ComputePearsonsCorrelationCoefficient1", {"Pearson's coefficient is:", nullptr}},
-    {"OneIndependentVariable1", {"Coefficient of determination is:", nullptr}},
-    {"TwoIndependentVariables1", {"b1 is: ", nullptr}},
-    {"ThreeIndependentVariables1", {"The solution vector is", nullptr}},
-    {"FourIndependentVariables1", {"The solution vector is", nullptr}},
-    {"ComputeRunningAverage1", {nullptr, "resetButton"}},
-    {"SubsetFourBands1", {nullptr, nullptr, "GeoTiff3"}},
-    {"SubsetFiveBands1", {nullptr, nullptr, "GeoTiff3"}},
-};
-
 // File | Open, Close and Exit set the menus themselves.
 bool setsTheMenus(const std::string& item) {
   return item == "Open1" || item == "Close1" || item == "CloseRGBComparisonFormandReset1" || item == "Exit1";
@@ -213,55 +193,6 @@ std::string differences(const SessionView& before, const SessionView& after) {
     if (after.mainWindowControls.at(name) != state)
       said += " main window's " + name + " " + after.mainWindowControls.at(name) + ", not " + state + ";";
   return said;
-}
-
-// The files under the temporary folder with what a write changes.
-using FileStamps = std::map<std::string, std::tuple<int64_t, int64_t, uint64_t>>;
-
-FileStamps fileStamps(const Harness& h) {
-  FileStamps stamps;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(h.tempDir(), error), end; it != end; it.increment(error)) {
-    if (it->path().string().starts_with(h.scratchDir())) continue;
-    struct stat s {};
-    if (stat(it->path().c_str(), &s) == 0 && S_ISREG(s.st_mode))
-      stamps[it->path().string()] = {int64_t(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec, s.st_size,
-                                     uint64_t(s.st_ino)};
-  }
-  return stamps;
-}
-
-std::vector<int> criteriaBars() {
-  std::vector<int> positions;
-  for (TTrackBar* bar : spectralCriteriaForm->bandTrackBars) positions.push_back(bar->Position());
-  return positions;
-}
-
-// What a user keeps of a run: the windows' pictures and the files written.
-struct Made {
-  Pictures pictures;
-  FileStamps files;
-};
-
-// A window of pictures with none drawn, which shows nothing made.
-bool leftEmpty(const std::string& window) {
-  bool pictures = false;
-  for (TComponent* component : dynamic_cast<TForm*>(Application->findGlobal(window))->Components())
-    if (auto* image = dynamic_cast<TImage*>(component)) {
-      if (!image->Picture()->Bitmap()->Empty()) return false;
-      pictures = true;
-    }
-  return pictures;
-}
-
-// What was made since: a picture drawn into a window on screen (an empty
-// one is none), a window of text come on screen, a file written ("" when
-// nothing).
-std::string madeSince(const Harness& h, const Made& then) {
-  const Pictures pictures = windowPictures();
-  for (const std::string& name : windowsOnScreen())
-    if (pictures.at(name) != then.pictures.at(name) && !leftEmpty(name)) return "shows " + name;
-  return fileStamps(h) != then.files ? "writes a file" : "";
 }
 
 // The forms a run waits in: for the subset box, the registration's points,
@@ -360,7 +291,7 @@ class EndingHarness : public SightHarness {
     messagesAtCancel = messages.size();
     cancelledFirst = what.empty() ? "a question or a save dialog" : what;
     if (!ends) return;
-    atFirstCancel = Made{windowPictures(), fileStamps(*this)};
+    atFirstCancel = madeNow(*this);
     firstCancelled = what;
   }
 
@@ -391,12 +322,11 @@ struct RunView {
   StateView forms;  // every form, the log left out
   std::map<std::string, std::string> values;  // the session's
   std::set<std::string> windows;
-  Pictures pictures;
-  FileStamps files;
-  std::vector<int> bars;
-  size_t messagesBefore = 0, modalsBefore = 0, logBefore = 0;
+  RunStart start;  // to tell what the run made
+  size_t messagesBefore = 0, modalsBefore = 0;
   int cancelledBefore = 0;
   bool openOffered = false;
+  int earlyEndsBefore = 0;  // the program's count of runs that ended early
 };
 
 StateView formsNow() {
@@ -406,9 +336,8 @@ StateView formsNow() {
 }
 
 RunView viewNow(EndingHarness& h) {
-  return {sessionView(h), formsNow(), sessionValues(*h.main()), windowsOnScreen(), windowPictures(), fileStamps(h),
-          criteriaBars(), h.messages.size(), h.modalForms.size(), h.log().size(), h.cancelled,
-          reachable(h, "Open1")};
+  return {sessionView(h), formsNow(), sessionValues(*h.main()), windowsOnScreen(), runStartNow(h), h.messages.size(),
+          h.modalForms.size(), h.cancelled, reachable(h, "Open1"), Application->earlyEnds()};
 }
 
 // Each key whose value differs, "key: was -> now", the first few.
@@ -436,30 +365,6 @@ std::string listed(const std::vector<std::string>& steps) {
   return said.empty() ? " nothing" : said;
 }
 
-// The File | Save items that can be clicked.
-std::set<std::string> savesOffered(const Harness& h) {
-  return menuItemsWhere(h, [](const TMenuItem& item) {
-    const TMenuItem* menu = item.Parent();
-    return item.Enabled() && menu && menu->Parent() && menu->Parent()->Name() == "File1";
-  });
-}
-
-// Whether the run showed its result.
-bool showedResult(EndingHarness& h, const Reach& row, const RunView& v) {
-  if (!madeSince(h, {v.pictures, v.files}).empty() || criteriaBars() != v.bars) return true;
-  const auto other = otherResults.find(row.item);
-  if (other == otherResults.end()) return false;
-  if (other->second.saveOffered && savesOffered(h).count(other->second.saveOffered) &&
-      !v.session.enabled.count(other->second.saveOffered))
-    return true;
-  const std::vector<std::string> log = h.log();
-  if (other->second.logLine)
-    for (size_t i = v.logBefore; i < log.size(); ++i)
-      if (log[i].starts_with(other->second.logLine)) return true;
-  return other->second.mainWindowControl &&
-         dynamic_cast<TControl*>(h.main()->FindComponent(other->second.mainWindowControl))->Visible();
-}
-
 // A run that ended early: what it said and what it left.
 void checkEarlyEnd(EndingHarness& h, const Reach& row, const RunView& v, const std::string& where,
                    std::set<std::string>& faults) {
@@ -469,10 +374,12 @@ void checkEarlyEnd(EndingHarness& h, const Reach& row, const RunView& v, const s
   bool told = h.cancelled != v.cancelledBefore;
   for (size_t i = v.messagesBefore; i < h.messages.size(); ++i)
     told |= h.messages[i].text != hint || h.modalsBeforeMessage.at(i) == h.modalForms.size();
+  if (Application->earlyEnds() == v.earlyEndsBefore)
+    faults.insert(where + "ends without a result, and not as a run that ended early");
   if (!told) {
     const std::vector<std::string> log = h.log();
     faults.insert(where + "ends without a result and without a word (the log ends \"" +
-                  (log.size() > v.logBefore ? log.back() : std::string("(nothing logged)")) + "\")");
+                  (log.size() > v.start.logBefore ? log.back() : std::string("(nothing logged)")) + "\")");
   }
   std::string left;
   for (const std::string& name : windowsOnScreen())
@@ -506,7 +413,7 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
   if (h.cancelled != view.cancelledBefore)
     for (size_t i = h.messagesAtCancel; i < h.messages.size(); ++i)
       faults.insert(where + "says \"" + h.messages[i].text + "\" after " + h.cancelledFirst + " is cancelled");
-  if (showedResult(h, row, waited ? waitStart : view)) return forms;
+  if (!resultSince(h, row.item, (waited ? waitStart : view).start).empty()) return forms;
   checkEarlyEnd(h, row, view, where, faults);
   const RunView first = view;
   const std::vector<std::string> firstAsked = asked(h, first);
@@ -539,6 +446,13 @@ size_t runTwice(EndingHarness& h, const Reach& row, RunView& view, const std::st
   return forms;
 }
 
+// Each row runs a dozen times and more, its dialogs cancelled in turn: a
+// part holds rows of about twenty files in all (the analyzers show a dialog
+// a band).
+std::vector<std::string> menuPartsByFiles() {
+  return menuParts(20, [](const Reach& row) { return 1 + filesOf(row); });
+}
+
 // A part of the menu, with Information Messages on (the start-up state) or off.
 struct MenuPart {
   std::string part;
@@ -550,7 +464,7 @@ void PrintTo(const MenuPart& p, std::ostream* os) { *os << p.part << (p.hints ? 
 std::vector<MenuPart> menuPartsWithHints() {
   std::vector<MenuPart> all;
   for (bool hints : {false, true})
-    for (const std::string& part : menuParts()) all.push_back({part, hints});
+    for (const std::string& part : menuPartsByFiles()) all.push_back({part, hints});
   return all;
 }
 
@@ -574,10 +488,16 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
   };
   const std::vector<const Reach*> rows = runnableRows(GetParam().part);
   for (const Reach* row : rows) {
-    if (setsTheMenus(row->item)) continue;
+    if (setsTheMenus(row->item)) {
+      h.tally.skipped(row->item, "File | Open, Close and Exit set the menus themselves: nothing to give back");
+      continue;
+    }
     if (std::string(row->files) == "none") {
       // A Help page that no program can show.
-      if (!std::string(row->first).starts_with("shell: ")) continue;
+      if (!std::string(row->first).starts_with("shell: ")) {
+        h.tally.skipped(row->item, "it takes no files and shows no page: no way to end it early");
+        continue;
+      }
       h.shellLaunchSucceeds = false;
       runAs(*row, Ending::answered, "no program to show the page");
       h.shellLaunchSucceeds = true;
@@ -587,8 +507,13 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
     size_t forms = 0;  // the forms a run with the table's files shows
     for (const WrongKind& kind : wrongKinds) {
       const std::string spec = replacedKinds(row->files, kind.replaced);
+      if (!specs.insert(spec).second) continue;  // the same files as a kind before
       // A command that works on what another showed takes no files of its own.
-      if (!specs.insert(spec).second || (*row->before && !kind.replaced.empty())) continue;
+      if (*row->before && !kind.replaced.empty()) {
+        h.tally.skipped(std::string(row->item) + " with " + kind.name,
+                        "it works on what the command before it showed: no files of its own to replace");
+        continue;
+      }
       Reach r = *row;
       r.files = spec.c_str();
       const size_t shown = runAs(r, Ending::answered, kind.name + (" (" + spec + ")"));
@@ -596,7 +521,11 @@ TEST_P(RunsEndingEarly, GiveTheSessionBackAsItWasAndSayWhy) {
     }
     h.closeDiffers = false;
     runAs(*row, Ending::cancelled, "every dialog cancelled");
-    if (h.closeDiffers) runAs(*row, Ending::closed, "every form closed by its close box or Escape");
+    if (h.closeDiffers)
+      runAs(*row, Ending::closed, "every form closed by its close box or Escape");
+    else
+      h.tally.skipped(std::string(row->item) + " with every form closed by its close box or Escape",
+                      "no form of the run has a close box beside its Cancel: the cancelled run is that run");
     for (size_t answered = 1; answered < forms; ++answered)
       runAs(*row, Ending::cancelled, "form " + std::to_string(answered + 1) + " cancelled", answered);
   }
@@ -749,7 +678,7 @@ TEST_P(FormsWithOnlyOk, ClosedGoOnAsOkOrEndTheirCommand) {
     before = sessionView(h);
     messages = h.messages.size();
     lines = h.log().size();
-    then = {windowPictures(), fileStamps(h)};
+    then = madeNow(h);
     earlyEnds = Application->earlyEnds();
   };
   Reach row = rowOf(c.item);

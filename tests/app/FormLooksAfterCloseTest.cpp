@@ -111,14 +111,30 @@ std::string differences(TForm* form, const Painting& start, const Painting& afte
   return text;
 }
 
-TEST(FormLooksAfterClose, EveryFormACommandShowsIsPaintedAsAtStart) {
+// The menus in three processes of about the same length.
+struct MenuGroup {
+  const char* name;
+  std::vector<std::string> headers;
+};
+
+const MenuGroup menuGroups[] = {
+    {"FileToGapFill", {"File1", "run2", "Help1", "Help3", "DecomposeBundles1", "GapFill1"}},
+    {"SpectralAnalysis", {"SpectralAnalysis1"}},
+    {"FFTToHelp", {"FFT3", "PreProcess1", "PostProcess1", "System1", "Display1", "Help5"}},
+};
+
+void PrintTo(const MenuGroup& g, std::ostream* os) { *os << g.name; }
+
+class FormLooksAfterClose : public ::testing::TestWithParam<MenuGroup> {};
+
+TEST_P(FormLooksAfterClose, EveryFormACommandShowsIsPaintedAsAtStart) {
   SightHarness h;
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "paints on a real X server";
   std::map<TForm*, Painting> atStart;
   for (TForm* form : Application->forms()) atStart[form] = painted(form);
   std::set<TForm*> compared, shownByRow;
   h.onSight = [&](const Sight& s) { shownByRow.insert(s.form); };
-  for (const std::string& header : menuHeaders)
+  for (const std::string& header : GetParam().headers)
     for (const Reach* row : runnableRows(header)) {
       SCOPED_TRACE(row->item);
       shownByRow.clear();
@@ -131,9 +147,13 @@ TEST(FormLooksAfterClose, EveryFormACommandShowsIsPaintedAsAtStart) {
         if (!faults.empty()) ADD_FAILURE() << row->item << " then Close: " << form->Name() << ": " << faults;
       }
     }
+  h.tally.note(std::to_string(compared.size()) + " forms compared");
   // The main window is shown by every command, and most forms by some.
   EXPECT_TRUE(compared.count(MainWindow));
-  EXPECT_GE(compared.size(), 30u);
+  EXPECT_GE(compared.size(), 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Menus, FormLooksAfterClose, ::testing::ValuesIn(menuGroups),
+                         [](const ::testing::TestParamInfo<MenuGroup>& info) { return std::string(info.param.name); });
 
 }  // namespace

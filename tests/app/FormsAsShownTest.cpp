@@ -231,6 +231,9 @@ void checkComboChoices(const Sight& s, std::set<std::string>& faults) {
     }
 }
 
+// Each row runs three times: twenty rows a process.
+constexpr size_t rowsPerPart = 20;
+
 // The dialogs as they were at start, and the commands' sights checked.
 class FormsAsShown : public ::testing::TestWithParam<std::string> {};
 
@@ -330,7 +333,7 @@ TEST_P(FormsAsShown, ValuesAndTextsAreWholeAndDialogsComeBackAsTheyStarted) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, FormsAsShown, ::testing::ValuesIn(menuParts()),
+INSTANTIATE_TEST_SUITE_P(Menu, FormsAsShown, ::testing::ValuesIn(menuParts(rowsPerPart)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "MenuReachFixtures.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "ShellFixtures.h"
 #include "display/DisplayFixtures.h"
@@ -117,18 +119,33 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
 
 }  // namespace
 
-std::vector<std::string> reachFiles(Harness& h, const std::string& spec, const ReachPicture& picture) {
-  std::vector<std::string> files;
-  if (spec.empty() || spec == "none") return files;
-  size_t start = 0;
-  while (start <= spec.size()) {
+namespace {
+
+// Each kind of the spec with its count, in order.
+std::vector<std::pair<std::string, int>> kindsOf(const std::string& spec) {
+  std::vector<std::pair<std::string, int>> kinds;
+  if (spec.empty() || spec == "none") return kinds;
+  for (size_t start = 0; start <= spec.size();) {
     const size_t end = std::min(spec.find('+', start), spec.size());
     const std::string part = spec.substr(start, end - start);
     const size_t star = part.find('*');
-    const std::string kind = part.substr(0, star);
-    const int count = star == std::string::npos ? 1 : std::stoi(part.substr(star + 1));
-    for (int i = 0; i < count; ++i) files.push_back(writeOne(h, kind, int(files.size()), picture));
+    kinds.push_back({part.substr(0, star), star == std::string::npos ? 1 : std::stoi(part.substr(star + 1))});
     start = end + 1;
   }
+  return kinds;
+}
+
+}  // namespace
+
+std::vector<std::string> reachFiles(Harness& h, const std::string& spec, const ReachPicture& picture) {
+  std::vector<std::string> files;
+  for (const auto& [kind, count] : kindsOf(spec))
+    for (int i = 0; i < count; ++i) files.push_back(writeOne(h, kind, int(files.size()), picture));
   return files;
+}
+
+size_t reachFileCount(const std::string& spec) {
+  size_t count = 0;
+  for (const auto& kind : kindsOf(spec)) count += size_t(kind.second);
+  return count;
 }

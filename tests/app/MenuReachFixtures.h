@@ -2,6 +2,7 @@
 // The files a menu command takes, written small: a spec names kinds with
 // counts, "gray8*6" or "gray8*3+gray8x2", and gives their paths in the
 // order File | Open is to select them.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,5 @@ struct ReachPicture {
 // jpg, png and n34w120 (a DTED cell named by its origin).
 std::vector<std::string> reachFiles(Harness& h, const std::string& spec,
                                     const ReachPicture& picture = {});
+// How many files the spec names.
+size_t reachFileCount(const std::string& spec);

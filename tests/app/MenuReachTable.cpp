@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "app/MainMenuTable.h"
@@ -336,17 +337,21 @@ const std::vector<std::string> menuHeaders = {
     "File1",  "run2",        "Help1",        "Help3",   "DecomposeBundles1", "GapFill1", "SpectralAnalysis1",
     "FFT3",   "PreProcess1", "PostProcess1", "System1", "Display1",          "Help5"};
 
-// The header of the menu bar an item is under.
+// The header of the menu bar an item is under, each item's found once.
 std::string headerOf(const std::string& item) {
-  std::string name = item;
-  for (;;) {
-    const MainMenuRow* row = nullptr;
-    for (size_t i = 0; i < mainMenuRowCount && !row; ++i)
-      if (name == mainMenuRows[i].name) row = &mainMenuRows[i];
-    if (!row) return "";
-    if (std::string(row->parent) == "MainMenu1") return name;
-    name = row->parent;
-  }
+  static const std::map<std::string, std::string> headers = [] {
+    std::map<std::string, std::string> parentOf, found;
+    for (size_t i = 0; i < mainMenuRowCount; ++i) parentOf[mainMenuRows[i].name] = mainMenuRows[i].parent;
+    for (const auto& [name, parent] : parentOf) {
+      std::string at = name;
+      for (auto up = parentOf.find(at); up != parentOf.end() && up->second != "MainMenu1"; up = parentOf.find(at))
+        at = up->second;
+      if (parentOf.count(at)) found[name] = at;
+    }
+    return found;
+  }();
+  const auto found = headers.find(item);
+  return found == headers.end() ? "" : found->second;
 }
 
 std::set<std::string> menuItemsWhere(const Harness& h, const std::function<bool(const TMenuItem&)>& test) {

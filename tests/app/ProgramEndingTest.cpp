@@ -7,7 +7,10 @@
 // without a question, whatever windows are up. Either way no window and no
 // scratch folder stay behind.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -229,6 +233,82 @@ class RunningProgram {
   ChildCopy program_;
 };
 
+// Holds the program's command where it creates a file in its scratch
+// folder (the folder itself the first): the program is stopped there, and
+// what the person asks meanwhile waits for it, as an event does while the
+// program is busy. The request then comes while the command runs, however
+// fast the build runs it.
+class ScratchHold {
+ public:
+  explicit ScratchHold(RunningProgram& program)
+      : program_(program),
+        folder_(program.scratchFolder()),
+        events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    parent_ = inotify_add_watch(events_, fs::path(folder_).parent_path().c_str(), IN_CREATE);
+    if (fs::exists(folder_)) inotify_add_watch(events_, folder_.c_str(), IN_CREATE);
+  }
+  ~ScratchHold() {
+    release();
+    close(events_);
+  }
+  bool watching() const { return events_ >= 0 && parent_ >= 0; }
+  bool held() const { return held_; }
+
+  // Waits at most that long for the next file the command creates, and
+  // stops the program there; false when none came.
+  bool holdAtNextFile(Clock::duration patience) {
+    release();
+    const auto until = Clock::now() + patience;
+    while (Clock::now() < until) {
+      pollfd ready{events_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t length = read(events_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+        const bool inFolder = event->wd != parent_;
+        if (!inFolder && (event->len == 0 || folder_ != fs::path(folder_).parent_path() / event->name)) continue;
+        program_.process().signal(SIGSTOP);
+        held_ = true;
+        // Created now, the folder is watched from here on.
+        if (!inFolder) inotify_add_watch(events_, folder_.c_str(), IN_CREATE);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The program goes on.
+  void release() {
+    if (held_) program_.process().signal(SIGCONT);
+    held_ = false;
+  }
+
+ private:
+  RunningProgram& program_;
+  std::string folder_;
+  int events_;
+  int parent_ = -1;
+  bool held_ = false;
+};
+
+// OK on the pan-sharpening form, and the command held at a file it creates
+// once the form is off the screen.
+void startHeld(RunningProgram& program, ScratchHold& hold, const std::string& form) {
+  ASSERT_TRUE(hold.watching()) << "the scratch folder's parent cannot be watched";
+  // Clicked again while the form stays and nothing came: an event may come
+  // before the window takes it.
+  const auto until = Clock::now() + 120s;
+  while (!hold.holdAtNextFile(5s)) {
+    ASSERT_LT(Clock::now(), until) << "nothing came into the scratch folder; windows:" << program.shown();
+    const std::vector<std::string> shown = program.windows();
+    if (std::find(shown.begin(), shown.end(), form) != shown.end()) program.click(form, 50, 212);
+  }
+  // The form's going may wait for the program's next turn.
+  while (!program.windows("PanSharpenForm").empty())
+    ASSERT_TRUE(hold.holdAtNextFile(60s)) << "the form stays while the command runs; windows:" << program.shown();
+}
+
 class ProgramEnding : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
@@ -244,6 +324,7 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   writeBand(bands[3], 2 * ending.bandSize, 15, 11);
 
   RunningProgram program(home);
+  std::optional<ScratchHold> hold;
   // The start-up hint comes before the main window.
   const std::string hint = program.window("TESSAVIR", 60s);
   ASSERT_FALSE(hint.empty()) << "the program did not start; windows:" << program.shown();
@@ -272,7 +353,8 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
       ASSERT_TRUE(program.typeAndEnter(save, home + "/out.tif")) << "the dialog stays; windows:" << program.shown();
       const std::string form = program.clickFor(batch, 332, 28, "PanSharpenForm", 60s);
       ASSERT_FALSE(form.empty()) << "Run did not start; windows:" << program.shown();
-      ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+      hold.emplace(program);
+      ASSERT_NO_FATAL_FAILURE(startHeld(program, *hold, form));
     }
   } else {
     // File | Open with the four bands typed into the dialog.
@@ -287,14 +369,15 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
     ASSERT_TRUE(program.answer(hintBox, "Return", 60s)) << "the hint stays; windows:" << program.shown();
     const std::string form = program.window("PanSharpenForm", 30s);
     ASSERT_FALSE(form.empty()) << "windows:" << program.shown();
-    ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+    if (ending.duringCommand) {
+      hold.emplace(program);
+      ASSERT_NO_FATAL_FAILURE(startHeld(program, *hold, form));
+    } else {
+      ASSERT_TRUE(program.answer(form, [&] { program.click(form, 50, 212); }, 60s)) << "its OK is not taken";
+    }
   }
 
-  if (ending.duringCommand) {
-    ASSERT_TRUE(waitFor([&] { return fs::exists(program.scratchFolder()) && !fs::is_empty(program.scratchFolder()); },
-                        120s))
-        << "no plane came into the scratch folder; windows:" << program.shown();
-  } else if (!ending.batch) {
+  if (!ending.duringCommand && !ending.batch) {
     ASSERT_FALSE(program.window("RGB Form", 120s).empty()) << "no result shown; windows:" << program.shown();
     ASSERT_TRUE(program.settles(120s)) << "the command does not end";
     ASSERT_GE(program.windows().size(), 3u) << "the result windows are up; windows:" << program.shown();
@@ -306,7 +389,14 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   std::string exitForm;
   if (ending.request == Request::closeBox) {
     runCommand("wmctrl -i -c " + main);
-    if (commandRuns) exitForm = program.window("Exit Form", 30s);
+    if (hold) hold->release();
+    if (commandRuns) exitForm = program.window("Exit Form", 60s);
+  } else if (hold && hold->held()) {
+    // File's click and the keys wait for the program, as while it is busy.
+    program.click(main, 15, 10);
+    program.keys("Up Return");
+    hold->release();
+    exitForm = program.window("Exit Form", 60s);
   } else {
     exitForm = program.choose(main, "Up Return", "Exit Form", 30s);
   }

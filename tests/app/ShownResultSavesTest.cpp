@@ -318,7 +318,7 @@ std::set<std::string> savesAfterRows(SavingHarness& h, const std::string& header
   return faults;
 }
 
-// One process per header of the menu bar; its commands run one after another.
+// One process per part of a menu (tests/app/CommandSights.h); its commands run one after another.
 class ShownResultSaves : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShownResultSaves, EachEnabledSaveWritesTheWindowItSaves) {
@@ -329,7 +329,9 @@ TEST_P(ShownResultSaves, EachEnabledSaveWritesTheWindowItSaves) {
 
 // The spectral analyzers with "Create Mask" ticked: the mask window is a
 // result of its own, which the grayscale saves write.
-TEST(ShownResultSavesWithMasks, EachEnabledSaveWritesTheWindowItSaves) {
+class ShownResultSavesWithMasks : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShownResultSavesWithMasks, EachEnabledSaveWritesTheWindowItSaves) {
   SavingHarness h;
   ASSERT_TRUE(h.click("Off1"));
   h.answerFirst = [](TForm* form) {
@@ -339,10 +341,22 @@ TEST(ShownResultSavesWithMasks, EachEnabledSaveWritesTheWindowItSaves) {
   const auto criteriaAsked = [](const std::vector<std::string>& forms) {
     return std::find(forms.begin(), forms.end(), spectralCriteriaForm->Name()) != forms.end();
   };
-  for (const std::string& fault : savesAfterRows(h, "SpectralAnalysis1", criteriaAsked)) ADD_FAILURE() << fault;
+  for (const std::string& fault : savesAfterRows(h, GetParam(), criteriaAsked)) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ShownResultSaves, ::testing::ValuesIn(menuHeaders),
+// Rows run with every save they enable: a couple of dozen a process.
+constexpr size_t rowsPerPart = 24;
+
+std::vector<std::string> spectralParts() {
+  std::vector<std::string> parts;
+  for (const std::string& part : menuParts(rowsPerPart))
+    if (part.starts_with("SpectralAnalysis1")) parts.push_back(part);
+  return parts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ShownResultSaves, ::testing::ValuesIn(menuParts(rowsPerPart)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Menu, ShownResultSavesWithMasks, ::testing::ValuesIn(spectralParts()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

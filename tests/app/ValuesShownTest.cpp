@@ -148,7 +148,8 @@ TEST_P(ShownValues, AreTheNumbersReadAndNameControlsOnScreen) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ShownValues, ::testing::ValuesIn(menuHeaders),
+// A menu, or a part of 48 rows of a longer one, a process.
+INSTANTIATE_TEST_SUITE_P(Menu, ShownValues, ::testing::ValuesIn(menuParts(48)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // One-band gray files of 0 everywhere, as deep as the row's kinds.

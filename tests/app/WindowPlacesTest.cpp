@@ -256,7 +256,9 @@ TEST(WindowPlacesAgain, AWindowOnItsWayToItsPlaceKeepsIt) {
       << text(first.widget()->frameGeometry()) << " and " << text(second.widget()->frameGeometry());
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuHeaders),
+// A menu, or a part of 24 rows of a longer one, a process: on a real desktop
+// each dialog waits for the window manager.
+INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuParts(24)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -221,17 +221,26 @@ TEST(BandMath, RefusedScaleGivesTheBoxTheKeyboardAgain) {
   EXPECT_DOUBLE_EQ(bandRatioForm->ratioScaleFactor, 3.0);
 }
 
-// Every showing of the Band Ratio Form offers the upper clipping percent OK
-// took last, the start's 1 until then and again after Close: a showing
-// closed without OK, the bar moved, does not change what the next one offers.
+// Every showing of the Band Ratio Form offers what its command starts it
+// with, whatever an earlier showing in the session did to it: Band Ratio
+// the upper clipping percent OK took last (the start's 1 until then, and
+// again after Close; a showing closed without OK, the bar moved, does not
+// change it), the dark-area passes their cutoff 500. A finished Band Ratio
+// leaves itself disabled until Close; a dark-area pass and the approximate
+// reflectance after it show the form twice in one session.
 TEST(BandMath, RatioFormOffersThePercentOkTookLast) {
   Harness h;
   h.main()->informationMessagesOn = false;
   // Ratios 1 and 1.5: at 40 percent the clip is 1.3.
   const std::vector<std::string> bands = {grayTiff(h, "a.tif", {{90, 60}, {30, 120}}),
-                                          grayTiff(h, "b.tif", {{60, 60}, {30, 80}})};
+                                          grayTiff(h, "b.tif", {{60, 60}, {30, 80}}),
+                                          grayTiff(h, "c.tif", {{20, 70}, {50, 110}})};
+  const std::vector<std::string> pair = {bands[0], bands[1]};
   std::vector<std::string> offered;  // the bar's position and the label beside it
-  auto runWith = [&](int moveTo, bool ok) {
+  auto clipLogged = [&h](int percent) {
+    return h.logContains("Upper Clip Value is: " + FloatToStr(1.5f - (1.5f - 1) * float(percent * 0.01)));
+  };
+  auto showWith = [&](const char* item, int moveTo, bool ok) {
     h.onModal("bandRatioForm", [&offered, moveTo, ok](TForm* form) {
       offered.push_back(IntToStr(bandRatioForm->TrackBar1->Position()) + "/" + bandRatioForm->Label1->Caption());
       bandRatioForm->TrackBar1->setPosition(moveTo);
@@ -243,18 +252,28 @@ TEST(BandMath, RatioFormOffersThePercentOkTookLast) {
       QApplication::sendEvent(form->widget(), &closeBox);
       return form->ModalResult();
     });
+    ASSERT_TRUE(h.click(item)) << item;
+  };
+  auto session = [&h](const std::vector<std::string>& files) {
     if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
-    ASSERT_TRUE(h.open(bands));
-    ASSERT_TRUE(h.click("BandRatio"));
+    ASSERT_TRUE(h.open(files));
   };
   // Closed by its close box, the form goes on with the percent it shows.
-  runWith(30, false);
-  EXPECT_TRUE(h.logContains("Upper Clip Value is: " + FloatToStr(1.5f - (1.5f - 1) * float(30 * 0.01))));
-  runWith(40, true);
-  ASSERT_TRUE(h.logContains("Upper Clip Value is: " + FloatToStr(1.5f - (1.5f - 1) * float(40 * 0.01))));
+  session(pair);
+  showWith("BandRatio", 30, false);
+  EXPECT_TRUE(clipLogged(30));
+  EXPECT_FALSE(h.menuItem("BandRatio")->Enabled()) << "a finished Band Ratio runs again in its session";
+  session(pair);
+  showWith("BandRatio", 40, true);
+  ASSERT_TRUE(clipLogged(40));
   EXPECT_EQ(bandRatioForm->clipPercent, 40);
-  runWith(40, true);
-  EXPECT_EQ(offered, (std::vector<std::string>{"1/1", "1/1", "1/1"}));
+  // Two showings in one session, the bar moved: the second offers its own start.
+  session(bands);
+  showWith("DarkAreaTechnique2", 900, true);
+  showWith("SPOTApproximateSurfaceReflectance", 800, true);
+  session(pair);
+  showWith("BandRatio", 40, true);
+  EXPECT_EQ(offered, (std::vector<std::string>{"1/1", "1/1", "500/500", "500/500", "1/1"}));
 }
 
 TEST(BandMath, SubtractionAndMask) {
