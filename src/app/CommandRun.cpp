@@ -87,7 +87,9 @@ void endEarly(RunRecord& run, const std::function<void()>& release) {
 void formClosed(TForm& form) {
   if (waiting.form != &form || form.Visible()) return;
   Waiting ended = std::exchange(waiting, Waiting{});
-  if (!ended.stepDone) endEarly(*ended.run, ended.release);
+  if (ended.stepDone) return;
+  EndCommandEarly();
+  endEarly(*ended.run, ended.release);
 }
 
 bool showsCancel(const TForm& form) {
@@ -153,6 +155,8 @@ void runMenuCommand(TMainWindow& w, const std::string& item, const std::function
   try {
     command();
   } catch (...) {
+    // A command stopped by an error it did not catch has ended early too.
+    EndCommandEarly();
     endEarly(*run, std::exchange(named, Waiting{}).release);
     throw;
   }

@@ -121,7 +121,7 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
 
 namespace {
 
-// Each kind of the spec with its count, in order.
+// Each kind the file list names, with its count, in order.
 std::vector<std::pair<std::string, int>> kindsOf(const std::string& spec) {
   std::vector<std::pair<std::string, int>> kinds;
   if (spec.empty() || spec == "none") return kinds;

@@ -25,5 +25,5 @@ struct ReachPicture {
 // jpg, png and n34w120 (a DTED cell named by its origin).
 std::vector<std::string> reachFiles(Harness& h, const std::string& spec,
                                     const ReachPicture& picture = {});
-// How many files the spec names.
+// How many files the file list names.
 size_t reachFileCount(const std::string& spec);

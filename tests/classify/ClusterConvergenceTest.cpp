@@ -148,6 +148,20 @@ TEST(ClusterConvergence, ItemsOfOneShapeStayWhereTheyStart) {
   }
 }
 
+namespace {
+
+// Shapes of four phases in blocks, a little noise on each: under the absolute
+// Pearson correlation some seeds start runs that go to and fro.
+Rows<double> toAndFroItems(int N, int F) {
+  Rows<double> items(N, F, 0);
+  for (int i = 0; i < N; ++i)
+    for (int f = 0; f < F; ++f)
+      items.data[i][f] = 3000 + 900 * ((i / 1024 + i % 64 / 21 + f) % 4) + scramble(i, f) % 25;
+  return items;
+}
+
+}  // namespace
+
 // Under the absolute Pearson correlation a cluster's mean can be far from
 // both the shapes it holds and their mirror images, so that a pass empties
 // it into another cluster but one item, and the next pass the other way
@@ -155,10 +169,7 @@ TEST(ClusterConvergence, ItemsOfOneShapeStayWhereTheyStart) {
 // all the same, within a hundred passes.
 TEST(ClusterConvergence, ItemsGoingToAndFroEndTheRun) {
   const int N = 4096, F = 8, K = 6;
-  Rows<double> items(N, F, 0);
-  for (int i = 0; i < N; ++i)
-    for (int f = 0; f < F; ++f)
-      items.data[i][f] = 3000 + 900 * ((i / 1024 + i % 64 / 21 + f) % 4) + scramble(i, f) % 25;
+  Rows<double> items = toAndFroItems(N, F);
   // Seeds 10 and 14 start runs that go to and fro.
   for (unsigned chosen = 8; chosen <= 15; ++chosen) {
     ChosenClusterSeed seed(chosen);
@@ -220,10 +231,7 @@ class PassStarts : public PassLimit {
 // that assignment's centroids.
 TEST(ClusterConvergence, ARunEndedByAWorsePassKeepsTheNearestAssignment) {
   const int N = 4096, F = 8, K = 6;
-  Rows<double> items(N, F, 0);
-  for (int i = 0; i < N; ++i)
-    for (int f = 0; f < F; ++f)
-      items.data[i][f] = 3000 + 900 * ((i / 1024 + i % 64 / 21 + f) % 4) + scramble(i, f) % 25;
+  Rows<double> items = toAndFroItems(N, F);
   Rows<ClusterMask> present(N, F, 1);
   const std::vector<double> weights(F, 1.0);
   DistanceRoutine routine;
