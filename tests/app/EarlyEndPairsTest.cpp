@@ -142,9 +142,7 @@ struct Whole {
 };
 
 Whole wholeNow(const Harness& h) {
-  Whole w{allFormStates(), sessionValues(*h.main()), focusOfForms()};
-  w.forms.erase("MainWindow.Memo1" + std::string(valueSuffix));
-  return w;
+  return {allFormStates(h.main()->Memo1), sessionValues(*h.main()), focusOfForms()};
 }
 
 template <class Map>

@@ -329,11 +329,7 @@ struct RunView {
   int earlyEndsBefore = 0;  // the program's count of runs that ended early
 };
 
-StateView formsNow() {
-  StateView forms = allFormStates();
-  forms.erase("MainWindow.Memo1" + std::string(valueSuffix));
-  return forms;
-}
+StateView formsNow() { return allFormStates(MainWindow->Memo1); }
 
 RunView viewNow(EndingHarness& h) {
   return {sessionView(h), formsNow(), sessionValues(*h.main()), windowsOnScreen(), runStartNow(h), h.messages.size(),

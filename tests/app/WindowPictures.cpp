@@ -1,5 +1,6 @@
 #include "WindowPictures.h"
 
+#include "support/FormStates.h"
 #include "vcl/Vcl.h"
 
 std::set<std::string> windowsOnScreen() {
@@ -17,15 +18,10 @@ Pictures windowPictures() {
     for (TComponent* component : form->Components()) {
       auto* image = dynamic_cast<TImage*>(component);
       if (!image) continue;
-      // Read through a const bitmap: a writable row would copy a shared picture.
       const TBitmap* bitmap = image->Picture()->Bitmap();
       sum = (sum ^ (uint64_t(bitmap->Width()) << 32) ^ uint64_t(bitmap->Height())) *
             1099511628211ull;
-      const int bytes = bitmap->bytesPerLine();
-      for (int r = 0; r < bitmap->Height(); ++r) {
-        const uint8_t* line = bitmap->ScanLine(r);
-        for (int i = 0; i < bytes; ++i) sum = (sum ^ line[i]) * 1099511628211ull;
-      }
+      sum = pixelHash(*bitmap, sum);
     }
     held[form->Name()] = sum;
   }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "vcl/Vcl.h"
 
@@ -11,22 +13,35 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string joined(const TStrings* lines) {
   std::string all;
-  for (int i = 0; i < lines->Count(); ++i) all += (i ? "|" : "") + lines->Strings(i);
+  for (int i = 0; i < lines->Count(); ++i) {
+    if (i) all += '|';
+    all += lines->Strings(i);
+  }
   return all;
 }
 
-// FNV-1a over the picture's rows, so that two pictures of one size compare by their pixels.
-std::string pictureOf(TBitmap* bitmap) {
+}  // namespace
+
+uint64_t pixelHash(const TBitmap& bitmap, uint64_t seed) {
+  // Each row hashed by the standard library's own optimised code: the tests
+  // read every picture after every step. Read through a const bitmap: a
+  // writable row would copy a shared picture.
+  const size_t rowBytes = size_t(bitmap.Width()) * (bitmap.PixelFormat() == pf8bit ? 1 : 3);
+  uint64_t hash = seed;
+  for (int r = 0; r < bitmap.Height(); ++r) {
+    const auto* row = reinterpret_cast<const char*>(bitmap.ScanLine(r));
+    hash = (hash ^ std::hash<std::string_view>{}(std::string_view(row, rowBytes))) * 1099511628211ull;
+  }
+  return hash;
+}
+
+namespace {
+
+std::string pictureOf(const TBitmap* bitmap) {
   std::string text = std::to_string(bitmap->Width()) + "x" + std::to_string(bitmap->Height()) +
                      (bitmap->PixelFormat() == pf8bit ? " 8-bit" : " 24-bit");
   if (bitmap->Empty()) return text;
-  uint64_t hash = 1469598103934665603ull;
-  const int rowBytes = bitmap->Width() * (bitmap->PixelFormat() == pf8bit ? 1 : 3);
-  for (int r = 0; r < bitmap->Height(); ++r) {
-    const uint8_t* row = bitmap->ScanLine(r);
-    for (int b = 0; b < rowBytes; ++b) hash = (hash ^ row[b]) * 1099511628211ull;
-  }
-  return text + " #" + std::to_string(hash);
+  return text + " #" + std::to_string(pixelHash(*bitmap));
 }
 
 std::string fontOf(TControl* c) {
@@ -104,7 +119,7 @@ void addMenu(StateView& view, const std::string& form, const TMenuItem* item) {
 
 }  // namespace
 
-StateView formState(const TForm* constForm) {
+StateView formState(const TForm* constForm, const TControl* unheld) {
   auto* form = const_cast<TForm*>(constForm);
   StateView view;
   const std::string name = form->Name();
@@ -118,6 +133,7 @@ StateView formState(const TForm* constForm) {
     if (auto* control = dynamic_cast<TControl*>(component)) {
       const std::string key = name + "." + control->Name();
       view[key] = controlState(control);
+      if (control == unheld) continue;
       if (std::string held = heldBy(control); !held.empty()) view[key + valueSuffix] = held;
     }
     else if (auto* menu = dynamic_cast<TMainMenu*>(component))
@@ -126,8 +142,8 @@ StateView formState(const TForm* constForm) {
   return view;
 }
 
-StateView allFormStates() {
+StateView allFormStates(const TControl* unheld) {
   StateView view;
-  for (const TForm* form : Application->forms()) view.merge(formState(form));
+  for (const TForm* form : Application->forms()) view.merge(formState(form, unheld));
   return view;
 }
