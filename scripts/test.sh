@@ -2,11 +2,16 @@
 # Installs what is missing, builds once with clang and the address and
 # undefined-behaviour sanitizers, runs a short fixed-seed fuzz run of every
 # fuzz target, then every test headless under the sanitizers. The one build
-# (build-fuzz/) serves both.
+# (build-fuzz/) serves both. Beside it, at the lowest priority, the program
+# is built as the README's run command builds it (g++, no precompiled
+# header), so that a source that does not include what it uses fails here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SETUP_BUILD=0 scripts/setup.sh
 scripts/check-engines.sh
+mkdir -p build
+nice -n 19 scripts/setup.sh tessavir > build/run-command-build.log 2>&1 &
+runBuild=$!
 export QT_QPA_PLATFORM=offscreen
 build=build-fuzz
 tests/fuzz/configure-build.sh "$build"
@@ -22,3 +27,8 @@ LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan-suppressions.txt:print_suppressio
 ASAN_OPTIONS=allocator_may_return_null=1:max_malloc_fill_size=0:detect_leaks=1:clear_shadow_mmap_threshold=1073741824 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) + 1 ))" --timeout 300
+if ! wait "$runBuild"; then
+  cat build/run-command-build.log
+  echo "The README's run command does not build the program." >&2
+  exit 1
+fi

@@ -7,6 +7,7 @@
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 #include "vcl/Application.h"
+#include "vcl/Form.h"
 #include "vcl/Timer.h"
 
 const std::vector<std::string>& programScratchFiles() {
