@@ -1,7 +1,11 @@
 #include "app/CommandRun.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,38 @@ bool setsTheMenus(const std::string& item) {
   return items.count(item) != 0;
 }
 
+// The band slots' file names and extensions.
+struct SlotNames {
+  std::array<std::string, TMainWindow::slotCount> names, extensions;
+  explicit SlotNames(const TMainWindow& w) {
+    std::copy_n(w.fileNameSlots, names.size(), names.begin());
+    std::copy_n(w.extensionSlots, extensions.size(), extensions.begin());
+  }
+  bool sameAt(const TMainWindow& w, size_t slot) const {
+    return w.fileNameSlots[slot] == names[slot] && w.extensionSlots[slot] == extensions[slot];
+  }
+};
+
+// Commands that read a band through another slot move the files' names
+// there and leave them so. The next run reads the files as they were
+// opened: a slot that still holds what the last finished run left gets
+// back what it held before that run. The point spectra's moved names are
+// kept for their form, which puts them in order itself.
+struct LastRunsSlots {
+  std::optional<SlotNames> before, left;
+};
+LastRunsSlots lastRunsSlots;
+
+void putBackNamesMovedByLastRun(TMainWindow& w) {
+  if (!lastRunsSlots.left || w.namesPastPanSlot) return;
+  const SlotNames& before = *lastRunsSlots.before;
+  for (size_t slot = 0; slot < before.names.size(); ++slot)
+    if (lastRunsSlots.left->sameAt(w, slot)) {
+      w.fileNameSlots[slot] = before.names[slot];
+      w.extensionSlots[slot] = before.extensions[slot];
+    }
+}
+
 // What a command may change of the session, taken as it begins: every form
 // (the main window's log keeps what it logged), the session's values, the
 // band arrays in the slots and how the pictures lie.
@@ -39,7 +75,8 @@ class RunRecord {
         session_(w),
         arrays_(w.slotArrays()),
         lies_(recordPictureLies()),
-        earlyEnds_(Application->earlyEnds()) {
+        earlyEnds_(Application->earlyEnds()),
+        lastRunsSlots_(lastRunsSlots) {
     const std::set<const TControl*> log = {w.Memo1};
     for (TForm* form : Application->forms()) forms_.emplace_back(form, form->record(form == &w ? log : noControls));
   }
@@ -54,6 +91,7 @@ class RunRecord {
       for (const auto& [form, record] : forms_)
         if (record->visible == shownThen) form->restoreRecord(*record);
     session_.putBack(w_);
+    lastRunsSlots = lastRunsSlots_;
     lies_();
   }
 
@@ -64,6 +102,7 @@ class RunRecord {
   std::set<const void*> arrays_;
   std::function<void()> lies_;
   int earlyEnds_;
+  LastRunsSlots lastRunsSlots_;
   std::vector<std::pair<TForm*, std::unique_ptr<FormRecord>>> forms_;
 };
 
@@ -147,10 +186,14 @@ void runMenuCommand(TMainWindow& w, const std::string& item, const std::function
   // Another command ends a wait: what the waiting run did is kept.
   waiting = Waiting{};
   if (setsTheMenus(item)) {
+    // A file opened goes where the names stand; anything else starts anew.
+    if (item != "Open1") lastRunsSlots = {};
     command();
     return;
   }
   auto run = std::make_unique<RunRecord>(w);
+  putBackNamesMovedByLastRun(w);
+  const SlotNames found(w);
   named = Waiting{};
   try {
     command();
@@ -161,6 +204,7 @@ void runMenuCommand(TMainWindow& w, const std::string& item, const std::function
     throw;
   }
   Waiting form = std::exchange(named, Waiting{});
+  if (!run->endedEarly()) lastRunsSlots = {found, SlotNames(w)};
   if (run->endedEarly())
     endEarly(*run, form.release);
   else if (form.form && form.form->Visible())

@@ -63,7 +63,7 @@ bool SightHarness::executeSaveDialog(TSaveDialog* dialog) {
 }
 
 bool SightHarness::run(const Reach& row) {
-  const std::vector<std::string> files = reachFiles(*this, row.files, sightPicture);
+  const std::vector<std::string> files = reachFiles(*this, row.files, picture);
   std::vector<std::vector<std::string>> opens;
   if (!files.empty()) opens.push_back(files);
   reachRow(*this, row, opens, afterOpen);
@@ -73,6 +73,17 @@ bool SightHarness::run(const Reach& row) {
     return false;
   }
   if (countsRuns) tally.checked();
+  clickRow(row);
+  return true;
+}
+
+bool SightHarness::runAgain(const Reach& row) {
+  if (!reachable(*this, row.item)) return false;
+  clickRow(row);
+  return true;
+}
+
+void SightHarness::clickRow(const Reach& row) {
   if (beforeCommand) beforeCommand();
   running_ = &row;
   click(row.item);
@@ -85,7 +96,6 @@ bool SightHarness::run(const Reach& row) {
     for (TForm* form : Application->forms())
       if (form->Visible()) onSight({row, form, false});
   running_ = nullptr;
-  return true;
 }
 
 namespace {

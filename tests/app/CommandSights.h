@@ -13,6 +13,9 @@
 #include "support/CaseTally.h"
 #include "support/Harness.h"
 
+// The pictures the rows' files hold: wide enough to sample and zoom.
+extern const ReachPicture sightPicture;
+
 struct Sight {
   const Reach& row;
   TForm* form;
@@ -34,16 +37,22 @@ class SightHarness : public Harness {
   // counts its own cases.
   CaseTally tally;
   bool countsRuns = true;
+  // The files each row opens.
+  ReachPicture picture = sightPicture;
 
   // The row reached after the row before, its command clicked (a subset
   // given a box and Enter), then the windows it leaves on screen seen.
   // False when the row cannot be reached with its files.
   bool run(const Reach& row);
+  // The row's command clicked again as it stands, its files still open.
+  // False when the menu does not offer it.
+  bool runAgain(const Reach& row);
 
   TModalResult showModal(TForm* form) override;
   bool executeSaveDialog(TSaveDialog* dialog) override;
 
  private:
+  void clickRow(const Reach& row);
   const Reach* running_ = nullptr;
   int saves_ = 0;
 };
@@ -61,8 +70,6 @@ std::vector<std::string> menuParts(size_t budget, const std::function<size_t(con
 // How many files the row opens.
 size_t filesOf(const Reach& row);
 
-// The pictures the rows' files hold: wide enough to sample and zoom.
-extern const ReachPicture sightPicture;
 
 // The Cancel button a form shows (a Cancel key or a Cancel result), or null.
 TButton* shownCancel(const TForm& form);

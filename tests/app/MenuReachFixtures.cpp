@@ -35,6 +35,7 @@ TiffLayout layoutOf(const std::string& kind, const ReachPicture& picture) {
   for (Named n : layouts)
     if (kind == n.kind) {
       n.layout.rowStep = picture.rowStep;
+      n.layout.bandStep = picture.bandStep;
       return n.layout;
     }
   throw std::invalid_argument("no file kind " + kind);
@@ -78,7 +79,8 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
     const std::string band = l1gBandFileName(h.tempDir(), l1gBands[index % 9]);
     const int size = index % 9 == 8 ? 4 * width * height : width * height;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(20 + i % 50);
+    const size_t step = size_t(picture.bandStep) * size_t(index % 9);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(20 + (i + step * (1 + i % 3)) % 50);
     writeBytes(band, bytes);
     return band;
   }
@@ -90,7 +92,10 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
     writeBytes(band, std::vector<uint8_t>(29999, 90));
     return band;
   }
-  const SampleFn colours = [](int r, int c, int k) { return unsigned(10 * r + 20 * c + 60 * k); };
+  const unsigned fileStep = unsigned(picture.bandStep * index);
+  const SampleFn colours = [fileStep](int r, int c, int k) {
+    return unsigned(10 * r + 20 * c + 60 * k) + fileStep * unsigned(1 + (r + c) % 3);
+  };
   if (kind == "bmp") {
     writeBmp24(stem + ".bmp", width, height, colours);
     return stem + ".bmp";
@@ -113,7 +118,9 @@ std::string writeOne(Harness& h, const std::string& kind, int index, const Reach
     writeDtedCell(path, '1', 1201, [](int i, int k) { return i + k; });
     return path;
   }
-  writeTiff(stem + ".tif", layoutOf(kind, picture));
+  TiffLayout layout = layoutOf(kind, picture);
+  layout.firstBand = index;
+  writeTiff(stem + ".tif", layout);
   return stem + ".tif";
 }
 

@@ -8,11 +8,14 @@
 
 class Harness;
 
-// The size of the files, and the step of the TIFF samples from row to row
-// (0: every row alike).
+// The size of the files, the step of the TIFF samples from row to row
+// (0: every row alike), and how each band differs from the one before it
+// (0: every file and every band of a bundle alike; else each band's ramp
+// and texture differ, so that a band read in the place of another shows).
 struct ReachPicture {
   int width = 8, height = 8;
   int rowStep = 0;
+  int bandStep = 0;
 };
 
 // Kinds: gray8, gray16, float32 (one-band TIFFs of width x height), gray8x2

@@ -40,7 +40,11 @@ void writeTiff(const std::string& path, const TiffLayout& l) {
     std::vector<uint8_t> row(size_t(l.width) * perPixel * bytes);
     for (int plane = 0; plane < planes; ++plane)
       for (int y = 0; y < l.height; ++y) {
-        for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + size_t(y) * l.rowStep);
+        for (size_t i = 0; i < row.size(); ++i) {
+          const size_t band = size_t(l.firstBand + plane) + i / size_t(bytes) % size_t(perPixel);
+          const size_t offset = l.bandStep ? band * (size_t(l.bandStep) + i % 3 * 11) : 0;
+          row[i] = uint8_t(i * 7 + size_t(y) * l.rowStep + offset);
+        }
         TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(plane));
       }
   }

@@ -12,6 +12,8 @@ struct TiffLayout {
   int planar = 1;       // 1 chunky, 2 planar
   int tileSize = 0;     // 0 for strips
   int rowStep = 0;      // added to the samples of each row over the row before
+  int firstBand = 0;    // the number of the file's first band, for bandStep
+  int bandStep = 0;     // how each band's samples differ from the band before
 };
 
 // A little-endian uncompressed TIFF of that layout, pixels set to a ramp
