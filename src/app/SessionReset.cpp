@@ -39,6 +39,7 @@
 #include "raster/tiff/GeotiffFileController.h"
 #include "session/AllocationManager.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/BandDisplaySelectionForm.h"
 #include "spectral/points/SpectralForm.h"
@@ -113,6 +114,8 @@ std::set<const TControl*> keptValues(const TForm* form, const TMainWindow& w) {
       (form == spectralCriteriaForm && spectralCriteriaForm->CheckBox6->Checked()) || form == Form39 ||
       form == Form40 || form == Form48 || form == Form41)
     keepAll();
+  // The camera calibration is the user's for the whole run.
+  if (form == Form52) keepAll();
   if (form == Form10 && !w.resetSubsetCornersOnClose)
     kept = {Form10->ulX, Form10->ulY, Form10->lrX, Form10->lrY, Form10->UL_CORNER_MAPX_Data,
             Form10->UL_CORNER_MAPY_Data, Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data};

@@ -38,7 +38,7 @@ StateView wholeState(const TMainWindow& w) {
 // options dialog while "Save Settings Between Runs" is ticked (but for the
 // lower cutoff, the highlight removal and the intensity array), of the gap
 // data form while it retains them and of the spectral criteria while their
-// "Retain settings" is ticked, of the Fourier parameter dialogs and the
+// "Retain settings" is ticked, the camera calibration always, of the Fourier parameter dialogs and the
 // histogram scale factor (held for the whole run) and of the end members
 // typed for unmixing; the subset corners a subset command asked to keep; a
 // comparison image kept with "Maintain RGB Comparison Image".
@@ -52,7 +52,7 @@ struct Kept {
             "session.freeMemoryKb",          "session.totalPagingKb",       "session.freePagingKb",
             "session.totalVirtualKb",        "session.freeVirtualKb",       "MainWindow.systemLabel1",
             "MainWindow.systemLabel2"};
-    valuesOf = {"Form39", "Form40", "Form48", "Form41"};
+    valuesOf = {"Form39", "Form40", "Form48", "Form41", "Form52"};
     if (before.at("imageProcessingInputBox.saveSettingsCheckbox|value") == "ticked") {
       valuesOf.insert("imageProcessingInputBox");
       for (const char* reset : {"lowerCutoffTrackBar", "lowerCutoffValue", "removeHighlightsCheckBox",

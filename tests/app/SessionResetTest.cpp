@@ -30,6 +30,7 @@
 #include "radiometry/CalibrationDataInputForm.h"
 #include "raster/tiff/GeotiffFileController.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
+#include "spectral/analyzer/SequoiaInputForm.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "spectral/points/BandDisplaySelectionForm.h"
 #include "spectral/points/SpectralUnmixingForm.h"
@@ -277,6 +278,22 @@ TEST(SessionReset, SaveSettingsKeepsTheOptionsButTwo) {
     EXPECT_FALSE(options->xiongTrackBar->Visible());
     EXPECT_EQ(options->intensityArrayComboBox->Text(), "0");
   }
+}
+
+// The camera calibration is the user's for the whole run: File | Close
+// leaves it.
+TEST(SessionReset, KeepsTheCameraCalibration) {
+  Harness h;
+  openFourBands(h);
+  Form52->TrackBar4->setPosition(2000);  // green coefficient 2
+  Form52->RadioButton1->setChecked(true);
+  Form52->TrackBar1->setPosition(500);  // green panel 0.5
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(Form52->TrackBar4->Position(), 2000);
+  EXPECT_EQ(dynamic_cast<TLabel*>(Form52->FindComponent("Label9"))->Caption(), "2");
+  EXPECT_TRUE(Form52->RadioButton1->Checked());
+  EXPECT_EQ(Form52->TrackBar1->Position(), 500);
+  EXPECT_EQ(Form52->cameraCoefficients()[1], 2.0f);
 }
 
 TEST(SessionReset, SubsetCornersSurviveOneCloseWhenAsked) {
