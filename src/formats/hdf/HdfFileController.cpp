@@ -51,6 +51,12 @@ const AsterBandLimit& asterBandLimit(int groupIndex) {
 // their data group within a few dozen blocks of a few hundred descriptors;
 // a damaged chain of a million empty blocks, or of blocks full of data
 // sets, is not logged line by line.
+// A SPOT Vegetation band is one region of the 1 km grid; the largest
+// (North Asia, about 6,200 x 15,400 pixels) is 95 million samples. A
+// declared size over a quarter more is no such band, and is refused before
+// anything is allocated or read.
+constexpr int64_t spotBandSamples = 120'000'000;
+
 constexpr int spotSearchBlocks = 1024;
 constexpr int64_t spotSearchDescriptors = 65535;
 
@@ -314,6 +320,10 @@ uint16_t** HDF_FILE_CONTROLLER::readSpotVegetationBand(const std::string& fileNa
   hdfLog("data_dimension is:", 3, walker.rank);
   hdfLog("ImageLength is:", 3, rows);
   hdfLog("ImageWidth is:", 3, columns);
+  if (int64_t(rows) * columns > spotBandSamples) {
+    hdfLog("The band is larger than a SPOT Vegetation band can be.");
+    return nullptr;
+  }
   sdOffset = walker.getSdOffset();
   sdLength = walker.getSdLength();
   hdfLog("sd_offset is:", 3, sdOffset);

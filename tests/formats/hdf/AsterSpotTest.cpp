@@ -127,6 +127,26 @@ TEST(AsterDisplay, BandsLargerThanTheProductsAreRefusedBeforeAllocation) {
   }
 }
 
+// A SPOT Vegetation band declaring more samples than the largest region
+// holds (a sparse file of 1.2 GB of zeros, say) is refused before it is
+// read; one of a region's size is shown.
+TEST(SpotDisplay, BandsLargerThanTheLargestRegionAreRefusedBeforeTheyAreRead) {
+  Harness h;
+  struct Case {
+    int rows, columns;
+    bool shown;
+  };
+  const Case cases[] = {{14673, 40320, false}, {10001, 12000, false}, {3000, 4000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+    openAlone(h, writeDeclaredBand(h, "V0001_large.HDF", 0, c.rows, c.columns, 16), 0);
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    EXPECT_EQ(h.logContains("The band is larger than a SPOT Vegetation band can be."), !c.shown);
+    EXPECT_EQ(h.logContains("Data Length=16"), c.shown);
+    EXPECT_EQ(bandPicture()->Height(), c.shown ? c.rows : 0);
+  }
+}
+
 TEST(HdfDisplay, BandsBeyondTheMemoryLeftAreRefused) {
   Harness h;
   const std::string aster = h.tempPath("AST_L1B_memory.hdf");
