@@ -44,13 +44,22 @@ bool drawFromScratchFile(TMainWindow& w, const std::string& path, int rows, int 
   return drawn;
 }
 
+// The band the display holds, freed however the run ends.
+struct HeldBand {
+  unsigned char** band = nullptr;
+  int& rows;
+  ~HeldBand() {
+    if (band) allocationManager->freeByteRows(band, rows);
+  }
+};
+
 bool drawFromMemory(TMainWindow& w, const std::string& path, int rows, int columns) {
-  unsigned char** band = allocationManager->allocateByteRows(nullptr, rows, columns);
+  HeldBand held{allocationManager->allocateByteRows(nullptr, rows, columns), rows};
+  unsigned char**& band = held.band;
   for (int r = 0; r < rows; ++r) std::memset(band[r], 0, size_t(columns));
   l1gReader->readRows(band, path, rows, columns);
   if (!l1gReader->opened) {
     Refuse("Operation failed.  Check your row and column counts.");
-    allocationManager->freeByteRows(band, rows);
     return false;
   }
 
@@ -66,9 +75,27 @@ bool drawFromMemory(TMainWindow& w, const std::string& path, int rows, int colum
   inputBmpImage->writeGray8ToBitmapForImageForm(band, rows, columns,
                                                 ImageForm->Image1->Picture()->Bitmap());
   w.use8BitDisplayBitmaps = true;
-  allocationManager->freeByteRows(band, rows);
   return true;
 }
+
+// The reader, drawer and allocator of one display, let go however it ends.
+struct DisplayTools {
+  DisplayTools() {
+    inputBmpImage = new CREATE_BMP_IMAGE;
+    l1gReader = new L1G_READER;
+    allocationManager = new AllocationManager;
+  }
+  ~DisplayTools() {
+    delete l1gReader;
+    l1gReader = nullptr;
+    delete allocationManager;
+    allocationManager = nullptr;
+    delete inputBmpImage;
+    inputBmpImage = nullptr;
+  }
+  DisplayTools(const DisplayTools&) = delete;
+  DisplayTools& operator=(const DisplayTools&) = delete;
+};
 
 }  // namespace
 
@@ -87,11 +114,10 @@ void readL1gSlot1Size(TMainWindow& w) {
   w.currentColumns = w.l1gBandSamples = w.bandSlot1Columns = columns;
 }
 
-void displayL1gBand(TMainWindow& w) {
-  const std::string path = w.fileNameSlots[0];
-  inputBmpImage = new CREATE_BMP_IMAGE;
-  l1gReader = new L1G_READER;
-  allocationManager = new AllocationManager;
+namespace {
+
+// Reads the band's size and draws it; false when it was refused or not read.
+bool drawBand(TMainWindow& w, const std::string& path) {
   readL1gSlot1Size(w);
   const int rows = w.l1gBandLines, columns = w.l1gBandSamples;
 
@@ -114,12 +140,18 @@ void displayL1gBand(TMainWindow& w) {
   w.fileCounter = 0;
   imageProcessingInputBox->resetAllDefaults();
   imageProcessingInputBox->resetChannelLevels();
-  delete l1gReader;
-  l1gReader = nullptr;
-  delete allocationManager;
-  allocationManager = nullptr;
-  delete inputBmpImage;
-  inputBmpImage = nullptr;
+  return read;
+}
+
+}  // namespace
+
+void displayL1gBand(TMainWindow& w) {
+  const std::string path = w.fileNameSlots[0];
+  bool read = false;
+  {
+    const DisplayTools tools;
+    read = drawBand(w, path);
+  }
   // A band refused or not read leaves nothing to show or save.
   if (read) finishBandWindow(w, {.northIsUp = false});
 }

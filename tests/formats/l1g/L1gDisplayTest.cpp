@@ -4,14 +4,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "display/CreateBmpImage.h"
 #include "display/ImageForm.h"
 #include "display/ResampleInputBox.h"
 #include "formats/l1g/L1GDataEntryForm.h"
 #include "formats/l1g/L1gMetadataFixture.h"
+#include "formats/l1g/L1gReader.h"
+#include "session/AllocationManager.h"
 #include "support/Harness.h"
 #include "support/Keyboard.h"
 #include "support/LibTiffRead.h"
@@ -102,6 +106,22 @@ TEST(L1gDisplay, ShortBandIsRefused) {
   EXPECT_FALSE(h.menuItem("EnterCornerCoordinatesandScale")->Enabled());
   EXPECT_TRUE(bandPicture()->Empty());
   EXPECT_FALSE(ImageForm->Visible());
+}
+
+// An error the run does not catch (here from the options dialog) ends it
+// with the band, the reader and the drawer let go: the sanitizer's leak
+// check sees the rows, the globals are seen here.
+TEST(L1gDisplay, AnErrorInTheRunLetsGoOfWhatItHeld) {
+  Harness h;
+  ASSERT_TRUE(h.open({writePanScene(h, 60, 70, 4200)}));
+  h.main()->imageProcessingCheck->setChecked(true);
+  h.onModal("imageProcessingInputBox", [](TForm*) -> TModalResult { throw std::runtime_error("options failed"); });
+  ASSERT_TRUE(h.click("DisplayOneFile"));
+  EXPECT_TRUE(h.messageShown("options failed"));
+  EXPECT_EQ(l1gReader, nullptr);
+  EXPECT_EQ(inputBmpImage, nullptr);
+  EXPECT_EQ(allocationManager, nullptr);
+  EXPECT_TRUE(bandPicture()->Empty());
 }
 
 TEST(L1gDisplay, ResampledBeforeDrawing) {
