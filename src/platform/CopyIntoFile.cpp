@@ -6,9 +6,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/CopyRecord.h"
 #include "platform/FileNames.h"
@@ -258,11 +262,41 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   return result;
 }
 
+namespace {
+
+bool later(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The records of a folder with when each was last written, the newest first.
+std::vector<std::pair<timespec, std::string>> recordsByTime(const std::string& copyFolder) {
+  std::vector<std::pair<timespec, std::string>> records;
+  for (const std::string& name : folderEntries(copyFolder, recordPrefix)) {
+    struct stat info {};
+    if (lstat((copyFolder + "/" + name).c_str(), &info) != 0) info = {};
+    records.emplace_back(info.st_mtim, name);
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return later(a.first, b.first); });
+  return records;
+}
+
+}  // namespace
+
+timespec newestCopyRecord(const std::string& copyFolder) {
+  const auto records = recordsByTime(copyFolder);
+  return records.empty() ? timespec{} : records.front().first;
+}
+
+bool newerCopyRecord(const timespec& a, const timespec& b) { return later(a, b); }
+
 RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std::string& copyName) {
   // A copy told as waiting is not told so again at the next settling.
   static std::set<std::string> toldWaiting;
   RecordedCopies recorded;
-  for (const std::string& name : folderEntries(copyFolder, recordPrefix)) {
+  // The newest first: of two crashed copies into one file the later save
+  // is finished, and the earlier one then finds the file changed since.
+  for (const auto& [written, name] : recordsByTime(copyFolder)) {
     const std::string path = copyFolder + "/" + name;
     const std::optional<CopyRecord> record = readCopyRecord(path);
     if (!record || !isOutputTemporaryOf(record->temporary, copyName)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <time.h>
 #include <functional>
 #include <set>
 #include <string>
@@ -77,6 +78,11 @@ struct RecordedCopies {
 // into files of this user's, from temporaries with that copy's mark),
 // never waiting for a lock, and removes the records of those it settled.
 RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std::string& copyName);
+// When the newest record in an ended copy's folder was written (zero when
+// it holds none), and whether one such time is later than another: the
+// folders are settled newest first, as the records in each.
+timespec newestCopyRecord(const std::string& copyFolder);
+bool newerCopyRecord(const timespec& a, const timespec& b);
 // Keeps in sight the new files an ended copy left in its folder
 // unrecorded (a copy into a file that failed, kept by an earlier version),
 // but for those a record still names.

@@ -5,15 +5,20 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/CacheFolder.h"
+#include "platform/CopyIntoFile.h"
 #include "platform/FileNames.h"
 #include "platform/OutputTemporaries.h"
 
@@ -231,7 +236,17 @@ void settleIfEnded(const std::string& base, const std::string& folderName) {
 // while it ran) gets a lock of this copy's once its copy is known to have
 // ended, and is settled as the others.
 void sweepLeftovers(const std::string& base) {
-  for (const std::string& name : folderEntries(base)) {
+  // The folders whose records were written last first: of two crashed
+  // copies into one file, the later save wins.
+  std::vector<std::pair<timespec, std::string>> entries;
+  for (std::string& name : folderEntries(base)) {
+    const bool lockFile = name.ends_with(lockSuffix);
+    const std::string folder = base + "/" + (lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name);
+    entries.emplace_back(newestCopyRecord(folder), std::move(name));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return newerCopyRecord(a.first, b.first); });
+  for (const auto& [written, name] : entries) {
     if (name == folderStem) {
       clearFolder(base + "/" + name, held.names);
       continue;

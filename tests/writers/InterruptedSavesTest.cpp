@@ -86,6 +86,28 @@ TEST_F(InterruptedSaves, ALaterSaveStaysUnderEveryName) {
   }
 }
 
+// Copy A killed half-way into the file; copy B, started before the kill,
+// then saves its picture over the file's other name and is killed just
+// after its record is written. The next start finishes the later save,
+// B's, and keeps A's picture beside the file.
+TEST_F(InterruptedSaves, OfTwoCrashedSavesOfOneFileTheLaterWins) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ChildCopy later = saving(run, names.back(), laterPicture, "record written=" + std::to_string(SIGKILL),
+                           {"TESSAVIR_TEST_WAIT_FOR_GO=1"});
+  ASSERT_TRUE(later.readLineAfter("ready"));
+  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+  later.writeLine("go");
+  expectKilled(later);
+
+  const Said said = nextStart(run);
+  const std::string kept = run.folder + "/hl (new copy).tif";
+  EXPECT_EQ(saveMessage(said), changedSince(names.front(), kept));
+  expectWhole(names, laterPicture);
+  EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]) << "the earlier copy's picture is not whole";
+  expectNothingLeft(run, names.size() + 1);
+}
+
 // The copy killed before it wrote a byte, or half-way; the file then put
 // back from a backup with cp (the same file, written over): it stays as
 // put back, and the next start keeps the new picture beside it.
