@@ -82,7 +82,7 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
     if (storage.chunk > 0) {
       HDF_CHUNK_DEF chunk{};
       chunk.comp.chunk_lengths[0] = std::min(storage.chunk, set.rows);
-      chunk.comp.chunk_lengths[1] = std::min(storage.chunk, set.columns);
+      chunk.comp.chunk_lengths[1] = std::min(storage.chunkColumns ? storage.chunkColumns : storage.chunk, set.columns);
       chunk.comp.comp_type = coder;
       chunk.comp.cinfo = info;
       SDsetchunk(sds, chunk, coder == COMP_CODE_NONE ? HDF_CHUNK : HDF_CHUNK | HDF_COMP);

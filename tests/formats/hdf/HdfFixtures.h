@@ -11,8 +11,8 @@ struct SdDataSet {
   int rows, columns;
   std::function<double(int row, int column)> value;
 };
-// How the sets are stored: coded, and in square chunks of this size when
-// one is given; an attribute on each set adds a vdata of its own. A fill
+// How the sets are stored: coded, and in chunks of this size when one is
+// given (square unless their columns are given); an attribute on each set adds a vdata of its own. A fill
 // value (-28672, 0 for unsigned types) goes in the set's header and its
 // chunks' headers; dimension scales add a set of scales per dimension; sets
 // written in two halves along an unlimited first dimension, the second
@@ -21,6 +21,7 @@ struct SdStorage {
   enum Coding { plain, runLength, deflate } coding = plain;
   int deflateLevel = 6;
   int chunk = 0;
+  int chunkColumns = 0;  // of each chunk, when not `chunk`
   bool attributes = false;
   bool fillValue = false;
   bool scales = false;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
@@ -156,3 +159,53 @@ TEST(Modis, DailyBandThroughTheDisplayCommand) {
   EXPECT_EQ(picture->ScanLine(9)[9], uint8_t(float(17 + 28671) / span * 255.0f));
   EXPECT_EQ(MainWindow->bandSlot1Rows, 2400);
 }
+
+// Every product written with chunked data sets, as the HDF4 library writes
+// them (square chunks or rows of chunks, deflated or plain, the sets before
+// the bands of the bands' size and of another type), is shown by Display
+// One File. Data sets that carry dimension scales are refused: the reader
+// walks the sets one by one as two-dimensional sets, and a scale is none.
+class ModisStorage : public ::testing::TestWithParam<int> {};
+
+TEST_P(ModisStorage, ChunkedProductsAreShownAndProductsWithScalesRefused) {
+  const Product& p = products[GetParam()];
+  Harness h;
+  ASSERT_TRUE(h.click("Off1"));
+  struct Storage {
+    const char* what;
+    SdStorage storage;
+  };
+  const Storage storages[] = {
+      {"deflated square chunks", {.coding = SdStorage::deflate, .chunk = 600}},
+      {"plain rows of chunks", {.chunk = 120, .chunkColumns = 4800}},
+      {"dimension scales", {.coding = SdStorage::deflate, .chunk = 600, .scales = true}},
+  };
+  for (const Storage& s : storages) {
+    SCOPED_TRACE(std::string(p.fileName) + ", " + s.what);
+    const bool shown = !s.storage.scales;
+    std::vector<SdDataSet> sets = modisSets(p.setCount, p.firstBandSet, p.product->size);
+    for (int k = 0; k < p.firstBandSet; ++k) {
+      sets[size_t(k)].type = SdDataSet::uint8;
+      sets[size_t(k)].rows = sets[size_t(k)].columns = p.product->size;
+    }
+    const std::string path = h.tempPath(p.fileName);
+    writeSdFile(path, sets, s.storage);
+    h.onModal("Form50", [&p](TForm*) {
+      (p.product->bands == 2 ? Form50->MODISBox : Form50->MODISA1Box)->setText("Band 2");
+      return mrOk;
+    });
+    if (h.menuItem("Close1")->Enabled()) ASSERT_TRUE(h.click("Close1"));
+    h.messages.clear();
+    ASSERT_TRUE(h.open({path}));
+    ASSERT_TRUE(h.click("DisplayOneFile"));
+    EXPECT_EQ(h.messageShown("Error reading data file."), !shown);
+    TBitmap* picture = ImageForm->Image1->Picture()->Bitmap();
+    EXPECT_EQ(picture->Width(), shown ? p.product->size : 0);
+    if (shown) EXPECT_EQ(picture->ScanLine(5)[5], picture->ScanLine(6)[6]) << "not one set's samples";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, ModisStorage, ::testing::Range(0, int(std::size(products))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(products[info.param].product->terraName);
+                         });
