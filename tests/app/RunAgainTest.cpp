@@ -74,9 +74,12 @@ const std::map<std::string, std::string> onTheirOwnResult = {
     {"FlipImageNS1", onShownPicture},
     {"RotateImage180Degrees1", onShownPicture},
     {"Flipped1", "each run mirrors the band the first run read and holds"},
-    // Seen and not yet mended: the second save writes other bytes.
-    {"jpg1", "its second large-model save writes other bytes than its first (not yet mended)"},
-    {"bmp2", "its second save of the subset bands writes and logs otherwise (not yet mended)"},
+    // The first large-model save clears the 8-bit display switch: the
+    // second writes the same gray picture as a three-component JPEG.
+    {"jpg1", "its first save turns the 8-bit display off, which the second saves by"},
+    // Reached with the subset still waiting for its box: the first save
+    // cuts it and draws its bands, the second saves the bands then shown.
+    {"bmp2", "its first run cuts the subset that waits for its box"},
 };
 // Normal draws the band the first run read and holds, without reading it
 // again; the first five-band camera run logs one TIFF header preview more
