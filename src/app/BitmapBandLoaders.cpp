@@ -3,6 +3,7 @@
 // slot, and the band then down-sampled, processed and drawn as the main
 // window's check boxes ask. The loaders are one procedure told by a row of
 // settings.
+#include <memory>
 #include <string>
 
 #include "session/AllocationManager.h"
@@ -108,7 +109,11 @@ BitmapSlot plainSlot(int slot, int (*load)(Drawer&, const std::string&, const st
 void log(const std::string& line) { MainWindow->Memo1->Lines->Add(line); }
 
 void loadBitmapSlot(TMainWindow& w, const BitmapSlot& load) {
-  Drawer& drawer = *inputBmpImage;
+  // A command that made no drawer of its own (the resizes and subsets of a
+  // picture) reads through one made for the read.
+  std::unique_ptr<Drawer> own;
+  if (!inputBmpImage) own = std::make_unique<Drawer>();
+  Drawer& drawer = inputBmpImage ? *inputBmpImage : *own;
   const std::string& path = w.fileNameSlots[load.slot - 1];
   if (!load.load(drawer, path, w.extensionSlots[load.slot - 1])) return;
   if (load.shownFlag >= 0) w.imageFormShown[load.shownFlag] = true;

@@ -125,18 +125,21 @@ void resizeBands(TMainWindow& w, const ResizeCommand& command,
   w.currentColumns = newColumns;
 }
 
-// The dialog's size (the aspect rule applied); false when it was not accepted.
-bool askSize(TMainWindow& w, const ResizeCommand& command, int& newRows, int& newColumns) {
-  if (!Form23->askNewSize(w.bandSlot1Rows, w.bandSlot1Columns)) return false;
+// The dialog's size (the aspect rule applied), logged; false when it was
+// not accepted. The picture paths log what the boxes hold after a Cancel too.
+bool askSize(TMainWindow& w, const ResizeCommand& command, int& newRows, int& newColumns,
+             bool loggedWhenCancelled = false) {
+  const bool accepted = Form23->askNewSize(w.bandSlot1Rows, w.bandSlot1Columns);
+  if (!accepted && !loggedWhenCancelled) return false;
   newRows = Form23->newRows();
   newColumns = Form23->newColumns();
-  if (command.aspect && Form23->CheckBox1->Checked()) {
+  if (accepted && command.aspect && Form23->CheckBox1->Checked()) {
     newColumns = int(double(w.bandSlot1Columns) * newRows / w.bandSlot1Rows);
     Form23->CheckBox1->setChecked(false);
   }
   w.Memo1->Lines->Add("newRows is: " + std::to_string(newRows));
   w.Memo1->Lines->Add("newColumns is: " + std::to_string(newColumns));
-  return newRows > 0 && newColumns > 0;
+  return accepted && newRows > 0 && newColumns > 0;
 }
 
 // The TIFF path: loads, checks, asks and resizes; false when it stopped early.
@@ -212,7 +215,7 @@ bool resizeTiff(TMainWindow& w, const ResizeCommand& command) {
 bool resizeLoadedSlots(TMainWindow& w, const ResizeCommand& command) {
   const int n = command.bands;
   int newRows = 0, newColumns = 0;
-  if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns)) {
+  if (!askSize(w, {n, command.truncate, false, false}, newRows, newColumns, true)) {
     // The bands loaded for the resize are not kept.
     for (int k = 0; k < n; ++k) releaseRows(w.*resizeSlots[size_t(k)].bytes, w.bandSlot1Rows);
     return false;

@@ -194,6 +194,34 @@ TEST(Resize, ACancelledResizeKeepsNoBand) {
     }
 }
 
+// Cancelled, the picture path logs the size the boxes hold; the TIFF path
+// logs nothing of it.
+TEST(Resize, ACancelledPictureResizeLogsTheSizeItHeld) {
+  Harness h;
+  for (const bool picture : {true, false}) {
+    SCOPED_TRACE(picture ? "bmp" : "tif");
+    const std::string path = h.tempPath(picture ? "band.bmp" : "band.tif");
+    if (picture)
+      writeBmp24(path, 40, 30, [](int r, int c, int) { return unsigned(r + c); });
+    else
+      writeGrayBand(path, 30, 40, 8, source);
+    ASSERT_TRUE(h.open({path}));
+    h.onModal("Form23", [](TForm*) {
+      Form23->rowsInputBox->setText("12");
+      return mrCancel;
+    });
+    const int logged = h.main()->Memo1->Lines->Count();
+    ASSERT_TRUE(h.click("Scale2"));
+    std::vector<std::string> sizes;
+    for (int i = logged; i < h.main()->Memo1->Lines->Count(); ++i)
+      if ((*h.main()->Memo1->Lines)[i].starts_with("new")) sizes.push_back((*h.main()->Memo1->Lines)[i]);
+    const std::vector<std::string> logsOnCancel = {"newRows is: 12", "newColumns is: 40"};
+    EXPECT_EQ(sizes, picture ? logsOnCancel : std::vector<std::string>());
+    EXPECT_TRUE(ImageForm->Image1->Picture()->Bitmap()->Empty() || !ImageForm->Visible());
+    ASSERT_TRUE(h.click("Close1"));
+  }
+}
+
 TEST(Resize, LandsatRescaleByNineteenTwentieths) {
   Harness h;
   TMainWindow* w = h.main();
