@@ -147,8 +147,10 @@ void TForm11::AddFileButtonClick(TObject*) {
                   " files.  " + chosen[i] + " and the files after it were not added.");
       break;
     }
-    // Each file under its place in the list, however many were chosen at once.
-    const std::string listed = "File[" + std::to_string(fileCount) + "] is: " + chosen[i];
+    // A file chosen with others is logged under its place in that choice;
+    // one chosen alone, under its place in the list.
+    const std::string listed =
+        "File[" + std::to_string(rule == AddFileRule::oneFile ? fileCount : int(i)) + "] is: " + chosen[i];
     if (rule == AddFileRule::oneFile) {
       Memo1->Lines->Add(listed);
       Memo1->Lines->Add("  ");

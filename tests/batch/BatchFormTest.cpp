@@ -133,7 +133,9 @@ TEST(BatchForm, ClosedOtherwiseItDropsItsListAsCloseWindowDoes) {
       EXPECT_EQ(form.fileCountLabel->Caption(), "0");
       EXPECT_TRUE(form.inputFileList.empty());
       const size_t logged = formLog(form).size();
-      for (const std::string& file : next) addFiles(h, form, {file});
+      // Two choices of two files: each file is logged under its place in its choice.
+      addFiles(h, form, {next[0], next[1]});
+      addFiles(h, form, {next[2], next[3]});
       EXPECT_EQ(form.fileCountLabel->Caption(), "4");
       EXPECT_EQ(form.inputFileList, next);
       EXPECT_TRUE(form.SavePathButton->Enabled());
@@ -143,7 +145,7 @@ TEST(BatchForm, ClosedOtherwiseItDropsItsListAsCloseWindowDoes) {
         if (log[i].starts_with("File[")) places.push_back(log[i]);
       std::vector<std::string> expected;
       for (size_t k = 0; k < next.size(); ++k)
-        expected.push_back("File[" + std::to_string(k) + "] is: " + next[k]);
+        expected.push_back("File[" + std::to_string(k % 2) + "] is: " + next[k]);
       EXPECT_EQ(places, expected);
       form.CancelButton->Click();
     });
