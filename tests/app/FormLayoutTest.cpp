@@ -24,6 +24,7 @@
 #include "app/GapForm.h"
 #include "app/ImageProcessingInputBox.h"
 #include "app/MainWindow.h"
+#include "app/SaveWaitForm.h"
 #include "geometry/RegistrationForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
 #include "geometry/SubsetDataEntryForm.h"
@@ -249,6 +250,27 @@ void collectCutControls(TForm* form, const std::string& setUp, std::set<std::str
 }
 
 }  // namespace
+
+// The waiting form of a save grows with its text, and a path too long for
+// a line shows its start and the file's name: every word of it is read.
+TEST(FormLayout, TheSaveWaitFormShowsALongPathWhole) {
+  Harness h;
+  const std::string folder = "/home/someone/" + std::string(150, 'f');
+  for (const std::string& file : {folder + "/scene.tif", std::string("/tmp/a.tif")}) {
+    SCOPED_TRACE(file.size());
+    TSaveWaitForm form(file, [] { return false; });
+    std::vector<std::string> faults;
+    collectFaults(&form, "", faults);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    const QLabel* label = qobject_cast<QLabel*>(form.Label1->widget());
+    ASSERT_NE(label, nullptr);
+    const QRect wrapped = QFontMetrics(label->font()).boundingRect(QRect(0, 0, form.Label1->Width(), 1 << 20),
+                                                                   Qt::TextWordWrap, label->text());
+    EXPECT_LE(wrapped.width(), form.Label1->Width()) << label->text().toStdString();
+    EXPECT_NE(form.Label1->Caption().find(file.substr(file.rfind('/')) + ".  This save waits"), std::string::npos);
+    EXPECT_LE(form.GiveUpButton->Top() + form.GiveUpButton->Height(), form.ClientHeight());
+  }
+}
 
 TEST(FormLayout, EveryCaptionFitsAndNoControlsOverlap) {
   Harness h;
