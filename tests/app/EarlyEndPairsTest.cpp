@@ -3,7 +3,8 @@
 // first, the first's own) and without File | Close between them. The first
 // runs with every control of each dialog it shows moved to an end and is
 // ended on one of its dialogs in a way that dialog offers: its Cancel, its
-// close box, Escape, "abc" typed in its boxes and OK. A command paired with
+// close box (the window manager's close where it shows none), Escape, "abc"
+// typed in its boxes and OK. A command paired with
 // itself is ended in every such way on every dialog it shows (at the
 // dialog's first showing); paired with another, at the shared dialog in one
 // of the ways it offers, each pair another. Where the run ends early, every
@@ -92,7 +93,9 @@ std::string notOffered(TForm* form, Way way) {
     case Way::cancel:
       return shownCancel(*form) ? "" : "the dialog shows no Cancel";
     case Way::closeBox:
-      return hasCloseBox(*form) ? "" : "the dialog shows no close box";
+      // A dialog without a close box of its own is still closed by the
+      // window manager (Alt+F4, its menu), which sends the same close.
+      return "";
     case Way::escape: {
       // Escape presses a Cancel button, else it is the close box.
       for (TComponent* c : form->Components())
