@@ -127,7 +127,8 @@ void TMainWindow::createControls() {
 
   RadioGroup1 = new TRadioGroup(this, "RadioGroup1");
   RadioGroup1->setCaption("Latitude Convention");
-  RadioGroup1->setBounds(875, 574, 135, 70);
+  // Clear of the window's bottom edge, its frame drawn whole.
+  RadioGroup1->setBounds(875, 572, 135, 62);
   RadioGroup1->setVisible(false);
   LandsatRadioButton = new TRadioButton(RadioGroup1, "LandsatRadioButton");
   LandsatRadioButton->setCaption("Landsat");
@@ -135,7 +136,7 @@ void TMainWindow::createControls() {
   LandsatRadioButton->setChecked(true);
   UTMRadioButton = new TRadioButton(RadioGroup1, "UTMRadioButton");
   UTMRadioButton->setCaption("UTM");
-  UTMRadioButton->setBounds(8, 42, 90, 17);
+  UTMRadioButton->setBounds(8, 38, 90, 17);
 
   systemLabel1 = makeLabel(this, "systemLabel1", "Information  Messages ON", 80, 24, true);
   systemLabel1->setWidth(220);

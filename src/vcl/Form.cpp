@@ -251,7 +251,13 @@ void TForm::setVisible(bool v) {
     if (!was && Application && Application->MainForm() != this) frame_->window->awaitFrame();
     // A shown form takes the keyboard: Escape reaches the question just asked.
     frame_->window->activateWindow();
-    if (!was) focusActiveControl();
+    if (!was) {
+      focusActiveControl();
+      // A dialog comes up with its focus drawn where it is, and no mark
+      // left where an earlier showing had it.
+      if (modal_) frame_->window->setAttribute(Qt::WA_KeyboardFocusChange, true);
+      frame_->window->update();
+    }
   } else {
     const bool hadKeyboard = frame_->window->isActiveWindow();
     if (was) frame_->activeControl = frame_->window->focusWidget();

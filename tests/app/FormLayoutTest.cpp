@@ -272,6 +272,21 @@ TEST(FormLayout, TheSaveWaitFormShowsALongPathWhole) {
   }
 }
 
+// The main window's readout group stands clear of the window's edges, its
+// frame and buttons drawn whole.
+TEST(FormLayout, TheLatitudeConventionGroupIsDrawnWhole) {
+  Harness h;
+  TMainWindow* w = h.main();
+  w->RadioGroup1->setVisible(true);
+  const int margin = 4;
+  EXPECT_LE(w->RadioGroup1->Top() + w->RadioGroup1->Height(), w->ClientHeight() - margin);
+  EXPECT_LE(w->RadioGroup1->Left() + w->RadioGroup1->Width(), w->ClientWidth() - margin);
+  for (const TControl* button : {static_cast<const TControl*>(w->LandsatRadioButton),
+                                 static_cast<const TControl*>(w->UTMRadioButton)})
+    EXPECT_LE(button->Top() + button->Height(), w->RadioGroup1->Height() - margin) << button->Name();
+  w->RadioGroup1->setVisible(false);
+}
+
 TEST(FormLayout, EveryCaptionFitsAndNoControlsOverlap) {
   Harness h;
   std::set<std::string> faults;

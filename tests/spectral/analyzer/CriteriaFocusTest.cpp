@@ -1,8 +1,8 @@
 // Where the Spectral Criteria Form gives the focus after a run that ended
 // there, each way a person ends it after moving about the form with the
 // keys and the mouse: the form keeps no focus of that run, and the same
-// command run again gives the focus where a fresh start does, drawn or not
-// as on a fresh start.
+// command run again gives the focus where a fresh start does, drawn as on a
+// fresh start: a dialog comes up with its focus drawn.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -75,6 +75,7 @@ TEST(CriteriaFormFocus, TheNextRunGivesItWhereAFreshStartDoes) {
   auto cancel = [](TForm*) { spectralCriteriaForm->Button2->Click(); };
   const Shown fresh = run(cancel);
   ASSERT_NE(fresh.focus, "none");
+  EXPECT_TRUE(fresh.focusDrawn) << "the dialog comes up with its focus not drawn";
 
   const struct {
     const char* name;
@@ -95,7 +96,6 @@ TEST(CriteriaFormFocus, TheNextRunGivesItWhereAFreshStartDoes) {
     ASSERT_FALSE(spectralCriteriaForm->Visible());
     ASSERT_GT(Application->earlyEnds(), earlyEnds);
     EXPECT_EQ(focusOf(spectralCriteriaForm), "none") << "the run's focus kept for the next showing";
-    EXPECT_EQ(spectralCriteriaForm->widget()->testAttribute(Qt::WA_KeyboardFocusChange), fresh.focusDrawn);
     EXPECT_EQ(run(cancel, true), fresh) << "the same command again, on the same session";
     ++checked;
   }
