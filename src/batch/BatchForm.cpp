@@ -332,6 +332,12 @@ void TForm11::CancelButtonClick(TObject*) {
 
 void TForm11::leave() {
   feedback().setMenuItemEnabled("Close1", true);
+  // The files of a list dropped before its run are no longer shown as added;
+  // a run's log stays.
+  if (fileCount > 0) {
+    Memo1->Lines->Clear();
+    Memo1->Lines->Add("");
+  }
   deleteLists();
   histogramForm->Close();
   fileCount = metadataCursor = extensionCursor = 0;

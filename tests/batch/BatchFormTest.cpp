@@ -2,6 +2,8 @@
 // Close Window and File | Close, and the output names.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+
 #include <algorithm>
 #include <functional>
 
@@ -132,6 +134,13 @@ TEST(BatchForm, ClosedOtherwiseItDropsItsListAsCloseWindowDoes) {
     withBatchForm(h, "BatchProcessPanSharpenFiles1", [&](TForm11& form) {
       EXPECT_EQ(form.fileCountLabel->Caption(), "0");
       EXPECT_TRUE(form.inputFileList.empty());
+      // What the list area shows is what the form holds: none of the files dropped.
+      Application->ProcessMessages();
+      const std::string shown = qobject_cast<QPlainTextEdit*>(form.Memo1->widget())->toPlainText().toStdString();
+      for (const std::string& file : first) {
+        EXPECT_EQ(shown.find(file), std::string::npos) << file;
+        EXPECT_FALSE(formLogHas(form, file)) << file;
+      }
       const size_t logged = formLog(form).size();
       // Two choices of two files: each file is logged under its place in its choice.
       addFiles(h, form, {next[0], next[1]});
