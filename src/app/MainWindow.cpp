@@ -128,7 +128,7 @@ void TMainWindow::createControls() {
   RadioGroup1 = new TRadioGroup(this, "RadioGroup1");
   RadioGroup1->setCaption("Latitude Convention");
   // Clear of the window's bottom edge, its frame drawn whole.
-  RadioGroup1->setBounds(875, 572, 135, 62);
+  RadioGroup1->setBounds(875, 574, 135, 62);
   RadioGroup1->setVisible(false);
   LandsatRadioButton = new TRadioButton(RadioGroup1, "LandsatRadioButton");
   LandsatRadioButton->setCaption("Landsat");
@@ -136,7 +136,7 @@ void TMainWindow::createControls() {
   LandsatRadioButton->setChecked(true);
   UTMRadioButton = new TRadioButton(RadioGroup1, "UTMRadioButton");
   UTMRadioButton->setCaption("UTM");
-  UTMRadioButton->setBounds(8, 38, 90, 17);
+  UTMRadioButton->setBounds(8, 36, 90, 17);
 
   systemLabel1 = makeLabel(this, "systemLabel1", "Information  Messages ON", 80, 24, true);
   systemLabel1->setWidth(220);

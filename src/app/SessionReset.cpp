@@ -114,8 +114,13 @@ std::set<const TControl*> keptValues(const TForm* form, const TMainWindow& w) {
       (form == spectralCriteriaForm && spectralCriteriaForm->CheckBox6->Checked()) || form == Form39 ||
       form == Form40 || form == Form48 || form == Form41)
     keepAll();
-  // The camera calibration is the user's for the whole run.
+  // The camera calibration is the user's for the whole run. The criteria
+  // bars stay where the user or a spectrum put them, with their labels,
+  // for the next session's analyzer.
   if (form == Form52) keepAll();
+  if (form == spectralCriteriaForm)
+    for (int band = 0; band < 9; ++band)
+      kept.insert({spectralCriteriaForm->bandTrackBars[band], spectralCriteriaForm->bandValueLabels[band]});
   if (form == Form10 && !w.resetSubsetCornersOnClose)
     kept = {Form10->ulX, Form10->ulY, Form10->lrX, Form10->lrY, Form10->UL_CORNER_MAPX_Data,
             Form10->UL_CORNER_MAPY_Data, Form10->LR_CORNER_MAPX_Data, Form10->LR_CORNER_MAPY_Data};

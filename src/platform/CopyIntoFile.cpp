@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -68,11 +69,12 @@ enum class Written { none, part, whole };
 // The `size` bytes of `from` into `to`, room for them reserved: first the
 // new length where it is longer (no reader meets a file that ends early);
 // then the bytes from the first on, the shorter length, and the disk.
-Written writeInto(int from, int to, off_t size) {
+Written writeInto(int from, int to, off_t size, const std::function<void()>& beforeNextBlock) {
   struct stat now {};
   if (fstat(to, &now) != 0 || (size > now.st_size && ftruncate(to, size) != 0)) return Written::none;
   std::vector<char> buffer(size_t(1) << 20);
   for (off_t at = 0; at < size;) {
+    if (at > 0) beforeNextBlock();
     const ssize_t got = pread(from, buffer.data(), buffer.size(), at);
     if (got <= 0 || !writeAll(to, buffer.data(), size_t(got), at)) return Written::part;
     at += got;
@@ -146,7 +148,8 @@ Settled settleInFile(const CopyRecord& record, int from) {
     if (!(now.st_size == record.size || ftruncate(to, record.size) == 0) || fsync(to) != 0)
       copy.end = InterruptedCopy::End::notFinished;
   } else {
-    const Written written = reserve(to, record.size) ? writeInto(from, to, record.size) : Written::none;
+    // The record stays where it is until this finish is done.
+    const Written written = reserve(to, record.size) ? writeInto(from, to, record.size, [] {}) : Written::none;
     if (written != Written::whole) copy.end = InterruptedCopy::End::notFinished;
     if (written == Written::part) copy.found = InterruptedCopy::Found::incomplete;
   }
@@ -235,15 +238,23 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   // The file as the copy finds it, once its room is taken.
   bool ready = from >= 0 && to >= 0 && fstat(from, &made) == 0 && syncFolderOf(temporary) &&
                reserve(to, made.st_size) && fstat(to, &file) == 0;
+  std::optional<CopyRecord> recorded;
   if (ready) {
-    const CopyRecord written{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
-                             file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
-                             pageDigests(to, file.st_size).value_or(std::vector<uint32_t>())};
-    ready = createScratchFolder() && writeCopyRecord(record, written);
+    recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
+                          file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
+                          pageDigests(to, file.st_size).value_or(std::vector<uint32_t>())};
+    ready = createScratchFolder() && writeCopyRecord(record, *recorded);
   }
+  // A record gone with its folder (the cache emptied meanwhile) is written
+  // again before the next block: a crash from there on is still repaired.
+  const auto recordKept = [&] {
+    struct stat there {};
+    if (lstat(record.c_str(), &there) == 0 || errno != ENOENT) return;
+    if (createScratchFolder() && writeCopyRecord(record, *recorded)) stepReached("record written again");
+  };
   if (ready) {
     stepReached("record written");
-    const Written written = writeInto(from, to, made.st_size);
+    const Written written = writeInto(from, to, made.st_size, recordKept);
     result.copied = written == Written::whole;
     result.fileUnchanged = written == Written::none;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "display/RGBComparisonForm.h"
 #include "session/AllocationManager.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/FormStates.h"
 #include "support/FormViews.h"
 
@@ -38,7 +40,8 @@ StateView wholeState(const TMainWindow& w) {
 // options dialog while "Save Settings Between Runs" is ticked (but for the
 // lower cutoff, the highlight removal and the intensity array), of the gap
 // data form while it retains them and of the spectral criteria while their
-// "Retain settings" is ticked, the camera calibration always, of the Fourier parameter dialogs and the
+// "Retain settings" is ticked, the criteria bars with their labels and the
+// camera calibration always, of the Fourier parameter dialogs and the
 // histogram scale factor (held for the whole run) and of the end members
 // typed for unmixing; the subset corners a subset command asked to keep; a
 // comparison image kept with "Maintain RGB Comparison Image".
@@ -53,6 +56,10 @@ struct Kept {
             "session.totalVirtualKb",        "session.freeVirtualKb",       "MainWindow.systemLabel1",
             "MainWindow.systemLabel2"};
     valuesOf = {"Form39", "Form40", "Form48", "Form41", "Form52"};
+    for (int band = 0; band < 9; ++band)
+      for (const TControl* bar : std::initializer_list<const TControl*>{spectralCriteriaForm->bandTrackBars[band],
+                                                                        spectralCriteriaForm->bandValueLabels[band]})
+        keys.insert("spectralCriteriaForm." + bar->Name() + valueSuffix);
     if (before.at("imageProcessingInputBox.saveSettingsCheckbox|value") == "ticked") {
       valuesOf.insert("imageProcessingInputBox");
       for (const char* reset : {"lowerCutoffTrackBar", "lowerCutoffValue", "removeHighlightsCheckBox",

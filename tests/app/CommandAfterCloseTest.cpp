@@ -24,6 +24,7 @@
 #include "SessionValues.h"
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "display/DisplayFixtures.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm5.h"
@@ -302,6 +303,9 @@ const std::vector<Sample>& samples() {
          }
          spectralForm->Button1->Click();
          h.answerFirst = nullptr;
+         // The criteria bars the spectra set stay for the next session's
+         // analyzer: moved back by hand here, so that the rest is compared.
+         for (TTrackBar* bar : spectralCriteriaForm->bandTrackBars) bar->setPosition(0);
        },
        [](RecordingHarness& h) {
          open(h, bands(h, "distance", 8, 24, 16, 16));

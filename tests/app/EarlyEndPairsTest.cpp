@@ -287,7 +287,7 @@ class PairHarness : public SightHarness {
 // File | Close, File | Open of the files, then the steps ("A,B"); false
 // when a step is refused.
 bool reachSession(PairHarness& h, const char* files, const std::string& steps) {
-  if (reachable(h, "Close1")) h.click("Close1");
+  closeSession(h);
   const std::vector<std::string> opened = reachFiles(h, files, sightPicture);
   if (!opened.empty() && !h.open(opened)) return false;
   return takeStepsBefore(h, steps);

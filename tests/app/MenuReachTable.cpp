@@ -8,6 +8,7 @@
 
 #include "app/MainMenuTable.h"
 #include "app/MainWindow.h"
+#include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 
 namespace {
@@ -367,9 +368,16 @@ bool reachable(const Harness& h, const std::string& name) {
   return true;
 }
 
+void closeSession(Harness& h) {
+  if (reachable(h, "Close1")) h.click("Close1");
+  // File | Close keeps the criteria bars for the next session's analyzer;
+  // each row starts from them at 0, as a fresh start shows them.
+  for (TTrackBar* bar : spectralCriteriaForm->bandTrackBars) bar->setPosition(0);
+}
+
 void reachRow(Harness& h, const Reach& r, const std::vector<std::vector<std::string>>& opens,
               const std::function<void()>& afterOpen) {
-  if (reachable(h, "Close1")) ASSERT_TRUE(h.click("Close1"));
+  closeSession(h);
   for (const std::vector<std::string>& files : opens) {
     ASSERT_TRUE(reachable(h, "Open1"));
     ASSERT_TRUE(h.open(files));

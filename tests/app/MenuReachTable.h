@@ -41,6 +41,9 @@ bool reachable(const Harness& h, const std::string& name);
 // A row as a user reaches it after the row before: File | Close, File |
 // Open with each selection of opens in turn (afterOpen after each), then
 // the commands before. Fails the test (fatally) when a step is refused.
+// File | Close where the menu offers it, and the criteria bars, which it
+// keeps, put at 0: a session as a fresh start has it.
+void closeSession(Harness& h);
 void reachRow(Harness& h, const Reach& r, const std::vector<std::vector<std::string>>& opens,
               const std::function<void()>& afterOpen = {});
 // The steps a row takes before its command ("A,B": commands clicked, or

@@ -296,6 +296,22 @@ TEST(SessionReset, KeepsTheCameraCalibration) {
   EXPECT_EQ(Form52->cameraCoefficients()[1], 2.0f);
 }
 
+// The criteria bars, with their labels, stay where they were put, "Retain
+// settings" ticked or not; the rest of the criteria form starts afresh.
+TEST(SessionReset, KeepsTheCriteriaBars) {
+  Harness h;
+  openFourBands(h);
+  spectralCriteriaForm->CheckBox6->setChecked(false);
+  spectralCriteriaForm->bandTrackBars[2]->setPosition(1234);
+  const std::string barLabel = spectralCriteriaForm->bandValueLabels[2]->Caption();
+  ASSERT_NE(barLabel, "0");
+  spectralCriteriaForm->TwoSpectraCheckBox->setChecked(true);
+  ASSERT_TRUE(h.click("Close1"));
+  EXPECT_EQ(spectralCriteriaForm->bandTrackBars[2]->Position(), 1234);
+  EXPECT_EQ(spectralCriteriaForm->bandValueLabels[2]->Caption(), barLabel);
+  EXPECT_FALSE(spectralCriteriaForm->TwoSpectraCheckBox->Checked());
+}
+
 TEST(SessionReset, SubsetCornersSurviveOneCloseWhenAsked) {
   Harness h;
   TMainWindow* w = h.main();

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -152,6 +153,26 @@ TEST_F(InterruptedSaves, ACacheEmptiedDuringTheSessionIsRepairedByTheNextStart) 
     expectWhole(names, kill.becomesNew ? newPicture : oldPicture);
     expectNothingLeft(run, names.size());
   }
+}
+
+// The cache emptied while the copy into the file runs, between its blocks;
+// the copy writes its record again before its next block and is killed
+// right after: the next start finishes the copy under both names.
+TEST_F(InterruptedSaves, ACacheEmptiedDuringTheCopyIsRepairedByTheNextStart) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ChildCopy copy = saving(run, names.front(), newPicture,
+                          "part copied=" + std::to_string(SIGSTOP) + ",record written again=" + std::to_string(SIGKILL));
+  ASSERT_TRUE(within(std::chrono::seconds(120), [&] { return processState(copy.pid()) == 'T'; }))
+      << "the copy did not reach its copy into the file";
+  fs::remove_all(run.home + "/cache");
+  copy.signal(SIGCONT);
+  ASSERT_NO_FATAL_FAILURE(expectKilled(copy));
+  const Said said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.front()));
+  expectWhole(names, newPicture);
+  expectNothingLeft(run, names.size());
 }
 
 // Another copy of the program holds the file's lock (the test stands in
