@@ -204,9 +204,10 @@ void runMenuCommand(TMainWindow& w, const std::string& item, const std::function
     throw;
   }
   Waiting form = std::exchange(named, Waiting{});
-  if (!run->endedEarly()) lastRunsSlots = {found, SlotNames(w)};
-  if (run->endedEarly())
+  if (run->endedEarly()) {
     endEarly(*run, form.release);
-  else if (form.form && form.form->Visible())
-    waiting = {std::move(run), form.form, std::move(form.release)};
+    return;
+  }
+  lastRunsSlots = {found, SlotNames(w)};
+  if (form.form && form.form->Visible()) waiting = {std::move(run), form.form, std::move(form.release)};
 }
