@@ -28,6 +28,9 @@ namespace {
 const std::string recordPrefix = "copyInto-";
 // A record whose file and new file were not found, kept and told once.
 const std::string toldPrefix = recordPrefix + "told-";
+// How long the record of a copy whose folder was moved away waits for the
+// folder to come back, once told.
+constexpr time_t keptRecordSeconds = time_t(30) * 24 * 60 * 60;
 
 LockWait& lockWait() {
   static LockWait wait;
@@ -324,6 +327,11 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
         if (toldWaiting.insert(path).second) interrupted().push_back(settled.copy);
         break;
       case Settled::Record::keep:
+        if (toldBefore && written.tv_sec < time(nullptr) - keptRecordSeconds) {
+          // Told long ago, and the folder never came back: let go.
+          unlink(path.c_str());
+          break;
+        }
         recorded.stay.insert(record->temporary);
         if (!toldBefore) {
           interrupted().push_back(settled.copy);

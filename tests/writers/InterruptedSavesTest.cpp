@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -225,7 +226,8 @@ TEST_F(InterruptedSaves, AMovedFolderIsToldTrueAndItsNewFileNamed) {
             "The save of " + names.front() + " was interrupted, and neither " + names.front() +
                 " nor its new file is where it was: their folder has been moved, renamed or deleted.  " +
                 names.front() + " may be incomplete.  The complete new file is the hidden file " + newFiles[0] +
-                " in that folder; should the folder come back to its place, the next start finishes the save.");
+                " in that folder; should the folder come back to its place within 30 days, the next start "
+                "finishes the save.");
   EXPECT_TRUE(readBytes(moved + "/" + newFiles[0]) == bytes[newPicture.text()]) << "the new file is not whole";
   EXPECT_EQ(saveMessage(nextStart(run)), "") << "told again";
   fs::rename(moved, run.folder);
@@ -234,6 +236,34 @@ TEST_F(InterruptedSaves, AMovedFolderIsToldTrueAndItsNewFileNamed) {
   EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.front()));
   expectWhole(names, newPicture);
   expectNothingLeft(run, names.size());
+}
+
+// A folder moved away that does not come back: 30 days after a start told
+// of it, the record, the ended copy's folder and its lock go, and the
+// moved folder keeps the new file.
+TEST_F(InterruptedSaves, AMovedFolderThatStaysAwayIsLetGoAfterThirtyDays) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+  const std::vector<std::string> newFiles = hidden(run.folder);
+  ASSERT_EQ(newFiles.size(), 1u);
+  const std::string moved = run.folder + "-renamed";
+  fs::rename(run.folder, moved);
+  EXPECT_NE(saveMessage(nextStart(run)), "");
+  const auto aged = [&](int days) {
+    for (const auto& entry : fs::recursive_directory_iterator(run.cache()))
+      if (entry.path().filename().string().starts_with("copyInto-")) {
+        const timespec then[2] = {{time(nullptr) - days * 86400, 0}, {time(nullptr) - days * 86400, 0}};
+        utimensat(AT_FDCWD, entry.path().c_str(), then, AT_SYMLINK_NOFOLLOW);
+      }
+  };
+  aged(29);
+  EXPECT_EQ(saveMessage(nextStart(run)), "");
+  EXPECT_FALSE(fs::is_empty(run.cache())) << "let go before its time";
+  aged(31);
+  EXPECT_EQ(saveMessage(nextStart(run)), "");
+  EXPECT_TRUE(!fs::exists(run.cache()) || fs::is_empty(run.cache())) << "the record, the copy's folder or its lock stays";
+  EXPECT_TRUE(readBytes(moved + "/" + newFiles[0]) == bytes[newPicture.text()]) << "the new file is not whole";
 }
 
 // What a start says it found: the file and its new file deleted since; the
