@@ -162,8 +162,9 @@ TEST_F(InterruptedSaves, ACacheEmptiedDuringTheSessionIsRepairedByTheNextStart) 
 TEST_F(InterruptedSaves, ACacheEmptiedDuringTheCopyIsRepairedByTheNextStart) {
   const Run run = newRun();
   const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
-  ChildCopy copy = saving(run, names.front(), newPicture,
-                          "part copied=" + std::to_string(SIGSTOP) + ",record written again=" + std::to_string(SIGKILL));
+  const std::string signals =
+      "part copied=" + std::to_string(SIGSTOP) + ",record written again=" + std::to_string(SIGKILL);
+  ChildCopy copy = saving(run, names.front(), newPicture, signals);
   ASSERT_TRUE(within(std::chrono::seconds(120), [&] { return processState(copy.pid()) == 'T'; }))
       << "the copy did not reach its copy into the file";
   fs::remove_all(run.home + "/cache");
@@ -262,7 +263,8 @@ TEST_F(InterruptedSaves, AMovedFolderThatStaysAwayIsLetGoAfterThirtyDays) {
   EXPECT_FALSE(fs::is_empty(run.cache())) << "let go before its time";
   aged(31);
   EXPECT_EQ(saveMessage(nextStart(run)), "");
-  EXPECT_TRUE(!fs::exists(run.cache()) || fs::is_empty(run.cache())) << "the record, the copy's folder or its lock stays";
+  EXPECT_TRUE(!fs::exists(run.cache()) || fs::is_empty(run.cache()))
+      << "the record, the copy's folder or its lock stays";
   EXPECT_TRUE(readBytes(moved + "/" + newFiles[0]) == bytes[newPicture.text()]) << "the new file is not whole";
 }
 
