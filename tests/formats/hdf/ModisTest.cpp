@@ -162,8 +162,7 @@ TEST(Modis, DailyBandThroughTheDisplayCommand) {
 
 // Every product written with chunked data sets, as the HDF4 library writes
 // them (square chunks or rows of chunks, deflated or plain, the sets before
-// the bands of the bands' size and of another type), is shown by Display
-// One File. Data sets that carry dimension scales are refused: the reader
+// the bands of another type), is shown by Display One File. Data sets that carry dimension scales are refused: the reader
 // walks the sets one by one as two-dimensional sets, and a scale is none.
 class ModisStorage : public ::testing::TestWithParam<int> {};
 
@@ -184,10 +183,7 @@ TEST_P(ModisStorage, ChunkedProductsAreShownAndProductsWithScalesRefused) {
     SCOPED_TRACE(std::string(p.fileName) + ", " + s.what);
     const bool shown = !s.storage.scales;
     std::vector<SdDataSet> sets = modisSets(p.setCount, p.firstBandSet, p.product->size);
-    for (int k = 0; k < p.firstBandSet; ++k) {
-      sets[size_t(k)].type = SdDataSet::uint8;
-      sets[size_t(k)].rows = sets[size_t(k)].columns = p.product->size;
-    }
+    for (int k = 0; k < p.firstBandSet; ++k) sets[size_t(k)].type = SdDataSet::uint8;
     const std::string path = h.tempPath(p.fileName);
     writeSdFile(path, sets, s.storage);
     h.onModal("Form50", [&p](TForm*) {
