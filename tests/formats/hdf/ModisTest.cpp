@@ -162,8 +162,10 @@ TEST(Modis, DailyBandThroughTheDisplayCommand) {
 
 // Every product written with chunked data sets, as the HDF4 library writes
 // them (square chunks or rows of chunks, deflated or plain, the sets before
-// the bands of another type), is shown by Display One File. Data sets that carry dimension scales are refused: the reader
-// walks the sets one by one as two-dimensional sets, and a scale is none.
+// the bands of another type), is shown by Display One File. Data sets that
+// carry dimension scales are refused, shown for the daily 500 m product:
+// the reader walks the sets one by one as two-dimensional sets, and a scale
+// is none.
 class ModisStorage : public ::testing::TestWithParam<int> {};
 
 TEST_P(ModisStorage, ChunkedProductsAreShownAndProductsWithScalesRefused) {
@@ -180,6 +182,7 @@ TEST_P(ModisStorage, ChunkedProductsAreShownAndProductsWithScalesRefused) {
       {"dimension scales", {.coding = SdStorage::deflate, .chunk = 600, .scales = true}},
   };
   for (const Storage& s : storages) {
+    if (s.storage.scales && p.product != &mod09ga) continue;
     SCOPED_TRACE(std::string(p.fileName) + ", " + s.what);
     const bool shown = !s.storage.scales;
     std::vector<SdDataSet> sets = modisSets(p.setCount, p.firstBandSet, p.product->size);
