@@ -10,9 +10,16 @@ namespace {
 // A path too long for a line of the form shows its start and its end, the
 // file's name.
 std::string shownPath(const std::string& file) {
-  constexpr size_t longest = 56, start = 20;
+  constexpr size_t longest = 56;
   if (file.size() <= longest) return file;
-  return file.substr(0, start) + "..." + file.substr(file.size() - (longest - start - 3));
+  // Cut between characters, never inside one of several bytes.
+  const auto isContinuation = [&file](size_t at) {
+    return (static_cast<unsigned char>(file[at]) & 0xC0) == 0x80;
+  };
+  size_t start = 20, end = file.size() - (longest - start - 3);
+  while (start > 0 && isContinuation(start)) --start;
+  while (end < file.size() && isContinuation(end)) ++end;
+  return file.substr(0, start) + "..." + file.substr(end);
 }
 
 }  // namespace

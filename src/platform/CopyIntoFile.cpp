@@ -28,8 +28,8 @@ namespace {
 const std::string recordPrefix = "copyInto-";
 // A record whose file and new file were not found, kept and told once.
 const std::string toldPrefix = recordPrefix + "told-";
-// How long the record of a copy whose folder was moved away waits for the
-// folder to come back, once told.
+// How long after its copy ended the record of a copy whose folder was
+// moved away waits for the folder to come back.
 constexpr time_t keptRecordSeconds = time_t(30) * 24 * 60 * 60;
 
 LockWait& lockWait() {
@@ -276,11 +276,11 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   return result;
 }
 
-namespace {
-
-bool later(const timespec& a, const timespec& b) {
+bool newerCopyRecord(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
+
+namespace {
 
 // The records of a folder with when each was last written, the newest first.
 std::vector<std::pair<timespec, std::string>> recordsByTime(const std::string& copyFolder) {
@@ -291,7 +291,7 @@ std::vector<std::pair<timespec, std::string>> recordsByTime(const std::string& c
     records.emplace_back(info.st_mtim, name);
   }
   std::stable_sort(records.begin(), records.end(),
-                   [](const auto& a, const auto& b) { return later(a.first, b.first); });
+                   [](const auto& a, const auto& b) { return newerCopyRecord(a.first, b.first); });
   return records;
 }
 
@@ -301,8 +301,6 @@ timespec newestCopyRecord(const std::string& copyFolder) {
   const auto records = recordsByTime(copyFolder);
   return records.empty() ? timespec{} : records.front().first;
 }
-
-bool newerCopyRecord(const timespec& a, const timespec& b) { return later(a, b); }
 
 RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std::string& copyName) {
   // A copy told as waiting is not told so again at the next settling.
@@ -328,7 +326,7 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
         break;
       case Settled::Record::keep:
         if (toldBefore && written.tv_sec < time(nullptr) - keptRecordSeconds) {
-          // Told long ago, and the folder never came back: let go.
+          // Told of, and the folder has not come back for that long: let go.
           unlink(path.c_str());
           break;
         }

@@ -58,16 +58,6 @@ std::string listed(const Set& items) {
   return said.empty() ? " nothing" : said;
 }
 
-// The windows whose pictures are not the same in both.
-std::set<std::string> differing(const Pictures& a, const Pictures& b) {
-  std::set<std::string> names;
-  for (const auto& [name, digest] : a)
-    if (!b.count(name) || b.at(name) != digest) names.insert(name);
-  for (const auto& [name, digest] : b)
-    if (!a.count(name)) names.insert(name);
-  return names;
-}
-
 // How a run ended: early (and what it told then), or finished with what it left.
 struct Outcome {
   bool endedEarly = false;
@@ -165,7 +155,7 @@ TEST_P(FinishedRuns, KeepWhatTheyMadeWithHintsOnOrOff) {
                       << listed(off.left.enabled);
       if (outcome.left.pictures != off.left.pictures)
         ADD_FAILURE() << row->item << " with hints leaves other pictures in"
-                      << listed(differing(outcome.left.pictures, off.left.pictures));
+                      << listed(differingPictures(outcome.left.pictures, off.left.pictures));
       if (outcome.left.filesWritten != off.left.filesWritten)
         ADD_FAILURE() << row->item << " with hints writes " << outcome.left.filesWritten << " files, without "
                       << off.left.filesWritten;

@@ -256,7 +256,11 @@ void collectCutControls(TForm* form, const std::string& setUp, std::set<std::str
 TEST(FormLayout, TheSaveWaitFormShowsALongPathWhole) {
   Harness h;
   const std::string folder = "/home/someone/" + std::string(150, 'f');
-  for (const std::string& file : {folder + "/scene.tif", std::string("/tmp/a.tif")}) {
+  // "é" is two bytes: a cut never falls inside it.
+  std::string accented;
+  for (int i = 0; i < 80; ++i) accented += "\xC3\xA9";
+  for (const std::string& file :
+       {folder + "/scene.tif", std::string("/tmp/a.tif"), "/home/" + accented + "/scene.tif"}) {
     SCOPED_TRACE(file.size());
     TSaveWaitForm form(file, [] { return false; });
     std::vector<std::string> faults;
@@ -267,6 +271,7 @@ TEST(FormLayout, TheSaveWaitFormShowsALongPathWhole) {
     const QRect wrapped = QFontMetrics(label->font()).boundingRect(QRect(0, 0, form.Label1->Width(), 1 << 20),
                                                                    Qt::TextWordWrap, label->text());
     EXPECT_LE(wrapped.width(), form.Label1->Width()) << label->text().toStdString();
+    EXPECT_EQ(label->text().toStdString(), form.Label1->Caption()) << "not whole characters";
     EXPECT_NE(form.Label1->Caption().find(file.substr(file.rfind('/')) + ".  This save waits"), std::string::npos);
     EXPECT_LE(form.GiveUpButton->Top() + form.GiveUpButton->Height(), form.ClientHeight());
   }

@@ -51,20 +51,11 @@ struct RunSeen {
   std::multimap<std::string, std::vector<uint8_t>> files;
 };
 
-std::string lines(const std::vector<std::string>& said) {
+template <class Lines>
+std::string lines(const Lines& said) {
   std::string text;
   for (const std::string& line : said) text += "\n    \"" + line + "\"";
   return text.empty() ? " nothing" : text;
-}
-
-// The windows whose pictures differ.
-std::string differing(const Pictures& a, const Pictures& b) {
-  std::string names;
-  for (const auto& [name, digest] : a)
-    if (!b.count(name) || b.at(name) != digest) names += " " + name;
-  for (const auto& [name, digest] : b)
-    if (!a.count(name)) names += " " + name;
-  return names;
 }
 
 // The commands whose second run works on what the first one made.
@@ -153,7 +144,8 @@ TEST_P(RunAgain, TheSecondRunDoesWhatTheFirstDid) {
                                            << lines(second.logged);
     EXPECT_EQ(first.forms, second.forms) << item << " run again shows other forms";
     EXPECT_TRUE(first.pictures == second.pictures)
-        << item << " run again leaves other pictures in" << differing(first.pictures, second.pictures);
+        << item << " run again leaves other pictures in"
+        << lines(differingPictures(first.pictures, second.pictures));
     EXPECT_TRUE(first.files == second.files) << item << " run again writes other files or other bytes";
   }
 }

@@ -27,3 +27,12 @@ Pictures windowPictures() {
   }
   return held;
 }
+
+std::set<std::string> differingPictures(const Pictures& a, const Pictures& b) {
+  std::set<std::string> names;
+  for (const auto& [name, digest] : a)
+    if (!b.count(name) || b.at(name) != digest) names.insert(name);
+  for (const auto& [name, digest] : b)
+    if (!a.count(name)) names.insert(name);
+  return names;
+}

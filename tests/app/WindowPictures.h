@@ -12,5 +12,8 @@ using Pictures = std::map<std::string, uint64_t>;
 
 Pictures windowPictures();
 
+// The windows whose pictures are not the same in both.
+std::set<std::string> differingPictures(const Pictures& a, const Pictures& b);
+
 // The names of the windows on screen, the main window left out.
 std::set<std::string> windowsOnScreen();

@@ -239,9 +239,9 @@ TEST_F(InterruptedSaves, AMovedFolderIsToldTrueAndItsNewFileNamed) {
   expectNothingLeft(run, names.size());
 }
 
-// A folder moved away that does not come back: 30 days after a start told
-// of it, the record, the ended copy's folder and its lock go, and the
-// moved folder keeps the new file.
+// A folder moved away that does not come back: told of, and 30 days after
+// the copy ended, the record, the ended copy's folder and its lock go, and
+// the moved folder keeps the new file.
 TEST_F(InterruptedSaves, AMovedFolderThatStaysAwayIsLetGoAfterThirtyDays) {
   const Run run = newRun();
   const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
