@@ -1,14 +1,41 @@
 #include "vcl/TrackBar.h"
 
+#include <QPainter>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <utility>
 
 #include "vcl/Label.h"
 #include "vcl/QtSupport.h"
 
+namespace {
+
+// The style colours the tick marks of a slider by whether its groove came
+// from its pixmap cache, so the first bar drawn in each state had highlighted
+// ticks, focused or not. Ticks drawn in a pass of their own always look alike.
+class TickedSlider : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    if (tickPosition() == NoTicks) return;
+    option.subControls = QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+  }
+};
+
+}  // namespace
+
 TTrackBar::TTrackBar(TWinControl* parent, const std::string& name) : TControl(parent, name) {
-  auto* slider = new QSlider(Qt::Horizontal, hostOf(parent));
+  auto* slider = new TickedSlider(Qt::Horizontal, hostOf(parent));
   slider->setTickPosition(QSlider::TicksBelow);
   attachWidget(slider);
   setBounds(0, 0, 150, 45);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "RecordingInteraction.h"
@@ -319,6 +322,35 @@ TEST_F(Forms, AShownFormGivesTheKeyboardToItsActiveControl) {
   typeKeys("75");
   EXPECT_EQ(columns->Text(), "75");
   EXPECT_EQ(rows->Text(), "480");
+}
+
+// Bars in the same state look the same, whichever is drawn first and
+// wherever the focus has been: a highlighted bar reads as the focused one.
+TEST_F(Forms, TrackBarsOutOfFocusAreDrawnAlike) {
+  TForm form(nullptr, "CriteriaForm");
+  std::vector<TTrackBar*> bars;
+  for (int i = 0; i < 3; ++i) {
+    bars.push_back(new TTrackBar(&form, "TrackBar" + std::to_string(i + 1)));
+    bars.back()->setBounds(10, 10 + 60 * i, 150, 45);
+    bars.back()->setMax(255);
+  }
+  auto* include = new TCheckBox(&form, "IncludeCheckBox");
+  include->setBounds(200, 10, 100, 20);
+  auto drawnAlike = [&](const char* when) {
+    QImage first = bars[1]->widget()->grab().toImage();
+    for (TTrackBar* bar : bars) {
+      if (bar->widget()->hasFocus()) continue;
+      EXPECT_EQ(bar->widget()->grab().toImage(), first) << bar->Name() << " " << when;
+    }
+  };
+  QPixmapCache::clear();  // the first drawing of each state is the one that differed
+  form.Show();
+  include->SetFocus();
+  drawnAlike("first shown");
+  bars[2]->SetFocus();
+  QPixmapCache::clear();
+  include->SetFocus();
+  drawnAlike("after the focus left the third bar");
 }
 
 // Shown again, a form gives the keyboard to its first control that takes
