@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -71,19 +72,71 @@ enum class Written { none, part, whole };
 
 // The `size` bytes of `from` into `to`, room for them reserved: first the
 // new length where it is longer (no reader meets a file that ends early);
-// then the bytes from the first on, the shorter length, and the disk.
-Written writeInto(int from, int to, off_t size, const std::function<void()>& beforeNextBlock) {
+// then the bytes from the first on, the shorter length, and the disk. The
+// digests of the pages written go to `pages`.
+Written writeInto(int from, int to, off_t size, const std::function<void()>& beforeNextBlock,
+                  std::vector<uint32_t>& pages) {
   struct stat now {};
   if (fstat(to, &now) != 0 || (size > now.st_size && ftruncate(to, size) != 0)) return Written::none;
   std::vector<char> buffer(size_t(1) << 20);
+  pages.clear();
   for (off_t at = 0; at < size;) {
     if (at > 0) beforeNextBlock();
     const ssize_t got = pread(from, buffer.data(), buffer.size(), at);
     if (got <= 0 || !writeAll(to, buffer.data(), size_t(got), at)) return Written::part;
+    appendPageDigests(reinterpret_cast<const unsigned char*>(buffer.data()), size_t(got), pages);
     at += got;
     stepReached("part copied");
   }
   return ftruncate(to, size) == 0 && fsync(to) == 0 ? Written::whole : Written::part;
+}
+
+// What the last copy into a file left there, kept in the folder the copies
+// share: the file's pages need not be read again for the next copy's
+// record while the file is as that copy left it. Only ever a help: without
+// it the pages are read; a wrong digest only makes a crashed copy's file
+// look changed since, never as the copy left it.
+std::string knownPagesPath(dev_t device, ino_t inode) {
+  const std::string shared = sharedCacheFolder();
+  return shared.empty() ? "" : shared + "/KnownPages/" + std::to_string(device) + "-" + std::to_string(inode);
+}
+
+constexpr size_t mostKnownFiles = 16;
+
+void keepKnownPages(const std::string& target, int to, std::vector<uint32_t> pages) {
+  struct stat now {};
+  if (fstat(to, &now) != 0) return;
+  const std::string path = knownPagesPath(now.st_dev, now.st_ino);
+  const std::string folder = ExtractFilePath(path);
+  if (path.empty() || (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) return;
+  const CopyRecord known{target, "", now.st_dev, now.st_ino, now.st_size, now.st_mode, now.st_gid,
+                         true, now.st_size, now.st_ctim, std::move(pages)};
+  if (!writeCopyRecordUnsynced(path, known)) return;
+  // The files copied into last are kept.
+  std::vector<std::pair<timespec, std::string>> kept;
+  for (const std::string& name : folderEntries(folder)) {
+    struct stat info {};
+    if (lstat((folder + name).c_str(), &info) == 0) kept.emplace_back(info.st_mtim, name);
+  }
+  if (kept.size() <= mostKnownFiles) return;
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return newerCopyRecord(a.first, b.first); });
+  for (size_t i = mostKnownFiles; i < kept.size(); ++i) unlink((folder + kept[i].second).c_str());
+}
+
+// The digests of the file's pages: those the last copy into it left where
+// it is still as that copy left it, else read.
+std::vector<uint32_t> oldPageDigests(int to, const struct stat& file) {
+  const std::string path = knownPagesPath(file.st_dev, file.st_ino);
+  if (!path.empty()) {
+    std::optional<CopyRecord> known = readCopyRecord(path);
+    if (known && known->knowsOldFile && known->device == file.st_dev && known->inode == file.st_ino &&
+        known->oldSize == file.st_size && known->oldChanged.tv_sec == file.st_ctim.tv_sec &&
+        known->oldChanged.tv_nsec == file.st_ctim.tv_nsec && !(known->oldPages.empty() && file.st_size > 0))
+      return std::move(known->oldPages);
+    if (known) unlink(path.c_str());
+  }
+  stepReached("old pages read");
+  return pageDigests(to, file.st_size).value_or(std::vector<uint32_t>());
 }
 
 // How a recorded copy came out at a start, and what becomes of its record:
@@ -152,7 +205,10 @@ Settled settleInFile(const CopyRecord& record, int from) {
       copy.end = InterruptedCopy::End::notFinished;
   } else {
     // The record stays where it is until this finish is done.
-    const Written written = reserve(to, record.size) ? writeInto(from, to, record.size, [] {}) : Written::none;
+    std::vector<uint32_t> pages;
+    const Written written =
+        reserve(to, record.size) ? writeInto(from, to, record.size, [] {}, pages) : Written::none;
+    if (written == Written::whole) keepKnownPages(record.target, to, std::move(pages));
     if (written != Written::whole) copy.end = InterruptedCopy::End::notFinished;
     if (written == Written::part) copy.found = InterruptedCopy::Found::incomplete;
   }
@@ -237,15 +293,16 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
                             const std::string& record) {
   CopyIntoResult result;
   const int from = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat made {}, file {};
-  // The file as the copy finds it, once its room is taken.
+  struct stat made {}, found {}, file {};
+  // The file as the copy finds it (what its pages are known by), and once its room is taken.
   bool ready = from >= 0 && to >= 0 && fstat(from, &made) == 0 && syncFolderOf(temporary) &&
-               reserve(to, made.st_size) && fstat(to, &file) == 0;
+               fstat(to, &found) == 0 && reserve(to, made.st_size) && fstat(to, &file) == 0;
   std::optional<CopyRecord> recorded;
+  std::vector<uint32_t> pages;
   if (ready) {
     recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
-                          pageDigests(to, file.st_size).value_or(std::vector<uint32_t>())};
+                          oldPageDigests(to, found)};
     ready = createScratchFolder() && writeCopyRecord(record, *recorded);
   }
   // A record gone with its folder (the cache emptied meanwhile) is written
@@ -257,12 +314,13 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   };
   if (ready) {
     stepReached("record written");
-    const Written written = writeInto(from, to, made.st_size, recordKept);
+    const Written written = writeInto(from, to, made.st_size, recordKept, pages);
     result.copied = written == Written::whole;
     result.fileUnchanged = written == Written::none;
   }
   if (result.copied) {
     stepReached("copied");
+    keepKnownPages(target, to, std::move(pages));
     unlink(record.c_str());
     stepReached("record removed");
     unlink(temporary.c_str());

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
 #include "platform/FileNames.h"
+#include "platform/ParallelParts.h"
 
 namespace {
 
@@ -138,6 +140,17 @@ uint32_t pageDigest(const unsigned char* bytes, size_t size) {
   return uint32_t(state ^ (state >> 29));
 }
 
+void appendPageDigests(const unsigned char* bytes, size_t size, std::vector<uint32_t>& digests) {
+  const size_t first = digests.size(), pages = size_t(pagesOf(off_t(size)));
+  digests.resize(first + pages);
+  platform::forEachPartInParallel(0, int64_t(pages), 64, [&](int64_t from, int64_t end) {
+    for (size_t page = size_t(from); page < size_t(end); ++page) {
+      const size_t at = page * size_t(recordPage);
+      digests[first + page] = pageDigest(bytes + at, std::min(size - at, size_t(recordPage)));
+    }
+  });
+}
+
 std::optional<std::vector<uint32_t>> pageDigests(int fd, off_t size) {
   if (size < 0 || pagesOf(size) > mostPages) return std::nullopt;
   std::vector<uint32_t> digests;
@@ -151,14 +164,15 @@ std::optional<std::vector<uint32_t>> pageDigests(int fd, off_t size) {
       if (read <= 0) return std::nullopt;
       got += size_t(read);
     }
-    for (size_t page = 0; page < got; page += size_t(recordPage))
-      digests.push_back(pageDigest(buffer.data() + page, std::min(got - page, size_t(recordPage))));
+    appendPageDigests(buffer.data(), got, digests);
     at += off_t(got);
   }
   return digests;
 }
 
-bool writeCopyRecord(const std::string& path, const CopyRecord& record) {
+namespace {
+
+bool writeRecordBytes(const std::string& path, const CopyRecord& record, bool onTheDisk) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const std::string bytes = recordBytes(record);
@@ -168,10 +182,21 @@ bool writeCopyRecord(const std::string& path, const CopyRecord& record) {
     written = put > 0;
     if (written) at += size_t(put);
   }
-  written = written && fsync(fd) == 0;
+  written = written && (!onTheDisk || fsync(fd) == 0);
   if (close(fd) != 0) written = false;
-  if (written && syncFolderOf(path)) return true;
+  if (written && (!onTheDisk || syncFolderOf(path))) return true;
   unlink(path.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool writeCopyRecord(const std::string& path, const CopyRecord& record) { return writeRecordBytes(path, record, true); }
+
+bool writeCopyRecordUnsynced(const std::string& path, const CopyRecord& record) {
+  const std::string part = path + ".part";
+  if (writeRecordBytes(part, record, false) && rename(part.c_str(), path.c_str()) == 0) return true;
+  unlink(part.c_str());
   return false;
 }
 

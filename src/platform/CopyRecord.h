@@ -34,6 +34,9 @@ constexpr off_t recordPage = 4096;
 
 // A digest of a page's bytes (the last page of a file may be shorter).
 uint32_t pageDigest(const unsigned char* bytes, size_t size);
+// The digests of `size` bytes that begin at a page, page by page, appended
+// to `digests`; worked out on all cores.
+void appendPageDigests(const unsigned char* bytes, size_t size, std::vector<uint32_t>& digests);
 // The digests of the first `size` bytes of the open file, page by page;
 // nullopt when they cannot be read (a file this user may write but not
 // read) or when they are too many to keep.
@@ -41,5 +44,8 @@ std::optional<std::vector<uint32_t>> pageDigests(int fd, off_t size);
 
 // Written and on the disk, with its name; false (nothing left) when it cannot be.
 bool writeCopyRecord(const std::string& path, const CopyRecord& record);
+// Written whole under its name, or not at all, but not waited for on the
+// disk: for what only saves work (a crash may leave the older one or none).
+bool writeCopyRecordUnsynced(const std::string& path, const CopyRecord& record);
 // The record at `path`, when it is a plain file that holds one whole.
 std::optional<CopyRecord> readCopyRecord(const std::string& path);

@@ -343,6 +343,8 @@ void releaseOnEndingSignals() {
 
 }  // namespace
 
+std::string sharedCacheFolder() { return scratchFolderClaimed() ? held.base : ""; }
+
 std::string scratchFolder() {
   if (!folderOverride().empty()) return folderOverride();
   if (held.made) return held.folder;

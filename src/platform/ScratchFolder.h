@@ -14,6 +14,9 @@ std::string scratchCopyName();
 // Whether this copy holds its folder's lock (and works in that folder):
 // what it leaves there is swept by a later start once it has ended.
 bool scratchFolderClaimed();
+// The private folder that holds every copy's folder, for what the copies
+// share and outlives them; "" until this copy has claimed its own there.
+std::string sharedCacheFolder();
 // The user's home folder ($HOME, else the account's).
 std::string homeFolder();
 // Full path of a scratch file by its fixed name ("band80ScratchFile.bin").

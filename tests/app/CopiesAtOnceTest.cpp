@@ -21,6 +21,7 @@
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
+#include "support/LeftInCache.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(CopiesAtOnce, EachResultIsTheSameAsItsRunAlone) {
     for (std::string line; std::getline(messages, line);)
       EXPECT_EQ(line.find("cratch"), std::string::npos) << copy << line;
   }
-  EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "every copy took its folder with it";
+  EXPECT_TRUE(leftInCache(cache + "/tessavir").empty()) << "every copy took its folder with it";
   fs::remove_all(temp);
 }
 

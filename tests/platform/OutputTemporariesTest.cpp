@@ -26,6 +26,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/SystemHooks.h"
 #include "support/ChildCopy.h"
+#include "support/LeftInCache.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(OutputTemporaries, ACopyEndedWhileWritingLeavesTheOldFileAndNoTemporary) {
     if (ending.oldFile) EXPECT_EQ(contents(output), "old");
     EXPECT_EQ(names(folder), ending.oldFile ? std::set<std::string>{"z-1.tif"} : std::set<std::string>{});
   }
-  EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "every copy's folder and notes went";
+  EXPECT_TRUE(leftInCache(cache + "/tessavir").empty()) << "every copy's folder and notes went";
 }
 
 // A copy of the program that writes TESSAVIR_TEST_OUTPUT anew, a file of
@@ -203,7 +204,7 @@ TEST(OutputTemporaries, AnEndingSignalWaitsForTheCopyIntoAFile) {
   EXPECT_EQ(one.st_ino, two.st_ino);
   EXPECT_EQ(one.st_nlink, 2u);
   EXPECT_EQ(names(temp.path()), (std::set<std::string>{"cache", "hl.tif", "hl_other.tif"}));
-  EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "the copy's folder and notes went";
+  EXPECT_TRUE(leftInCache(cache + "/tessavir").empty()) << "the copy's folder and notes went";
 }
 
 // A copy of the program that only starts, as the program does, and tells
@@ -288,7 +289,7 @@ TEST(OutputTemporaries, ARecordedCopyTheNextStartCannotFinishIsToldAndKeptInSigh
       EXPECT_EQ(info.st_mode & 07777, 0640u);
     }
     for (const std::string& name : names(folder)) EXPECT_FALSE(name.starts_with(".")) << name;
-    EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "the record, the note or a folder stayed";
+    EXPECT_TRUE(leftInCache(cache + "/tessavir").empty()) << "the record, the note or a folder stayed";
   }
 }
 
@@ -308,5 +309,5 @@ TEST(OutputTemporaries, ANewFileLeftInAnEndedCopysFolderIsMovedInSight) {
             std::vector<std::string>{told(InterruptedCopy::End::leftOver, "", home + "/pic (new copy 2).tif")});
   EXPECT_EQ(contents(home + "/pic (new copy 2).tif"), "whole");
   EXPECT_EQ(contents(home + "/pic (new copy).tif"), "an earlier one");
-  EXPECT_TRUE(fs::is_empty(cache + "/tessavir"));
+  EXPECT_TRUE(leftInCache(cache + "/tessavir").empty());
 }

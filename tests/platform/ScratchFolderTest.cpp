@@ -16,6 +16,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/SystemHooks.h"
 #include "support/ChildCopy.h"
+#include "support/LeftInCache.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ TEST(ScratchFolderCopies, ACopyWhoseCacheIsEmptiedTakesItsLockAgain) {
     copy->child.closeInput();
     EXPECT_TRUE(copy->child.succeeded());
   }
-  EXPECT_TRUE(fs::is_empty(cache + "/tessavir"));
+  EXPECT_TRUE(leftInCache(cache + "/tessavir").empty());
 }
 
 TEST(ScratchFolderCopies, TheSignalsThatEndAProgramTakeItsFolder) {

@@ -21,6 +21,7 @@
 #include "support/ChildCopy.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "support/LeftInCache.h"
 
 namespace {
 
@@ -95,5 +96,5 @@ TEST(EndedWrite, LeavesTheOldFileOrNoneAndNoTemporaryAfterTheNextStart) {
     EXPECT_TRUE(folderFiles(folder) == (ending.oldFile ? Files{{output, old}} : Files{}))
         << "the old file changed, or another was left";
   }
-  EXPECT_TRUE(fs::is_empty(cache + "/tessavir")) << "every copy's folder and notes went";
+  EXPECT_TRUE(leftInCache(cache + "/tessavir").empty()) << "every copy's folder and notes went";
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "KilledSaves.h"
 #include "SmallDisk.h"
 #include "support/FilesAndCommands.h"
+#include "support/LeftInCache.h"
 
 namespace {
 
@@ -128,6 +130,34 @@ TEST_F(InterruptedSaves, AFilePutBackStays) {
     EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]) << "the new picture is not whole";
     expectNothingLeft(run, names.size() + 1);
   }
+}
+
+// A save over the file the last save copied into takes the file's pages
+// from what that save left and does not read them; killed half-way, it is
+// finished as any. Once the file is written since, by anyone and even with
+// the same bytes, the next save reads it again.
+TEST_F(InterruptedSaves, ASaveOverTheFileTheLastSaveCopiedIntoKnowsItsPages) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ChildCopy first = saving(run, names.front(), laterPicture);
+  hear(first);
+  ASSERT_TRUE(first.succeeded());
+  ChildCopy killed = saving(run, names.back(), newPicture,
+                            "old pages read=" + std::to_string(SIGABRT) + ",part copied=" + std::to_string(SIGKILL));
+  ASSERT_NO_FATAL_FAILURE(expectKilled(killed)) << "the pages were read again";
+  Said said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.back()));
+  expectWhole(names, newPicture);
+
+  const std::vector<uint8_t> held = readBytes(names.front());
+  std::ofstream(names.front(), std::ios::binary).write(reinterpret_cast<const char*>(held.data()), long(held.size()));
+  ChildCopy read = saving(run, names.front(), laterPicture, "old pages read=" + std::to_string(SIGKILL));
+  ASSERT_NO_FATAL_FAILURE(expectKilled(read)) << "a file written since was taken as known";
+  said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  expectWhole(names, newPicture);
+  expectNothingLeft(run, names.size());
 }
 
 // The user empties the cache while the copy runs, before it saves; the
@@ -260,10 +290,10 @@ TEST_F(InterruptedSaves, AMovedFolderThatStaysAwayIsLetGoAfterThirtyDays) {
   };
   aged(29);
   EXPECT_EQ(saveMessage(nextStart(run)), "");
-  EXPECT_FALSE(fs::is_empty(run.cache())) << "let go before its time";
+  EXPECT_FALSE(leftInCache(run.cache()).empty()) << "let go before its time";
   aged(31);
   EXPECT_EQ(saveMessage(nextStart(run)), "");
-  EXPECT_TRUE(!fs::exists(run.cache()) || fs::is_empty(run.cache()))
+  EXPECT_TRUE(leftInCache(run.cache()).empty())
       << "the record, the copy's folder or its lock stays";
   EXPECT_TRUE(readBytes(moved + "/" + newFiles[0]) == bytes[newPicture.text()]) << "the new file is not whole";
 }
@@ -316,7 +346,7 @@ TEST_F(InterruptedSaves, MessagesSayWhatWasFound) {
     EXPECT_EQ(saveMessage(nextStart(run)), row.message(names.front(), kept));
     EXPECT_TRUE(hidden(run.folder).empty()) << "a hidden file stays";
     if (fs::exists(kept)) EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]);
-    EXPECT_TRUE(fs::is_empty(run.cache()));
+    EXPECT_TRUE(leftInCache(run.cache()).empty());
   }
 }
 

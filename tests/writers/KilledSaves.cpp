@@ -13,6 +13,7 @@
 
 #include "SessionFixture.h"
 #include "support/FilesAndCommands.h"
+#include "support/LeftInCache.h"
 
 namespace fs = std::filesystem;
 
@@ -150,5 +151,5 @@ void KilledSaves::expectWhole(const std::vector<std::string>& names, const Pictu
 void KilledSaves::expectNothingLeft(const Run& run, size_t names) {
   EXPECT_EQ(std::distance(fs::directory_iterator(run.folder), fs::directory_iterator()), std::ptrdiff_t(names))
       << "something was left beside";
-  EXPECT_TRUE(fs::is_empty(run.cache())) << "something was left in the cache";
+  EXPECT_TRUE(leftInCache(run.cache()).empty()) << "something was left in the cache";
 }

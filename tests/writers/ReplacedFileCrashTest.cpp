@@ -32,6 +32,7 @@
 #include "support/FilesAndCommands.h"
 #include "vcl/Application.h"
 #include "vcl/Timer.h"
+#include "support/LeftInCache.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(ReplacedFileCrash, AStartThatCannotFinishTheCopySaysWhereTheNewFileIs) {
   expectReadable(kept, newPicture);
   EXPECT_TRUE(readBytes(names.front()) == bytes[laterPicture.text()]);
   EXPECT_TRUE(readBytes(names.back()) == bytes[oldPicture.text()]);
-  EXPECT_TRUE(fs::is_empty(run.cache())) << "something was left in the cache";
+  EXPECT_TRUE(leftInCache(run.cache()).empty()) << "something was left in the cache";
 }
 
 // Killed once the copy into the file was recorded, and the start that
