@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchTiffFiles.h"
+#include "GeoTiffBenchWrite.h"
 #include "platform/ScratchFolder.h"
 #include "writers/GeoTiffWriter.h"
 #include "writers/RgbScratchPlanes.h"
@@ -31,9 +32,6 @@ namespace {
 
 constexpr int kGraySide = 10000;
 constexpr int kRgbSide = 8000;
-
-// The 32 GeoKey bytes of WGS 84 / UTM zone 17N.
-const uint16_t kGeoKeys[16] = {1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 32617};
 
 uint8_t pixel(int y, int x, int channel) { return uint8_t(y * 7 + x * 3 + channel * 85); }
 
@@ -88,23 +86,6 @@ Workspace& workspace() {
   return instance;
 }
 
-// The writer's calling order with the georeference the saves give it.
-bool writeGeoTiff(const std::string& path, int side, int photometric,
-                  const std::function<bool(GeoTiffWriter&)>& pixels) {
-  GeoTiffWriter writer;
-  writer.setRows(side);
-  writer.setColumns(side);
-  writer.setPixelScaleX(30);
-  writer.setPixelScaleY(30);
-  writer.setTiepointX(500000);
-  writer.setTiepointY(4000000);
-  writer.setGeoKeyBuffer(reinterpret_cast<const unsigned char*>(kGeoKeys));
-  writer.setGeoKeyByteCount(sizeof kGeoKeys);
-  return writer.openOutputFile(path) && writer.computeLayout(photometric) &&
-         writer.buildDirectory(path, photometric) && writer.writeDirectory(path) &&
-         writer.writeTagData() && pixels(writer);
-}
-
 void runGdalTranslate(benchmark::State& state, const std::string& source, const std::string& out) {
   const std::string command = "gdal_translate -q -of GTiff '" + source + "' '" + out + "'";
   for (auto _ : state) {
@@ -117,7 +98,7 @@ void GeoTiffWriterGray8(benchmark::State& state) {
   Workspace& w = workspace();
   const std::string out = w.folder + "/ours-gray.tif";
   for (auto _ : state) {
-    if (!writeGeoTiff(out, kGraySide, 1, [&](GeoTiffWriter& writer) {
+    if (!bench::writeGeoTiff(out, kGraySide, 1, [&](GeoTiffWriter& writer) {
           return writer.writeRows8(w.grayRows.data(), out);
         }))
       state.SkipWithError("write failed");
@@ -136,7 +117,7 @@ void GeoTiffWriterRgbFromPlanes(benchmark::State& state) {
   Workspace& w = workspace();
   const std::string out = w.folder + "/ours-rgb.tif";
   for (auto _ : state) {
-    if (!writeGeoTiff(out, kRgbSide, 2, [](GeoTiffWriter& writer) {
+    if (!bench::writeGeoTiff(out, kRgbSide, 2, [](GeoTiffWriter& writer) {
           return writer.writeScratchPlanesRgb();
         }))
       state.SkipWithError("write failed");
@@ -175,7 +156,7 @@ struct SaveStep {
   }
 
   bool write(const std::string& path) {
-    return writeGeoTiff(path, kSaveSide, 1, [&](GeoTiffWriter& writer) { return writer.writeRows8(rows.data(), path); });
+    return bench::writeGeoTiff(path, kSaveSide, 1, [&](GeoTiffWriter& writer) { return writer.writeRows8(rows.data(), path); });
   }
   bool writeWithLibTiff(const std::string& path) {
     TIFF* tiff = bench::openGrayStrips(path, kSaveSide, 8, kSaveRowsPerStrip, true);

@@ -86,6 +86,8 @@ Written writeInto(int from, int to, off_t size, const std::function<void()>& bef
     if (got <= 0 || !writeAll(to, buffer.data(), size_t(got), at)) return Written::part;
     appendPageDigests(reinterpret_cast<const unsigned char*>(buffer.data()), size_t(got), pages);
     at += got;
+    // The disk set writing as the copy goes, so that the sync at its end waits for less.
+    if (at % (off_t(8) << 20) < got) startWriteback(to);
     stepReached("part copied");
   }
   return ftruncate(to, size) == 0 && fsync(to) == 0 ? Written::whole : Written::part;

@@ -59,6 +59,8 @@ bool syncFolderOf(const std::string& path) {
   return synced;
 }
 
+void startWriteback(int fd) { sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 // Opened without blocking, so a pipe with this name cannot stall the caller.
 int64_t fileSize64(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -19,6 +19,9 @@ bool FileExists(const std::string& path);
 std::vector<std::string> folderEntries(const std::string& folder, const std::string& prefix = "");
 // Waits for the new entries of the folder that holds `path` to reach the disk.
 bool syncFolderOf(const std::string& path);
+// Starts putting the file's changed pages on the disk without waiting for
+// them, so that a sync after more writes waits only for what is left.
+void startWriteback(int fd);
 // Size in bytes, or -1 when the file cannot be opened.
 int64_t fileSize64(const std::string& path);
 // Whether two paths name one file: the same device and inode when both are

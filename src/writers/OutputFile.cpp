@@ -16,6 +16,7 @@ namespace {
 
 // Large enough that row-by-row writers reach the disk in big blocks.
 constexpr size_t streamBufferSize = size_t(1) << 20;
+constexpr size_t writebackStep = size_t(8) << 20;
 
 // The scratch folder the output opened last is written in, "" when its
 // bytes go beside its name: a failed write then names that folder's disk.
@@ -88,6 +89,7 @@ bool OutputFile::open(const std::string& path) {
   if (file_) discard();
   path_ = path;
   failed_ = true;
+  sinceWriteback_ = 0;
   keptElsewhere_ = givenUp_ = false;
   refused_ = refusedAsSessionInput({path});
   if (refused_) return false;
@@ -112,6 +114,11 @@ bool OutputFile::open(const std::string& path) {
 bool OutputFile::write(const void* data, size_t size) {
   if (!file_ || failed_) return false;
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+  // A replacement waits for the disk at its finish: the disk starts on it meanwhile.
+  if (temporary_.replaces && (sinceWriteback_ += size) >= writebackStep) {
+    startWriteback(fileno(file_));
+    sinceWriteback_ = 0;
+  }
   return !failed_;
 }
 

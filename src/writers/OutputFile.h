@@ -60,6 +60,7 @@ class OutputFile {
   std::string path_;
   std::string target_;     // path_, or the file a link of that name points to
   OutputTemporary temporary_;  // where the bytes go until finish
+  size_t sinceWriteback_ = 0;  // bytes written since the disk was last set writing
   bool failed_ = false;
   bool refused_ = false;
   bool keptElsewhere_ = false;
