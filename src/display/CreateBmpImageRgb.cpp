@@ -15,6 +15,7 @@
 #include "display/ImageWindow.h"
 #include "display/RGBForm.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "platform/ParallelParts.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 using graywriter::LogLines;
@@ -130,28 +131,36 @@ void showRgbFormIfAsked() {
   if (PanSharpenForm->panImageCheckBox->Checked()) RGBForm->Show();
 }
 
-// Rows of raw planes through the row loop: `recordRows` image rows per read,
-// `sampleBytes` bytes per sample (the first byte is shown).
-bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int cols,
-                    int recordRows, int sampleBytes, int progressMax,
-                    const std::function<void(int, int, int, uint8_t*)>& pixel) {
+// Rows of raw planes through the row loop: `recordRows` image rows a
+// record (a progress step each), `sampleBytes` bytes per sample (the first
+// byte is shown). Records are read some megabytes at a time and their rows
+// drawn on every core: a pixel depends on its own samples alone.
+template <class Pixel>
+bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int cols, int recordRows,
+                    int sampleBytes, int progressMax, Pixel pixel) {
   if (!graywriter::preparePicture(target, rows, cols)) return false;
   graywriter::announceRows(target, progressMax);
   const size_t rowBytes = size_t(cols) * size_t(sampleBytes);
+  const int recordsPerRead = int(std::max<size_t>(1, (size_t(4) << 20) / std::max<size_t>(rowBytes * size_t(recordRows), 1)));
+  const int readRows = recordsPerRead * recordRows;
   std::vector<uint8_t> buffers[3];
-  for (auto& buffer : buffers) buffer.resize(rowBytes * size_t(recordRows));
-  for (int r = 0; r < rows; r += recordRows) {
-    const int passRows = std::min(recordRows, rows - r);
+  for (auto& buffer : buffers) buffer.resize(rowBytes * size_t(readRows));
+  std::vector<uint8_t*> lines(static_cast<size_t>(readRows));
+  const int64_t rowsPerPart = std::max(1, (1 << 16) / std::max(cols, 1));
+  for (int r = 0; r < rows; r += readRows) {
+    const int passRows = std::min(readRows, rows - r);
     for (int i = 0; i < 3; ++i) readRecord(files.files[i], buffers[i], rowBytes * size_t(passRows));
-    for (int k = 0; k < passRows; ++k) {
-      uint8_t* line = target.bitmap->ScanLine(r + k);
+    // The rows taken here: a picture's first write is not for several threads.
+    for (int k = 0; k < passRows; ++k) lines[size_t(k)] = target.bitmap->ScanLine(r + k);
+    platform::forEachRowInParallel(passRows, rowsPerPart, [&](int k) {
+      uint8_t* line = lines[size_t(k)];
       const size_t base = size_t(k) * rowBytes;
       for (int c = 0; c < cols; ++c) {
         const size_t at = base + size_t(c) * size_t(sampleBytes);
         pixel(buffers[0][at], buffers[1][at], buffers[2][at], line + 3 * c);
       }
-    }
-    graywriter::finishRow(target);
+    });
+    for (int done = 0; done < passRows; done += recordRows) graywriter::finishRow(target);
   }
   graywriter::finishPicture(target);
   return true;
@@ -169,11 +178,12 @@ bool drawFromFiles(const std::string (&paths)[3], std::initializer_list<const ch
   return drawn;
 }
 
-void copyPixel(int first, int second, int third, uint8_t* bgr) {
+// A lambda, so that the row loops inline it.
+constexpr auto copyPixel = [](int first, int second, int third, uint8_t* bgr) {
   bgr[0] = uint8_t(first);
   bgr[1] = uint8_t(second);
   bgr[2] = uint8_t(third);
-}
+};
 
 bool preparePngPicture(TBitmap* bitmap, TForm* window, int width, int height) {
   bitmap->setSize(0, 0);

@@ -1,28 +1,38 @@
 #include "imageops/LevelArithmetic.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
+
+#include "platform/ParallelParts.h"
 
 namespace imageops {
 
 LevelHistogram countLevels(unsigned char* const* band, int rows, int columns) {
-  // Four tables in turn, so that runs of one level do not wait on each
-  // other's increments. A band holds at most 2^31 pixels: 32-bit counts do.
-  uint32_t partial[4][256] = {};
-  for (int r = 0; r < rows; ++r) {
-    const unsigned char* row = band[r];
-    int c = 0;
-    for (; c + 4 <= columns; c += 4) {
-      ++partial[0][row[c]];
-      ++partial[1][row[c + 1]];
-      ++partial[2][row[c + 2]];
-      ++partial[3][row[c + 3]];
-    }
-    for (; c < columns; ++c) ++partial[0][row[c]];
-  }
   LevelHistogram histogram;
-  for (int level = 0; level < 256; ++level)
-    histogram.bins[level] = static_cast<long long>(partial[0][level]) + partial[1][level] +
-                            partial[2][level] + partial[3][level];
+  std::mutex adding;
+  // Rows of a band on every core, each part its own counts, added up after.
+  const int64_t rowsPerPart = std::max<int64_t>(1, (int64_t(1) << 18) / std::max(columns, 1));
+  platform::forEachPartInParallel(0, rows, rowsPerPart, [&](int64_t first, int64_t end) {
+    // Four tables in turn, so that runs of one level do not wait on each
+    // other's increments. A band holds at most 2^31 pixels: 32-bit counts do.
+    uint32_t partial[4][256] = {};
+    for (int64_t r = first; r < end; ++r) {
+      const unsigned char* row = band[r];
+      int c = 0;
+      for (; c + 4 <= columns; c += 4) {
+        ++partial[0][row[c]];
+        ++partial[1][row[c + 1]];
+        ++partial[2][row[c + 2]];
+        ++partial[3][row[c + 3]];
+      }
+      for (; c < columns; ++c) ++partial[0][row[c]];
+    }
+    const std::lock_guard<std::mutex> one(adding);
+    for (int level = 0; level < 256; ++level)
+      histogram.bins[level] += static_cast<long long>(partial[0][level]) + partial[1][level] +
+                               partial[2][level] + partial[3][level];
+  });
   histogram.zeroPixels = histogram.bins[0];
   return histogram;
 }

@@ -1,5 +1,9 @@
 #include "imageops/OperationCarrier.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/ParallelParts.h"
 #include "session/Feedback.h"
 
 namespace imageops {
@@ -21,11 +25,13 @@ void ProgressRun::step() {
 
 void applyLevelTable(const LevelTable& table, unsigned char* const* source,
                      unsigned char* const* target, int rows, int columns) {
-  for (int r = 0; r < rows; ++r) {
+  // Rows on every core: each row's levels depend on that row alone.
+  const int64_t rowsPerPart = std::max<int64_t>(1, (int64_t(1) << 18) / std::max(columns, 1));
+  platform::forEachRowInParallel(rows, rowsPerPart, [&](int r) {
     const unsigned char* in = source[r];
     unsigned char* out = target[r];
     for (int c = 0; c < columns; ++c) out[c] = table[in[c]];
-  }
+  });
 }
 
 }  // namespace imageops

@@ -68,7 +68,7 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
   // Centres write odd rows from even ones only: the rows run on all cores.
   const int centreRows = R - 3 > 3 ? (R - 3 - 3 + 1) / 2 : 0;
   // A centre row reads four rows and writes one: parts of half the rows.
-  const int rowsPerPart = imageops::rowsPerPart(2 * int64_t(C));
+  const int rowsPerPart = rowsPerArithmeticPart(2 * int64_t(C));
   imageops::forEachRowBlockInParallel(0, centreRows, R / 2, rowsPerPart, [&](int from, int to) {
     std::vector<long> centre(static_cast<size_t>(C));
     std::vector<int> work(static_cast<size_t>(C));
