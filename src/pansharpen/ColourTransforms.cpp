@@ -55,8 +55,9 @@ void PAN_SHARPEN::computeSaturationArray(int factor) {
   if (!failed) {
     saturationArray = newRows<unsigned char>(rows, columns);
     feedback().log(" ");
+    // Rows on several threads: the pixel's own minimum, not the member.
     fillPixels(saturationArray, rows, columns, [&](int i, int j) {
-      const int m = minimumOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
+      const int m = smallestOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
       const float S = float(redArray[i][j] + greenArray[i][j] + blueArray[i][j]);
       double saturation = 0.0;
       const float t = S < 1e-15f ? -1.0f : 1.0f - 3.0f * m / S;

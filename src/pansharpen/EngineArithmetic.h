@@ -28,6 +28,10 @@ inline int meanOfThree(int sum) { return sum / 3; }
 inline int meanOfFour(int sum) { return sum / 4; }
 inline int meanOfTwo(int sum) { return sum / 2; }
 
+inline unsigned char smallestOfThree(unsigned char a, unsigned char b, unsigned char c) {
+  return std::min(a, std::min(b, c));
+}
+
 inline unsigned char clipByte(double v) {
   return static_cast<unsigned char>(v > 255.0 ? 255.0 : v < 0.0 ? 0.0 : v);
 }

@@ -208,7 +208,7 @@ void PAN_SHARPEN::mergeIntensityArray() {
 void PAN_SHARPEN::mergeIntensityIntoPan() { mergeIntensityArray(); }
 
 unsigned char PAN_SHARPEN::minimumOfThree(unsigned char a, unsigned char b, unsigned char c) {
-  minimumValue = (a <= b && a <= c) ? a : (b <= c && b <= a) ? b : c;
+  minimumValue = pansharpen::smallestOfThree(a, b, c);
   return minimumValue;
 }
 
