@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/MemoryHints.h"
 #include "vcl/Canvas.h"
 #include "vcl/JPEGImage.h"
+#include "vcl/PixelFile.h"
 #include "vcl/PictureLimits.h"
 #include "vcl/QtSupport.h"
 
@@ -79,6 +82,13 @@ std::vector<TColor> grayRamp() {
 
 std::atomic<uint64_t> sharedCopies{0};
 
+// The pictures records hold for a give-back, which a drawing over the shown
+// picture moves out of memory.
+std::vector<TBitmap*>& heldForGiveBack() {
+  static std::vector<TBitmap*> held;
+  return held;
+}
+
 uint8_t luma(int r, int g, int b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -132,14 +142,61 @@ bool bmpRowsInFile(const std::string& path) {
 
 }  // namespace
 
+// A picture's pixels waiting in a file, with what makes them a picture again.
+struct ParkedPixels {
+  std::unique_ptr<PixelFile> file;
+  int width, height;
+  QImage::Format format;
+  QList<QRgb> colorTable;
+  int64_t key;
+};
+
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()), palette_(grayRamp()) {}
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap() {
+  if (!heldForGiveBack_) return;
+  auto& held = heldForGiveBack();
+  held.erase(std::remove(held.begin(), held.end(), this), held.end());
+}
 
-int TBitmap::Width() const { return image_->width(); }
-int TBitmap::Height() const { return image_->height(); }
+void TBitmap::holdForGiveBack(const TBitmap& shown) {
+  holdAsIs(shown);
+  if (!heldForGiveBack_) heldForGiveBack().push_back(this);
+  heldForGiveBack_ = true;
+}
+
+int64_t TBitmap::pixelsKey() const { return parked_ ? parked_->key : image_->cacheKey(); }
+
+// Only pixels laid out as a fresh picture's are moved out: they come back
+// into one.
+bool TBitmap::park() {
+  const QImage& image = *image_;
+  const qsizetype freshStride = (qsizetype(image.width()) * bytesPerPixel(format_) + 3) & ~qsizetype(3);
+  if (image.isNull() || image.bytesPerLine() != freshStride || image.format() != qtFormat(format_)) return false;
+  std::unique_ptr<PixelFile> file = PixelFile::write(image.constBits(), size_t(image.sizeInBytes()));
+  if (!file) return false;
+  parked_ = std::make_unique<ParkedPixels>(
+      ParkedPixels{std::move(file), image.width(), image.height(), image.format(), image.colorTable(), image.cacheKey()});
+  *image_ = QImage();
+  return true;
+}
+
+// Pixels that cannot be read back leave the picture empty.
+void TBitmap::unpark() const {
+  if (!parked_) return;
+  const std::unique_ptr<ParkedPixels> parked = std::move(parked_);
+  QImage image = blankImage(parked->width, parked->height, format_);
+  if (image.isNull() || size_t(image.sizeInBytes()) != parked->file->size() || !parked->file->read(image.bits()))
+    return;
+  image.setColorTable(parked->colorTable);
+  *image_ = std::move(image);
+}
+
+int TBitmap::Width() const { return parked_ ? parked_->width : image_->width(); }
+int TBitmap::Height() const { return parked_ ? parked_->height : image_->height(); }
 
 void TBitmap::setSize(int w, int h) {
+  unpark();
   ++remakes_;
   allocationFailed_ = false;
   if (w <= 0 || h <= 0) {
@@ -166,6 +223,7 @@ void TBitmap::setSize(int w, int h) {
 }
 
 void TBitmap::setPixelFormat(TPixelFormat f) {
+  unpark();
   if (f == pfDevice) f = pf24bit;
   if (f == format_) return;
   TPixelFormat from = format_;
@@ -199,16 +257,21 @@ void TBitmap::setPixelFormat(TPixelFormat f) {
 }
 
 uint8_t* TBitmap::ScanLine(int row) {
+  unpark();
   if (row < 0 || row >= Height()) return nullptr;
   ownPixels();
   return image_->scanLine(row);
 }
 
 const uint8_t* TBitmap::ScanLine(int row) const {
+  unpark();
   return row >= 0 && row < Height() ? image_->constScanLine(row) : nullptr;
 }
 
-int TBitmap::bytesPerLine() const { return int(image_->bytesPerLine()); }
+int TBitmap::bytesPerLine() const {
+  unpark();
+  return int(image_->bytesPerLine());
+}
 
 bool TBitmap::sharesPixels() const { return !image_->isNull() && !image_->isDetached(); }
 
@@ -227,6 +290,13 @@ void TBitmap::ownPixels() {
 }
 
 void TBitmap::leaveSharedPixels() {
+  unpark();
+  if (!sharesPixels()) return;
+  // The records' copies of these pixels move out to the scratch folder, and
+  // the drawing goes into the pixels in memory: no second picture is made.
+  const uchar* shared = image_->constBits();
+  for (TBitmap* held : heldForGiveBack())
+    if (held != this && !held->parked_ && !held->image_->isNull() && held->image_->constBits() == shared) held->park();
   if (!sharesPixels()) return;
   QImage fresh = pixelsToWrite(Width(), Height(), format_);
   if (fresh.isNull()) {
@@ -258,6 +328,7 @@ void TBitmap::setGrayPalette() {
 }
 
 void TBitmap::applyPalette() {
+  unpark();
   if (format_ != pf8bit || image_->isNull()) return;
   QList<QRgb> table(256);
   for (int i = 0; i < 256; ++i) {
@@ -271,11 +342,14 @@ void TBitmap::applyPalette() {
 }
 
 TCanvas* TBitmap::Canvas() {
+  unpark();
   if (!canvas_) canvas_ = std::make_unique<TCanvas>(this);
   return canvas_.get();
 }
 
 void TBitmap::Assign(const TBitmap* other) {
+  if (other) other->unpark();
+  if (other != this) parked_.reset();
   if (other == this) return;
   ++remakes_;
   allocationFailed_ = false;
@@ -293,6 +367,8 @@ void TBitmap::Assign(const TBitmap* other) {
 }
 
 void TBitmap::holdAsIs(const TBitmap& other) {
+  other.unpark();
+  if (&other != this) parked_.reset();
   if (&other == this) return;
   format_ = other.format_;
   palette_ = other.palette_;
@@ -304,6 +380,8 @@ void TBitmap::holdAsIs(const TBitmap& other) {
 }
 
 void TBitmap::swapPixels(TBitmap& other) {
+  unpark();
+  other.unpark();
   ++remakes_;
   ++other.remakes_;
   std::swap(format_, other.format_);
@@ -316,6 +394,7 @@ void TBitmap::swapPixels(TBitmap& other) {
 }
 
 bool TBitmap::LoadFromFile(const std::string& path) {
+  unpark();  // a file that cannot be loaded leaves the picture as it was
   ++remakes_;
   std::string ext = lowerExtension(path);
   if (ext == "jpg" || ext == "jpeg") {
@@ -354,6 +433,7 @@ bool TBitmap::LoadFromFile(const std::string& path) {
 // A bottom-up BMP with a 40-byte info header: 8 bits with the 256-entry
 // palette, or 24 bits.
 bool TBitmap::SaveToFile(const std::string& path) const {
+  unpark();
   if (Empty()) return false;
   const int bpp = bytesPerPixel(format_);
   const uint64_t stride = (uint64_t(Width()) * uint64_t(bpp) + 3) & ~uint64_t(3);
@@ -403,14 +483,21 @@ bool TBitmap::SaveToFile(const std::string& path) const {
 }
 
 TColor TBitmap::pixel(int x, int y) const {
+  unpark();
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return clBlack;
   const uint8_t* row = image_->constScanLine(y);
   if (format_ == pf8bit) return palette_[row[x]];
   return RGBColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
 }
 
-QImage& TBitmap::image() { return *image_; }
-const QImage& TBitmap::image() const { return *image_; }
+QImage& TBitmap::image() {
+  unpark();
+  return *image_;
+}
+const QImage& TBitmap::image() const {
+  unpark();
+  return *image_;
+}
 
 void TBitmap::Modified() {
   ++changes_;

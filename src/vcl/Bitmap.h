@@ -9,6 +9,7 @@
 
 class QImage;
 class TCanvas;
+struct ParkedPixels;
 
 // A text TCanvas::TextOut left on a picture: its box from the font's metrics.
 struct TDrawnText {
@@ -71,6 +72,15 @@ class TBitmap {
   // and copied only when one of them is drawn on. Records of a window keep
   // its picture so, at no cost whatever its size.
   void holdAsIs(const TBitmap& other);
+  // holdAsIs, for a record that gives the picture back should a command end
+  // early: when `shown` is then drawn over whole (leaveSharedPixels), this
+  // one's pixels move to a file of the scratch folder, so that the drawing
+  // goes into the pixels in memory and no second picture is made; they come
+  // back from the file when this picture is used.
+  void holdForGiveBack(const TBitmap& shown);
+  // Tells pixels apart without reading them back from where they wait: the
+  // same key while neither picture holding them was drawn on.
+  int64_t pixelsKey() const;
   // Exchanges format, pixels and palette with other, without copying a pixel.
   void swapPixels(TBitmap& other);
 
@@ -98,7 +108,11 @@ class TBitmap {
   void applyPalette();
   bool sharesPixels() const;
   void ownPixels();
+  bool park();
+  void unpark() const;
   std::unique_ptr<QImage> image_;
+  mutable std::unique_ptr<ParkedPixels> parked_;
+  bool heldForGiveBack_ = false;
   std::unique_ptr<TCanvas> canvas_;
   std::vector<TColor> palette_;
   std::vector<TDrawnText> drawnTexts_;

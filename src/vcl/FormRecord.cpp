@@ -45,7 +45,7 @@ FormRecord::Control recordOf(TControl* c) {
   if (auto* memo = dynamic_cast<TMemo*>(c)) s.items = memo->Lines->lines();
   if (auto* image = dynamic_cast<TImage*>(c)) {
     s.picture = std::make_shared<TBitmap>();
-    s.picture->holdAsIs(*image->Picture()->Bitmap());
+    s.picture->holdForGiveBack(*image->Picture()->Bitmap());
   }
   return s;
 }
@@ -156,7 +156,7 @@ class QuietControls {
 // A picture held by a record is the same picture while neither was drawn on.
 bool samePicture(const std::shared_ptr<TBitmap>& a, const std::shared_ptr<TBitmap>& b) {
   if (!a || !b) return a == b;
-  return a->image().cacheKey() == b->image().cacheKey() && a->remakeCount() == b->remakeCount() &&
+  return a->pixelsKey() == b->pixelsKey() && a->remakeCount() == b->remakeCount() &&
          a->PixelFormat() == b->PixelFormat();
 }
 

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "TempFolder.h"
+#include "platform/ScratchFolder.h"
 #include "vcl/Bitmap.h"
 
 namespace {
@@ -183,6 +185,44 @@ TEST(Bitmap, SharedPixelsAreCopiedOnlyForADrawingOverPart) {
     }
   }
   std::printf("%zu cases checked, none skipped\n", std::size(cases));
+}
+
+// A record holding a shown picture for a give-back: drawn over whole, the
+// shown picture is drawn into its own pixels (no second picture), and the
+// record still gives back the picture as it was, palette and all, whichever
+// way it is used. Pixels only part drawn over are still copied.
+TEST(Bitmap, ARecordsPictureWaitsOnTheDiskWhileTheShownOneIsDrawnOver) {
+  TempFolder dir;
+  setScratchFolder(dir.file("scratch"));
+  for (const TPixelFormat format : {pf24bit, pf8bit}) {
+    SCOPED_TRACE(format == pf8bit ? "8-bit" : "24-bit");
+    TBitmap shown;
+    shown.setPixelFormat(format);
+    shown.setSize(3001, 40);  // over a megabyte, as a scene's picture
+    shown.setPaletteEntry(2, clBlue);
+    for (int y = 0; y < shown.Height(); ++y) std::memset(shown.ScanLine(y), 7 + y, size_t(shown.bytesPerLine()));
+    const uint8_t* pixels = shown.constScanLine(0);
+    auto record = std::make_shared<TBitmap>();
+    record->holdForGiveBack(shown);
+    const int64_t recordedKey = record->pixelsKey();
+    const uint64_t copies = TBitmap::sharedPixelCopies();
+
+    shown.leaveSharedPixels();
+    paintPattern(shown);
+    EXPECT_EQ(shown.constScanLine(0), pixels) << "a second picture was made";
+    EXPECT_EQ(TBitmap::sharedPixelCopies(), copies);
+    EXPECT_EQ(record->Width(), 3001);
+    EXPECT_EQ(record->pixelsKey(), recordedKey) << "the key needs the pixels back";
+    EXPECT_NE(shown.pixelsKey(), recordedKey);
+
+    TBitmap givenBack;
+    givenBack.holdAsIs(*record);
+    for (int y = 0; y < givenBack.Height(); ++y)
+      for (int x = 0; x < givenBack.bytesPerLine(); x += 97) ASSERT_EQ(givenBack.constScanLine(y)[x], 7 + y);
+    EXPECT_EQ(givenBack.paletteEntry(2), clBlue);
+    EXPECT_EQ(givenBack.PixelFormat(), format);
+  }
+  setScratchFolder("");
 }
 
 // The file's header fields, read from its bytes.
