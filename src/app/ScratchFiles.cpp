@@ -1,5 +1,7 @@
 #include "app/ScratchFiles.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/CopyIntoFile.h"
@@ -97,18 +99,32 @@ std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& 
   return {};
 }
 
-// While copies wait for other copies of the program, tried again every
-// half second, between commands; stopped once none waits.
+// While copies wait for other copies of the program, or for the window,
+// tried again every half second, between commands, as a command of their
+// own (the menus refuse others meanwhile); stopped once none waits.
 TTimer* waitingCopies = nullptr;
 
 void retryWaitingCopies() {
   if (Application->commandRunning()) return;
-  const bool stillWaiting = settleWaitingCopies();
+  bool stillWaiting = true;
+  Application->runCommand([&] { stillWaiting = settleWaitingCopies(); });
+  feedback().setProgressShown(false);
   reportInterruptedSaves();
   if (!stillWaiting) waitingCopies->setEnabled(false);
 }
 
 }  // namespace
+
+void showFinishProgress(const std::string& file, off_t done, off_t size) {
+  constexpr int blockShift = 20;
+  if (done == 0) {
+    feedback().log("finishing the interrupted save of " + file);
+    feedback().setProgressRange(int(std::min<off_t>((size >> blockShift) + 1, INT_MAX)));
+    feedback().setProgressShown(true);
+  }
+  feedback().setProgressPosition(int(std::min<off_t>(done >> blockShift, INT_MAX)));
+  feedback().pump();
+}
 
 void reportInterruptedSaves() {
   bool waiting = false;
@@ -118,7 +134,7 @@ void reportInterruptedSaves() {
     if (!texts.second.empty()) Application->postToEventLoop([message = texts.second] { ShowMessage(message); });
     waiting = waiting || copy.end == InterruptedCopy::End::waiting;
   }
-  if (!waiting || !Application->MainForm()) return;
+  if (!(waiting || copiesWaitingToSettle()) || !Application->MainForm()) return;
   if (!waitingCopies) {
     waitingCopies = new TTimer(Application->MainForm(), "WaitingCopies");
     waitingCopies->setInterval(500);

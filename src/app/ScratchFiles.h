@@ -4,6 +4,8 @@
 // so do the end of the program and the start's clearing of what copies that
 // no longer run left behind; a command that brings a new scratch file adds
 // its name here.
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ void deleteProgramScratchFiles();
 // Tells the user how the copies into files that were under way when an
 // earlier copy of the program ended came out at this start: a log line
 // each, and a message where the file is not the new one saved. Copies
-// waiting for another copy of the program that is writing their file are
-// tried again from the message loop until they are settled, and told then.
+// waiting for another copy of the program that is writing their file, and
+// the large ones the start left for after the window, are finished from
+// the message loop once they can be, and told then.
 void reportInterruptedSaves();
+// A finish's progress on the main window's bar, its file logged as it starts.
+void showFinishProgress(const std::string& file, off_t done, off_t size);

@@ -124,5 +124,6 @@ void createApplicationForms() {
   setSessionInputFiles(sessionInputFiles);
   setSaveRefusesName(isSessionInputFile);
   setLockWait(waitForAnotherCopysSave);
+  setFinishProgress(showFinishProgress);
   reportInterruptedSaves();
 }

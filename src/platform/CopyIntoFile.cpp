@@ -38,6 +38,14 @@ LockWait& lockWait() {
   return wait;
 }
 
+FinishProgress& finishProgress() {
+  static FinishProgress progress;
+  return progress;
+}
+
+// While a start settles; then whether a copy was left for after the window.
+bool startSettling = false, leftForAfterTheWindow = false;
+
 std::vector<InterruptedCopy>& interrupted() {
   static std::vector<InterruptedCopy> found;
   return found;
@@ -208,8 +216,13 @@ Settled settleInFile(const CopyRecord& record, int from) {
   } else {
     // The record stays where it is until this finish is done.
     std::vector<uint32_t> pages;
-    const Written written =
-        reserve(to, record.size) ? writeInto(from, to, record.size, [] {}, pages) : Written::none;
+    const FinishProgress& progress = finishProgress();
+    off_t done = 0;
+    if (progress) progress(record.target, 0, record.size);
+    const Written written = reserve(to, record.size) ? writeInto(from, to, record.size, [&] {
+      done = std::min(record.size, done + (off_t(1) << 20));
+      if (progress) progress(record.target, done, record.size);
+    }, pages) : Written::none;
     if (written == Written::whole) keepKnownPages(record.target, to, std::move(pages));
     if (written != Written::whole) copy.end = InterruptedCopy::End::notFinished;
     if (written == Written::part) copy.found = InterruptedCopy::Found::incomplete;
@@ -255,6 +268,10 @@ Settled settle(const CopyRecord& record) {
 }  // namespace
 
 void setLockWait(LockWait wait) { lockWait() = std::move(wait); }
+
+void setStartSettling(bool start) { startSettling = start, leftForAfterTheWindow = false; }
+
+void setFinishProgress(FinishProgress progress) { finishProgress() = std::move(progress); }
 
 int lockForCopyInto(const std::string& target, bool& givenUp) {
   givenUp = false;
@@ -376,6 +393,12 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
       continue;
     }
     recorded.named.insert(record->temporary);
+    if (startSettling && (leftForAfterTheWindow || record->size > finishedAfterTheWindow)) {
+      leftForAfterTheWindow = true;
+      recorded.waiting = true;
+      recorded.stay.insert(record->temporary);
+      continue;
+    }
     const Settled settled = settle(*record);
     const bool toldBefore = name.starts_with(toldPrefix);
     switch (settled.record) {

@@ -74,6 +74,17 @@ struct RecordedCopies {
   std::set<std::string> named, stay;
   bool waiting = false;
 };
+// A start settles what ended copies left before any window is up: there
+// the copies of more than finishedAfterTheWindow bytes, and every older one
+// after the first of them (the newest save of a file still wins), are left
+// waiting as for a lock, to be finished by settleWaitingCopies once the
+// window is up, their progress told.
+constexpr off_t finishedAfterTheWindow = off_t(4) << 20;
+void setStartSettling(bool start);
+// Told, before each block of a finish, the bytes written of its whole.
+using FinishProgress = std::function<void(const std::string& file, off_t done, off_t size)>;
+void setFinishProgress(FinishProgress progress);
+
 // Finishes the copies that the records in an ended copy's folder name (only
 // into files of this user's, from temporaries with that copy's mark),
 // never waiting for a lock, and removes the records of those it settled.

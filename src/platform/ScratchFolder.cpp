@@ -392,7 +392,9 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
   held.folderName = ownFolderName();
   int lock = -1;
   if (createParentFolders(held.base + "/" + held.folderName) && privateToThisUser(held.base)) {
+    setStartSettling(true);
     sweepLeftovers(held.base);
+    setStartSettling(false);
     lock = takeOwnLock(held.base, held.folderName);
   }
   held.folder = held.base + "/" + held.folderName;
@@ -406,6 +408,8 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
   releaseOnEndingSignals();
   return lock >= 0;
 }
+
+bool copiesWaitingToSettle() { return !waitingFolders.empty(); }
 
 bool settleWaitingCopies() {
   for (const WaitingFolder& folder : std::exchange(waitingFolders, {})) settleHeld(folder.base, folder.folderName, folder.lock);

@@ -44,15 +44,17 @@ void setScratchFolder(const std::string& folder);
 // and the folders then empty are deleted, once the copies into files it
 // recorded are finished (CopyIntoFile.h, takeInterruptedCopies says how).
 // A copy into a file that another copy of the program is writing is never
-// waited for here: settleWaitingCopies finishes it later. Until the
+// waited for here, nor a large one finished (CopyIntoFile.h): settleWaitingCopies
+// finishes them later. Until the
 // process ends, releaseScratchFolder runs at exit and on SIGTERM, SIGINT
 // and SIGHUP. False when no lock could be taken: the copy then works
 // unmarked in its folder.
 bool claimScratchFolder(const std::vector<std::string>& ownFileNames);
 // Tries again, without waiting, the copies into files the claim left
-// waiting for other copies of the program (their folders held by this copy
-// meanwhile); true while some still wait.
+// waiting for other copies of the program, or for the window (their
+// folders held by this copy meanwhile); true while some still wait.
 bool settleWaitingCopies();
+bool copiesWaitingToSettle();
 // Deletes this copy's output temporaries not yet renamed and, with a claim,
 // its own files, its folder and its lock; the process is ending.
 void releaseScratchFolder();

@@ -210,8 +210,10 @@ TEST(OutputTemporaries, AnEndingSignalWaitsForTheCopyIntoAFile) {
 // A copy of the program that only starts, as the program does, and tells
 // how the copies into files an ended copy recorded came out:
 // "copy <end> <file>|<kept>" each, then "done".
+// A start, and what the program settles once its window is up.
 TEST(OutputTemporaryCopy, DISABLED_StartsAndTells) {
   claimScratchFolder({});
+  settleWaitingCopies();
   for (const InterruptedCopy& copy : takeInterruptedCopies())
     tellParent("copy " + std::to_string(int(copy.end)) + " " + copy.file + "|" + copy.kept);
   tellParent("done");

@@ -241,6 +241,38 @@ TEST_F(InterruptedSaves, AStartWhileAnotherCopyHoldsTheFileComesUpAndFinishesThe
   expectNothingLeft(run, names.size());
 }
 
+// A large copy killed half-way: the next start's window comes up first, and
+// the copy is finished in the session, logged as it starts, its progress on
+// the bar.
+TEST_F(InterruptedSaves, ALargeCopyIsFinishedOnceTheWindowIsUp) {
+  const Picture large{2100, 2100};  // over what a start finishes before its window
+  addPicture(large);
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ChildCopy killed = saving(run, names.front(), large, "part copied=" + std::to_string(SIGKILL));
+  ASSERT_NO_FATAL_FAILURE(expectKilled(killed));
+  std::vector<std::string> environment = run.environment;
+  environment.push_back("TESSAVIR_TEST_STAY=1");
+  ChildCopy start = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+  std::string window;
+  const Said atStart = hear(start, [&](const std::string& line) {
+    if (line.starts_with("window ")) window = line.substr(7);
+    return !window.empty();
+  });
+  EXPECT_EQ(window, "up");
+  EXPECT_FALSE(logged(atStart, "finished the interrupted save of " + names.front())) << "finished before the window";
+  const Said later = hear(start, [&](const std::string& line) {
+    return line == "log finished the interrupted save of " + names.front();
+  });
+  EXPECT_TRUE(logged(later, "finishing the interrupted save of " + names.front()));
+  EXPECT_TRUE(logged(later, "finished the interrupted save of " + names.front())) << "not finished in the session";
+  start.closeInput();
+  EXPECT_EQ(saveMessage(hear(start)), "");
+  EXPECT_TRUE(start.succeeded());
+  expectWhole(names, large);
+  expectNothingLeft(run, names.size());
+}
+
 // The folder renamed after the kill: the start says that neither the file
 // nor its new file is where it was, names the hidden new file, and keeps
 // the record, telling it once. With the folder back, a start finishes

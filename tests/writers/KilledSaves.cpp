@@ -74,13 +74,15 @@ std::vector<std::string> linkedFile(const std::string& folder, const std::vector
 
 void KilledSaves::SetUp() {
   chmod(h.tempDir().c_str(), 0755);
-  for (const Picture& picture : {oldPicture, newPicture, laterPicture}) {
-    showGrayBand(*h.main(), picture.rows, picture.columns);
-    const std::string file = h.tempPath("reference.tif");
-    save(h, "GeoTiff1", file);
-    bytes[picture.text()] = readBytes(file);
-    fs::remove(file);
-  }
+  for (const Picture& picture : {oldPicture, newPicture, laterPicture}) addPicture(picture);
+}
+
+void KilledSaves::addPicture(const Picture& picture) {
+  showGrayBand(*h.main(), picture.rows, picture.columns);
+  const std::string file = h.tempPath("reference.tif");
+  save(h, "GeoTiff1", file);
+  bytes[picture.text()] = readBytes(file);
+  fs::remove(file);
 }
 
 KilledSaves::Run KilledSaves::newRun(bool asAnotherUser) {

@@ -52,6 +52,8 @@ std::vector<std::string> linkedFile(const std::string& folder, const std::vector
 class KilledSaves : public ::testing::Test {
  protected:
   void SetUp() override;
+  // The bytes of another picture as a save writes it.
+  void addPicture(const Picture& picture);
 
   struct Run {
     std::string home, folder;
