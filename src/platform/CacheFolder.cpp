@@ -71,14 +71,55 @@ bool privateToThisUser(const std::string& folder) {
   return safeWayTo(above);
 }
 
-std::string cacheFolder() {
+namespace {
+
+std::string ownTemporaryName() { return programFolder + "-" + std::to_string(getuid()); }
+
+std::vector<std::string> cacheChoices() {
   std::vector<std::string> choices;
   const char* cache = std::getenv("XDG_CACHE_HOME");
   // Relative values of XDG_CACHE_HOME are to be ignored, as the base-directory rules say.
   if (cache && cache[0] == '/') choices.push_back(std::string(cache) + "/" + programFolder);
   if (!homeFolder().empty()) choices.push_back(homeFolder() + "/.cache/" + programFolder);
-  const std::string temporary = temporaryFolder(), own = programFolder + "-" + std::to_string(getuid());
-  choices.push_back(temporary + "/" + own);
+  choices.push_back(temporaryFolder() + "/" + ownTemporaryName());
+  return choices;
+}
+
+std::string resolved(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  const std::string found = real;
+  std::free(real);
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> otherCacheFolders(const std::string& chosen) {
+  std::vector<std::string> found;
+  std::vector<std::string> candidates = cacheChoices();
+  const std::string temporary = temporaryFolder();
+  for (const std::string& name : folderEntries(temporary, ownTemporaryName() + "-"))
+    candidates.push_back(temporary + "/" + name);
+  const std::string chosenReal = resolved(chosen);
+  for (const std::string& candidate : candidates) {
+    struct stat info {};
+    if (lstat(candidate.c_str(), &info) != 0) continue;
+    // A folder moved away and a link left in its place: where it went.
+    const std::string folder = S_ISLNK(info.st_mode) ? resolved(candidate) : candidate;
+    if (folder.empty() || !privateToThisUser(folder)) continue;
+    const std::string real = resolved(folder);
+    if (real.empty() || real == chosenReal ||
+        std::any_of(found.begin(), found.end(), [&](const std::string& f) { return resolved(f) == real; }))
+      continue;
+    found.push_back(folder);
+  }
+  return found;
+}
+
+std::string cacheFolder() {
+  const std::vector<std::string> choices = cacheChoices();
+  const std::string temporary = temporaryFolder(), own = ownTemporaryName();
   for (const std::string& folder : choices)
     if (makePrivateToThisUser(folder)) return folder;
   std::vector<std::string> made = folderEntries(temporary, own + "-");

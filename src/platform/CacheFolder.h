@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Where the copies of the program keep their scratch folders:
 // $XDG_CACHE_HOME/tessavir (an absolute XDG_CACHE_HOME only), else
@@ -9,6 +10,11 @@
 // Each start chooses as the one before did, so that it finds what an ended
 // copy left. A folder of this user's that others may write is made private.
 std::string cacheFolder();
+// The folders an earlier start may have chosen that are there now, private
+// to this user, and not `chosen`: the other choices, where a choice is a
+// link the folder it leads to (a cache moved away and linked back), and
+// the temporary folder's tessavir-<uid>-* folders.
+std::vector<std::string> otherCacheFolders(const std::string& chosen);
 
 // Whether nobody but this user (and the system) can change what `folder`
 // holds: it is this user's own folder, no link, writable by nobody else;

@@ -235,18 +235,23 @@ void settleIfEnded(const std::string& base, const std::string& folderName) {
 // shared. A copy's folder whose lock file is gone (the cache was emptied
 // while it ran) gets a lock of this copy's once its copy is known to have
 // ended, and is settled as the others.
-void sweepLeftovers(const std::string& base) {
-  // The folders whose records were written last first: of two crashed
-  // copies into one file, the later save wins.
-  std::vector<std::pair<timespec, std::string>> entries;
-  for (std::string& name : folderEntries(base)) {
-    const bool lockFile = name.ends_with(lockSuffix);
-    const std::string folder = base + "/" + (lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name);
-    entries.emplace_back(newestCopyRecord(folder), std::move(name));
-  }
+void sweepLeftovers(const std::vector<std::string>& bases) {
+  // The folders whose records were written last first, whichever base
+  // holds them: of two crashed copies into one file, the later save wins.
+  struct Entry {
+    timespec written;
+    std::string base, name;
+  };
+  std::vector<Entry> entries;
+  for (const std::string& base : bases)
+    for (std::string& name : folderEntries(base)) {
+      const bool lockFile = name.ends_with(lockSuffix);
+      const std::string folder = base + "/" + (lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name);
+      entries.push_back({newestCopyRecord(folder), base, std::move(name)});
+    }
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return newerCopyRecord(a.first, b.first); });
-  for (const auto& [written, name] : entries) {
+                   [](const Entry& a, const Entry& b) { return newerCopyRecord(a.written, b.written); });
+  for (const auto& [written, base, name] : entries) {
     if (name == folderStem) {
       clearFolder(base + "/" + name, held.names);
       continue;
@@ -392,8 +397,11 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
   held.folderName = ownFolderName();
   int lock = -1;
   if (createParentFolders(held.base + "/" + held.folderName) && privateToThisUser(held.base)) {
+    // With what ended copies left where an earlier start chose otherwise.
+    std::vector<std::string> bases = {held.base};
+    for (std::string& other : otherCacheFolders(held.base)) bases.push_back(std::move(other));
     setStartSettling(true);
-    sweepLeftovers(held.base);
+    sweepLeftovers(bases);
     setStartSettling(false);
     lock = takeOwnLock(held.base, held.folderName);
   }

@@ -36,8 +36,9 @@ void setScratchFolder(const std::string& folder);
 // Scratchfile-<pid>.lock beside it, held open, marks the copy as running
 // (the kernel lets go of it however the process ends), and a file in it
 // names the process (its number, when it started, in which boot). First
-// settles what copies that no longer run left behind, and the one folder
-// all copies once shared. A copy has ended when nobody holds its lock, or,
+// settles what copies that no longer run left behind, here and in the
+// folders an earlier start may have chosen instead (otherCacheFolders in
+// CacheFolder.h), and the one folder all copies once shared. A copy has ended when nobody holds its lock, or,
 // where its lock file is gone, when no process of its number runs, or one
 // that is not the one its folder names. Of its folder only the files named
 // in ownFileNames, the output temporaries the copy noted (OutputTemporaries.h)

@@ -241,6 +241,26 @@ TEST_F(InterruptedSaves, AStartWhileAnotherCopyHoldsTheFileComesUpAndFinishesThe
   expectNothingLeft(run, names.size());
 }
 
+// The user moves the cache folder to another disk and leaves a link in its
+// place after the kill; the next start will not work through the link, and
+// chooses another folder, but still finds the record where the link leads
+// and finishes the copy.
+TEST_F(InterruptedSaves, ACacheMovedAwayAndLinkedBackIsStillSearched) {
+  const Run run = newRun();
+  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+  const std::string elsewhere = run.home + "/elsewhere";
+  fs::create_directories(elsewhere);
+  chmod(elsewhere.c_str(), 0700);
+  fs::rename(run.cache(), elsewhere + "/tessavir");
+  fs::create_directory_symlink(elsewhere + "/tessavir", run.cache());
+  const Said said = nextStart(run);
+  EXPECT_EQ(saveMessage(said), "");
+  EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.front()));
+  expectWhole(names, newPicture);
+  expectNothingLeft(run, names.size());
+}
+
 // A large copy killed half-way: the next start's window comes up first, and
 // the copy is finished in the session, logged as it starts, its progress on
 // the bar.
