@@ -1,5 +1,6 @@
 // File | Open: files into the band slots, the log lines that say which file
 // is which band, and the menus enabled by file type, layout and count.
+#include <set>
 #include <string>
 
 #include "app/FileOpenTables.h"
@@ -7,6 +8,7 @@
 #include "app/ImageWindows.h"
 #include "app/MainWindow.h"
 #include "app/MenuGroups.h"
+#include "app/ScratchFiles.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm10.h"
 #include "display/ImageForm2.h"
@@ -18,6 +20,7 @@
 #include "enhance/XyScatterPlotForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
+#include "platform/CopyIntoFile.h"
 #include "platform/FileNames.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -145,6 +148,13 @@ void TMainWindow::Open1Click(TObject*) {
       Refuse("You selected too many files.  Please select a smaller number of files");
       return;
     }
+    // A save into a file of these folders that a crash cut short, its
+    // record lost with the cache or its folder moved here: settled before
+    // any command reads the files.
+    std::set<std::string> folders;
+    for (int i = 0; i < selected->Count(); ++i)
+      if (folders.insert(ExtractFilePath(selected->Strings(i))).second) settleCopiesBeside(selected->Strings(i));
+    reportInterruptedSaves();
     for (int i = 0; i < selected->Count(); ++i) {
       const std::string& path = selected->Strings(i);
       const int slot = fileCounter + 1;

@@ -91,7 +91,8 @@ std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& 
               saved + ", and neither " + file + " nor its new file is where it was: their folder has been moved, "
                   "renamed or deleted.  " + foundText(copy) + "  The complete new file is the hidden file " +
                   ExtractFileName(copy.kept) + " in that folder; should the folder come back to its place "
-                  "within 30 days, the next start finishes the save."};
+                  "within 30 days, the next start finishes the save, and opening one of its files "
+                  "where it is now finishes it there."};
     case InterruptedCopy::End::leftOver:
       return {"a file an earlier save left was moved to " + copy.kept,
               "A new file that an earlier save could not put in place was moved to " + copy.kept + "."};

@@ -43,6 +43,11 @@ FinishProgress& finishProgress() {
   return progress;
 }
 
+// The record kept beside a new file written in its file's folder: it goes
+// where the files go (a folder moved, the cache emptied) and is found when
+// a file of that folder is opened.
+const std::string besideSuffix = ".record";
+
 // While a start settles; then whether a copy was left for after the window.
 bool startSettling = false, leftForAfterTheWindow = false;
 
@@ -318,11 +323,13 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
                fstat(to, &found) == 0 && reserve(to, made.st_size) && fstat(to, &file) == 0;
   std::optional<CopyRecord> recorded;
   std::vector<uint32_t> pages;
+  const std::string beside = ExtractFilePath(temporary) == ExtractFilePath(target) ? besideRecordOf(temporary) : "";
   if (ready) {
     recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
                           oldPageDigests(to, found)};
     ready = createScratchFolder() && writeCopyRecord(record, *recorded);
+    if (ready && !beside.empty()) writeCopyRecord(beside, *recorded);
   }
   // A record gone with its folder (the cache emptied meanwhile) is written
   // again before the next block: a crash from there on is still repaired.
@@ -340,12 +347,15 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   if (result.copied) {
     stepReached("copied");
     keepKnownPages(target, to, std::move(pages));
+    // The record beside the files first: the cache's still names them.
+    if (!beside.empty()) unlink(beside.c_str());
     unlink(record.c_str());
     stepReached("record removed");
     unlink(temporary.c_str());
   } else {
     const bool known = to >= 0 ? fstat(to, &file) == 0 : stat(target.c_str(), &file) == 0 && S_ISREG(file.st_mode);
     result.kept = keepInSight(temporary, target, known ? &file : nullptr);
+    if (!beside.empty()) unlink(beside.c_str());
     if (ready) unlink(record.c_str());
   }
   if (to >= 0) close(to);
@@ -373,6 +383,33 @@ std::vector<std::pair<timespec, std::string>> recordsByTime(const std::string& c
 }
 
 }  // namespace
+
+std::string besideRecordOf(const std::string& temporary) { return temporary + besideSuffix; }
+
+void settleCopiesBeside(const std::string& file) {
+  // What the start left for after its window is settled first, from the cache.
+  if (copiesWaitingToSettle()) return;
+  const std::string folder = ExtractFilePath(file);
+  for (const std::string& name : folderEntries(folder, ".tessavir-")) {
+    const std::string path = folder + name;
+    struct stat info {};
+    if (!name.ends_with(besideSuffix) || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != getuid())
+      continue;
+    std::optional<CopyRecord> record = readCopyRecord(path);
+    if (!record) continue;
+    // The files where they lie now, their folder moved or not.
+    record->target = folder + ExtractFileName(record->target);
+    record->temporary = folder + ExtractFileName(record->temporary);
+    if (besideRecordOf(record->temporary) != path) continue;
+    const Settled settled = settle(*record);
+    // A copy another copy of the program is making is left to it.
+    if (settled.record != Settled::Record::remove) continue;
+    interrupted().push_back(settled.copy);
+    unlink(path.c_str());
+    if (settled.copy.end == InterruptedCopy::End::finished) unlink(record->temporary.c_str());
+  }
+}
 
 timespec newestCopyRecord(const std::string& copyFolder) {
   const auto records = recordsByTime(copyFolder);
@@ -424,6 +461,7 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
         // should this start end in between, the next removes the new file
         // by its note and, the file being whole, has nothing to say.
         interrupted().push_back(settled.copy);
+        unlink(besideRecordOf(record->temporary).c_str());
         unlink(path.c_str());
         if (settled.copy.end == InterruptedCopy::End::finished) {
           stepReached("record removed");

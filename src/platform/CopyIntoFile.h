@@ -99,5 +99,13 @@ bool newerCopyRecord(const timespec& a, const timespec& b);
 // but for those a record still names.
 void keepLeftOverNewFiles(const std::string& copyFolder, const std::string& copyName,
                           const std::set<std::string>& recorded);
+// Where a new file written in its file's folder keeps its record besides
+// the cache's, so that it survives with the files.
+std::string besideRecordOf(const std::string& temporary);
+// Settles the ended copies whose records lie in the folder of `file` (which
+// is being opened): the copy of a file there whose record the cache lost,
+// or whose folder was moved here, is finished or its new file named, as a
+// start does; a copy another copy of the program is making is left alone.
+void settleCopiesBeside(const std::string& file);
 // What the finishing found since the last call.
 std::vector<InterruptedCopy> takeInterruptedCopies();

@@ -290,8 +290,10 @@ bool settleEndedCopyOutputs(const std::string& copyFolder, const std::string& co
     const std::string temporary = noteText(note);
     struct stat info {};
     if (!recorded.named.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
-        lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
+        lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()) {
+      unlink(besideRecordOf(temporary).c_str());
       unlink(temporary.c_str());
+    }
     unlink(note.c_str());
   }
   keepLeftOverNewFiles(copyFolder, copyName, recorded.stay);

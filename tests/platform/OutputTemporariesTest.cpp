@@ -268,7 +268,7 @@ TEST(OutputTemporaries, ARecordedCopyTheNextStartCannotFinishIsToldAndKeptInSigh
     }
     std::string temporary;
     for (const std::string& name : names(folder))
-      if (name.starts_with(".tessavir-")) temporary = folder + "/" + name;
+      if (name.starts_with(".tessavir-") && !name.ends_with(".record")) temporary = folder + "/" + name;
     ASSERT_FALSE(temporary.empty());
     EXPECT_EQ(contents(output), "old") << "a byte was written before the record";
     if (c.replaceTheFile) {

@@ -39,11 +39,13 @@ std::string changedSince(const std::string& file, const std::string& kept) {
          " has been changed since; it was left as it is.  The complete new file is " + kept + ".";
 }
 
-// The hidden new files in a folder.
+// The hidden new files in a folder (not the records kept beside them).
 std::vector<std::string> hidden(const std::string& folder) {
   std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().starts_with(".")) found.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".") && !name.ends_with(".record")) found.push_back(name);
+  }
   return found;
 }
 
@@ -261,6 +263,35 @@ TEST_F(InterruptedSaves, ACacheMovedAwayAndLinkedBackIsStillSearched) {
   expectNothingLeft(run, names.size());
 }
 
+// The cache deleted after the kill, or the folder moved as well: the next
+// start knows nothing of the copy, but opening a file of the folder finds
+// the record kept beside the new file and finishes the copy where the
+// files lie now.
+TEST_F(InterruptedSaves, ARecordLostWithTheCacheIsFoundWhenAFileOfTheFolderIsOpened) {
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "the folder moved too" : "the cache deleted");
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+    fs::remove_all(run.home + "/cache");
+    const std::string folder = moved ? run.folder + "-moved" : run.folder;
+    if (moved) fs::rename(run.folder, folder);
+    const std::vector<std::string> now = {folder + "/hl.tif", folder + "/hl_b.tif"};
+    EXPECT_FALSE(logged(nextStart(run), "finished the interrupted save of " + now.front()));
+    std::vector<std::string> environment = run.environment;
+    environment.push_back("TESSAVIR_TEST_OPEN=" + now.back());
+    ChildCopy opening = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+    const Said said = hear(opening);
+    EXPECT_TRUE(opening.succeeded());
+    EXPECT_TRUE(logged(said, "finished the interrupted save of " + now.front()));
+    EXPECT_EQ(saveMessage(said), "");
+    expectWhole(now, newPicture);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), now.size()) << "the record or the new file stayed";
+  }
+}
+
 // A large copy killed half-way: the next start's window comes up first, and
 // the copy is finished in the session, logged as it starts, its progress on
 // the bar.
@@ -310,7 +341,7 @@ TEST_F(InterruptedSaves, AMovedFolderIsToldTrueAndItsNewFileNamed) {
                 " nor its new file is where it was: their folder has been moved, renamed or deleted.  " +
                 names.front() + " may be incomplete.  The complete new file is the hidden file " + newFiles[0] +
                 " in that folder; should the folder come back to its place within 30 days, the next start "
-                "finishes the save.");
+                "finishes the save, and opening one of its files where it is now finishes it there.");
   EXPECT_TRUE(readBytes(moved + "/" + newFiles[0]) == bytes[newPicture.text()]) << "the new file is not whole";
   EXPECT_EQ(saveMessage(nextStart(run)), "") << "told again";
   fs::rename(moved, run.folder);

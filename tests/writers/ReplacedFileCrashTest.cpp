@@ -141,6 +141,11 @@ TEST(ReplacedFileCopy, DISABLED_StartsAndSaves) {
     tellParent("ready");
     heardFromParent();
   }
+  if (const char* opened = std::getenv("TESSAVIR_TEST_OPEN")) {
+    h.open({opened});
+    Application->ProcessMessages();
+    tell();
+  }
   if (const char* output = std::getenv("TESSAVIR_TEST_OUTPUT")) {
     const std::string picture = std::getenv("TESSAVIR_TEST_PICTURE");
     showGrayBand(*h.main(), std::stoi(picture), std::stoi(picture.substr(picture.find('x') + 1)));
