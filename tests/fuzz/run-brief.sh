@@ -25,6 +25,7 @@ declare -A seedsOf=(
   [spectral_library_fuzzer]=seeds/readers/spectral_library_fuzzer
   [distance_strip_fuzzer]=seeds/tiff
   [l1g_metadata_fuzzer]=seeds/l1g
+  [copy_record_fuzzer]=seeds/copy_record
 )
 # Fixed-seed runs of the readers whose every input is a whole file or scene
 # to read: a whole DTED cell is 1.4 million posts.
@@ -41,7 +42,7 @@ read -r -a targets <<< "${FUZZ_TARGETS:-${!seedsOf[*]}}"
 tests/fuzz/configure-build.sh "$build"
 ninja -C "$build" -j"${JOBS:-$(nproc)}" "${targets[@]}" tiff_seed_corpus picture_seed_corpus \
   reader_seed_corpus
-mkdir -p "$out/seeds/tiff" "$out/seeds/pictures" "$out/seeds/l1g" \
+mkdir -p "$out/seeds/tiff" "$out/seeds/pictures" "$out/seeds/l1g" "$out/seeds/copy_record" \
   "$out"/seeds/readers/{hdf_products_fuzzer,dted_cell_fuzzer,spectral_library_fuzzer}
 "$out/tiff_seed_corpus" "$out/seeds/tiff"
 "$out/picture_seed_corpus" "$out/seeds/pictures"
@@ -53,6 +54,13 @@ printf '%s\n' "    PRODUCT_LINES_PAN =     4" "    PRODUCT_SAMPLES_PAN =     4" 
   "    PRODUCT_UL_CORNER_MAPX =  441000.000;" "    PRODUCT_UL_CORNER_MAPY = 4200000.000;" \
   "    ZONE_NUMBER = -13" "    REFERENCE_DATUM = \"WGS84\"" "    MAP_PROJECTION = \"UTM\"" \
   > "$out/seeds/l1g/scene.mht"
+# A record of a copy into a 4100-byte file: its fields, each ended by a
+# NUL, then the digests of its two pages.
+{
+  printf '%s\0' "tessavir copy into a file 2" /tmp/band.tif /tmp/.tessavir-1-1-band.tif 2049 1234 4100 420 \
+    1000 4100 1700000000 5 2
+  printf 'ABCDEFGH'
+} > "$out/seeds/copy_record/record"
 
 export QT_QPA_PLATFORM=offscreen
 # Cheaper allocations: no fill of new blocks, a small quarantine, short
