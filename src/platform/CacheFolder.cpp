@@ -117,6 +117,16 @@ std::vector<std::string> otherCacheFolders(const std::string& chosen) {
   return found;
 }
 
+std::string stateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  std::string folder;
+  if (state && state[0] == '/')
+    folder = std::string(state) + "/" + programFolder;
+  else if (!homeFolder().empty())
+    folder = homeFolder() + "/.local/state/" + programFolder;
+  return !folder.empty() && privateToThisUser(folder) ? folder : "";
+}
+
 std::string cacheFolder() {
   const std::vector<std::string> choices = cacheChoices();
   const std::string temporary = temporaryFolder(), own = ownTemporaryName();

@@ -16,6 +16,11 @@ std::string cacheFolder();
 // the temporary folder's tessavir-<uid>-* folders.
 std::vector<std::string> otherCacheFolders(const std::string& chosen);
 
+// Where what must outlive a cleaned cache is kept: $XDG_STATE_HOME/tessavir
+// (an absolute one), else ~/.local/state/tessavir; "" where it would not be
+// private (privateToThisUser). It may not be there yet.
+std::string stateFolder();
+
 // Whether nobody but this user (and the system) can change what `folder`
 // holds: it is this user's own folder, no link, writable by nobody else;
 // and every folder above it belongs to this user or the system and is

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CacheFolder.h"
 #include "platform/CopyRecord.h"
 #include "platform/FileNames.h"
 #include "platform/FoundFile.h"
@@ -54,6 +55,17 @@ bool startSettling = false, leftForAfterTheWindow = false;
 std::vector<InterruptedCopy>& interrupted() {
   static std::vector<InterruptedCopy> found;
   return found;
+}
+
+// The folders above a file this user's own, those missing made private.
+bool createFolderOf(const std::string& path) {
+  const std::string folder = ExtractFilePath(path);
+  for (size_t at = 1; at < folder.size(); ++at) {
+    if (folder[at] != '/') continue;
+    const std::string level = folder.substr(0, at);
+    if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 bool tryLock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
@@ -323,13 +335,16 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
                fstat(to, &found) == 0 && reserve(to, made.st_size) && fstat(to, &file) == 0;
   std::optional<CopyRecord> recorded;
   std::vector<uint32_t> pages;
-  const std::string beside = ExtractFilePath(temporary) == ExtractFilePath(target) ? besideRecordOf(temporary) : "";
+  // The record also where it outlives the cache: beside the new file, or
+  // where that lies in the scratch folder, in the state folder.
+  const std::string beside =
+      ExtractFilePath(temporary) == ExtractFilePath(target) ? besideRecordOf(temporary) : stateRecordOf(temporary);
   if (ready) {
     recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
                           oldPageDigests(to, found)};
     ready = createScratchFolder() && writeCopyRecord(record, *recorded);
-    if (ready && !beside.empty()) writeCopyRecord(beside, *recorded);
+    if (ready && !beside.empty() && createFolderOf(beside)) writeCopyRecord(beside, *recorded);
   }
   // A record gone with its folder (the cache emptied meanwhile) is written
   // again before the next block: a crash from there on is still repaired.
@@ -385,6 +400,31 @@ std::vector<std::pair<timespec, std::string>> recordsByTime(const std::string& c
 }  // namespace
 
 std::string besideRecordOf(const std::string& temporary) { return temporary + besideSuffix; }
+
+std::string stateRecordOf(const std::string& temporary) {
+  const std::string state = stateFolder();
+  return state.empty() ? "" : state + "/" + ExtractFileName(temporary) + besideSuffix;
+}
+
+void tellCopiesWhoseNewFileIsGone() {
+  const std::string state = stateFolder();
+  if (state.empty()) return;
+  for (const std::string& name : folderEntries(state, ".tessavir-")) {
+    const std::string path = state + "/" + name;
+    std::optional<CopyRecord> record = readCopyRecord(path);
+    struct stat info {};
+    if (!record || stateRecordOf(record->temporary) != path) {
+      unlink(path.c_str());
+      continue;
+    }
+    // A new file still there is the cache's record's to settle.
+    if (lstat(record->temporary.c_str(), &info) == 0 || errno != ENOENT) continue;
+    const Settled settled = settle(*record);
+    if (settled.record != Settled::Record::remove) continue;
+    interrupted().push_back(settled.copy);
+    unlink(path.c_str());
+  }
+}
 
 void settleCopiesBeside(const std::string& file) {
   // What the start left for after its window is settled first, from the cache.
@@ -462,6 +502,7 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
         // by its note and, the file being whole, has nothing to say.
         interrupted().push_back(settled.copy);
         unlink(besideRecordOf(record->temporary).c_str());
+        unlink(stateRecordOf(record->temporary).c_str());
         unlink(path.c_str());
         if (settled.copy.end == InterruptedCopy::End::finished) {
           stepReached("record removed");

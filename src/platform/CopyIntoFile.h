@@ -100,8 +100,14 @@ bool newerCopyRecord(const timespec& a, const timespec& b);
 void keepLeftOverNewFiles(const std::string& copyFolder, const std::string& copyName,
                           const std::set<std::string>& recorded);
 // Where a new file written in its file's folder keeps its record besides
-// the cache's, so that it survives with the files.
+// the cache's, so that it survives with the files; and where a new file in
+// the scratch folder keeps it, so that a start can tell of the copy once
+// the cache is lost ("" where the state folder would not be private).
 std::string besideRecordOf(const std::string& temporary);
+std::string stateRecordOf(const std::string& temporary);
+// Tells of the ended copies whose new files went with a lost scratch
+// folder, by their records in the state folder (a start's last settling).
+void tellCopiesWhoseNewFileIsGone();
 // Settles the ended copies whose records lie in the folder of `file` (which
 // is being opened): the copy of a file there whose record the cache lost,
 // or whose folder was moved here, is finished or its new file named, as a

@@ -292,6 +292,7 @@ bool settleEndedCopyOutputs(const std::string& copyFolder, const std::string& co
     if (!recorded.named.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
         lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()) {
       unlink(besideRecordOf(temporary).c_str());
+      unlink(stateRecordOf(temporary).c_str());
       unlink(temporary.c_str());
     }
     unlink(note.c_str());

@@ -403,6 +403,7 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
     setStartSettling(true);
     sweepLeftovers(bases);
     setStartSettling(false);
+    tellCopiesWhoseNewFileIsGone();
     lock = takeOwnLock(held.base, held.folderName);
   }
   held.folder = held.base + "/" + held.folderName;

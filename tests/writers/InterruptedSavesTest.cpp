@@ -292,6 +292,23 @@ TEST_F(InterruptedSaves, ARecordLostWithTheCacheIsFoundWhenAFileOfTheFolderIsOpe
   }
 }
 
+// A copy into a file of a folder the user may not write keeps its new file
+// in the scratch folder; the cache deleted after the kill takes it along.
+// The next start cannot finish the copy, but says so.
+TEST_F(InterruptedSaves, ACopyWhoseNewFileWentWithTheCacheIsToldOf) {
+  const Run run = newRun(geteuid() == 0);  // as root a folder's mode would not stop the save
+  const std::string file = run.folder + "/open.tif";
+  writeBytes(file, bytes[oldPicture.text()]);
+  chmod(file.c_str(), 0666);
+  chmod(run.folder.c_str(), 0555);
+  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, file));
+  fs::remove_all(run.home + "/cache");
+  EXPECT_EQ(saveMessage(nextStart(run)),
+            "The save of " + file + " was interrupted, and its new file is gone: " + file + " may be incomplete.");
+  EXPECT_EQ(saveMessage(nextStart(run)), "") << "told again";
+  chmod(run.folder.c_str(), 0755);
+}
+
 // A large copy killed half-way: the next start's window comes up first, and
 // the copy is finished in the session, logged as it starts, its progress on
 // the bar.
