@@ -84,9 +84,10 @@ std::atomic<uint64_t> sharedCopies{0};
 
 // The pictures records hold for a give-back, which a drawing over the shown
 // picture moves out of memory.
+// Never destroyed: records in other statics let go of their pictures at exit.
 std::vector<TBitmap*>& heldForGiveBack() {
-  static std::vector<TBitmap*> held;
-  return held;
+  static auto* held = new std::vector<TBitmap*>;
+  return *held;
 }
 
 uint8_t luma(int r, int g, int b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
