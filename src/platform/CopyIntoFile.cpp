@@ -49,6 +49,12 @@ FinishProgress& finishProgress() {
 // a file of that folder is opened.
 const std::string besideSuffix = ".record";
 
+// The new files the cache's records named, settled or not: theirs to settle.
+std::set<std::string>& namedByTheCache() {
+  static std::set<std::string> named;
+  return named;
+}
+
 // While a start settles; then whether a copy was left for after the window.
 bool startSettling = false, leftForAfterTheWindow = false;
 
@@ -335,16 +341,17 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
                fstat(to, &found) == 0 && reserve(to, made.st_size) && fstat(to, &file) == 0;
   std::optional<CopyRecord> recorded;
   std::vector<uint32_t> pages;
-  // The record also where it outlives the cache: beside the new file, or
-  // where that lies in the scratch folder, in the state folder.
-  const std::string beside =
-      ExtractFilePath(temporary) == ExtractFilePath(target) ? besideRecordOf(temporary) : stateRecordOf(temporary);
+  // The record also where it outlives the cache: in the state folder, and
+  // beside a new file written in its file's folder.
+  const std::string state = stateRecordOf(temporary);
+  const std::string beside = ExtractFilePath(temporary) == ExtractFilePath(target) ? besideRecordOf(temporary) : "";
   if (ready) {
     recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
                           oldPageDigests(to, found)};
     ready = createScratchFolder() && writeCopyRecord(record, *recorded);
-    if (ready && !beside.empty() && createFolderOf(beside)) writeCopyRecord(beside, *recorded);
+    if (ready && !state.empty() && createFolderOf(state)) writeCopyRecord(state, *recorded);
+    if (ready && !beside.empty()) writeCopyRecord(beside, *recorded);
   }
   // A record gone with its folder (the cache emptied meanwhile) is written
   // again before the next block: a crash from there on is still repaired.
@@ -362,15 +369,17 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   if (result.copied) {
     stepReached("copied");
     keepKnownPages(target, to, std::move(pages));
-    // The record beside the files first: the cache's still names them.
-    if (!beside.empty()) unlink(beside.c_str());
+    // The records outside the cache first: the cache's still names the files.
+    for (const std::string& kept : {beside, state})
+      if (!kept.empty()) unlink(kept.c_str());
     unlink(record.c_str());
     stepReached("record removed");
     unlink(temporary.c_str());
   } else {
     const bool known = to >= 0 ? fstat(to, &file) == 0 : stat(target.c_str(), &file) == 0 && S_ISREG(file.st_mode);
     result.kept = keepInSight(temporary, target, known ? &file : nullptr);
-    if (!beside.empty()) unlink(beside.c_str());
+    for (const std::string& kept : {beside, state})
+      if (!kept.empty()) unlink(kept.c_str());
     if (ready) unlink(record.c_str());
   }
   if (to >= 0) close(to);
@@ -406,23 +415,24 @@ std::string stateRecordOf(const std::string& temporary) {
   return state.empty() ? "" : state + "/" + ExtractFileName(temporary) + besideSuffix;
 }
 
-void tellCopiesWhoseNewFileIsGone() {
+void settleCopiesTheCacheLost() {
   const std::string state = stateFolder();
   if (state.empty()) return;
   for (const std::string& name : folderEntries(state, ".tessavir-")) {
     const std::string path = state + "/" + name;
     std::optional<CopyRecord> record = readCopyRecord(path);
-    struct stat info {};
     if (!record || stateRecordOf(record->temporary) != path) {
       unlink(path.c_str());
       continue;
     }
-    // A new file still there is the cache's record's to settle.
-    if (lstat(record->temporary.c_str(), &info) == 0 || errno != ENOENT) continue;
+    // A copy the cache still records is the cache's record's to settle.
+    if (namedByTheCache().count(record->temporary)) continue;
     const Settled settled = settle(*record);
     if (settled.record != Settled::Record::remove) continue;
     interrupted().push_back(settled.copy);
+    unlink(besideRecordOf(record->temporary).c_str());
     unlink(path.c_str());
+    if (settled.copy.end == InterruptedCopy::End::finished) unlink(record->temporary.c_str());
   }
 }
 
@@ -446,6 +456,7 @@ void settleCopiesBeside(const std::string& file) {
     // A copy another copy of the program is making is left to it.
     if (settled.record != Settled::Record::remove) continue;
     interrupted().push_back(settled.copy);
+    unlink(stateRecordOf(record->temporary).c_str());
     unlink(path.c_str());
     if (settled.copy.end == InterruptedCopy::End::finished) unlink(record->temporary.c_str());
   }
@@ -470,6 +481,7 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
       continue;
     }
     recorded.named.insert(record->temporary);
+    namedByTheCache().insert(record->temporary);
     if (startSettling && (leftForAfterTheWindow || record->size > finishedAfterTheWindow)) {
       leftForAfterTheWindow = true;
       recorded.waiting = true;

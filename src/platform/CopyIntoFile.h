@@ -99,15 +99,16 @@ bool newerCopyRecord(const timespec& a, const timespec& b);
 // but for those a record still names.
 void keepLeftOverNewFiles(const std::string& copyFolder, const std::string& copyName,
                           const std::set<std::string>& recorded);
-// Where a new file written in its file's folder keeps its record besides
-// the cache's, so that it survives with the files; and where a new file in
-// the scratch folder keeps it, so that a start can tell of the copy once
-// the cache is lost ("" where the state folder would not be private).
+// Where a copy keeps its record besides the cache's, so that it outlives
+// the cache: in the state folder ("" where that would not be private), and
+// beside a new file written in its file's folder, so that it goes with the
+// files.
 std::string besideRecordOf(const std::string& temporary);
 std::string stateRecordOf(const std::string& temporary);
-// Tells of the ended copies whose new files went with a lost scratch
-// folder, by their records in the state folder (a start's last settling).
-void tellCopiesWhoseNewFileIsGone();
+// A start's last settling: the ended copies whose cache records are lost,
+// by their records in the state folder, finished where the new file lies
+// beside its file, else told of (their new files went with the cache).
+void settleCopiesTheCacheLost();
 // Settles the ended copies whose records lie in the folder of `file` (which
 // is being opened): the copy of a file there whose record the cache lost,
 // or whose folder was moved here, is finished or its new file named, as a

@@ -403,7 +403,7 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
     setStartSettling(true);
     sweepLeftovers(bases);
     setStartSettling(false);
-    tellCopiesWhoseNewFileIsGone();
+    settleCopiesTheCacheLost();
     lock = takeOwnLock(held.base, held.folderName);
   }
   held.folder = held.base + "/" + held.folderName;

@@ -263,11 +263,11 @@ TEST_F(InterruptedSaves, ACacheMovedAwayAndLinkedBackIsStillSearched) {
   expectNothingLeft(run, names.size());
 }
 
-// The cache deleted after the kill, or the folder moved as well: the next
-// start knows nothing of the copy, but opening a file of the folder finds
-// the record kept beside the new file and finishes the copy where the
-// files lie now.
-TEST_F(InterruptedSaves, ARecordLostWithTheCacheIsFoundWhenAFileOfTheFolderIsOpened) {
+// The cache deleted after the kill: the next start finds the copy by the
+// record kept in the state folder and finishes it. With the folder moved
+// as well, it cannot; opening a file of the folder where it is now finds
+// the record kept beside the new file and finishes the copy there.
+TEST_F(InterruptedSaves, ACopyWhoseCacheRecordIsLostIsStillFinished) {
   for (const bool moved : {false, true}) {
     SCOPED_TRACE(moved ? "the folder moved too" : "the cache deleted");
     const Run run = newRun();
@@ -277,18 +277,23 @@ TEST_F(InterruptedSaves, ARecordLostWithTheCacheIsFoundWhenAFileOfTheFolderIsOpe
     const std::string folder = moved ? run.folder + "-moved" : run.folder;
     if (moved) fs::rename(run.folder, folder);
     const std::vector<std::string> now = {folder + "/hl.tif", folder + "/hl_b.tif"};
-    EXPECT_FALSE(logged(nextStart(run), "finished the interrupted save of " + now.front()));
-    std::vector<std::string> environment = run.environment;
-    environment.push_back("TESSAVIR_TEST_OPEN=" + now.back());
-    ChildCopy opening = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
-    const Said said = hear(opening);
-    EXPECT_TRUE(opening.succeeded());
-    EXPECT_TRUE(logged(said, "finished the interrupted save of " + now.front()));
-    EXPECT_EQ(saveMessage(said), "");
+    const Said atStart = nextStart(run);
+    EXPECT_EQ(saveMessage(atStart), "");
+    EXPECT_EQ(logged(atStart, "finished the interrupted save of " + names.front()), !moved);
+    if (moved) {
+      std::vector<std::string> environment = run.environment;
+      environment.push_back("TESSAVIR_TEST_OPEN=" + now.back());
+      ChildCopy opening = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+      const Said said = hear(opening);
+      EXPECT_TRUE(opening.succeeded());
+      EXPECT_TRUE(logged(said, "finished the interrupted save of " + now.front()));
+      EXPECT_EQ(saveMessage(said), "");
+    }
     expectWhole(now, newPicture);
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left.size(), now.size()) << "the record or the new file stayed";
+    EXPECT_EQ(left.size(), now.size()) << "a record or the new file stayed";
+    EXPECT_TRUE(leftInCache(run.home + "/.local/state/tessavir").empty()) << "the state folder's record stayed";
   }
 }
 
