@@ -350,8 +350,9 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
                           oldPageDigests(to, found)};
     ready = createScratchFolder() && writeCopyRecord(record, *recorded);
-    if (ready && !state.empty() && createFolderOf(state)) writeCopyRecord(state, *recorded);
-    if (ready && !beside.empty()) writeCopyRecord(beside, *recorded);
+    // Not waited for on the disk: they stand in for a cache lost, not a crash of the system.
+    if (ready && !state.empty() && createFolderOf(state)) writeCopyRecordUnsynced(state, *recorded);
+    if (ready && !beside.empty()) writeCopyRecordUnsynced(beside, *recorded);
   }
   // A record gone with its folder (the cache emptied meanwhile) is written
   // again before the next block: a crash from there on is still repaired.
