@@ -63,17 +63,6 @@ std::vector<InterruptedCopy>& interrupted() {
   return found;
 }
 
-// The folders above a file this user's own, those missing made private.
-bool createFolderOf(const std::string& path) {
-  const std::string folder = ExtractFilePath(path);
-  for (size_t at = 1; at < folder.size(); ++at) {
-    if (folder[at] != '/') continue;
-    const std::string level = folder.substr(0, at);
-    if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 bool tryLock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // For reading and writing where this user may; else for writing alone.
@@ -141,7 +130,7 @@ void keepKnownPages(const std::string& target, int to, std::vector<uint32_t> pag
   if (fstat(to, &now) != 0) return;
   const std::string path = knownPagesPath(now.st_dev, now.st_ino);
   const std::string folder = ExtractFilePath(path);
-  if (path.empty() || (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) return;
+  if (path.empty() || !createPrivateFolder(folder)) return;
   const CopyRecord known{target, "", now.st_dev, now.st_ino, now.st_size, now.st_mode, now.st_gid,
                          true, now.st_size, now.st_ctim, std::move(pages)};
   if (!writeCopyRecordUnsynced(path, known)) return;
@@ -351,7 +340,7 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
                           oldPageDigests(to, found)};
     ready = createScratchFolder() && writeCopyRecord(record, *recorded);
     // Not waited for on the disk: they stand in for a cache lost, not a crash of the system.
-    if (ready && !state.empty() && createFolderOf(state)) writeCopyRecordUnsynced(state, *recorded);
+    if (ready && !state.empty() && createPrivateFolder(stateFolder())) writeCopyRecordUnsynced(state, *recorded);
     if (ready && !beside.empty()) writeCopyRecordUnsynced(beside, *recorded);
   }
   // A record gone with its folder (the cache emptied meanwhile) is written

@@ -83,14 +83,6 @@ bool createParentFolders(const std::string& folder) {
   return true;
 }
 
-// The folder, with its parents as needed; the folder itself is made private.
-bool createPrivateFolder(const std::string& folder) {
-  if (!createParentFolders(folder) || !makePrivateFolder(folder)) return false;
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || info.st_uid != getuid()) return false;
-  return (info.st_mode & 0077) == 0 || chmod(folder.c_str(), 0700) == 0;
-}
-
 // A bare file name: no folder part and not one of the folder entries.
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name.find('/') == std::string::npos &&
@@ -347,6 +339,13 @@ void releaseOnEndingSignals() {
 }
 
 }  // namespace
+
+bool createPrivateFolder(const std::string& folder) {
+  if (!createParentFolders(folder) || !makePrivateFolder(folder)) return false;
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || info.st_uid != getuid()) return false;
+  return (info.st_mode & 0077) == 0 || chmod(folder.c_str(), 0700) == 0;
+}
 
 std::string sharedCacheFolder() { return scratchFolderClaimed() ? held.base : ""; }
 

@@ -25,6 +25,9 @@ std::string scratchPath(const std::string& fileName);
 // A copy that has claimed its folder and finds it gone (the cache emptied
 // meanwhile) takes its lock again first, and notes its temporaries again.
 bool createScratchFolder();
+// A folder of this user's, private, with its parents as needed (those
+// missing made private); false when it cannot be, or is someone else's.
+bool createPrivateFolder(const std::string& folder);
 // Removes the folder when empty; nothing happens otherwise.
 void removeScratchFolder();
 // Deletes one scratch file by its fixed name; a missing file is no error.
