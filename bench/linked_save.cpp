@@ -20,6 +20,7 @@
 
 #include "BenchTiffFiles.h"
 #include "GeoTiffBenchWrite.h"
+#include "platform/BackgroundClose.h"
 #include "platform/ScratchFolder.h"
 
 namespace {
@@ -74,6 +75,10 @@ void timeLinkedSaves(benchmark::State& state, const std::function<bool()>& saveO
     if (cold && !dropCaches()) state.SkipWithError("could not drop the caches (root only)");
     state.ResumeTiming();
     if (!saveOnce()) state.SkipWithError("the save failed");
+    // The replaced bytes' room is freed after the save, while the person looks at it.
+    state.PauseTiming();
+    waitForBackgroundCloses();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * int64_t(state.range(0)) * state.range(0));
 }

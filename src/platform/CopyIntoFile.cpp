@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BackgroundClose.h"
 #include "platform/CacheFolder.h"
 #include "platform/CopyRecord.h"
 #include "platform/FileNames.h"
@@ -373,7 +374,9 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
     if (ready) unlink(record.c_str());
   }
   if (to >= 0) close(to);
-  if (from >= 0) close(from);
+  // The new file's name is gone: its last close frees its room.
+  if (result.copied) closeInBackground(from);
+  else if (from >= 0) close(from);
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/BackgroundClose.h"
 #include "platform/CopyIntoFile.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
@@ -193,6 +194,8 @@ bool isOutputTemporaryOf(const std::string& path, const std::string& copyName, s
 }
 
 int createOutputTemporary(const std::string& finalPath, OutputTemporary& temporary) {
+  // The room of the file replaced last is free before this one takes its own.
+  waitForBackgroundCloses();
   temporary = {};
   const std::string final = absolutePath(finalPath);
   const std::string folder = ExtractFilePath(final), name = ExtractFileName(final);

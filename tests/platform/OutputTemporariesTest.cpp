@@ -207,6 +207,40 @@ TEST(OutputTemporaries, AnEndingSignalWaitsForTheCopyIntoAFile) {
   EXPECT_TRUE(leftInCache(cache + "/tessavir").empty()) << "the copy's folder and notes went";
 }
 
+// A copy into a file lets go of its new file once done, the freeing of its
+// room after the save included, and the next save starts after that.
+TEST(OutputTemporaries, ACopyIntoAFileLetsGoOfItsNewFile) {
+  TempFolder temp;
+  setenv("XDG_CACHE_HOME", (temp / "cache").c_str(), 1);
+  ASSERT_TRUE(claimScratchFolder({}));
+  const std::string output = temp / "hl.tif";
+  writeText(output, std::string(3 << 20, 'o'));
+  ASSERT_EQ(link(output.c_str(), (temp / "hl_other.tif").c_str()), 0);
+  OutputTemporary temporary;
+  const int fd = createOutputTemporary(output, temporary);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(temporary.copiedIn);
+  const std::string part(1 << 20, 'n');
+  ASSERT_EQ(write(fd, part.data(), part.size()), ssize_t(part.size()));
+  close(fd);
+  bool unchanged = true;
+  ASSERT_EQ(putOutputTemporaryInPlace(temporary, output, unchanged), OutputPlacing::placed);
+  EXPECT_EQ(contents(temp / "hl_other.tif"), part);
+  const auto holdsNewFile = [&] {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code unreadable;
+      if (fs::read_symlink(entry.path(), unreadable).string().starts_with(temporary.path)) return true;
+    }
+    return false;
+  };
+  OutputTemporary next;
+  const int again = createOutputTemporary(output, next);
+  ASSERT_GE(again, 0);
+  EXPECT_FALSE(holdsNewFile()) << "the replaced bytes' room is still held when the next save starts";
+  close(again);
+  removeOutputTemporary(next.path);
+}
+
 // A copy of the program that only starts, as the program does, and tells
 // how the copies into files an ended copy recorded came out:
 // "copy <end> <file>|<kept>" each, then "done".
