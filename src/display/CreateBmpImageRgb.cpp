@@ -153,12 +153,14 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
     // The rows taken here: a picture's first write is not for several threads.
     for (int k = 0; k < passRows; ++k) lines[size_t(k)] = target.bitmap->ScanLine(r + k);
     platform::forEachRowInParallel(passRows, rowsPerPart, [&](int k) {
-      uint8_t* line = lines[size_t(k)];
-      const size_t base = size_t(k) * rowBytes;
-      for (int c = 0; c < cols; ++c) {
-        const size_t at = base + size_t(c) * size_t(sampleBytes);
-        pixel(buffers[0][at], buffers[1][at], buffers[2][at], line + 3 * c);
-      }
+      // Locals the row's stores cannot change, so the loop keeps them in registers.
+      uint8_t* __restrict line = lines[size_t(k)];
+      const size_t base = size_t(k) * rowBytes, step = size_t(sampleBytes);
+      const uint8_t* __restrict first = buffers[0].data() + base;
+      const uint8_t* __restrict second = buffers[1].data() + base;
+      const uint8_t* __restrict third = buffers[2].data() + base;
+      const int columns = cols;
+      for (int c = 0; c < columns; ++c) pixel(first[c * step], second[c * step], third[c * step], line + 3 * c);
     });
     for (int done = 0; done < passRows; done += recordRows) graywriter::finishRow(target);
   }

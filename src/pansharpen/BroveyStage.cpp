@@ -1,6 +1,7 @@
 // The Brovey transform: each band's share of the pixel's total scales the
 // pan value, then the dialog's colour adjustments.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "pansharpen/PanSharpen.h"
@@ -56,33 +57,44 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
       pansharpen::forEachRowOnAllCores(count, C, [&](int j) {
         const unsigned char* const* band = bands.data() + 3 * size_t(j);
         unsigned char* row = out + 3 * size_t(j) * C;
-        // The shares first, in plain loops; then the adjustments, if any.
-        std::vector<float> total(static_cast<size_t>(C));
-        for (int x = 0; x < C; ++x)
-          total[size_t(x)] = float(band[0][x] + band[1][x] + band[2][x] + 1);
+        // The shares first, in plain loops over unaliased rows the compiler
+        // can work many pixels at a time; then the adjustments, if any.
+        const int columns = C;  // a local: a byte stored may not change it
+        std::vector<float> total(static_cast<size_t>(columns));
+        float* __restrict sum = total.data();
+        const unsigned char* __restrict red = band[0];
+        const unsigned char* __restrict green = band[1];
+        const unsigned char* __restrict blue = band[2];
+        for (int x = 0; x < columns; ++x) sum[x] = float(red[x] + green[x] + blue[x] + 1);
+        const unsigned char* __restrict P = pan[y + j];
         for (int k = 0; k < 3; ++k) {
-          unsigned char* o = row + size_t(k) * C;
-          const unsigned char* in = band[k];
-          const unsigned char* P = pan[y + j];
-          for (int x = 0; x < C; ++x)
-            o[x] = static_cast<unsigned char>(
-                static_cast<int>(float(P[x]) * (float(in[x]) / total[size_t(x)])));
+          unsigned char* __restrict o = row + size_t(k) * columns;
+          const unsigned char* __restrict in = band[k];
+          for (int x = 0; x < columns; ++x)
+            o[x] = static_cast<unsigned char>(static_cast<int>(float(P[x]) * (float(in[x]) / sum[x])));
         }
-        if (anyAdjustment)
-          for (int x = 0; x < C; ++x) {
-            const int r = band[0][x], g = band[1][x], b = band[2][x];
-            int v[3] = {row[size_t(x)], row[size_t(C + x)], row[size_t(2 * C + x)]};
-            // Blue first, then green, then red, each clamped after its addition.
-            auto add = [&](const int(&offset)[3]) {
-              for (int k = 2; k >= 0; --k) v[k] = std::clamp(v[k] + offset[k], 0, 255);
-            };
-            if (set.channelOn) add(channel);
-            if (set.darkOn && b < set.darkCutoff) add(dark);
-            if (set.brightOn && r > set.brightCutoff && g > set.brightCutoff &&
-                b > set.brightCutoff)
-              add(channel);
-            for (int k = 0; k < 3; ++k) row[size_t(k) * C + x] = static_cast<unsigned char>(v[k]);
+        if (anyAdjustment) {
+          // Each channel on its own (the additions to one never read
+          // another's), without branches, so that many pixels go at a time.
+          const ColourAdjustments on = set;  // a copy, as `columns`
+          // In 16 bits: a sample and an offset, and their sum, fit.
+          const int16_t cutDark = int16_t(on.darkCutoff), cutBright = int16_t(on.brightCutoff);
+          const auto clampSum = [](int16_t v, int16_t by) { return std::clamp<int16_t>(int16_t(v + by), 0, 255); };
+          for (int k = 0; k < 3; ++k) {
+            unsigned char* __restrict o = row + size_t(k) * columns;
+            const int16_t lift = int16_t(channel[k]), darken = int16_t(dark[k]);
+            for (int x = 0; x < columns; ++x) {
+              const int16_t r = red[x], g = green[x], b = blue[x];
+              int16_t v = o[x];
+              if (on.channelOn) v = clampSum(v, lift);
+              const bool isDark = on.darkOn & (b < cutDark);
+              v = isDark ? clampSum(v, darken) : v;
+              const bool isBright = on.brightOn & (r > cutBright) & (g > cutBright) & (b > cutBright);
+              v = isBright ? clampSum(v, lift) : v;
+              o[x] = static_cast<unsigned char>(v);
+            }
           }
+        }
       });
       return true;
     });
