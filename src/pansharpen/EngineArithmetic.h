@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "imageops/OperationCarrier.h"
 #include "imageops/ParallelRowBlocks.h"
@@ -100,6 +101,61 @@ void forEachSelected(const Selected& selected, int r, int from, int to, Body bod
     if (selected(r, c)) body(c);
 }
 
+// The four-neighbour mean, the cell rule of every Laplacian sweep.
+inline constexpr auto fourNeighbourMean = [](unsigned char** a, int r, int c) {
+  a[r][c] =
+      static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
+};
+
+// fourNeighbourMean over the off-grid cells of row r's columns from .. to - 1
+// (window: rows r - 1, r, r + 1). In a row off the grid each cell's result is
+// the next one's left neighbour, a chain that would make every cell wait for
+// the one before. But with s the sum of a cell's other three neighbours,
+// x = (s + left) / 4 nests: (s1 + (s0 + left) / 4) / 4 = (4 s1 + s0 + left) / 16
+// for whole non-negative numbers, so the k-th cell of a run of eight is
+// (sum over i <= k of 4^i s_i, plus left) / 4^(k+1), and only the run's last
+// cell feeds the next run. The same results, a run at a time.
+inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* window, int r, int from, int to) {
+  const unsigned char* __restrict up = window[0];
+  unsigned char* __restrict row = window[1];
+  const unsigned char* __restrict down = window[2];
+  int left = row[from - 1];
+  if (r % offGrid.f != 0) {
+    constexpr int run = 8;  // 765 x (4^8 - 1) / 3 + 255 fits an int
+    int c = from;
+    for (; c + run <= to; c += run) {
+      int weighted = 0, results[run];
+      for (int k = 0; k < run; ++k) {
+        weighted += (up[c + k] + down[c + k] + row[c + k + 1]) << (2 * k);
+        results[k] = (weighted + left) >> (2 * k + 2);
+      }
+      for (int k = 0; k < run; ++k) row[c + k] = static_cast<unsigned char>(results[k]);
+      left = results[run - 1];
+    }
+    for (; c < to; ++c) {
+      left = meanOfFour(up[c] + down[c] + left + row[c + 1]);
+      row[c] = static_cast<unsigned char>(left);
+    }
+    return;
+  }
+  if (offGrid.f == 2) {
+    // The odd columns of a grid row: their neighbours in the row are grid
+    // cells, which no cell of the sweep changes, so no cell waits for another.
+    for (int c = from | 1; c < to; c += 2)
+      row[c] = static_cast<unsigned char>(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
+    return;
+  }
+  for (int c = from, phase = from % offGrid.f; c < to; ++c) {
+    int here = row[c];
+    if (phase != 0) {
+      here = meanOfFour(up[c] + down[c] + left + row[c + 1]);
+      row[c] = static_cast<unsigned char>(here);
+    }
+    left = here;
+    if (++phase == offGrid.f) phase = 0;
+  }
+}
+
 // One in-place relaxation sweep over an R x C plane a, row by row, left to
 // right, each cell already updated feeding the next:
 // 1. interior rows and columns margin .. size - 1 - margin: every cell that
@@ -123,7 +179,11 @@ void relaxationSweep(unsigned char** a, int R, int C, Selected selected, Cell ce
         // pointer would be read again for every cell.
         unsigned char* window[2 * margin + 1];
         for (int k = -margin; k <= margin; ++k) window[k + margin] = a[r + k];
-        forEachSelected(selected, r, from, to, [&](int c) { cell(window, margin, c); });
+        if constexpr (std::is_same_v<Selected, OffGrid> &&
+                      std::is_same_v<Cell, std::remove_cv_t<decltype(fourNeighbourMean)>>)
+          fourNeighbourSpan(selected, window, r, from, to);
+        else
+          forEachSelected(selected, r, from, to, [&](int c) { cell(window, margin, c); });
       },
       afterRow);
   if (C >= 2)
@@ -141,11 +201,5 @@ void relaxationSweep(unsigned char** a, int R, int C, Selected selected, Cell ce
           static_cast<unsigned char>(meanOfThree(a[R - 2][c] + a[R - 1][c - 1] + a[R - 1][c + 1]));
     }
 }
-
-// The four-neighbour mean, the cell rule of every Laplacian sweep.
-inline constexpr auto fourNeighbourMean = [](unsigned char** a, int r, int c) {
-  a[r][c] =
-      static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
-};
 
 }  // namespace pansharpen

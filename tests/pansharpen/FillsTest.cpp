@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "pansharpen/EngineFixture.h"
 #include "support/CoresLimited.h"
@@ -187,6 +188,50 @@ TEST(Fills, RelaxationPasses) {
     thin.engine.expandedHueArray[r][c] = 255;
   thin.engine.laplacianFillHueArray(0, 4, 1);
   EXPECT_EQ(thin.hue()[2][2], 255);
+}
+
+// Laplacian passes over noise, on planes large enough to go to several
+// cores, against the cell rule swept in reading order: each off-grid cell
+// inside takes the truncated mean of its four neighbours as they stand, then
+// the edge cells of off-grid rows and columns the mean of their three.
+TEST(Fills, LaplacianPassesEqualTheCellRuleSweptInReadingOrder) {
+  program();
+  const int R = 241, C = 333, passes = 3;
+  uint32_t seed = 12345;
+  const auto noise = [&](int, int) {
+    seed = seed * 1664525u + 1013904223u;
+    return int(seed >> 24);
+  };
+  for (const int f : {2, 3, 4}) {
+    unsigned char** noisy = engineBand(R, C, noise);
+    const Levels start = levelsOf(noisy, R, C);
+    freeBand(noisy, R);
+    Levels expected = start;
+    for (int pass = 0; pass < passes; ++pass) {
+      auto& a = expected;
+      for (int r = 1; r < R - 1; ++r)
+        for (int c = 1; c < C - 1; ++c)
+          if (r % f != 0 || c % f != 0) a[r][c] = (a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]) / 4;
+      for (int r = 1; r < R - 1; ++r)
+        if (r % f != 0) {
+          a[r][0] = (a[r][1] + a[r - 1][0] + a[r + 1][0]) / 3;
+          a[r][C - 1] = (a[r][C - 2] + a[r - 1][C - 1] + a[r + 1][C - 1]) / 3;
+        }
+      for (int c = 1; c < C - 1; ++c)
+        if (c % f != 0) {
+          a[0][c] = (a[1][c] + a[0][c - 1] + a[0][c + 1]) / 3;
+          a[R - 1][c] = (a[R - 2][c] + a[R - 1][c - 1] + a[R - 1][c + 1]) / 3;
+        }
+    }
+    for (const int cores : {1, 2, 4}) {
+      const CoresLimited limited(cores);
+      PAN_SHARPEN engine;
+      unsigned char** band = engineBand(start);
+      band = engine.laplacianFillClientArray(band, R, C, passes, f);
+      EXPECT_EQ(levelsOf(band, R, C), expected) << "factor " << f << ", " << cores << " cores";
+      freeBand(band, R);
+    }
+  }
 }
 
 TEST(Fills, HandOverWritesAboveTheLimitAndKeepsBelow) {
