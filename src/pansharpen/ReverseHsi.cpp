@@ -1,6 +1,7 @@
 // The HSI family's last stages: hue, saturation and the pan band back to red,
 // green and blue, and the fast method that substitutes the pan band for the
 // intensity of the bands brought to the pan grid.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -313,20 +314,22 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
                         input.data() + (3 * size_t(j) + size_t(b)) * bytes, bandReadLine))
             return false;
       forEachRowOnAllCores(count, C, [&](int j) {
-        const unsigned char* in = input.data() + 3 * size_t(j) * bytes;
-        unsigned char* row = out + 3 * size_t(j) * bytes;
-        const T* panRow = pan[y + j];
-        const T* intensityRow = intensity[y + j];
-        for (int x = 0; x < C; ++x)
-          for (int b = 0; b < 3; ++b) {
-            float t = 0.0f;
-            if (wide || panRow[x] != 0) {
-              t = float(fromLittleEndian<T>(in + size_t(b) * bytes, x)) + float(panRow[x]) -
-                  float(intensityRow[x]);
-              t = t < 0.0f ? 0.0f : t > float(top) ? float(top) : t;
-            }
-            toBigEndian(static_cast<T>(static_cast<long>(t)), row + size_t(b) * bytes, x);
+        // A band at a time through locals the stores cannot change, so that
+        // the loop works many pixels at once.
+        const int columns = C;
+        const T* __restrict panRow = pan[y + j];
+        const T* __restrict intensityRow = intensity[y + j];
+        for (int b = 0; b < 3; ++b) {
+          const unsigned char* __restrict in = input.data() + (3 * size_t(j) + size_t(b)) * bytes;
+          unsigned char* __restrict o = out + (3 * size_t(j) + size_t(b)) * bytes;
+          for (int x = 0; x < columns; ++x) {
+            // Worked out for every pixel and then chosen, without branches.
+            float t = float(fromLittleEndian<T>(in, x)) + float(panRow[x]) - float(intensityRow[x]);
+            t = std::min(std::max(t, 0.0f), float(top));
+            if (!wide) t = panRow[x] != 0 ? t : 0.0f;
+            toBigEndian(static_cast<T>(static_cast<int>(t)), o, x);  // t lies in 0 .. top
           }
+        }
       });
       return true;
     });
