@@ -1,6 +1,7 @@
 #include "writers/BitmapRowReader.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "vcl/Bitmap.h"
@@ -10,6 +11,8 @@ BitmapRowReader::BitmapRowReader(const TBitmap& bitmap)
       width_(bitmap.Width()),
       height_(bitmap.Height()),
       eightBit_(bitmap.PixelFormat() == pf8bit) {
+  // Pixels waiting on the disk come back here, on this thread, not at a row read.
+  bitmap.ScanLine(0);
   if (!eightBit_) return;
   for (int i = 0; i < 256; ++i) {
     const TColor colour = bitmap.paletteEntry(i);
@@ -43,11 +46,17 @@ void BitmapRowReader::bgrRow(int row, uint8_t* out, int count) const {
 }
 
 void BitmapRowReader::rgbRow(int row, uint8_t* out, int count) const {
-  bgrRow(row, out, count);
+  if (eightBit_) {
+    bgrRow(row, out, count);
+    for (int x = 0; x < count; ++x) std::swap(out[3 * x], out[3 * x + 2]);
+    return;
+  }
+  const uint8_t* __restrict line = bitmap_.ScanLine(row);
+  uint8_t* __restrict rgb = out;
   for (int x = 0; x < count; ++x) {
-    const uint8_t blue = out[3 * x];
-    out[3 * x] = out[3 * x + 2];
-    out[3 * x + 2] = blue;
+    rgb[3 * x] = line[3 * x + 2];
+    rgb[3 * x + 1] = line[3 * x + 1];
+    rgb[3 * x + 2] = line[3 * x];
   }
 }
 

@@ -6,7 +6,8 @@ class TBitmap;
 // Rows of a window bitmap in the byte layouts the writers need, whatever the
 // bitmap's own format: an 8-bit bitmap is read through its palette, a 24-bit
 // one as its blue, green, red bytes. So a save never misreads a row whose
-// format differs from what the session flags say.
+// format differs from what the session flags say. Once made, it reads rows
+// from any number of threads at once.
 class BitmapRowReader {
  public:
   explicit BitmapRowReader(const TBitmap& bitmap);

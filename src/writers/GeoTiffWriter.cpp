@@ -1,10 +1,12 @@
 #include "writers/GeoTiffWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/ParallelParts.h"
 #include "vcl/Bitmap.h"
 #include "writers/BitmapRowReader.h"
 #include "writers/RgbScratchPlanes.h"
@@ -270,7 +272,7 @@ bool GeoTiffWriter::writeTagData() {
 }
 
 bool GeoTiffWriter::writePixelRows(int rowCount, int columnCount, int bytesPerPixel,
-                                   const std::function<bool(int, uint8_t*)>& fillRow, bool pump,
+                                   const std::function<bool(int, uint8_t*)>& fillRow, RowSource source, bool pump,
                                    std::initializer_list<const char*> linesBefore,
                                    std::initializer_list<const char*> linesAfter,
                                    bool padToTarget) {
@@ -278,15 +280,33 @@ bool GeoTiffWriter::writePixelRows(int rowCount, int columnCount, int bytesPerPi
   if (rowCount != rows || int64_t(columnCount) * bytesPerPixel != rowBytes_)
     return fail(reportSizeMismatch);
   if (!outputStream.seekEnd()) return fail(reportWriteFailure);
-  std::vector<uint8_t> buffer(static_cast<size_t>(rowBytes_));
+  const size_t rowBytes = static_cast<size_t>(rowBytes_);
+  const int blockRows = source == RowSource::inMemory
+                            ? int(std::clamp<size_t>((size_t(4) << 20) / std::max<size_t>(rowBytes, 1), 1, size_t(rowCount) + 1))
+                            : 1;
+  std::vector<uint8_t> buffer(rowBytes * size_t(blockRows));
   {
     RowProgress progress(rowCount);
     for (const char* line : linesBefore) saveLog(line);
-    for (int r = 0; r < rowCount; ++r) {
-      if (!fillRow(r, buffer.data())) return fail(reportReadFailure);
-      if (!outputStream.write(buffer.data(), buffer.size())) return fail(reportWriteFailure);
-      progress.step();
-      if (pump) processMessages();
+    const int64_t rowsPerPart = std::max<int64_t>(1, int64_t(1 << 16) / std::max<int64_t>(rowBytes_, 1));
+    for (int r = 0; r < rowCount; r += blockRows) {
+      const int count = std::min(blockRows, rowCount - r);
+      bool filled = true;
+      if (count == 1) {
+        filled = fillRow(r, buffer.data());
+      } else {
+        std::atomic<bool> all{true};
+        platform::forEachRowInParallel(count, rowsPerPart, [&](int k) {
+          if (!fillRow(r + k, buffer.data() + size_t(k) * rowBytes)) all = false;
+        });
+        filled = all;
+      }
+      if (!filled) return fail(reportReadFailure);
+      if (!outputStream.write(buffer.data(), rowBytes * size_t(count))) return fail(reportWriteFailure);
+      for (int k = 0; k < count; ++k) {
+        progress.step();
+        if (pump) processMessages();
+      }
     }
   }
   if (padToTarget && targetFileSize > 0) {
@@ -314,7 +334,7 @@ bool GeoTiffWriter::writeBitmapComponent(const TBitmap& bitmap, int channel) {
         reader.componentRow(r, channel, out, columns);
         return true;
       },
-      false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file", "  "}, true);
+      RowSource::inMemory, false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file", "  "}, true);
 }
 
 bool GeoTiffWriter::writeBitmapRgb(const TBitmap& bitmap) {
@@ -327,7 +347,7 @@ bool GeoTiffWriter::writeBitmapRgb(const TBitmap& bitmap) {
         reader.rgbRow(r, out, columns);
         return true;
       },
-      false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file"});
+      RowSource::inMemory, false, {"  ", "Writing TIF file", "  "}, {"Done writing TIF file"});
 }
 
 bool GeoTiffWriter::writeScratchPlanesRgb() {
@@ -347,7 +367,7 @@ bool GeoTiffWriter::writeScratchPlanesRgb() {
         }
         return true;
       },
-      true, {"  ", "Writing TIF file", "  ", "  ", "Writing .tif file", "  "},
+      RowSource::readInOrder, true, {"  ", "Writing TIF file", "  ", "  ", "Writing .tif file", "  "},
       {"Done writing .tif file"});
 }
 
@@ -364,7 +384,7 @@ bool GeoTiffWriter::writeArrayRows(T** rowArray, int rowCount, int columnCount, 
         putRow(rowArray[r], out, columnCount);
         return true;
       },
-      pump, linesBefore, linesAfter);
+      RowSource::inMemory, pump, linesBefore, linesAfter);
 }
 
 bool GeoTiffWriter::writeRows8(unsigned char** rowArray, const std::string& /*fileName*/) {
@@ -416,7 +436,7 @@ bool GeoTiffWriter::copyScratchFile16(const std::string& scratchFileName,
         for (size_t i = 0; i + 1 < rowSize; i += 2) std::swap(out[i], out[i + 1]);
         return true;
       },
-      true, {"  "}, {});
+      RowSource::readInOrder, true, {"  "}, {});
   std::fclose(scratch);
   return ok;
 }

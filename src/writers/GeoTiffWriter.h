@@ -147,8 +147,11 @@ class GeoTiffWriter {
   // The pixel area shared by every pixel writer: rowCount rows of
   // columnCount x bytesPerPixel bytes, each filled by fillRow (false = the
   // source could not be read), with the progress bar and the given log lines.
+  // Rows from a source read in order are filled one by one; rows of a source
+  // in memory some megabytes at a time, on all cores.
+  enum class RowSource { readInOrder, inMemory };
   bool writePixelRows(int rowCount, int columnCount, int bytesPerPixel,
-                      const std::function<bool(int row, uint8_t* buffer)>& fillRow, bool pump,
+                      const std::function<bool(int row, uint8_t* buffer)>& fillRow, RowSource source, bool pump,
                       std::initializer_list<const char*> linesBefore,
                       std::initializer_list<const char*> linesAfter, bool padToTarget = false);
   // The row-array writers' shared body: a null array is nothing to save;
