@@ -71,17 +71,45 @@ HueTable hueTable(float hueScale) {
   return table;
 }
 
+// What a pixel's saturation and intensity bytes give, worked out once per
+// run rather than by a division a pixel: the saturation, 1 - s, and each
+// intensity byte's fraction.
+struct PixelTables {
+  double saturation[256], unsaturated[256];
+  float intensity[256];
+  PixelTables() {
+    for (int b = 0; b < 256; ++b) {
+      saturation[b] = b * 0.01;
+      unsaturated[b] = 1.0 - saturation[b];
+      intensity[b] = b / 255.0f;
+    }
+  }
+};
+
+// The angle's factor 1 + s cos(angle) / cos(60 degrees - angle) for every
+// hue and saturation byte, hue major.
+std::vector<double> angleFactors(const HueTable& hues, const PixelTables& tables) {
+  std::vector<double> factors(size_t(256) * 256);
+  for (int h = 0; h < 256; ++h) {
+    const HueEntry& hue = hues[size_t(h)];
+    if (hue.white) continue;  // drawn white, whatever the saturation
+    for (int b = 0; b < 256; ++b)
+      factors[size_t(h) * 256 + size_t(b)] = 1.0 + tables.saturation[b] * hue.cosAngle / hue.cosRest;
+  }
+  return factors;
+}
+
 // One pixel of the reverse HSI transform; rgb in 0 .. 255.
-void hsiPixel(const HueEntry& hue, int saturationByte, int intensityByte, const HsiSettings& set,
-              unsigned char* red_, unsigned char* green_, unsigned char* blue_) {
+void hsiPixel(const HueEntry& hue, double angleFactor, int saturationByte, int intensityByte,
+              const PixelTables& tables, const HsiSettings& set, unsigned char* red_,
+              unsigned char* green_, unsigned char* blue_) {
   if (hue.white) {
     *red_ = *green_ = *blue_ = 255;
     return;
   }
-  const double s = saturationByte * 0.01;
-  const float i = intensityByte / 255.0f;
-  const double m = clamp01((1.0 - s) * i);
-  const double fromAngle = clamp01(i * (1.0 + s * hue.cosAngle / hue.cosRest));
+  const float i = tables.intensity[intensityByte];
+  const double m = clamp01(tables.unsaturated[saturationByte] * i);
+  const double fromAngle = clamp01(i * angleFactor);
   double red, green, blue;
   if (hue.sector == 0) {
     blue = m;
@@ -125,6 +153,8 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
       openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
     const HsiSettings set = hsiSettings(adjustments);
     const HueTable hues = hueTable(hueScale);
+    const PixelTables tables;
+    const std::vector<double> factors = angleFactors(hues, tables);
     std::vector<unsigned char> input;
     inRowBlocks(R, C, [&](int y, int count, unsigned char* out) {
       // The planes are read in row order on this thread; the pixels of the
@@ -143,7 +173,8 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
         const unsigned char *h = hue[size_t(j)], *s = sat[size_t(j)], *p = panArray[y + j];
         unsigned char* row = out + 3 * size_t(j) * C;
         for (int x = 0; x < C; ++x)
-          hsiPixel(hues[h[x]], s[x], p[x], set, row + x, row + C + x, row + 2 * size_t(C) + x);
+          hsiPixel(hues[h[x]], factors[size_t(h[x]) * 256 + s[x]], s[x], p[x], tables, set, row + x,
+                   row + C + x, row + 2 * size_t(C) + x);
       });
       return true;
     });
