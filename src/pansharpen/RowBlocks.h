@@ -3,24 +3,35 @@
 // read and written and the bar is stepped on the calling thread only.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "imageops/OperationCarrier.h"
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
+#include "platform/ParallelParts.h"
 
 template <class Fill>
 void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Fill fill) {
   // About 4 MB of output a block: enough rows for every core.
   const int64_t rowBytes = 3 * int64_t(std::max(bytes, 1));
   const int block = int(std::clamp<int64_t>((int64_t(4) << 20) / rowBytes, 1, std::max(rows, 1)));
-  std::vector<unsigned char> out(3 * size_t(block) * size_t(std::max(bytes, 0)));
+  // Two blocks: one is written to the planes on a pool thread while the
+  // next is worked out into the other. The writes go in order, a block's
+  // once the one before it is in the files; a failed write shows in the
+  // streams, which the planes' closing checks.
+  std::vector<unsigned char> out[2];
+  for (auto& o : out) o.resize(3 * size_t(block) * size_t(std::max(bytes, 0)));
+  std::optional<platform::AlongsideTask> writing;
   imageops::ProgressRun progress(rows, imageops::Pump::off);
-  for (int y = 0; y < rows && !failed; y += block) {
+  for (int y = 0, turn = 0; y < rows && !failed; y += block, turn ^= 1) {
     const int count = std::min(block, rows - y);
-    if (!fill(y, count, out.data())) break;
-    writePlaneBlock(out.data(), count, bytes);
+    unsigned char* const filled = out[turn].data();
+    if (!fill(y, count, filled)) break;
+    writing.reset();
+    writing.emplace([this, filled, count, bytes] { writePlaneBlock(filled, count, bytes); });
     for (int j = 0; j < count; ++j) progress.step();
     processMessages();
   }
+  writing.reset();
 }
