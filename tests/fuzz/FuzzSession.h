@@ -4,6 +4,8 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -19,6 +21,11 @@ inline void startFuzzSession() {
   fuzzHarness = new Harness;
   MainWindow->Hide();
   __lsan_enable();
+  // The session outlives the fuzzer's end; its folder does not.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(fuzzHarness->tempDir(), ignored);
+  });
 }
 
 inline std::string writeFuzzInput(const std::string& name, const uint8_t* data, size_t size) {

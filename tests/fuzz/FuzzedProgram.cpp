@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/MainWindow.h"
@@ -24,6 +25,11 @@ void startFuzzedProgram(const std::function<void()>& warmUp) {
   MainWindow->Hide();
   warmUp();
   __lsan_enable();
+  // The program outlives the fuzzer's end; its folder does not.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(harness->tempDir(), ignored);
+  });
 }
 
 std::string writeInput(const uint8_t* data, size_t size, const std::string& name) {
