@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DenseSolve.h"
@@ -43,11 +44,14 @@ RegressionFixture<Sample> regressionFixture(int rows, int columns, const std::ve
     return Sample(sum);
   });
   RegressionFixture<Sample> f{std::move(independent), std::move(dependent), {}, {}, rows * columns};
+  // Each row made at its size and moved in: millions of them for a large band.
+  f.A.reserve(size_t(f.pixels));
+  f.b.reserve(size_t(f.pixels));
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x) {
-      Vector row = {1};
-      for (const auto& band : f.independent) row.push_back(band.at(y, x));
-      f.A.push_back(row);
+      Vector row(size_t(bands) + 1, 1);
+      for (int k = 0; k < bands; ++k) row[size_t(k) + 1] = f.independent[size_t(k)].at(y, x);
+      f.A.push_back(std::move(row));
       f.b.push_back(f.dependent.at(y, x));
     }
   return f;
