@@ -408,6 +408,24 @@ std::string stateRecordOf(const std::string& temporary) {
   return state.empty() ? "" : state + "/" + ExtractFileName(temporary) + besideSuffix;
 }
 
+namespace {
+
+// A settled copy told of and let go: its records wherever they lie (`path`
+// the one it was settled from), then its new file if the copy was finished.
+// The records go before the new file, as at the end of a copy: should this
+// start end in between, the next removes the new file by its note and, the
+// file being whole, has nothing to say.
+void endSettledCopy(const Settled& settled, const CopyRecord& record, const std::string& path) {
+  interrupted().push_back(settled.copy);
+  for (const std::string& kept : {besideRecordOf(record.temporary), stateRecordOf(record.temporary), path})
+    if (!kept.empty()) unlink(kept.c_str());
+  if (settled.copy.end != InterruptedCopy::End::finished) return;
+  stepReached("record removed");
+  unlink(record.temporary.c_str());
+}
+
+}  // namespace
+
 void settleCopiesTheCacheLost() {
   const std::string state = stateFolder();
   if (state.empty()) return;
@@ -421,11 +439,7 @@ void settleCopiesTheCacheLost() {
     // A copy the cache still records is the cache's record's to settle.
     if (namedByTheCache().count(record->temporary)) continue;
     const Settled settled = settle(*record);
-    if (settled.record != Settled::Record::remove) continue;
-    interrupted().push_back(settled.copy);
-    unlink(besideRecordOf(record->temporary).c_str());
-    unlink(path.c_str());
-    if (settled.copy.end == InterruptedCopy::End::finished) unlink(record->temporary.c_str());
+    if (settled.record == Settled::Record::remove) endSettledCopy(settled, *record, path);
   }
 }
 
@@ -447,11 +461,7 @@ void settleCopiesBeside(const std::string& file) {
     if (besideRecordOf(record->temporary) != path) continue;
     const Settled settled = settle(*record);
     // A copy another copy of the program is making is left to it.
-    if (settled.record != Settled::Record::remove) continue;
-    interrupted().push_back(settled.copy);
-    unlink(stateRecordOf(record->temporary).c_str());
-    unlink(path.c_str());
-    if (settled.copy.end == InterruptedCopy::End::finished) unlink(record->temporary.c_str());
+    if (settled.record == Settled::Record::remove) endSettledCopy(settled, *record, path);
   }
 }
 
@@ -502,17 +512,7 @@ RecordedCopies finishInterruptedCopies(const std::string& copyFolder, const std:
         }
         break;
       case Settled::Record::remove:
-        // The record goes before the new file, as at the end of a copy:
-        // should this start end in between, the next removes the new file
-        // by its note and, the file being whole, has nothing to say.
-        interrupted().push_back(settled.copy);
-        unlink(besideRecordOf(record->temporary).c_str());
-        unlink(stateRecordOf(record->temporary).c_str());
-        unlink(path.c_str());
-        if (settled.copy.end == InterruptedCopy::End::finished) {
-          stepReached("record removed");
-          unlink(record->temporary.c_str());
-        }
+        endSettledCopy(settled, *record, path);
         break;
     }
   }
