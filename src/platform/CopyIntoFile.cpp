@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,6 +92,57 @@ bool reserve(int to, off_t size) {
 
 enum class Written { none, part, whole };
 
+bool roomAheadAllowed = true;
+
+// Room for a new file of `size` bytes ahead of the file's old bytes: whole
+// blocks of its file system and pages of the record. None (0) where the
+// file system makes no such room, where the old bytes could not be told
+// again at a start (not readable, their pages unknown), or for a file or
+// new file of no bytes.
+off_t roomAhead(int to, const struct stat& file, off_t size, const std::vector<uint32_t>& oldPages) {
+  const off_t unit = std::max<off_t>(file.st_blksize, recordPage);
+  if (!roomAheadAllowed || size <= 0 || file.st_size <= 0 || oldPages.empty() || unit % recordPage != 0 ||
+      size > std::numeric_limits<off_t>::max() - unit || (fcntl(to, F_GETFL) & O_ACCMODE) != O_RDWR)
+    return 0;
+  const off_t room = (size + unit - 1) / unit * unit;
+  if (room > std::numeric_limits<off_t>::max() - file.st_size) return 0;
+  // Room of a byte is refused for its length by a file system that makes
+  // room, and for the kind of change by one that does not.
+  return fallocate(to, FALLOC_FL_INSERT_RANGE, 0, 1) != 0 && errno == EINVAL ? room : 0;
+}
+
+// The room taken out again: the file as it was, on the disk.
+bool removeRoom(int to, off_t room) { return fallocate(to, FALLOC_FL_COLLAPSE_RANGE, 0, room) == 0 && fsync(to) == 0; }
+
+// The new file's bytes from `from` into the room ahead of the old bytes
+// (made here unless `made`), on the disk, and then the old bytes cut off:
+// until that cut the old file lies whole behind the room. Where a step
+// fails the room is taken out again, and the file is as it was.
+Written writeAhead(int from, int to, const CopyRecord& record, bool made, const std::function<void()>& beforeNextBlock) {
+  const off_t room = record.inserted;
+  const auto failed = [&] { return removeRoom(to, room) ? Written::none : Written::part; };
+  if (!made) {
+    if (fallocate(to, FALLOC_FL_INSERT_RANGE, 0, room) != 0) return Written::none;
+    stepReached("room made");
+    // Its blocks taken now: a full disk is found before a byte is written.
+    if (fallocate(to, 0, 0, room) != 0 && errno != EOPNOTSUPP) return failed();
+  }
+  std::vector<char> buffer(size_t(1) << 20);
+  for (off_t at = 0; at < record.size;) {
+    if (at > 0) beforeNextBlock();
+    const ssize_t got = pread(from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), record.size - at)), at);
+    if (got <= 0 || !writeAll(to, buffer.data(), size_t(got), at)) return failed();
+    at += got;
+    if (at % (off_t(8) << 20) < got) startWriteback(to);
+    stepReached("part copied");
+  }
+  if (fsync(to) != 0) return failed();
+  stepReached("written ahead");
+  if (ftruncate(to, record.size) == 0 && fsync(to) == 0) return Written::whole;
+  struct stat now {};
+  return fstat(to, &now) == 0 && now.st_size == record.size + room ? failed() : Written::part;
+}
+
 // The `size` bytes of `from` into `to`, room for them reserved: first the
 // new length where it is longer (no reader meets a file that ends early);
 // then the bytes from the first on, the shorter length, and the disk. The
@@ -133,7 +185,7 @@ void keepKnownPages(const std::string& target, int to, std::vector<uint32_t> pag
   const std::string folder = ExtractFilePath(path);
   if (path.empty() || !createPrivateFolder(folder)) return;
   const CopyRecord known{target, "", now.st_dev, now.st_ino, now.st_size, now.st_mode, now.st_gid,
-                         true, now.st_size, now.st_ctim, std::move(pages)};
+                         true, now.st_size, now.st_ctim, std::move(pages), 0, {}};
   if (!writeCopyRecordUnsynced(path, known)) return;
   // The files copied into last are kept.
   std::vector<std::pair<timespec, std::string>> kept;
@@ -216,7 +268,13 @@ Settled settleInFile(const CopyRecord& record, int from) {
                               ? FoundFile::changed
                               : examineCopiedFile(readable ? to : -1, now, from, record);
   copy.found = foundAs(found);
-  if (from < 0) {
+  const bool ahead = record.inserted > 0;
+  if (ahead && from < 0 && found == FoundFile::part) {
+    // The room's bytes cannot be made whole: it is taken out again.
+    copy.end = InterruptedCopy::End::lost;
+    copy.found = writable && removeRoom(to, record.inserted) ? InterruptedCopy::Found::asItWas
+                                                              : InterruptedCopy::Found::incomplete;
+  } else if (from < 0 && !(ahead && found == FoundFile::whole)) {
     copy.end = InterruptedCopy::End::lost;
   } else if (found == FoundFile::changed || found == FoundFile::oldAgain) {
     copy.end = InterruptedCopy::End::changedSince;
@@ -232,10 +290,14 @@ Settled settleInFile(const CopyRecord& record, int from) {
     const FinishProgress& progress = finishProgress();
     off_t done = 0;
     if (progress) progress(record.target, 0, record.size);
-    const Written written = reserve(to, record.size) ? writeInto(from, to, record.size, [&] {
+    const auto nextBlock = [&] {
       done = std::min(record.size, done + (off_t(1) << 20));
       if (progress) progress(record.target, done, record.size);
-    }, pages) : Written::none;
+    };
+    Written written = Written::none;
+    if (ahead) written = writeAhead(from, to, record, found == FoundFile::part, nextBlock);
+    else if (reserve(to, record.size)) written = writeInto(from, to, record.size, nextBlock, pages);
+    if (ahead) pages = record.newPages;
     if (written == Written::whole) keepKnownPages(record.target, to, std::move(pages));
     if (written != Written::whole) copy.end = InterruptedCopy::End::notFinished;
     if (written == Written::part) copy.found = InterruptedCopy::Found::incomplete;
@@ -253,6 +315,14 @@ Settled settle(const CopyRecord& record) {
                      made.st_size == record.size)) {
     close(from);
     from = -1;
+  }
+  // A new file written for room ahead of the old bytes was not waited for
+  // on the disk: only its pages tell it whole.
+  bool cutShort = false;
+  if (from >= 0 && record.inserted > 0 && pageDigests(from, record.size) != std::optional(record.newPages)) {
+    close(from);
+    from = -1;
+    cutShort = true;
   }
   struct stat named {}, folder {};
   Settled settled;
@@ -275,6 +345,7 @@ Settled settle(const CopyRecord& record) {
     settled = settleInFile(record, from);
   }
   if (from >= 0) close(from);
+  if (cutShort && settled.record == Settled::Record::remove) unlink(record.temporary.c_str());
   return settled;
 }
 
@@ -321,28 +392,43 @@ int lockForCopyInto(const std::string& target, bool& givenUp) {
 
 std::string copyRecordName(unsigned count) { return recordPrefix + std::to_string(count); }
 
+void setRoomAheadAllowed(bool allowed) { roomAheadAllowed = allowed; }
+
 CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& target, int to,
                             const std::string& record) {
   CopyIntoResult result;
   const int from = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat made {}, found {}, file {};
-  // The file as the copy finds it (what its pages are known by), and once its room is taken.
-  bool ready = from >= 0 && to >= 0 && fstat(from, &made) == 0 && syncFolderOf(temporary) &&
-               fstat(to, &found) == 0 && reserve(to, made.st_size) && fstat(to, &file) == 0;
+  bool ready = from >= 0 && to >= 0 && fstat(from, &made) == 0 && fstat(to, &found) == 0;
   std::optional<CopyRecord> recorded;
-  std::vector<uint32_t> pages;
   // The record also where it outlives the cache: in the state folder, and
   // beside a new file written in its file's folder.
   const std::string state = stateRecordOf(temporary);
   const std::string beside = ExtractFilePath(temporary) == ExtractFilePath(target) ? besideRecordOf(temporary) : "";
+  const auto writeRecords = [&] {
+    if (!createScratchFolder() || !writeCopyRecord(record, *recorded)) return false;
+    // Not waited for on the disk: they stand in for a cache lost, not a crash of the system.
+    if (!state.empty() && createPrivateFolder(stateFolder())) writeCopyRecordUnsynced(state, *recorded);
+    if (!beside.empty()) writeCopyRecordUnsynced(beside, *recorded);
+    return true;
+  };
+  // A plain copy writes over the old bytes: the new file on the disk
+  // first, and the room for it taken. The file is then recorded as it is
+  // (a look for room ahead counts as a change of the file).
+  const auto readyForPlainCopy = [&] {
+    return fsync(from) == 0 && syncFolderOf(temporary) && reserve(to, made.st_size) && fstat(to, &file) == 0;
+  };
   if (ready) {
+    // The file as the copy finds it is what its pages are known by.
+    std::vector<uint32_t> oldPages = oldPageDigests(to, found);
+    const off_t room = roomAhead(to, found, made.st_size, oldPages);
+    std::optional<std::vector<uint32_t>> newPages;
+    if (room > 0) newPages = pageDigests(from, made.st_size);
+    ready = newPages ? fstat(to, &file) == 0 : readyForPlainCopy();
     recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,
-                          oldPageDigests(to, found)};
-    ready = createScratchFolder() && writeCopyRecord(record, *recorded);
-    // Not waited for on the disk: they stand in for a cache lost, not a crash of the system.
-    if (ready && !state.empty() && createPrivateFolder(stateFolder())) writeCopyRecordUnsynced(state, *recorded);
-    if (ready && !beside.empty()) writeCopyRecordUnsynced(beside, *recorded);
+                          std::move(oldPages),       newPages ? room : 0,       newPages.value_or(std::vector<uint32_t>())};
+    ready = ready && writeRecords();
   }
   // A record gone with its folder (the cache emptied meanwhile) is written
   // again before the next block: a crash from there on is still repaired.
@@ -353,13 +439,32 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
   };
   if (ready) {
     stepReached("record written");
-    const Written written = writeInto(from, to, made.st_size, recordKept, pages);
+    std::vector<uint32_t> pages;
+    Written written = Written::none;
+    if (recorded->inserted > 0) {
+      written = writeAhead(from, to, *recorded, false, recordKept);
+      pages = recorded->newPages;
+      // No room ahead (a disk without room for both files, say): the file
+      // as it was, copied over plainly, recorded so first.
+      if (written == Written::none) {
+        recorded->inserted = 0;
+        recorded->newPages.clear();
+        if (readyForPlainCopy()) {
+          recorded->oldChanged = file.st_ctim;
+          written = writeRecords() ? writeInto(from, to, made.st_size, recordKept, pages) : Written::none;
+        }
+      }
+    } else {
+      written = writeInto(from, to, made.st_size, recordKept, pages);
+    }
     result.copied = written == Written::whole;
     result.fileUnchanged = written == Written::none;
+    if (result.copied) {
+      stepReached("copied");
+      keepKnownPages(target, to, std::move(pages));
+    }
   }
   if (result.copied) {
-    stepReached("copied");
-    keepKnownPages(target, to, std::move(pages));
     // The records outside the cache first: the cache's still names the files.
     for (const std::string& kept : {beside, state})
       if (!kept.empty()) unlink(kept.c_str());
@@ -368,6 +473,8 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
     unlink(temporary.c_str());
   } else {
     const bool known = to >= 0 ? fstat(to, &file) == 0 : stat(target.c_str(), &file) == 0 && S_ISREG(file.st_mode);
+    // Kept, the new file is on the disk before its records go.
+    if (from >= 0) fsync(from);
     result.kept = keepInSight(temporary, target, known ? &file : nullptr);
     for (const std::string& kept : {beside, state})
       if (!kept.empty()) unlink(kept.c_str());

@@ -7,10 +7,13 @@
 
 // A whole new file written into the very file it replaces, where a rename
 // would not keep that file what it was (OutputTemporaries.h), made as safe
-// against a crash as a rename: the new file is on the disk before the first
-// old byte changes, and so is a record of the copy naming both files and
-// what the file was then (CopyRecord.h); the record goes only once the file
-// is whole and on the disk. A start of the program that finds the record of
+// against a crash as a rename: a record of the copy naming both files and
+// what the file was then (CopyRecord.h) is on the disk before the file
+// changes, and goes only once the file is whole and on the disk. Where the
+// file system can, the new bytes go into room made ahead of the old ones,
+// which are cut off once the new are on the disk, so that they reach the
+// disk once; elsewhere the new file is on the disk before it is copied over
+// the old bytes. A start of the program that finds the record of
 // a copy that ended finishes that copy, but only over the file as the copy
 // left it (FoundFile.h): a file written since, by a later save or a copy put
 // back, is left alone and the new file kept in sight. The file is locked
@@ -40,6 +43,9 @@ struct CopyIntoResult {
 // sight (KeptNewFiles.h).
 CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& target, int locked,
                             const std::string& record);
+// Whether a copy may make room ahead of the old bytes where the file
+// system can (the tests try the plain copy there too).
+void setRoomAheadAllowed(bool allowed);
 // The record's file name for an output temporary's count.
 std::string copyRecordName(unsigned count);
 

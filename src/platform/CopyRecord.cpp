@@ -18,8 +18,9 @@
 namespace {
 
 const std::string headingBefore = "tessavir copy into a file 1";  // kept nothing of the old file
-const std::string heading = "tessavir copy into a file 2";
-constexpr size_t textFieldsBefore = 8, textFields = 12;
+const std::string headingPlain = "tessavir copy into a file 2";  // a plain copy, before room was inserted
+const std::string heading = "tessavir copy into a file 3";
+constexpr size_t textFieldsBefore = 8, textFieldsPlain = 12, textFields = 14;
 // Files up to 64 GB are checked page by page; the digests of a larger one
 // are not kept (its record would grow past 64 MB).
 constexpr off_t mostPages = off_t(1) << 24;
@@ -35,11 +36,21 @@ std::string recordBytes(const CopyRecord& record) {
        {heading, record.target, record.temporary, std::to_string(record.device), std::to_string(record.inode),
         std::to_string(record.size), std::to_string(record.mode), std::to_string(record.group),
         std::to_string(record.oldSize), std::to_string(record.oldChanged.tv_sec),
-        std::to_string(record.oldChanged.tv_nsec), std::to_string(record.oldPages.size())})
+        std::to_string(record.oldChanged.tv_nsec), std::to_string(record.oldPages.size()),
+        std::to_string(record.inserted), std::to_string(record.newPages.size())})
     bytes += field + '\0';
-  for (const uint32_t digest : record.oldPages)
-    for (int shift = 0; shift < 32; shift += 8) bytes += char((digest >> shift) & 0xFF);
+  for (const std::vector<uint32_t>* pages : {&record.oldPages, &record.newPages})
+    for (const uint32_t digest : *pages)
+      for (int shift = 0; shift < 32; shift += 8) bytes += char((digest >> shift) & 0xFF);
   return bytes;
+}
+
+void readDigests(const unsigned char*& from, std::vector<uint32_t>& digests, size_t count) {
+  digests.resize(count);
+  for (uint32_t& digest : digests) {
+    digest = uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16 | uint32_t(from[3]) << 24;
+    from += 4;
+  }
 }
 
 // A whole number that fills the field and fits the type (a sign only where
@@ -71,11 +82,12 @@ std::optional<std::vector<std::string>> textFieldsOf(const std::string& bytes, s
 }
 
 std::optional<CopyRecord> parse(const std::string& bytes) {
-  const bool before = bytes.compare(0, headingBefore.size() + 1, headingBefore + '\0') == 0;
-  if (!before && bytes.compare(0, heading.size() + 1, heading + '\0') != 0) return std::nullopt;
+  const auto headed = [&](const std::string& text) { return bytes.compare(0, text.size() + 1, text + '\0') == 0; };
+  const bool before = headed(headingBefore), plain = headed(headingPlain);
+  if (!before && !plain && !headed(heading)) return std::nullopt;
   size_t end = 0;
   const std::optional<std::vector<std::string>> fields =
-      textFieldsOf(bytes, before ? textFieldsBefore : textFields, end);
+      textFieldsOf(bytes, before ? textFieldsBefore : plain ? textFieldsPlain : textFields, end);
   if (!fields) return std::nullopt;
   const std::vector<std::string>& f = *fields;
   if (f[1].empty() || f[1][0] != '/') return std::nullopt;
@@ -85,25 +97,29 @@ std::optional<CopyRecord> parse(const std::string& bytes) {
   const auto mode = wholeNumber<mode_t>(f[6]);
   const auto group = wholeNumber<gid_t>(f[7]);
   if (!device || !inode || !size || *size < 0 || !mode || !group) return std::nullopt;
-  CopyRecord record{f[1], f[2], *device, *inode, *size, *mode, *group, false, 0, {}, {}};
+  CopyRecord record{f[1], f[2], *device, *inode, *size, *mode, *group, false, 0, {}, {}, 0, {}};
   if (before) return end == bytes.size() ? std::optional<CopyRecord>(record) : std::nullopt;
   const auto oldSize = wholeNumber<off_t>(f[8]);
   const auto seconds = wholeNumber<time_t>(f[9]);
   const auto nanoseconds = wholeNumber<long>(f[10]);
   const auto pages = wholeNumber<off_t>(f[11]);
+  const auto inserted = plain ? std::optional<off_t>(0) : wholeNumber<off_t>(f[12]);
+  const auto newPages = plain ? std::optional<off_t>(0) : wholeNumber<off_t>(f[13]);
   if (!oldSize || *oldSize < 0 || !seconds || !nanoseconds || *nanoseconds < 0 || *nanoseconds >= 1000000000 ||
-      !pages ||
-      (*pages != 0 && *pages != pagesOf(*oldSize)) || *pages > mostPages ||
-      bytes.size() - end != size_t(*pages) * 4)
+      !pages || (*pages != 0 && *pages != pagesOf(*oldSize)) || *pages > mostPages || !inserted ||
+      *inserted < 0 || *inserted % recordPage != 0 || *inserted > std::numeric_limits<off_t>::max() - *oldSize ||
+      !newPages || (*newPages != 0 && *newPages != pagesOf(*size)) || *newPages > mostPages ||
+      bytes.size() - end != size_t(*pages + *newPages) * 4)
     return std::nullopt;
+  // Room is inserted only where both files' pages are known, and holds the new file.
+  if (*inserted > 0 && (*pages == 0 || *newPages == 0 || *inserted < *size)) return std::nullopt;
   record.knowsOldFile = true;
   record.oldSize = *oldSize;
   record.oldChanged = {*seconds, *nanoseconds};
-  record.oldPages.resize(size_t(*pages));
+  record.inserted = *inserted;
   const auto* digests = reinterpret_cast<const unsigned char*>(bytes.data() + end);
-  for (size_t i = 0; i < record.oldPages.size(); ++i, digests += 4)
-    record.oldPages[i] = uint32_t(digests[0]) | uint32_t(digests[1]) << 8 | uint32_t(digests[2]) << 16 |
-                         uint32_t(digests[3]) << 24;
+  readDigests(digests, record.oldPages, size_t(*pages));
+  readDigests(digests, record.newPages, size_t(*newPages));
   return record;
 }
 
@@ -205,7 +221,7 @@ std::optional<CopyRecord> readCopyRecord(const std::string& path) {
   if (fd < 0) return std::nullopt;
   struct stat info {};
   const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-                     info.st_size <= off_t(longestText) + 4 * mostPages;
+                     info.st_size <= off_t(longestText) + 8 * mostPages;
   std::string bytes(plain ? size_t(info.st_size) : 0, '\0');
   size_t got = 0;
   while (got < bytes.size()) {

@@ -28,6 +28,13 @@ struct CopyRecord {
   // A digest of each page of the old file (recordPage bytes); empty when
   // the file could not be read.
   std::vector<uint32_t> oldPages;
+  // Where the new file goes into room made ahead of the old bytes, which are
+  // cut off only once it is on the disk (CopyIntoFile.h): that room's
+  // length, and a digest of each page of the new file, by which a start
+  // tells a whole new file from one a crash cut short. Zero and empty for a
+  // plain copy over the old bytes.
+  off_t inserted = 0;
+  std::vector<uint32_t> newPages;
 };
 
 constexpr off_t recordPage = 4096;

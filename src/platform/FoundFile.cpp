@@ -55,6 +55,41 @@ bool oldFrom(int file, off_t size, const CopyRecord& record, off_t firstPage) {
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// Whether the file's `length` bytes from `start` (at a page) are pages of
+// these digests, one by one.
+bool pagesAre(int file, off_t start, off_t length, const std::vector<uint32_t>& digests) {
+  if (size_t(length / recordPage + (length % recordPage != 0)) != digests.size()) return false;
+  std::vector<unsigned char> bytes(block);
+  for (off_t at = 0; at < length;) {
+    const size_t got = size_t(std::min<off_t>(off_t(block), length - at));
+    if (!readAt(file, bytes.data(), got, start + at)) return false;
+    for (size_t inBlock = 0; inBlock < got; inBlock += size_t(recordPage))
+      if (pageDigest(bytes.data() + inBlock, std::min(got - inBlock, size_t(recordPage))) !=
+          digests[size_t((at + off_t(inBlock)) / recordPage)])
+        return false;
+    at += off_t(got);
+  }
+  return true;
+}
+
+// A copy that makes room ahead of the old bytes changes the file's length
+// at each of its steps, and its bytes only in that room: first the old
+// file, then room ahead of it, the new file's bytes going into it, then the
+// new file alone. A file of any other length, or whose old bytes are not
+// the old file's, was written since.
+FoundFile examineInsertedFile(int file, const struct stat& now, const CopyRecord& record) {
+  const bool unmoved = now.st_size == record.oldSize && sameTime(now.st_ctim, record.oldChanged);
+  if (file < 0) return unmoved ? FoundFile::untouched : FoundFile::unchecked;
+  if (now.st_size == record.oldSize + record.inserted) {
+    if (!pagesAre(file, record.inserted, record.oldSize, record.oldPages)) return FoundFile::changed;
+    return pagesAre(file, 0, record.size, record.newPages) ? FoundFile::whole : FoundFile::part;
+  }
+  if (now.st_size == record.size && pagesAre(file, 0, record.size, record.newPages)) return FoundFile::whole;
+  if (now.st_size == record.oldSize && pagesAre(file, 0, record.oldSize, record.oldPages))
+    return unmoved ? FoundFile::untouched : FoundFile::oldAgain;
+  return FoundFile::changed;
+}
+
 }  // namespace
 
 // The copy begins with nothing written and the file's inode change time
@@ -68,6 +103,7 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 // differs from the old file in the pages after: such a file is changed.
 FoundFile examineCopiedFile(int file, const struct stat& now, int newFile, const CopyRecord& record) {
   if (!record.knowsOldFile) return FoundFile::unchecked;
+  if (record.inserted > 0) return examineInsertedFile(file, now, record);
   const bool unmoved = now.st_size == record.oldSize && sameTime(now.st_ctim, record.oldChanged);
   const bool pagesKnown = !record.oldPages.empty() || record.oldSize == 0;
   if (file < 0) return unmoved ? FoundFile::untouched : FoundFile::unchecked;

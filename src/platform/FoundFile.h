@@ -9,7 +9,8 @@ enum class FoundFile {
   untouched,  // the old file, its inode unchanged since: the copy wrote nothing
   oldAgain,   // the old file's bytes, but written since (a copy of it put back)
   part,       // the new file's first bytes and the old file's after them, as the copy leaves it
-  whole,      // the new file whole (the old file's end may still follow it)
+              // (or the old file whole after room made ahead of it, some new bytes in it)
+  whole,      // the new file whole (the old file's end, or all of it, may still follow it)
   changed,    // anything else: written since by another (a later save)
   unchecked,  // it cannot be read, or the record keeps nothing to check it against
 };

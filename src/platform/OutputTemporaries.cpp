@@ -228,7 +228,8 @@ int createOutputTemporary(const std::string& finalPath, OutputTemporary& tempora
 }
 
 bool syncOutputTemporary(int fd, const OutputTemporary& temporary) {
-  return !temporary.replaces || fsync(fd) == 0;
+  // A copy into the file sees to its new file's place on the disk itself.
+  return !temporary.replaces || temporary.copiedIn || fsync(fd) == 0;
 }
 
 OutputPlacing putOutputTemporaryInPlace(const OutputTemporary& temporary, const std::string& finalPath,

@@ -29,8 +29,9 @@ struct OutputTemporary {
 // Creates the temporary for finalPath, a name that is no link. Its
 // descriptor (open for writing), or -1 with errno set.
 int createOutputTemporary(const std::string& finalPath, OutputTemporary& temporary);
-// Waits for the temporary's bytes to reach the disk where it is to replace
-// a file; a new file is not waited for. fd is the temporary's descriptor.
+// Waits for the temporary's bytes to reach the disk where it is to be
+// renamed over a file; a new file is not waited for, nor one to be copied
+// into its file (CopyIntoFile.h). fd is the temporary's descriptor.
 bool syncOutputTemporary(int fd, const OutputTemporary& temporary);
 
 enum class OutputPlacing {

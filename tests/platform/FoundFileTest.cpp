@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -193,7 +194,7 @@ TEST(FoundFile, TellsTheCopysOwnWorkFromAFileWrittenSince) {
       struct stat found {};
       ASSERT_EQ(fstat(file, &found), 0);
       CopyRecord record{path, newPath, found.st_dev, found.st_ino, off_t(newBytes.size()), found.st_mode,
-                        found.st_gid, !row.earlierVersion, found.st_size, found.st_ctim, {}};
+                        found.st_gid, !row.earlierVersion, found.st_size, found.st_ctim, {}, 0, {}};
       if (row.seen != Seen::withoutOldPages) record.oldPages = pageDigests(file, found.st_size).value();
       row.after({oldBytes, newBytes, file});
       struct stat now {};
@@ -208,6 +209,99 @@ TEST(FoundFile, TellsTheCopysOwnWorkFromAFileWrittenSince) {
     }
   }
   std::printf("checked %d cases, skipped none\n", checked);
+}
+
+// The same for a copy that makes room ahead of the old bytes: each of its
+// steps leaves the file a length of its own, the old bytes whole behind the
+// room until they are cut off.
+TEST(FoundFile, TellsRoomAheadOfTheOldBytesFromAFileWrittenSince) {
+  TempFolder temp;
+  const off_t block = 4096;
+  const auto makeRoom = [block](const Copy& c) {
+    const off_t room = (off_t(c.newBytes.size()) + block - 1) / block * block;
+    ASSERT_EQ(fallocate(c.file, FALLOC_FL_INSERT_RANGE, 0, room), 0);
+  };
+  const auto roomWritten = [makeRoom](const Cut& cut) {
+    return [makeRoom, cut](const Copy& c) {
+      makeRoom(c);
+      writeAt(c.file, c.newBytes, 0, cut(c));
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(const Copy&)> after;
+    FoundFile expected;
+    bool unreadable = false;
+  } rows[] = {
+      {"untouched", untouched, FoundFile::untouched},
+      {"the old file put back", putBack, FoundFile::oldAgain},
+      {"room made", roomWritten(pageOf(0)), FoundFile::part},
+      {"room made, half written", roomWritten(pageOf(0.5)), FoundFile::part},
+      {"room made, written to its last page", roomWritten(pageOf(0.9999)), FoundFile::part},
+      {"room made and written", roomWritten(allOfIt), FoundFile::whole},
+      {"written, the old bytes cut off",
+       [&](const Copy& c) {
+         roomWritten(allOfIt)(c);
+         ASSERT_EQ(ftruncate(c.file, off_t(c.newBytes.size())), 0);
+       },
+       FoundFile::whole},
+      {"room made and taken out again",
+       [&](const Copy& c) {
+         makeRoom(c);
+         const off_t room = (off_t(c.newBytes.size()) + block - 1) / block * block;
+         ASSERT_EQ(fallocate(c.file, FALLOC_FL_COLLAPSE_RANGE, 0, room), 0);
+       },
+       FoundFile::oldAgain},
+      {"half written, then the old file's end edited",
+       [&](const Copy& c) {
+         roomWritten(pageOf(0.5))(c);
+         struct stat now {};
+         ASSERT_EQ(fstat(c.file, &now), 0);
+         writeAt(c.file, Bytes(size_t(now.st_size), 0x5A), size_t(now.st_size) - 1, size_t(now.st_size));
+       },
+       FoundFile::changed},
+      {"a later save of the same kind over it",
+       [](const Copy& c) {
+         ASSERT_EQ(ftruncate(c.file, 0), 0);
+         writeAt(c.file, picture(c.newBytes.size(), 99), 0, c.newBytes.size());
+       },
+       FoundFile::changed},
+      {"untouched, unreadable now", untouched, FoundFile::untouched, true},
+      {"room made, unreadable now", roomWritten(pageOf(0.5)), FoundFile::unchecked, true},
+  };
+  const struct {
+    const char* what;
+    size_t oldSize, newSize;
+  } sizes[] = {{"within a page", 3000, 2000}, {"pages, shorter", (3u << 20) + 123, (5u << 19) + 45},
+               {"pages, longer", (5u << 19) + 45, (3u << 20) + 123}, {"pages, as long", 1u << 20, 1u << 20}};
+  for (const auto& size : sizes) {
+    const Bytes oldBytes = randomBytes(size.oldSize, 1), newBytes = picture(size.newSize, 2);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(size.what) + ": " + row.what);
+      const std::string path = temp / "file";
+      std::remove(path.c_str());
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(oldBytes.data()), long(oldBytes.size()));
+      const int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(file, 0);
+      if (fallocate(file, FALLOC_FL_INSERT_RANGE, 0, 1) != 0 && errno != EINVAL) {
+        close(file);
+        GTEST_SKIP() << "the test folder's file system makes no room ahead of a file's bytes";
+      }
+      struct stat found {};
+      ASSERT_EQ(fstat(file, &found), 0);
+      std::vector<uint32_t> newPages;
+      appendPageDigests(newBytes.data(), newBytes.size(), newPages);
+      const off_t room = (off_t(newBytes.size()) + block - 1) / block * block;
+      const CopyRecord record{path,         temp / "new", found.st_dev,  found.st_ino,  off_t(newBytes.size()),
+                              found.st_mode, found.st_gid, true,         found.st_size, found.st_ctim,
+                              pageDigests(file, found.st_size).value(),   room,          newPages};
+      row.after({oldBytes, newBytes, file});
+      struct stat now {};
+      ASSERT_EQ(fstat(file, &now), 0);
+      EXPECT_STREQ(name(examineCopiedFile(row.unreadable ? -1 : file, now, -1, record)), name(row.expected));
+      close(file);
+    }
+  }
 }
 
 namespace {
@@ -227,13 +321,14 @@ void writeText(const std::string& path, const std::string& text) {
 }  // namespace
 
 // A record reads back whole, its page digests too; a record of an earlier
-// version reads as one that knows nothing of the old file; anything else
-// (cut short, grown, a wrong count or number, a link, a pipe) reads as none.
+// version reads as one that knows nothing of the old file, or made no room
+// ahead of it; anything else (cut short, grown, a wrong count or number,
+// room that cannot hold the new file, a link, a pipe) reads as none.
 TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
   TempFolder temp;
   const std::string path = temp / "copyInto-1";
   CopyRecord record{"/a/b c.tif", "/a/.tessavir-5-1-b c.tif", 2049, 77, 9000, 0100640, 100, true, 5000,
-                    {1700000000, 123456789}, {0xDEADBEEF, 0x01020304}};
+                    {1700000000, 123456789}, {0xDEADBEEF, 0x01020304}, 12288, {7, 8, 9}};
   ASSERT_TRUE(writeCopyRecord(path, record));
   const std::optional<CopyRecord> read = readCopyRecord(path);
   ASSERT_TRUE(read);
@@ -249,18 +344,27 @@ TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
   EXPECT_EQ(read->oldChanged.tv_sec, record.oldChanged.tv_sec);
   EXPECT_EQ(read->oldChanged.tv_nsec, record.oldChanged.tv_nsec);
   EXPECT_EQ(read->oldPages, record.oldPages);
+  EXPECT_EQ(read->inserted, record.inserted);
+  EXPECT_EQ(read->newPages, record.newPages);
 
+  // The text fields, then two old pages' digests and three new ones'.
   const std::string whole = bytesOf(path);
-  const std::string fields = whole.substr(0, whole.size() - 8);
+  const size_t digestBytes = 20;
+  const std::string fields = whole.substr(0, whole.size() - digestBytes), digests = whole.substr(fields.size());
   const auto replaced = [&](const std::string& from, const std::string& to) {
     std::string text = fields;
     text.replace(text.find(from), from.size(), to);
-    return text + whole.substr(whole.size() - 8);
+    return text + digests;
   };
   writeText(path, "tessavir copy into a file 1\0/a/b c.tif\0/t\0" "1\0" "2\0" "3\0" "4\0" "5\0"s);
   ASSERT_TRUE(readCopyRecord(path)) << "an earlier version's record";
   EXPECT_FALSE(readCopyRecord(path)->knowsOldFile);
-  writeText(path, fields.substr(0, fields.size() - 2) + "0" + '\0');
+  const std::string plainFields = fields.substr(0, fields.size() - "12288\0" "3\0"s.size());
+  writeText(path, replaced("file 3", "file 2").substr(0, plainFields.size()) + digests.substr(0, 8));
+  ASSERT_TRUE(readCopyRecord(path)) << "an earlier version's record of a plain copy";
+  EXPECT_EQ(readCopyRecord(path)->oldPages, record.oldPages);
+  EXPECT_EQ(readCopyRecord(path)->inserted, 0);
+  writeText(path, plainFields.substr(0, plainFields.size() - 2) + "0\0" "0\0" "0\0"s);
   ASSERT_TRUE(readCopyRecord(path)) << "an old file that could not be read";
   EXPECT_TRUE(readCopyRecord(path)->oldPages.empty());
   const struct {
@@ -268,12 +372,15 @@ TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
     std::string bytes;
   } refused[] = {{"cut short", whole.substr(0, whole.size() - 1)},
                  {"grown", whole + "x"},
-                 {"fewer digests than the count says", fields + whole.substr(whole.size() - 8, 4)},
-                 {"a count that is not the pages'", replaced("\0002\0"s, "\0003\0"s) + whole.substr(whole.size() - 4)},
+                 {"fewer digests than the counts say", fields + digests.substr(0, 16)},
+                 {"a count that is not the pages'", replaced("\0002\00012288"s, "\0003\00012288"s) + "1234"},
                  {"a negative size", replaced("\0009000\0"s, "\000-900\0"s)},
                  {"nanoseconds past a second", replaced("123456789", "1234567890")},
                  {"a relative target", replaced("/a/b c.tif", "a/b c.tif")},
-                 {"another heading", replaced("file 2", "file 3")},
+                 {"another heading", replaced("file 3", "file 9")},
+                 {"room shorter than the new file", replaced("\00012288\0"s, "\0008192\0"s)},
+                 {"room not whole pages", replaced("\00012288\0"s, "\00012289\0"s)},
+                 {"room without the new file's pages", replaced("\0003\0"s, "\0000\0"s).substr(0, whole.size() - 12)},
                  {"empty", ""}};
   for (const auto& r : refused) {
     SCOPED_TRACE(r.what);

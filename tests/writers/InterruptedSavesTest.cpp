@@ -299,19 +299,26 @@ TEST_F(InterruptedSaves, ACopyWhoseCacheRecordIsLostIsStillFinished) {
 
 // A copy into a file of a folder the user may not write keeps its new file
 // in the scratch folder; the cache deleted after the kill takes it along.
-// The next start cannot finish the copy, but says so.
+// The next start cannot finish the copy, but says so: the file is as it was
+// where the new bytes went into room ahead of the old, and may be
+// incomplete where they were copied over them.
 TEST_F(InterruptedSaves, ACopyWhoseNewFileWentWithTheCacheIsToldOf) {
-  const Run run = newRun(geteuid() == 0);  // as root a folder's mode would not stop the save
-  const std::string file = run.folder + "/open.tif";
-  writeBytes(file, bytes[oldPicture.text()]);
-  chmod(file.c_str(), 0666);
-  chmod(run.folder.c_str(), 0555);
-  ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, file));
-  fs::remove_all(run.home + "/cache");
-  EXPECT_EQ(saveMessage(nextStart(run)),
-            "The save of " + file + " was interrupted, and its new file is gone: " + file + " may be incomplete.");
-  EXPECT_EQ(saveMessage(nextStart(run)), "") << "told again";
-  chmod(run.folder.c_str(), 0755);
+  for (const bool plainCopy : {false, true}) {
+    SCOPED_TRACE(plainCopy ? "copied over the old bytes" : "into room ahead of them");
+    Run run = newRun(geteuid() == 0);  // as root a folder's mode would not stop the save
+    if (plainCopy) run.environment.push_back("TESSAVIR_TEST_PLAIN_COPY=1");
+    const std::string file = run.folder + "/open.tif";
+    writeBytes(file, bytes[oldPicture.text()]);
+    chmod(file.c_str(), 0666);
+    chmod(run.folder.c_str(), 0555);
+    ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, file));
+    fs::remove_all(run.home + "/cache");
+    EXPECT_EQ(saveMessage(nextStart(run)), "The save of " + file + " was interrupted, and its new file is gone: " +
+                                               file + (plainCopy ? " may be incomplete." : " is as it was."));
+    if (!plainCopy) expectWhole({file}, oldPicture);
+    EXPECT_EQ(saveMessage(nextStart(run)), "") << "told again";
+    chmod(run.folder.c_str(), 0755);
+  }
 }
 
 // A large copy killed half-way: the next start's window comes up first, and
@@ -411,6 +418,7 @@ TEST_F(InterruptedSaves, MessagesSayWhatWasFound) {
     const char* step;
     std::function<void(const std::vector<std::string>& names, const std::string& newFile)> after;
     std::function<std::string(const std::string& file, const std::string& kept)> message;
+    bool plainCopy = false;
   } rows[] = {
       {"the file deleted", "part copied",
        [](const std::vector<std::string>& names, const std::string&) {
@@ -436,19 +444,28 @@ TEST_F(InterruptedSaves, MessagesSayWhatWasFound) {
       {"the new file deleted half-way", "part copied",
        [](const std::vector<std::string>&, const std::string& newFile) { fs::remove(newFile); },
        [](const std::string& file, const std::string&) {
-         return "The save of " + file + " was interrupted, and its new file is gone: " + file + " may be incomplete.";
+         return "The save of " + file + " was interrupted, and its new file is gone: " + file + " is as it was.";
        }},
+      {"the new file deleted half-way through a copy over the old bytes", "part copied",
+       [](const std::vector<std::string>&, const std::string& newFile) { fs::remove(newFile); },
+       [](const std::string& file, const std::string&) {
+         return "The save of " + file + " was interrupted, and its new file is gone: " + file + " may be incomplete.";
+       },
+       true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    const Run run = newRun();
+    Run run = newRun();
+    if (row.plainCopy) run.environment.push_back("TESSAVIR_TEST_PLAIN_COPY=1");
     const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
     ASSERT_NO_FATAL_FAILURE(killedAt(row.step, run, names.front()));
     const std::vector<std::string> newFiles = hidden(run.folder);
     ASSERT_EQ(newFiles.size(), 1u);
     row.after(names, run.folder + "/" + newFiles[0]);
     const std::string kept = run.folder + "/hl (new copy).tif";
-    EXPECT_EQ(saveMessage(nextStart(run)), row.message(names.front(), kept));
+    const std::string message = row.message(names.front(), kept);
+    EXPECT_EQ(saveMessage(nextStart(run)), message);
+    if (message.ends_with(" is as it was.")) expectWhole(names, oldPicture);
     EXPECT_TRUE(hidden(run.folder).empty()) << "a hidden file stays";
     if (fs::exists(kept)) EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]);
     EXPECT_TRUE(leftInCache(run.cache()).empty());

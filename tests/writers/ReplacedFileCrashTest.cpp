@@ -53,11 +53,24 @@ struct Way {
   std::function<std::vector<std::string>(const std::string& folder, const std::vector<uint8_t>& old)> make;
   bool lockedFolder;  // saved as another user where the test is root
   std::vector<Step> steps;
+  bool plainCopy = false;  // copied over the old bytes where room could be made ahead of them
 };
 
+// Into room made ahead of the old bytes (where the file system makes it),
+// and over the old bytes.
+const std::vector<Step> roomSteps = {{"new file written", false, false}, {"record written", true, true},
+                                     {"room made", true, true},         {"part copied", true, true},
+                                     {"written ahead", true, true},     {"copied", true, true},
+                                     {"record removed", true, false}};
 const std::vector<Step> copySteps = {{"new file written", false, false}, {"record written", true, true},
                                      {"part copied", true, true},       {"copied", true, true},
                                      {"record removed", true, false}};
+
+std::vector<std::string> openFileInALockedFolder(const std::string& folder, const std::vector<uint8_t>& old) {
+  writeBytes(folder + "/open.tif", old);
+  chmod((folder + "/open.tif").c_str(), 0666);
+  return {folder + "/open.tif"};
+}
 
 const Way ways[] = {
     {"RenamedOver",
@@ -67,14 +80,10 @@ const Way ways[] = {
      },
      false,
      {{"new file written", false, false}}},
-    {"CopiedInFromBesideIt", linkedFile, false, copySteps},
-    {"CopiedInFromTheScratchFolder",
-     [](const std::string& folder, const std::vector<uint8_t>& old) {
-       writeBytes(folder + "/open.tif", old);
-       chmod((folder + "/open.tif").c_str(), 0666);
-       return std::vector<std::string>{folder + "/open.tif"};
-     },
-     true, copySteps},
+    {"CopiedInFromBesideIt", linkedFile, false, roomSteps},
+    {"CopiedInFromTheScratchFolder", openFileInALockedFolder, true, roomSteps},
+    {"CopiedPlainlyFromBesideIt", linkedFile, false, copySteps, true},
+    {"CopiedPlainlyFromTheScratchFolder", openFileInALockedFolder, true, copySteps, true},
 };
 
 struct Kill {
@@ -166,7 +175,8 @@ TEST(ReplacedFileCopy, DISABLED_StartsAndSaves) {
 TEST_P(KilledAtEachStep, LeavesEveryNameTheOldOrTheNewFileWhole) {
   const Way& way = *GetParam().way;
   const Step& step = GetParam().step;
-  const Run run = newRun(way.lockedFolder && geteuid() == 0);
+  Run run = newRun(way.lockedFolder && geteuid() == 0);
+  if (way.plainCopy) run.environment.push_back("TESSAVIR_TEST_PLAIN_COPY=1");
   const std::vector<std::string> names = way.make(run.folder, bytes[oldPicture.text()]);
   if (way.lockedFolder) chmod(run.folder.c_str(), 0555);
   ASSERT_NO_FATAL_FAILURE(killedAt(step.name, run, names.front()));
