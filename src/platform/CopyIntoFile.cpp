@@ -127,13 +127,29 @@ Written writeAhead(int from, int to, const CopyRecord& record, bool made, const 
     // Its blocks taken now: a full disk is found before a byte is written.
     if (fallocate(to, 0, 0, room) != 0 && errno != EOPNOTSUPP) return failed();
   }
-  std::vector<char> buffer(size_t(1) << 20);
+  std::vector<char> buffer;
+  bool inTheKernel = true;
+  constexpr off_t block = off_t(1) << 20;
   for (off_t at = 0; at < record.size;) {
     if (at > 0) beforeNextBlock();
-    const ssize_t got = pread(from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), record.size - at)), at);
-    if (got <= 0 || !writeAll(to, buffer.data(), size_t(got), at)) return failed();
-    at += got;
-    if (at % (off_t(8) << 20) < got) startWriteback(to);
+    const off_t end = std::min(record.size, at + block);
+    while (at < end) {
+      // Copied in the kernel where it can, else through a buffer here.
+      off_t in = at, out = at;
+      ssize_t got = inTheKernel ? copy_file_range(from, &in, to, &out, size_t(end - at), 0) : -1;
+      if (got < 0 && inTheKernel && at % block == 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        inTheKernel = false;
+        buffer.resize(size_t(block));
+      }
+      if (!inTheKernel) {
+        got = pread(from, buffer.data(), size_t(end - at), at);
+        if (got > 0 && !writeAll(to, buffer.data(), size_t(got), at)) got = -1;
+      }
+      if (got <= 0) return failed();
+      at += got;
+    }
+    if (at % (off_t(8) << 20) < block) startWriteback(to);
     stepReached("part copied");
   }
   if (fsync(to) != 0) return failed();

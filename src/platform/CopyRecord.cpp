@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -169,20 +170,31 @@ void appendPageDigests(const unsigned char* bytes, size_t size, std::vector<uint
 
 std::optional<std::vector<uint32_t>> pageDigests(int fd, off_t size) {
   if (size < 0 || pagesOf(size) > mostPages) return std::nullopt;
-  std::vector<uint32_t> digests;
-  digests.reserve(size_t(pagesOf(size)));
-  std::vector<unsigned char> buffer(size_t(1) << 20);
-  for (off_t at = 0; at < size;) {
-    const size_t wanted = size_t(std::min<off_t>(off_t(buffer.size()), size - at));
-    size_t got = 0;
-    while (got < wanted) {
-      const ssize_t read = pread(fd, buffer.data() + got, wanted - got, at + off_t(got));
-      if (read <= 0) return std::nullopt;
-      got += size_t(read);
+  std::vector<uint32_t> digests(size_t(pagesOf(size)));
+  // Blocks of a megabyte, each read and worked out on one of the cores.
+  constexpr off_t block = off_t(1) << 20;
+  constexpr size_t pagesPerBlock = size_t(block / recordPage);
+  std::atomic<bool> read{true};
+  platform::forEachPartInParallel(0, (size + block - 1) / block, 4, [&](int64_t first, int64_t end) {
+    std::vector<unsigned char> buffer(static_cast<size_t>(block));
+    for (int64_t b = first; b < end && read.load(std::memory_order_relaxed); ++b) {
+      const off_t at = off_t(b) * block;
+      const size_t wanted = size_t(std::min(block, size - at));
+      size_t got = 0;
+      while (got < wanted) {
+        const ssize_t put = pread(fd, buffer.data() + got, wanted - got, at + off_t(got));
+        if (put <= 0) {
+          read = false;
+          return;
+        }
+        got += size_t(put);
+      }
+      for (size_t page = 0; page * size_t(recordPage) < got; ++page)
+        digests[size_t(b) * pagesPerBlock + page] = pageDigest(
+            buffer.data() + page * size_t(recordPage), std::min(got - page * size_t(recordPage), size_t(recordPage)));
     }
-    appendPageDigests(buffer.data(), got, digests);
-    at += off_t(got);
-  }
+  });
+  if (!read) return std::nullopt;
   return digests;
 }
 

@@ -114,8 +114,11 @@ bool OutputFile::open(const std::string& path) {
 bool OutputFile::write(const void* data, size_t size) {
   if (!file_ || failed_) return false;
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) failed_ = true;
-  // A replacement waits for the disk at its finish: the disk starts on it meanwhile.
-  if (temporary_.replaces && (sinceWriteback_ += size) >= writebackStep) {
+  // A replacement renamed over its file waits for the disk at its finish:
+  // the disk starts on it meanwhile. One copied into its file mostly never
+  // reaches the disk itself (CopyIntoFile.h), and would only hold up the
+  // flushes of that copy.
+  if (temporary_.replaces && !temporary_.copiedIn && (sinceWriteback_ += size) >= writebackStep) {
     startWriteback(fileno(file_));
     sinceWriteback_ = 0;
   }
