@@ -61,6 +61,13 @@ printf '%s\n' "    PRODUCT_LINES_PAN =     4" "    PRODUCT_SAMPLES_PAN =     4" 
     1000 4100 1700000000 5 2
   printf 'ABCDEFGH'
 } > "$out/seeds/copy_record/record"
+# And of a copy into room made ahead of its old bytes: the room's length
+# and the new file's page count, then the old pages' digests and the new.
+{
+  printf '%s\0' "tessavir copy into a file 3" /tmp/band.tif /tmp/.tessavir-1-1-band.tif 2049 1234 4100 420 \
+    1000 4100 1700000000 5 2 8192 2
+  printf 'ABCDEFGHIJKLMNOP'
+} > "$out/seeds/copy_record/room"
 
 export QT_QPA_PLATFORM=offscreen
 # Cheaper allocations: no fill of new blocks, a small quarantine, short
