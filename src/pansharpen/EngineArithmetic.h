@@ -1,8 +1,10 @@
 #pragma once
 // The engine's shared arithmetic and its relaxation-sweep skeleton.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "imageops/OperationCarrier.h"
@@ -122,7 +124,28 @@ inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* wind
   int left = row[from - 1];
   if (r % offGrid.f != 0) {
     constexpr int run = 8;  // 765 x (4^8 - 1) / 3 + 255 fits an int
+    // The other three neighbours' sums of a block, which wait on nothing,
+    // worked out a vector at a time first (a cell's right neighbour is
+    // still the sweep's old value when the cell takes it).
+    constexpr int block = 4 * run;
     int c = from;
+    for (; c + block <= to; c += block) {
+      uint16_t others[block];
+      for (int k = 0; k < block; ++k) others[k] = uint16_t(up[c + k] + down[c + k] + row[c + k + 1]);
+      // The results go out as bytes once the block is done: the run's
+      // shifts stay constants in registers, and only `left` is carried.
+      unsigned char out[block];
+      for (int first = 0; first < block; first += run) {
+        int weighted = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < run; ++k) {
+          weighted += others[first + k] << (2 * k);
+          out[first + k] = static_cast<unsigned char>((weighted + left) >> (2 * k + 2));
+        }
+        left = (weighted + left) >> (2 * run);
+      }
+      std::memcpy(row + c, out, block);
+    }
     for (; c + run <= to; c += run) {
       int weighted = 0, results[run];
       for (int k = 0; k < run; ++k) {
@@ -141,7 +164,27 @@ inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* wind
   if (offGrid.f == 2) {
     // The odd columns of a grid row: their neighbours in the row are grid
     // cells, which no cell of the sweep changes, so no cell waits for another.
-    for (int c = from | 1; c < to; c += 2)
+    // A block of every column is worked out at once, its even cells kept,
+    // then stored whole: whole vectors, no store a byte.
+    constexpr int block = 32;
+    // Which cells of a block take the mean (all ones) and which stay, for
+    // a block that starts in an even column and for one that starts in an odd.
+    static constexpr auto oddCells = [] {
+      std::array<std::array<unsigned char, block>, 2> masks{};
+      for (int k = 0; k < block; ++k) masks[0][size_t(k)] = masks[1][size_t(k) ^ 1] = k % 2 != 0 ? 0xFF : 0;
+      return masks;
+    }();
+    const unsigned char* __restrict odd = oddCells[size_t(from & 1)].data();
+    int c = from;
+    for (; c + block <= to; c += block) {
+      unsigned char out[block];
+      for (int k = 0; k < block; ++k) {
+        const auto mean = static_cast<unsigned char>((up[c + k] + down[c + k] + row[c + k - 1] + row[c + k + 1]) >> 2);
+        out[k] = static_cast<unsigned char>((mean & odd[k]) | (row[c + k] & ~odd[k]));
+      }
+      std::memcpy(row + c, out, block);
+    }
+    for (c |= 1; c < to; c += 2)
       row[c] = static_cast<unsigned char>(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
     return;
   }
