@@ -7,6 +7,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "imageops/OperationCarrier.h"
 #include "imageops/ParallelRowBlocks.h"
 #include "platform/ParallelParts.h"
@@ -129,6 +133,51 @@ inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* wind
     // still the sweep's old value when the cell takes it).
     constexpr int block = 4 * run;
     int c = from;
+#if defined(__SSE2__)
+    // In runs of four the sums fit sixteen bits (765 x 85 + 255 < 65536),
+    // eight lanes a vector, two runs to a vector: each lane's weighted sum
+    // by a multiply and two shifted adds within its run; then, run after
+    // run, only the left cell that each run hands on, a scalar add and
+    // shift; then every lane's result, (sum + left) / 4^(k+1), a multiply's
+    // high half by 2^(14 - 2k).
+    const __m128i weights = _mm_setr_epi16(1, 4, 16, 64, 1, 4, 16, 64);
+    const __m128i notFirstOfRun = _mm_setr_epi16(-1, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i notFirstTwoOfRun = _mm_setr_epi16(-1, -1, -1, -1, 0, 0, -1, -1);
+    const __m128i quarters = _mm_setr_epi16(1 << 14, 1 << 12, 1 << 10, 1 << 8, 1 << 14, 1 << 12, 1 << 10, 1 << 8);
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    for (; c + block <= to; c += block) {
+      __m128i sums[4];
+      for (int half = 0; half < 2; ++half) {
+        const __m128i u = load(up + c + 16 * half), d = load(down + c + 16 * half),
+                      rt = load(row + c + 16 * half + 1);
+        sums[2 * half] = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(d, zero)),
+                                       _mm_unpacklo_epi8(rt, zero));
+        sums[2 * half + 1] = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(d, zero)),
+                                           _mm_unpackhi_epi8(rt, zero));
+      }
+      alignas(16) uint16_t weighted[block];
+      for (int v = 0; v < 4; ++v) {
+        __m128i w = _mm_mullo_epi16(sums[v], weights);
+        w = _mm_add_epi16(w, _mm_and_si128(_mm_slli_si128(w, 2), notFirstOfRun));
+        w = _mm_add_epi16(w, _mm_and_si128(_mm_slli_si128(w, 4), notFirstTwoOfRun));
+        sums[v] = w;
+        _mm_store_si128(reinterpret_cast<__m128i*>(weighted + 8 * v), w);
+      }
+      int handed[block / 4];
+      for (int k = 0; k < block / 4; ++k) {
+        handed[k] = left;
+        left = (weighted[4 * k + 3] + left) >> 8;
+      }
+      __m128i results[4];
+      for (int v = 0; v < 4; ++v) {
+        const auto a = static_cast<short>(handed[2 * v]), b = static_cast<short>(handed[2 * v + 1]);
+        results[v] = _mm_mulhi_epu16(_mm_add_epi16(sums[v], _mm_setr_epi16(a, a, a, a, b, b, b, b)), quarters);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c), _mm_packus_epi16(results[0], results[1]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c + 16), _mm_packus_epi16(results[2], results[3]));
+    }
+#else
     for (; c + block <= to; c += block) {
       uint16_t others[block];
       for (int k = 0; k < block; ++k) others[k] = uint16_t(up[c + k] + down[c + k] + row[c + k + 1]);
@@ -146,6 +195,7 @@ inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* wind
       }
       std::memcpy(row + c, out, block);
     }
+#endif
     for (; c + run <= to; c += run) {
       int weighted = 0, results[run];
       for (int k = 0; k < run; ++k) {
@@ -164,26 +214,38 @@ inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* wind
   if (offGrid.f == 2) {
     // The odd columns of a grid row: their neighbours in the row are grid
     // cells, which no cell of the sweep changes, so no cell waits for another.
-    // A block of every column is worked out at once, its even cells kept,
-    // then stored whole: whole vectors, no store a byte.
-    constexpr int block = 32;
-    // Which cells of a block take the mean (all ones) and which stay, for
-    // a block that starts in an even column and for one that starts in an odd.
-    static constexpr auto oddCells = [] {
-      std::array<std::array<unsigned char, block>, 2> masks{};
-      for (int k = 0; k < block; ++k) masks[0][size_t(k)] = masks[1][size_t(k) ^ 1] = k % 2 != 0 ? 0xFF : 0;
-      return masks;
-    }();
-    const unsigned char* __restrict odd = oddCells[size_t(from & 1)].data();
+    // Sixteen columns are worked out at once, their even cells kept, then
+    // stored whole.
     int c = from;
-    for (; c + block <= to; c += block) {
-      unsigned char out[block];
-      for (int k = 0; k < block; ++k) {
-        const auto mean = static_cast<unsigned char>((up[c + k] + down[c + k] + row[c + k - 1] + row[c + k + 1]) >> 2);
-        out[k] = static_cast<unsigned char>((mean & odd[k]) | (row[c + k] & ~odd[k]));
-      }
-      std::memcpy(row + c, out, block);
+#if defined(__SSE2__)
+    // The odd columns' bytes of a block that starts at c: every block starts
+    // at c's parity.
+    const __m128i odd = _mm_set1_epi16((c & 1) != 0 ? 0x00FF : static_cast<short>(0xFF00));
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    // The left neighbours of a block come from the bytes the block before
+    // loaded, not from the row again: a load across that block's store
+    // would wait for the store.
+    __m128i before = c + 16 <= to ? load(row + c - 1) : zero;
+    bool first = true;
+    for (; c + 16 <= to; c += 16) {
+      const __m128i x = load(row + c);
+      const __m128i l = first ? before : _mm_or_si128(_mm_srli_si128(before, 15), _mm_slli_si128(x, 1));
+      first = false;
+      before = x;
+      const __m128i u = load(up + c), d = load(down + c), rt = load(row + c + 1);
+      const auto quarter = [&](auto unpack) {
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(unpack(u, zero), unpack(d, zero)),
+                                          _mm_add_epi16(unpack(l, zero), unpack(rt, zero)));
+        return _mm_srli_epi16(sum, 2);
+      };
+      const __m128i mean =
+          _mm_packus_epi16(quarter([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }),
+                           quarter([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }));
+      const __m128i kept = _mm_andnot_si128(odd, x);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c), _mm_or_si128(_mm_and_si128(mean, odd), kept));
     }
+#endif
     for (c |= 1; c < to; c += 2)
       row[c] = static_cast<unsigned char>(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
     return;
