@@ -259,9 +259,34 @@ std::string keep(const CopyRecord& record) {
   return keepInSight(record.temporary, record.target, &was);
 }
 
+// The new file of a recorded copy, open where it is this user's and of the
+// recorded size. One written for room ahead of the old bytes was not
+// waited for on the disk, and only its pages tell it whole: they are read
+// once the new file is needed, not while its copy waits for a lock.
+struct NewFile {
+  const CopyRecord& record;
+  int fd = -1;
+  bool checked = false, cutShort = false;
+  ~NewFile() {
+    if (fd >= 0) close(fd);
+  }
+  // The descriptor of the whole new file, or -1.
+  int whole() {
+    if (fd >= 0 && record.inserted > 0 && !checked) {
+      checked = true;
+      if (pageDigests(fd, record.size) != std::optional(record.newPages)) {
+        close(fd);
+        fd = -1;
+        cutShort = true;
+      }
+    }
+    return fd;
+  }
+};
+
 // The recorded copy's file, still the file recorded: written whole again
-// from the new file `from` where it is as the copy left it.
-Settled settleInFile(const CopyRecord& record, int from) {
+// from the new file where it is as the copy left it.
+Settled settleInFile(const CopyRecord& record, NewFile& newFile) {
   Settled settled{{InterruptedCopy::End::finished, record.target, ""}};
   InterruptedCopy& copy = settled.copy;
   int to = open(record.target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -278,6 +303,7 @@ Settled settleInFile(const CopyRecord& record, int from) {
     copy.end = InterruptedCopy::End::waiting;
     return settled;
   }
+  const int from = newFile.whole();
   struct stat now {};
   const bool there = to >= 0 ? fstat(to, &now) == 0 : stat(record.target.c_str(), &now) == 0;
   const FoundFile found = !there || now.st_dev != record.device || now.st_ino != record.inode
@@ -325,20 +351,12 @@ Settled settleInFile(const CopyRecord& record, int from) {
 
 // A recorded copy whose copy of the program ended.
 Settled settle(const CopyRecord& record) {
-  int from = open(record.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  NewFile from{record, open(record.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
   struct stat made {};
-  if (from >= 0 && !(fstat(from, &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == getuid() &&
-                     made.st_size == record.size)) {
-    close(from);
-    from = -1;
-  }
-  // A new file written for room ahead of the old bytes was not waited for
-  // on the disk: only its pages tell it whole.
-  bool cutShort = false;
-  if (from >= 0 && record.inserted > 0 && pageDigests(from, record.size) != std::optional(record.newPages)) {
-    close(from);
-    from = -1;
-    cutShort = true;
+  if (from.fd >= 0 && !(fstat(from.fd, &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == getuid() &&
+                        made.st_size == record.size)) {
+    close(from.fd);
+    from.fd = -1;
   }
   struct stat named {}, folder {};
   Settled settled;
@@ -346,22 +364,22 @@ Settled settle(const CopyRecord& record) {
     // Neither where it was, nor their folder: it may have been moved with
     // both in it, and the next start looks for them again.
     const bool folderThere = stat(ExtractFilePath(record.target).c_str(), &folder) == 0;
-    settled.copy = {from < 0 && !folderThere ? InterruptedCopy::End::moved : InterruptedCopy::End::goneSince,
+    settled.copy = {from.fd < 0 && !folderThere ? InterruptedCopy::End::moved : InterruptedCopy::End::goneSince,
                     record.target, ""};
     settled.copy.folderGone = !folderThere;
     if (settled.copy.end == InterruptedCopy::End::moved) {
       settled.copy.kept = record.temporary;
       settled.record = Settled::Record::keep;
-    } else if (from >= 0) {
+    } else if (from.whole() >= 0) {
       settled.copy.kept = keep(record);
     }
   } else if (named.st_dev != record.device || named.st_ino != record.inode) {
-    settled.copy = {InterruptedCopy::End::replacedSince, record.target, from >= 0 ? keep(record) : ""};
+    settled.copy = {InterruptedCopy::End::replacedSince, record.target, from.whole() >= 0 ? keep(record) : ""};
   } else {
     settled = settleInFile(record, from);
   }
-  if (from >= 0) close(from);
-  if (cutShort && settled.record == Settled::Record::remove) unlink(record.temporary.c_str());
+  // A new file that a crash cut short is of no use to anyone.
+  if (from.cutShort && settled.record == Settled::Record::remove) unlink(record.temporary.c_str());
   return settled;
 }
 

@@ -13,8 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -443,6 +445,16 @@ TEST_F(InterruptedSaves, MessagesSayWhatWasFound) {
        }},
       {"the new file deleted half-way", "part copied",
        [](const std::vector<std::string>&, const std::string& newFile) { fs::remove(newFile); },
+       [](const std::string& file, const std::string&) {
+         return "The save of " + file + " was interrupted, and its new file is gone: " + file + " is as it was.";
+       }},
+      {"the new file's bytes lost half-way, as a crash of the system loses what never reached the disk",
+       "part copied",
+       [](const std::vector<std::string>&, const std::string& newFile) {
+         std::vector<uint8_t> lost = readBytes(newFile);
+         std::fill(lost.begin() + long(lost.size() / 2), lost.end(), 0);
+         writeBytes(newFile, lost);
+       },
        [](const std::string& file, const std::string&) {
          return "The save of " + file + " was interrupted, and its new file is gone: " + file + " is as it was.";
        }},
