@@ -8,36 +8,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <string>
 
+#include "FuzzSession.h"
 #include "app/MainWindow.h"
 #include "display/DisplayCommandSteps.h"
 #include "display/ImageForm.h"
 #include "display/ResampleInputBox.h"
 #include "platform/SystemHooks.h"
-#include "support/Harness.h"
 
 namespace {
-
-Harness* harness = nullptr;
 
 const char kWarmUp[] =
     "    PRODUCT_LINES_PAN =     4\n    PRODUCT_SAMPLES_PAN =     4\n"
     "    PRODUCT_LINES_REF =     2\n    PRODUCT_SAMPLES_REF =     2\n"
     "    ZONE_NUMBER = -13\n    REFERENCE_DATUM = \"WGS84\"\n";
 
-void write(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
-
 void loadAndDisplay(const uint8_t* data, size_t size) {
   const unsigned char choice = size > 0 ? data[size - 1] : 0;
   const char digits[] = {'1', '6', '8', '4'};
-  const std::string dir = harness->tempDir();
-  const std::string band = dir + "/L72012031_03120000814_B" + digits[choice & 3] + "0.L1G";
-  write(dir + "/L71012031_03120000814_MTL_L1G.mht", data, size);
-  write(band, data, size);
+  writeFuzzInput("L71012031_03120000814_MTL_L1G.mht", data, size);
+  const std::string band =
+      writeFuzzInput(std::string("L72012031_03120000814_B") + digits[choice & 3] + "0.L1G", data, size);
   TMainWindow* w = MainWindow;
   w->fileNameSlots[0] = band;
   w->extensionSlots[0] = ".L1G";
@@ -54,17 +46,15 @@ void loadAndDisplay(const uint8_t* data, size_t size) {
   delete[] w->geoKeyBuffer;
   w->geoKeyBuffer = nullptr;
   w->geoKeyBufferSize = 0;
-  harness->messages.clear();
-  w->Memo1->Clear();
-  pumpMessages();
+  endFuzzInput();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  startFuzzSession();
+  // What the first display sets up for good is not the reader's.
   __lsan_disable();
-  harness = new Harness;
-  MainWindow->Hide();
   // The factor a person picks when down-sampling is asked for.
   ResampleInputBox->resampleComboBox->setText("4");
   loadAndDisplay(reinterpret_cast<const uint8_t*>(kWarmUp), sizeof kWarmUp - 1);
