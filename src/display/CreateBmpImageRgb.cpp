@@ -146,7 +146,7 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
   std::vector<uint8_t> buffers[3];
   for (auto& buffer : buffers) buffer.resize(rowBytes * size_t(readRows));
   std::vector<uint8_t*> lines(static_cast<size_t>(readRows));
-  const int64_t rowsPerPart = std::max(1, (1 << 16) / std::max(cols, 1));
+  const int64_t rowsPerPart = platform::rowsPerPart(cols, int64_t(1) << 16);
   for (int r = 0; r < rows; r += readRows) {
     const int passRows = std::min(readRows, rows - r);
     for (int i = 0; i < 3; ++i) readRecord(files.files[i], buffers[i], rowBytes * size_t(passRows));

@@ -12,7 +12,7 @@ LevelHistogram countLevels(unsigned char* const* band, int rows, int columns) {
   LevelHistogram histogram;
   std::mutex adding;
   // Rows of a band on every core, each part its own counts, added up after.
-  const int64_t rowsPerPart = std::max<int64_t>(1, (int64_t(1) << 18) / std::max(columns, 1));
+  const int64_t rowsPerPart = platform::rowsPerPart(columns, int64_t(1) << 18);
   platform::forEachPartInParallel(0, rows, rowsPerPart, [&](int64_t first, int64_t end) {
     // Four tables in turn, so that runs of one level do not wait on each
     // other's increments. A band holds at most 2^31 pixels: 32-bit counts do.

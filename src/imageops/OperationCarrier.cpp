@@ -26,7 +26,7 @@ void ProgressRun::step() {
 void applyLevelTable(const LevelTable& table, unsigned char* const* source,
                      unsigned char* const* target, int rows, int columns) {
   // Rows on every core: each row's levels depend on that row alone.
-  const int64_t rowsPerPart = std::max<int64_t>(1, (int64_t(1) << 18) / std::max(columns, 1));
+  const int64_t rowsPerPart = platform::rowsPerPart(columns, int64_t(1) << 18);
   platform::forEachRowInParallel(rows, rowsPerPart, [&](int r) {
     const unsigned char* in = source[r];
     unsigned char* out = target[r];

@@ -13,11 +13,8 @@
 
 namespace imageops {
 
-// Rows of rowBytes that make a part of about 1 MB: a thread's start is small
-// beside it.
-inline int rowsPerPart(int64_t rowBytes) {
-  return int(std::clamp<int64_t>((int64_t(1) << 20) / std::max<int64_t>(rowBytes, 1), 1, 4096));
-}
+// Rows of rowBytes that make a part of about 1 MB.
+inline int rowsPerPart(int64_t rowBytes) { return int(platform::rowsPerPart(rowBytes, int64_t(1) << 20)); }
 
 // part(from, to) for disjoint parts of [first, last), each at least
 // minimumPart rows where the block allows; the bar counts up to barMaximum.

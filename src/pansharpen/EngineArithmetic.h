@@ -46,9 +46,7 @@ inline unsigned char clipByte(double v) {
 // Rows of about 64K samples of `width`: a part of a millisecond or more of
 // the transforms' arithmetic a sample, so that a scene's rows reach every
 // core (parts of a megabyte kept a 1400-row band on two).
-inline int rowsPerArithmeticPart(int64_t width) {
-  return int(std::clamp<int64_t>((int64_t(1) << 16) / std::max<int64_t>(width, 1), 1, 4096));
-}
+inline int rowsPerArithmeticPart(int64_t width) { return int(platform::rowsPerPart(width, int64_t(1) << 16)); }
 
 // body(r) for r = first .. last-1, rows of width samples that do not depend
 // on each other, on every usable core; the bar counts up to barMaximum, one

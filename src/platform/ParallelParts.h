@@ -33,6 +33,13 @@ class AlongsideTask {
   std::future<void> done;
 };
 
+// Rows of rowBytes that make a part of about partBytes: big enough that a
+// thread's start is small beside it, small enough that a band's rows reach
+// every core.
+inline int64_t rowsPerPart(int64_t rowBytes, int64_t partBytes) {
+  return std::clamp<int64_t>(partBytes / std::max<int64_t>(rowBytes, 1), 1, 4096);
+}
+
 // Calls work(first, end) on disjoint parts of [first, end), each at least
 // minimumPart items long where the range allows.
 template <class Work>

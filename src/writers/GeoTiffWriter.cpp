@@ -288,7 +288,7 @@ bool GeoTiffWriter::writePixelRows(int rowCount, int columnCount, int bytesPerPi
   {
     RowProgress progress(rowCount);
     for (const char* line : linesBefore) saveLog(line);
-    const int64_t rowsPerPart = std::max<int64_t>(1, int64_t(1 << 16) / std::max<int64_t>(rowBytes_, 1));
+    const int64_t rowsPerPart = platform::rowsPerPart(rowBytes_, int64_t(1) << 16);
     for (int r = 0; r < rowCount; r += blockRows) {
       const int count = std::min(blockRows, rowCount - r);
       bool filled = true;
