@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -320,6 +322,36 @@ TEST_F(ReplacedFile, ACopyIntoTheFileThatFailsKeepsTheNewFileBesideIt) {
       << "the file changed, the new file is not whole, or something else was left";
   EXPECT_EQ(seen(kept).mode, 0640u);
   EXPECT_EQ(seen(kept).group, nogroup);
+  umount2(disk.c_str(), MNT_DETACH);
+}
+
+// A file of two names on a disk (ext4, which makes room ahead of a file's
+// bytes) with room for the new file and for writing it over the old bytes,
+// but not for room ahead of them as well: the save still replaces it, by the
+// plain copy, under both names.
+TEST_F(ReplacedFile, ADiskWithoutRoomAheadOfTheOldBytesTakesThePlainCopy) {
+  const std::string disk = h.tempPath("ext4-disk");
+  if (geteuid() != 0 || !ext4DiskAt(disk, h.tempPath("ext4.img"), 768 * 1024))
+    GTEST_SKIP() << "cannot mount an ext4 disk here";
+  const std::string output = disk + "/hl.tif", other = disk + "/hl_b.tif";
+  writeBytes(output, std::vector<uint8_t>(picture.size() + 80 * 1024, 'o'));
+  fs::create_hard_link(output, other);
+  struct stat before {};
+  ASSERT_EQ(stat(output.c_str(), &before), 0);
+  // What is left free takes the new file and some, not the new file twice.
+  struct statvfs room {};
+  ASSERT_EQ(statvfs(disk.c_str(), &room), 0);
+  const int64_t free = int64_t(room.f_bfree) * int64_t(room.f_frsize), wanted = int64_t(picture.size()) + 48 * 1024;
+  ASSERT_GT(free, wanted);
+  writeBytes(disk + "/filler", std::vector<uint8_t>(size_t(free - wanted), 'f'));
+  const size_t shown = h.messages.size();
+  save(h, "GeoTiff1", output);
+  EXPECT_EQ(h.messages.size(), shown) << h.messages.back().text;
+  EXPECT_TRUE(readBytes(output) == picture) << "not the new picture";
+  EXPECT_TRUE(readBytes(other) == picture) << "not the new picture under the other name";
+  struct stat after {};
+  ASSERT_EQ(stat(output.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   umount2(disk.c_str(), MNT_DETACH);
 }
 
