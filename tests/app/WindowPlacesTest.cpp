@@ -244,6 +244,13 @@ TEST(WindowPlacesAgain, AWindowOnItsWayToItsPlaceKeepsIt) {
   }
   first.Show();
   settleFrames();
+  // Its place is taken once it has its frame: on a busy machine the window
+  // manager may frame it later than the settling waits.
+  QElapsedTimer framing;
+  framing.start();
+  while (first.widget()->frameGeometry() == first.widget()->geometry() && framing.elapsed() < 20000)
+    handleEventsFor(20);
+  ASSERT_NE(first.widget()->frameGeometry(), first.widget()->geometry()) << "never framed";
   const QRect given = first.widget()->frameGeometry();
   first.Hide();
   first.Show();  // framed before: its old frame stands for the new one meanwhile
