@@ -2,6 +2,7 @@
 // of the hyperspherical transform, and the intensity bands.
 #include <cmath>
 
+#include "pansharpen/ColourBytes.h"
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
 #include "session/Feedback.h"
@@ -9,20 +10,6 @@
 using namespace pansharpen;
 
 namespace {
-constexpr double twoPi = 6.283185307179586;
-
-unsigned char hueByte(int R, int G, int B, float hueScale) {
-  if (R + G + B == 0) return 0;
-  const float s = float(R + G + B);
-  const float r = R / s, g = G / s, b = B / s;
-  const float n = ((r - g) + (r - b)) * 0.5f;
-  float d = std::sqrt((r - g) * (r - g) + (r - b) * (g - b));
-  if (d < 0.0001f) d = 1.0f;
-  double theta = std::acos(double(n / d));
-  if (b > g) theta = twoPi - theta;
-  return static_cast<unsigned char>(static_cast<int>(float(theta) * hueScale));
-}
-
 // out(i, j) = pixel(i, j) over rows x columns, a progress step per row; a
 // pixel may change only its own row of the inputs, so rows run on all cores.
 template <class Pixel>
@@ -44,8 +31,9 @@ void PAN_SHARPEN::computeHueArray() {
   if (failed) return;
   hueArray = newRows<unsigned char>(rows, columns);
   feedback().log(" ");
-  fillPixels(hueArray, rows, columns, [&](int i, int j) {
-    return hueByte(redArray[i][j], greenArray[i][j], blueArray[i][j], hueScale);
+  const HueBytes hue(hueScale);
+  forEachRowInParallelWithProgress(0, rows, rows, columns, [&](int i) {
+    hue.row(redArray[i], greenArray[i], blueArray[i], hueArray[i], columns);
   });
 }
 
@@ -56,18 +44,20 @@ void PAN_SHARPEN::computeSaturationArray(int factor) {
     saturationArray = newRows<unsigned char>(rows, columns);
     feedback().log(" ");
     // Rows on several threads: the pixel's own minimum, not the member.
-    fillPixels(saturationArray, rows, columns, [&](int i, int j) {
-      const int m = smallestOfThree(redArray[i][j], greenArray[i][j], blueArray[i][j]);
-      const float S = float(redArray[i][j] + greenArray[i][j] + blueArray[i][j]);
-      double saturation = 0.0;
-      const float t = S < 1e-15f ? -1.0f : 1.0f - 3.0f * m / S;
+    forEachRowInParallelWithProgress(0, rows, rows, columns, [&](int i) {
+      const unsigned char *__restrict r = redArray[i], *__restrict g = greenArray[i],
+                                      *__restrict b = blueArray[i];
+      unsigned char* __restrict out = saturationArray[i];
       if (factor == 2) {
-        const int P = 2 * i < panRows && 2 * j < panColumns ? panArray[2 * i][2 * j] : 0;
-        if (t >= 0.0f && P != 0) saturation = ((S * thirdRoundedUp()) - m) / P * 100.0;
-      } else if (t >= 0.0f) {
-        saturation = t * 100.0f;
+        saturationOverPanRow(r, g, b, 2 * i < panRows ? panArray[2 * i] : nullptr, panColumns, out,
+                             columns);
+        return;
       }
-      return clipByte(saturation);
+      for (int j = 0; j < columns; ++j) {
+        const int m = smallestOfThree(r[j], g[j], b[j]), S = r[j] + g[j] + b[j];
+        const float t = S == 0 ? -1.0f : 1.0f - 3.0f * m / float(S);
+        out[j] = clipByte(t >= 0.0f ? double(t * 100.0f) : 0.0);
+      }
     });
   }
   releaseMember(redArray, rows);

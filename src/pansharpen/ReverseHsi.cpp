@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
 #include "pansharpen/RowBlocks.h"
@@ -21,10 +25,20 @@ constexpr double twoPiOver3 = 2.0943951023931953;
 constexpr double fourPiOver3 = 4.1887902047863905;
 constexpr double piOver3 = 1.0471975511965976;
 
-double clamp01(double v) { return v > 1.0 ? 1.0 : v < 0.0 ? 0.0 : v; }
+// v > 1 ? 1 : v < 0 ? 0 : v by a minimum and a maximum, whose operand order
+// keeps those selects' results (NaN and -0 pass through), instead of
+// branches a pixel can mispredict.
+double clamp01(double v) {
+#if defined(__SSE2__)
+  const __m128d held = _mm_min_sd(_mm_set_sd(1.0), _mm_set_sd(v));
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), held));
+#else
+  return v > 1.0 ? 1.0 : v < 0.0 ? 0.0 : v;
+#endif
+}
 
 struct HsiSettings {
-  bool dark = false, bright = false, channel = false;
+  bool dark = false, bright = false, channel = false, any = false;
   double darkCutoff = 0, brightCutoff = 0;
   double darkOffset[3] = {}, channelOffset[3] = {};  // red, green, blue
 };
@@ -34,6 +48,7 @@ HsiSettings hsiSettings(const ColourAdjustments& a) {
   s.dark = a.darkOn;
   s.bright = a.brightOn;
   s.channel = a.channelOn;
+  s.any = s.dark || s.bright || s.channel;
   s.darkCutoff = a.darkCutoff / 255.0;
   s.brightCutoff = a.brightCutoff / 255.0;
   const int dark[3] = {a.darkRed, a.darkGreen, a.darkBlue};
@@ -99,7 +114,10 @@ std::vector<double> angleFactors(const HueTable& hues, const PixelTables& tables
   return factors;
 }
 
-// One pixel of the reverse HSI transform; rgb in 0 .. 255.
+// One pixel of the reverse HSI transform; rgb in 0 .. 255. In sector k the
+// colour k comes from the angle, the one after it from the rest of the
+// intensity and the one before it from the saturation alone, chosen by
+// selects rather than branches.
 void hsiPixel(const HueEntry& hue, double angleFactor, int saturationByte, int intensityByte,
               const PixelTables& tables, const HsiSettings& set, unsigned char* red_,
               unsigned char* green_, unsigned char* blue_) {
@@ -109,22 +127,19 @@ void hsiPixel(const HueEntry& hue, double angleFactor, int saturationByte, int i
   }
   const float i = tables.intensity[intensityByte];
   const double m = clamp01(tables.unsaturated[saturationByte] * i);
-  const double fromAngle = clamp01(i * angleFactor);
-  double red, green, blue;
-  if (hue.sector == 0) {
-    blue = m;
-    red = fromAngle;
-    green = clamp01(3.0 * i - (blue + red));
-  } else if (hue.sector == 1) {
-    red = m;
-    green = fromAngle;
-    blue = clamp01(3.0 * i - (red + green));
-  } else {
-    green = m;
-    blue = fromAngle;
-    red = clamp01(3.0 * i - (green + blue));
+  const double angle = clamp01(i * angleFactor);
+  const double rest = clamp01(3.0 * i - (m + angle));
+  const int k = hue.sector;
+  if (!set.any) {
+    const int fromAngle = static_cast<int>(255.0 * angle), fromRest = static_cast<int>(255.0 * rest),
+              least = static_cast<int>(255.0 * m);
+    *red_ = static_cast<unsigned char>(k == 0 ? fromAngle : k == 1 ? least : fromRest);
+    *green_ = static_cast<unsigned char>(k == 0 ? fromRest : k == 1 ? fromAngle : least);
+    *blue_ = static_cast<unsigned char>(k == 0 ? least : k == 1 ? fromRest : fromAngle);
+    return;
   }
-  double v[3] = {red, green, blue};
+  double v[3] = {k == 0 ? angle : k == 1 ? m : rest, k == 0 ? rest : k == 1 ? angle : m,
+                 k == 0 ? m : k == 1 ? rest : angle};
   auto add = [&](const double(&offset)[3]) {
     for (int c = 0; c < 3; ++c) v[c] = clamp01(v[c] + offset[c]);
   };

@@ -1,8 +1,13 @@
 #include "writers/BitmapRowReader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vcl/Bitmap.h"
 
@@ -53,7 +58,23 @@ void BitmapRowReader::rgbRow(int row, uint8_t* out, int count) const {
   }
   const uint8_t* __restrict line = bitmap_.ScanLine(row);
   uint8_t* __restrict rgb = out;
-  for (int x = 0; x < count; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Five pixels a load: each first byte takes the byte two on, each last the
+  // byte two back; the sixteenth byte is written again by the next five.
+  const __m128i firsts = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0),
+                middles = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0),
+                lasts = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+  for (; 3 * int64_t(x) + 16 <= 3 * int64_t(count); x += 5) {
+    const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 3 * x));
+    const __m128i swapped = _mm_or_si128(
+        _mm_and_si128(middles, bgr),
+        _mm_or_si128(_mm_and_si128(firsts, _mm_srli_si128(bgr, 2)),
+                     _mm_and_si128(lasts, _mm_slli_si128(bgr, 2))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + 3 * x), swapped);
+  }
+#endif
+  for (; x < count; ++x) {
     rgb[3 * x] = line[3 * x + 2];
     rgb[3 * x + 1] = line[3 * x + 1];
     rgb[3 * x + 2] = line[3 * x];
