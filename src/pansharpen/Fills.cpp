@@ -47,6 +47,32 @@ constexpr auto weightedCell = [](unsigned char** a, int r, int c) {
 };
 
 auto never = [](int) { return false; };
+
+// row[c] = the truncated mean of up[c], down[c], row[c - 1] and row[c + 1]
+// for c = first, first + 2, .. below end, whose neighbours this leaves
+// alone; sixteen columns a load.
+void meansOfFourEveryOther(const unsigned char* up, const unsigned char* down, unsigned char* row,
+                           int first, int end) {
+  int c = first;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), targets = _mm_set1_epi16(0xff);
+  auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  for (; c + 16 <= end; c += 16) {
+    const __m128i left = load(row + c - 1), right = load(row + c + 1), u = load(up + c),
+                  d = load(down + c);
+    __m128i means[2];
+    for (int half = 0; half < 2; ++half) {
+      auto wide = [&](__m128i v) { return half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
+      means[half] = _mm_srli_epi16(
+          _mm_add_epi16(_mm_add_epi16(wide(left), wide(right)), _mm_add_epi16(wide(u), wide(d))), 2);
+    }
+    const __m128i mean = _mm_packus_epi16(means[0], means[1]), own = load(row + c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c),
+                     _mm_or_si128(_mm_and_si128(targets, mean), _mm_andnot_si128(targets, own)));
+  }
+#endif
+  for (; c < end; c += 2) row[c] = byte(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
+}
 }  // namespace
 
 // The centres through the kernel; the edges and borders by means of their
@@ -70,18 +96,10 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
   // A centre row reads four rows and writes one: parts of half the rows.
   const int rowsPerPart = rowsPerArithmeticPart(2 * int64_t(C));
   imageops::forEachRowBlockInParallel(0, centreRows, R / 2, rowsPerPart, [&](int from, int to) {
-    std::vector<long> centre(static_cast<size_t>(C));
-    std::vector<int> work(static_cast<size_t>(C));
     for (int k = from; k < to; ++k) {
       const int r = 3 + 2 * k;
       const unsigned char* const grid[4] = {a[r - 3], a[r - 1], a[r + 1], a[r + 3]};
-      interpolator->centreRow256(grid, C, centre.data(), work.data());
-      unsigned char* row = a[r];
-      for (int c = 3; c < C - 3; c += 2) {
-        const long v256 = centre[size_t(c)];
-        const int v = v256 > 200 * 256 ? meanOfFour(diagonalSum(a, r, c)) : int(v256 / 256);
-        row[c] = byte(v < 0 ? 0 : v);
-      }
+      interpolator->centreRowBytes(grid, C, a[r]);
     }
   });
   for (int r = 3; r < R - 4; r += 2)
@@ -94,10 +112,7 @@ void PAN_SHARPEN::fillBicubic(unsigned char** a, int R, int C) {
   interpolator = nullptr;
   // The rest of the cells read only centres and grid cells.
   forEachRowInParallelWithProgress(1, R - 1, R, C, [&](int r) {
-    const unsigned char *up = a[r - 1], *down = a[r + 1];
-    unsigned char* row = a[r];
-    for (int c = r % 2 == 0 ? 1 : 2; c < C - 1; c += 2)
-      row[c] = byte(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
+    meansOfFourEveryOther(a[r - 1], a[r + 1], a[r], r % 2 == 0 ? 1 : 2, C - 1);
   });
   for (int r = 1; r < R - 1; r += 2)
     a[r][0] = byte(meanOfThree(a[r][1] + a[r - 1][0] + a[r + 1][0]));

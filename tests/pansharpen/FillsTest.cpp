@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "pansharpen/EngineFixture.h"
+#include "pansharpen/InterpolatorClass.h"
 #include "support/CoresLimited.h"
 
 namespace {
@@ -146,6 +148,65 @@ TEST(Fills, BicubicCentresReproduceAPlaneAndCapBrightOnes) {
   g.engine.bicubicFillHueArray();
   for (const auto& row : g.hue())
     for (int v : row) EXPECT_EQ(v, 77);
+}
+
+// The bicubic fill over noise, on planes wide enough for the runs of
+// sixteen and eight columns, against its steps written out cell by cell
+// from the kernel, on one core and on several.
+TEST(Fills, BicubicFillEqualsItsStepsCellByCell) {
+  program();
+  const InterpolatorClass kernel;
+  uint32_t seed = 99;
+  const auto noise = [&](int, int) {
+    seed = seed * 1664525u + 1013904223u;
+    return int(seed >> 24) | (seed % 5 == 0 ? 0xc0 : 0);  // some bright, past 200
+  };
+  for (const auto& [R, C] : {std::pair{40, 37}, {64, 101}, {33, 250}, {10, 19}}) {
+    unsigned char** grid = engineBand(R, C, [&](int r, int c) { return r % 2 || c % 2 ? 0 : noise(r, c); });
+    Levels a = levelsOf(grid, R, C);
+    freeBand(grid, R);
+    const Levels start = a;
+    auto mean = [](int sum, int n) { return sum / n; };
+    if (R % 2 == 0) {
+      for (int c = 1; c < C - 1; c += 2) {
+        a[1][c] = mean(a[0][c - 1] + a[0][c + 1] + a[2][c - 1] + a[2][c + 1], 4);
+        a[R - 1][c] = mean(a[R - 2][c - 1] + a[R - 2][c + 1], 2);
+      }
+      for (int r = 1; r < R - 1; r += 2) {
+        a[r][1] = mean(a[r - 1][0] + a[r + 1][0] + a[r - 1][2] + a[r + 1][2], 4);
+        a[r][C - 1] = mean(a[r - 1][C - 2] + a[r + 1][C - 2], 2);
+      }
+      a[R - 1][C - 1] = a[R - 2][C - 2];
+    }
+    for (int r = 3; r < R - 3; r += 2)
+      for (int c = 3; c < C - 3; c += 2) {
+        double block[16];
+        for (int i = 0; i < 4; ++i)
+          for (int m = 0; m < 4; ++m) block[4 * i + m] = a[r - 3 + 2 * m][c - 3 + 2 * i];
+        double v = kernel.bicubicInterpolate(block, 0.5, 0.5);
+        if (v > 200) v = 0.25 * (a[r - 1][c - 1] + a[r - 1][c + 1] + a[r + 1][c - 1] + a[r + 1][c + 1]);
+        a[r][c] = int(v < 0 ? 0 : v);
+      }
+    for (int r = 3; r < R - 4; r += 2)
+      a[r][C - 3] = mean(a[r - 1][C - 4] + a[r - 1][C - 2] + a[r + 1][C - 4] + a[r + 1][C - 2], 4);
+    for (int c = 3; c < C - 2; c += 2)
+      a[R - 3][c] = mean(a[R - 4][c - 1] + a[R - 4][c + 1] + a[R - 2][c - 1] + a[R - 2][c + 1], 4);
+    for (int r = 1; r < R - 1; ++r)
+      for (int c = 1; c < C - 1; ++c)
+        if ((r + c) % 2) a[r][c] = mean(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1], 4);
+    for (int r = 1; r < R - 1; r += 2) a[r][0] = mean(a[r][1] + a[r - 1][0] + a[r + 1][0], 3);
+    for (int r = 2; r < R - 1; r += 2) a[r][C - 1] = mean(a[r - 1][C - 1] + a[r + 1][C - 1] + a[r][C - 2], 3);
+    for (int c = 1; c < C - 1; c += 2) a[0][c] = mean(a[1][c] + a[0][c - 1] + a[0][c + 1], 3);
+    for (int c = 2; c < C - 1; c += 2) a[R - 1][c] = mean(a[R - 1][c - 1] + a[R - 1][c + 1] + a[R - 2][c], 3);
+    a[0][C - 1] = mean(a[0][C - 2] + a[1][C - 1], 2);
+    a[R - 1][0] = mean(a[R - 2][0] + a[R - 1][1], 2);
+    for (const int cores : {1, 3}) {
+      const CoresLimited limited(cores);
+      GridEngine g(R, C, 2, [&](int r, int c) { return start[size_t(r)][size_t(c)]; });
+      g.engine.bicubicFillHueArray();
+      EXPECT_EQ(g.hue(), a) << R << " x " << C << ", " << cores << " cores";
+    }
+  }
 }
 
 TEST(Fills, RelaxationPasses) {
