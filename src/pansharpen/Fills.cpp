@@ -7,6 +7,7 @@
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/InterpolatorClass.h"
+#include "pansharpen/LaplacianPassesTogether.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"
@@ -136,6 +137,10 @@ void PAN_SHARPEN::thinPlatePasses(unsigned char** a, int R, int C, int factor, i
 }
 
 void PAN_SHARPEN::laplacianPasses(unsigned char** a, int R, int C, int factor, int passes) {
+  if (passes > 0 && passesGoTogether(R, C)) {
+    laplacianPassesTogether(a, R, C, factor, passes, [&] { processMessages(); });
+    return;
+  }
   runPasses(passes, [&] {
     relaxationSweep<1>(a, R, C, OffGrid{factor}, fourNeighbourMean, OffGridIndex{factor},
                        OffGridIndex{factor}, [&] { processMessages(); });

@@ -257,7 +257,7 @@ TEST(Fills, RelaxationPasses) {
 // the edge cells of off-grid rows and columns the mean of their three.
 TEST(Fills, LaplacianPassesEqualTheCellRuleSweptInReadingOrder) {
   program();
-  const int R = 241, C = 333, passes = 3;
+  const int R = 241, C = 333, passes = 10;
   uint32_t seed = 12345;
   const auto noise = [&](int, int) {
     seed = seed * 1664525u + 1013904223u;
@@ -284,7 +284,7 @@ TEST(Fills, LaplacianPassesEqualTheCellRuleSweptInReadingOrder) {
           a[R - 1][c] = (a[R - 2][c] + a[R - 1][c - 1] + a[R - 1][c + 1]) / 3;
         }
     }
-    for (const int cores : {1, 2, 4}) {
+    for (const int cores : {1, 2, 4, 12}) {
       const CoresLimited limited(cores);
       PAN_SHARPEN engine;
       unsigned char** band = engineBand(start);
