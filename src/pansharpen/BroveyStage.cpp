@@ -41,63 +41,74 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
   }
   if (!failed) {
     const bool anyAdjustment = set.channelOn || set.darkOn || set.brightOn;
-    std::vector<unsigned char> buffer;
-    inRowBlocks(R, C, [&](int y, int count, unsigned char* out) {
-      // The bands are read in row order on this thread, the block's pixels
-      // worked out on all cores.
-      std::vector<const unsigned char*> bands(3 * size_t(count));
-      buffer.resize(3 * size_t(count) * C);
-      for (int j = 0; j < count; ++j)
-        for (int k = 0; k < 3; ++k) {
-          const size_t at = 3 * size_t(j) + size_t(k);
-          bands[at] = planeRow(this->*inputs[k].held, this->*inputs[k].stream, y + j, C,
-                               buffer.data() + at * C, inputs[k].failureLine);
-          if (!bands[at]) return false;
-        }
-      pansharpen::forEachRowOnAllCores(count, C, [&](int j) {
-        const unsigned char* const* band = bands.data() + 3 * size_t(j);
-        unsigned char* row = out + 3 * size_t(j) * C;
-        // The shares first, in plain loops over unaliased rows the compiler
-        // can work many pixels at a time; then the adjustments, if any.
-        const int columns = C;  // a local: a byte stored may not change it
-        std::vector<float> total(static_cast<size_t>(columns));
-        float* __restrict sum = total.data();
-        const unsigned char* __restrict red = band[0];
-        const unsigned char* __restrict green = band[1];
-        const unsigned char* __restrict blue = band[2];
-        for (int x = 0; x < columns; ++x) sum[x] = float(red[x] + green[x] + blue[x] + 1);
-        const unsigned char* __restrict P = pan[y + j];
-        for (int k = 0; k < 3; ++k) {
-          unsigned char* __restrict o = row + size_t(k) * columns;
-          const unsigned char* __restrict in = band[k];
-          for (int x = 0; x < columns; ++x)
-            o[x] = static_cast<unsigned char>(static_cast<int>(float(P[x]) * (float(in[x]) / sum[x])));
-        }
-        if (anyAdjustment) {
-          // Each channel on its own (the additions to one never read
-          // another's), without branches, so that many pixels go at a time.
-          const ColourAdjustments on = set;  // a copy, as `columns`
-          // In 16 bits: a sample and an offset, and their sum, fit.
-          const int16_t cutDark = int16_t(on.darkCutoff), cutBright = int16_t(on.brightCutoff);
-          const auto clampSum = [](int16_t v, int16_t by) { return std::clamp<int16_t>(int16_t(v + by), 0, 255); };
-          for (int k = 0; k < 3; ++k) {
-            unsigned char* __restrict o = row + size_t(k) * columns;
-            const int16_t lift = int16_t(channel[k]), darken = int16_t(dark[k]);
-            for (int x = 0; x < columns; ++x) {
-              const int16_t r = red[x], g = green[x], b = blue[x];
-              int16_t v = o[x];
-              if (on.channelOn) v = clampSum(v, lift);
-              const bool isDark = on.darkOn & (b < cutDark);
-              v = isDark ? clampSum(v, darken) : v;
-              const bool isBright = on.brightOn & (r > cutBright) & (g > cutBright) & (b > cutBright);
-              v = isBright ? clampSum(v, lift) : v;
-              o[x] = static_cast<unsigned char>(v);
+    // A block's rows of the three bands, in memory or read.
+    struct Rows {
+      std::vector<unsigned char> bytes;
+      std::vector<const unsigned char*> bands;
+    } blocks[2];
+    inRowBlocks(
+        R, C,
+        [&](int y, int count, int slot) -> const char* {
+          Rows& in = blocks[slot];
+          in.bands.resize(3 * size_t(count));
+          in.bytes.resize(3 * size_t(count) * C);
+          for (int j = 0; j < count; ++j)
+            for (int k = 0; k < 3; ++k) {
+              const size_t at = 3 * size_t(j) + size_t(k);
+              in.bands[at] = readPlaneRow(this->*inputs[k].held, this->*inputs[k].stream, y + j, C,
+                                          in.bytes.data() + at * C);
+              if (!in.bands[at]) return inputs[k].failureLine;
             }
-          }
-        }
-      });
-      return true;
-    });
+          return nullptr;
+        },
+        [&](int y, int count, int slot, unsigned char* out) {
+          pansharpen::forEachRowOnAllCores(count, C, [&](int j) {
+            const unsigned char* const* band = blocks[slot].bands.data() + 3 * size_t(j);
+            unsigned char* row = out + 3 * size_t(j) * C;
+            // The shares first, in plain loops over unaliased rows the compiler
+            // can work many pixels at a time; then the adjustments, if any.
+            const int columns = C;  // a local: a byte stored may not change it
+            std::vector<float> total(static_cast<size_t>(columns));
+            float* __restrict sum = total.data();
+            const unsigned char* __restrict red = band[0];
+            const unsigned char* __restrict green = band[1];
+            const unsigned char* __restrict blue = band[2];
+            for (int x = 0; x < columns; ++x) sum[x] = float(red[x] + green[x] + blue[x] + 1);
+            const unsigned char* __restrict P = pan[y + j];
+            for (int k = 0; k < 3; ++k) {
+              unsigned char* __restrict o = row + size_t(k) * columns;
+              const unsigned char* __restrict in = band[k];
+              for (int x = 0; x < columns; ++x)
+                o[x] = static_cast<unsigned char>(
+                    static_cast<int>(float(P[x]) * (float(in[x]) / sum[x])));
+            }
+            if (anyAdjustment) {
+              // Each channel on its own (the additions to one never read
+              // another's), without branches, so that many pixels go at a time.
+              const ColourAdjustments on = set;  // a copy, as `columns`
+              // In 16 bits: a sample and an offset, and their sum, fit.
+              const int16_t cutDark = int16_t(on.darkCutoff), cutBright = int16_t(on.brightCutoff);
+              const auto clampSum = [](int16_t v, int16_t by) {
+                return std::clamp<int16_t>(int16_t(v + by), 0, 255);
+              };
+              for (int k = 0; k < 3; ++k) {
+                unsigned char* __restrict o = row + size_t(k) * columns;
+                const int16_t lift = int16_t(channel[k]), darken = int16_t(dark[k]);
+                for (int x = 0; x < columns; ++x) {
+                  const int16_t r = red[x], g = green[x], b = blue[x];
+                  int16_t v = o[x];
+                  if (on.channelOn) v = clampSum(v, lift);
+                  const bool isDark = on.darkOn & (b < cutDark);
+                  v = isDark ? clampSum(v, darken) : v;
+                  const bool isBright =
+                      on.brightOn & (r > cutBright) & (g > cutBright) & (b > cutBright);
+                  v = isBright ? clampSum(v, lift) : v;
+                  o[x] = static_cast<unsigned char>(v);
+                }
+              }
+            }
+          });
+        });
   }
   if (pan == panArray) panArray = nullptr;
   releaseMember(pan, R);

@@ -334,7 +334,11 @@ class PAN_SHARPEN {
 
   // Row y of a pan-size plane, rows asked for in order from 0: from the plane
   // when it is still held in memory, else read from its scratch file into
-  // buffer; null (after fail(line)) when the file cannot give it.
+  // buffer; null when the file cannot give it. It touches nothing but the
+  // stream and buffer, so it may run on another thread.
+  static const unsigned char* readPlaneRow(unsigned char** held, std::fstream& stream, int y,
+                                           int bytes, unsigned char* buffer);
+  // readPlaneRow, and fail(line) when it gives null.
   const unsigned char* planeRow(unsigned char** held, std::fstream& stream, int y, int bytes,
                                 unsigned char* buffer, const std::string& line);
   // The RGB scratch planes: opened anew together, written a block of rows
@@ -344,12 +348,15 @@ class PAN_SHARPEN {
   // after another from block + 3 j bytes: each plane's rows in one write.
   void writePlaneBlock(const unsigned char* block, int count, int bytes);
   void closePlanes();
-  // The result planes made in blocks of rows: fill(y, count, out) puts rows
-  // y .. y+count-1 into out (each row its red, green and blue runs of bytes,
-  // one after another), false when it failed; then each row is written and
-  // the bar stepped, on the calling thread.
-  template <class Fill>
-  void inRowBlocks(int rows, int bytes, Fill fill);
+  // The result planes made in blocks of rows. read(y, count, slot) gathers
+  // the inputs of rows y .. y+count-1 into its slot (0 or 1), with
+  // readPlaneRow, on a pool thread while the block before is worked out; it
+  // gives the failure line of an input it could not read, or null. Then
+  // work(y, count, slot, out) puts the rows into out (each row its red,
+  // green and blue runs of bytes, one after another), the rows are written
+  // and the bar stepped.
+  template <class Read, class Work>
+  void inRowBlocks(int rows, int bytes, Read read, Work work);
   template <class T>
   void fastReverse(T** const (&bands)[3], T** pan);
 

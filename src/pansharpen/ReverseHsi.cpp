@@ -170,29 +170,40 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
     const HueTable hues = hueTable(hueScale);
     const PixelTables tables;
     const std::vector<double> factors = angleFactors(hues, tables);
-    std::vector<unsigned char> input;
-    inRowBlocks(R, C, [&](int y, int count, unsigned char* out) {
-      // The planes are read in row order on this thread; the pixels of the
-      // block are worked out on all cores.
-      std::vector<const unsigned char*> hue(static_cast<size_t>(count)), sat(static_cast<size_t>(count));
-      input.resize(2 * size_t(count) * C);
-      for (int j = 0; j < count; ++j) {
-        unsigned char* buffer = input.data() + 2 * size_t(j) * C;
-        hue[size_t(j)] = planeRow(expandedHueArray, hueArrayScratchFile, y + j, C, buffer, hueLine);
-        if (!hue[size_t(j)]) return false;
-        sat[size_t(j)] =
-            planeRow(expandedSaturationArray, satArrayScratchFile, y + j, C, buffer + C, satLine);
-        if (!sat[size_t(j)]) return false;
-      }
-      forEachRowOnAllCores(count, C, [&](int j) {
-        const unsigned char *h = hue[size_t(j)], *s = sat[size_t(j)], *p = panArray[y + j];
-        unsigned char* row = out + 3 * size_t(j) * C;
-        for (int x = 0; x < C; ++x)
-          hsiPixel(hues[h[x]], factors[size_t(h[x]) * 256 + s[x]], s[x], p[x], tables, set, row + x,
-                   row + C + x, row + 2 * size_t(C) + x);
-      });
-      return true;
-    });
+    // A block's rows of the hue and saturation planes, in memory or read.
+    struct Inputs {
+      std::vector<unsigned char> bytes;
+      std::vector<const unsigned char*> hue, sat;
+    } inputs[2];
+    inRowBlocks(
+        R, C,
+        [&](int y, int count, int slot) -> const char* {
+          Inputs& in = inputs[slot];
+          in.bytes.resize(2 * size_t(count) * C);
+          in.hue.resize(size_t(count));
+          in.sat.resize(size_t(count));
+          for (int j = 0; j < count; ++j) {
+            unsigned char* buffer = in.bytes.data() + 2 * size_t(j) * C;
+            in.hue[size_t(j)] =
+                readPlaneRow(expandedHueArray, hueArrayScratchFile, y + j, C, buffer);
+            if (!in.hue[size_t(j)]) return hueLine.c_str();
+            in.sat[size_t(j)] =
+                readPlaneRow(expandedSaturationArray, satArrayScratchFile, y + j, C, buffer + C);
+            if (!in.sat[size_t(j)]) return satLine.c_str();
+          }
+          return nullptr;
+        },
+        [&](int y, int count, int slot, unsigned char* out) {
+          const Inputs& in = inputs[slot];
+          forEachRowOnAllCores(count, C, [&](int j) {
+            const unsigned char *h = in.hue[size_t(j)], *s = in.sat[size_t(j)],
+                                *p = panArray[y + j];
+            unsigned char* row = out + 3 * size_t(j) * C;
+            for (int x = 0; x < C; ++x)
+              hsiPixel(hues[h[x]], factors[size_t(h[x]) * 256 + s[x]], s[x], p[x], tables, set,
+                       row + x, row + C + x, row + 2 * size_t(C) + x);
+          });
+        });
   }
   releaseMember(panArray, R);
   releaseMember(expandedHueArray, R);
@@ -349,36 +360,42 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
                        R, C);
   if (!failed) {
     feedback().log(" ");
-    std::vector<unsigned char> input;
-    inRowBlocks(R, bytes, [&](int y, int count, unsigned char* out) {
-      // The band files are read in row order on this thread, the block's
-      // pixels worked out on all cores.
-      input.resize(3 * size_t(count) * bytes);
-      for (int j = 0; j < count; ++j)
-        for (int b = 0; b < 3; ++b)
-          if (!planeRow(nullptr, this->*bandFiles[b].stream, y + j, bytes,
-                        input.data() + (3 * size_t(j) + size_t(b)) * bytes, bandReadLine))
-            return false;
-      forEachRowOnAllCores(count, C, [&](int j) {
-        // A band at a time through locals the stores cannot change, so that
-        // the loop works many pixels at once.
-        const int columns = C;
-        const T* __restrict panRow = pan[y + j];
-        const T* __restrict intensityRow = intensity[y + j];
-        for (int b = 0; b < 3; ++b) {
-          const unsigned char* __restrict in = input.data() + (3 * size_t(j) + size_t(b)) * bytes;
-          unsigned char* __restrict o = out + (3 * size_t(j) + size_t(b)) * bytes;
-          for (int x = 0; x < columns; ++x) {
-            // Worked out for every pixel and then chosen, without branches.
-            float t = float(fromLittleEndian<T>(in, x)) + float(panRow[x]) - float(intensityRow[x]);
-            t = std::min(std::max(t, 0.0f), float(top));
-            if (!wide) t = panRow[x] != 0 ? t : 0.0f;
-            toBigEndian(static_cast<T>(static_cast<int>(t)), o, x);  // t lies in 0 .. top
-          }
-        }
-      });
-      return true;
-    });
+    std::vector<unsigned char> inputs[2];  // a block's rows of the three band files
+    inRowBlocks(
+        R, bytes,
+        [&](int y, int count, int slot) -> const char* {
+          std::vector<unsigned char>& in = inputs[slot];
+          in.resize(3 * size_t(count) * bytes);
+          for (int j = 0; j < count; ++j)
+            for (int b = 0; b < 3; ++b)
+              if (!readPlaneRow(nullptr, this->*bandFiles[b].stream, y + j, bytes,
+                                in.data() + (3 * size_t(j) + size_t(b)) * bytes))
+                return bandReadLine;
+          return nullptr;
+        },
+        [&](int y, int count, int slot, unsigned char* out) {
+          const std::vector<unsigned char>& input = inputs[slot];
+          forEachRowOnAllCores(count, C, [&](int j) {
+            // A band at a time through locals the stores cannot change, so that
+            // the loop works many pixels at once.
+            const int columns = C;
+            const T* __restrict panRow = pan[y + j];
+            const T* __restrict intensityRow = intensity[y + j];
+            for (int b = 0; b < 3; ++b) {
+              const unsigned char* __restrict in =
+                  input.data() + (3 * size_t(j) + size_t(b)) * bytes;
+              unsigned char* __restrict o = out + (3 * size_t(j) + size_t(b)) * bytes;
+              for (int x = 0; x < columns; ++x) {
+                // Worked out for every pixel and then chosen, without branches.
+                float t =
+                    float(fromLittleEndian<T>(in, x)) + float(panRow[x]) - float(intensityRow[x]);
+                t = std::min(std::max(t, 0.0f), float(top));
+                if (!wide) t = panRow[x] != 0 ? t : 0.0f;
+                toBigEndian(static_cast<T>(static_cast<int>(t)), o, x);  // t lies in 0 .. top
+              }
+            }
+          });
+        });
   }
   releaseMember(intensity, R);
   closePlanes();

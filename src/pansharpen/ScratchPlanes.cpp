@@ -50,9 +50,8 @@ void PAN_SHARPEN::closePlanes() {
   }
 }
 
-const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& stream, int y,
-                                           int bytes, unsigned char* buffer,
-                                           const std::string& line) {
+const unsigned char* PAN_SHARPEN::readPlaneRow(unsigned char** held, std::fstream& stream, int y,
+                                               int bytes, unsigned char* buffer) {
   if (held) return held[y];
   // Rows are read in order from the first: one positioning per file.
   if (y == 0) {
@@ -60,7 +59,13 @@ const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& s
     stream.seekg(0);
   }
   stream.read(reinterpret_cast<char*>(buffer), bytes);
-  if (stream.gcount() == bytes) return buffer;
-  if (!failed) fail(line);
-  return nullptr;
+  return stream.gcount() == bytes ? buffer : nullptr;
+}
+
+const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& stream, int y,
+                                           int bytes, unsigned char* buffer,
+                                           const std::string& line) {
+  const unsigned char* row = readPlaneRow(held, stream, y, bytes, buffer);
+  if (!row && !failed) fail(line);
+  return row;
 }
