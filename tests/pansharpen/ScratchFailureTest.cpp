@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "pansharpen/EngineFixture.h"
 
@@ -104,6 +107,59 @@ TEST(ScratchFailure, AFileSizeLimitMidRunStopsTheRun) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_TRUE(e.scratchFailed()) << k.what;
     EXPECT_TRUE(contains(linesSince(harness, from), k.line)) << k.what;
+    expectAllReleased(e);
+  }
+  clearScratch();
+}
+
+// A plane file cut short between its stage and the next stops the run with
+// the plane's line, wherever the rows run out: in the first block of rows
+// or in a later one, read while the block before is worked out.
+TEST(ScratchFailure, APlaneFileCutShortStopsTheRunWithItsLine) {
+  Harness& harness = program();
+  struct Case {
+    const char* file;
+    int rowsLeft;
+    const char* line;
+    bool brovey;
+  };
+  // Pan rows of 2000 columns go 699 to a block.
+  for (const Case& k :
+       {Case{"greenArrayScratchFile.bin", 10, "could not open expanded green output file", true},
+        Case{"greenArrayScratchFile.bin", 1000, "could not open expanded green output file", true},
+        Case{"satArrayScratchFile.bin", 1500, "could not open saturationoutput file", false}}) {
+    SCOPED_TRACE(std::string(k.file) + ", " + std::to_string(k.rowsLeft) + " rows");
+    clearScratch();
+    const int rows = 1600, columns = 2000;
+    auto level = [](int r, int c) { return 20 + (r * 7 + c * 3) % 200; };
+    PAN_SHARPEN e;
+    e.setPanSize(rows, columns);
+    e.setInputBands(engineBand(rows / 2, columns / 2, level),
+                    engineBand(rows / 2, columns / 2, level),
+                    engineBand(rows / 2, columns / 2, level), engineBand(rows, columns, level),
+                    rows / 2, columns / 2, rows, columns);
+    e.setPixelLimit(1);
+    e.adjustPanArray();
+    if (k.brovey) {
+      broveyBandStages(e);
+    } else {
+      e.computeHueArray();
+      e.computeSaturationArray(2);
+      e.expandHueArray(2, 0, 0);
+      e.bicubicFillHueArray();
+      e.expandSaturationArray(2, 0, 0);
+      e.bicubicFillSaturationArray();
+    }
+    std::filesystem::resize_file(harness.scratchDir() + "/" + k.file,
+                                 uintmax_t(k.rowsLeft) * columns);
+    const size_t from = harness.log().size();
+    if (k.brovey)
+      e.computeBroveyTransform(1, e.panArray);
+    else
+      e.reverseHsiTransform(1);
+    EXPECT_TRUE(e.scratchFailed());
+    const std::vector<std::string> lines = linesSince(harness, from);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), k.line), 1);
     expectAllReleased(e);
   }
   clearScratch();
