@@ -98,8 +98,9 @@ unsigned char** PAN_SHARPEN::computeClientIntensityArray(unsigned char** out, un
                                                          unsigned char** b, unsigned char** c,
                                                          int rows_, int columns_) {
   feedback().log("Computing intensity array.");
-  return fillPixels(out, rows_, columns_,
-                    [&](int i, int j) { return meanOfThree(a[i][j] + b[i][j] + c[i][j]); });
+  forEachRowInParallelWithProgress(0, rows_, rows_, columns_,
+                                   [&](int i) { meansOfThreeRow(a[i], b[i], c[i], out[i], columns_); });
+  return out;
 }
 unsigned char** PAN_SHARPEN::computeIntensityInto(unsigned char** out, unsigned char** a,
                                                   unsigned char** b, unsigned char** c, int rows_,

@@ -35,6 +35,28 @@ inline int meanOfThree(int sum) { return sum / 3; }
 inline int meanOfFour(int sum) { return sum / 4; }
 inline int meanOfTwo(int sum) { return sum / 2; }
 
+// out[x] = meanOfThree(a[x] + b[x] + c[x]) for x < n, sixteen at a time: a
+// sum up to 765 times 43691 over 2^17 is its third, truncated.
+inline void meansOfThreeRow(const unsigned char* a, const unsigned char* b, const unsigned char* c,
+                            unsigned char* out, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(short(43691));
+  const auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  for (; x + 16 <= n; x += 16) {
+    const __m128i u = load(a + x), v = load(b + x), w = load(c + x);
+    const auto mean = [&](auto unpack) {
+      const __m128i sum = _mm_add_epi16(_mm_add_epi16(unpack(u, zero), unpack(v, zero)), unpack(w, zero));
+      return _mm_srli_epi16(_mm_mulhi_epu16(sum, third), 1);
+    };
+    const __m128i low = mean([](__m128i p, __m128i q) { return _mm_unpacklo_epi8(p, q); });
+    const __m128i high = mean([](__m128i p, __m128i q) { return _mm_unpackhi_epi8(p, q); });
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < n; ++x) out[x] = static_cast<unsigned char>(meanOfThree(a[x] + b[x] + c[x]));
+}
+
 inline unsigned char smallestOfThree(unsigned char a, unsigned char b, unsigned char c) {
   return std::min(a, std::min(b, c));
 }

@@ -285,6 +285,11 @@ T** PAN_SHARPEN::intensityFromFiles(T** out, std::fstream& red, std::fstream& gr
     forEachRowOnAllCores(count, columns_, [&](int j) {
       const size_t at = size_t(j) * size_t(bytes);
       T* row = out[first + j];
+      if constexpr (sizeof(T) == 1) {
+        meansOfThreeRow(buffer[0].data() + at, buffer[1].data() + at, buffer[2].data() + at, row,
+                        columns_);
+        return;
+      }
       for (int c = 0; c < columns_; ++c)
         row[c] = static_cast<T>(meanOfThree(fromLittleEndian<T>(buffer[0].data() + at, c) +
                                             fromLittleEndian<T>(buffer[1].data() + at, c) +

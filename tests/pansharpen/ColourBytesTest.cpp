@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pansharpen/ColourBytes.h"
+#include "pansharpen/EngineArithmetic.h"
 
 using namespace pansharpen;
 
@@ -83,4 +84,24 @@ TEST(ColourBytes, SaturationOverPanEqualsTheExtendedDivisionForEverySumMinimumAn
   EXPECT_EQ(saturationOverPanByteQuick(180, 30, 100), 30);
   EXPECT_EQ(saturationOverPanByteQuick(180, 30, 10), 255);
   EXPECT_EQ(saturationOverPanByteQuick(180, 60, 10), 0);
+}
+
+// The intensity rows, sixteen at a time and the rest one by one, against the
+// truncated mean of every colour.
+TEST(ColourBytes, IntensityRowsEqualTheTruncatedMeanOfEveryColour) {
+  const long long failures = failuresOnAllCores(256, [](int R) {
+    long long wrong = 0;
+    std::vector<unsigned char> reds(256, (unsigned char)R), greens(256), blues(256), row(256);
+    for (int B = 0; B < 256; ++B) blues[size_t(B)] = (unsigned char)B;
+    for (int G = 0; G < 256; ++G) {
+      std::fill(greens.begin(), greens.end(), (unsigned char)G);
+      // The whole row, then all but its first colour (a short last run).
+      pansharpen::meansOfThreeRow(reds.data(), greens.data(), blues.data(), row.data(), 256);
+      for (int B = 0; B < 256; ++B) wrong += row[size_t(B)] != (R + G + B) / 3;
+      pansharpen::meansOfThreeRow(reds.data(), greens.data(), blues.data() + 1, row.data(), 255);
+      for (int B = 1; B < 256; ++B) wrong += row[size_t(B - 1)] != (R + G + B) / 3;
+    }
+    return wrong;
+  });
+  EXPECT_EQ(failures, 0);
 }
