@@ -133,6 +133,44 @@ inline constexpr auto fourNeighbourMean = [](unsigned char** a, int r, int c) {
       static_cast<unsigned char>(meanOfFour(a[r - 1][c] + a[r + 1][c] + a[r][c - 1] + a[r][c + 1]));
 };
 
+// row[c] = meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]) for c =
+// first, first + 2, .. below end, whose row neighbours none of these cells
+// is: no cell waits for another. Sixteen columns are worked out at once,
+// the cells between kept, then stored whole.
+inline void meansOfFourEveryOther(const unsigned char* up, const unsigned char* down,
+                                  unsigned char* row, int first, int end) {
+  int c = first;
+#if defined(__SSE2__)
+  const __m128i targets = _mm_set1_epi16(0x00FF);  // every block starts at a target
+  const __m128i zero = _mm_setzero_si128();
+  const auto load = [](const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  // The left neighbours of a block come from the bytes the block before
+  // loaded, not from the row again: a load across that block's store
+  // would wait for the store.
+  __m128i before = c + 16 <= end ? load(row + c - 1) : zero;
+  bool firstBlock = true;
+  for (; c + 16 <= end; c += 16) {
+    const __m128i x = load(row + c);
+    const __m128i l = firstBlock ? before : _mm_or_si128(_mm_srli_si128(before, 15), _mm_slli_si128(x, 1));
+    firstBlock = false;
+    before = x;
+    const __m128i u = load(up + c), d = load(down + c), rt = load(row + c + 1);
+    const auto quarter = [&](auto unpack) {
+      const __m128i sum = _mm_add_epi16(_mm_add_epi16(unpack(u, zero), unpack(d, zero)),
+                                        _mm_add_epi16(unpack(l, zero), unpack(rt, zero)));
+      return _mm_srli_epi16(sum, 2);
+    };
+    const __m128i mean =
+        _mm_packus_epi16(quarter([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }),
+                         quarter([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }));
+    const __m128i kept = _mm_andnot_si128(targets, x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c), _mm_or_si128(_mm_and_si128(mean, targets), kept));
+  }
+#endif
+  for (; c < end; c += 2)
+    row[c] = static_cast<unsigned char>(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
+}
+
 // fourNeighbourMean over the off-grid cells of row r's columns from .. to - 1
 // (window: rows r - 1, r, r + 1). In a row off the grid each cell's result is
 // the next one's left neighbour, a chain that would make every cell wait for
@@ -234,40 +272,7 @@ inline void fourNeighbourSpan(const OffGrid& offGrid, unsigned char* const* wind
   if (offGrid.f == 2) {
     // The odd columns of a grid row: their neighbours in the row are grid
     // cells, which no cell of the sweep changes, so no cell waits for another.
-    // Sixteen columns are worked out at once, their even cells kept, then
-    // stored whole.
-    int c = from;
-#if defined(__SSE2__)
-    // The odd columns' bytes of a block that starts at c: every block starts
-    // at c's parity.
-    const __m128i odd = _mm_set1_epi16((c & 1) != 0 ? 0x00FF : static_cast<short>(0xFF00));
-    const __m128i zero = _mm_setzero_si128();
-    const auto load = [](const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    // The left neighbours of a block come from the bytes the block before
-    // loaded, not from the row again: a load across that block's store
-    // would wait for the store.
-    __m128i before = c + 16 <= to ? load(row + c - 1) : zero;
-    bool first = true;
-    for (; c + 16 <= to; c += 16) {
-      const __m128i x = load(row + c);
-      const __m128i l = first ? before : _mm_or_si128(_mm_srli_si128(before, 15), _mm_slli_si128(x, 1));
-      first = false;
-      before = x;
-      const __m128i u = load(up + c), d = load(down + c), rt = load(row + c + 1);
-      const auto quarter = [&](auto unpack) {
-        const __m128i sum = _mm_add_epi16(_mm_add_epi16(unpack(u, zero), unpack(d, zero)),
-                                          _mm_add_epi16(unpack(l, zero), unpack(rt, zero)));
-        return _mm_srli_epi16(sum, 2);
-      };
-      const __m128i mean =
-          _mm_packus_epi16(quarter([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }),
-                           quarter([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }));
-      const __m128i kept = _mm_andnot_si128(odd, x);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c), _mm_or_si128(_mm_and_si128(mean, odd), kept));
-    }
-#endif
-    for (c |= 1; c < to; c += 2)
-      row[c] = static_cast<unsigned char>(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
+    meansOfFourEveryOther(up, down, row, from | 1, to);
     return;
   }
   for (int c = from, phase = from % offGrid.f; c < to; ++c) {

@@ -48,32 +48,6 @@ constexpr auto weightedCell = [](unsigned char** a, int r, int c) {
 };
 
 auto never = [](int) { return false; };
-
-// row[c] = the truncated mean of up[c], down[c], row[c - 1] and row[c + 1]
-// for c = first, first + 2, .. below end, whose neighbours this leaves
-// alone; sixteen columns a load.
-void meansOfFourEveryOther(const unsigned char* up, const unsigned char* down, unsigned char* row,
-                           int first, int end) {
-  int c = first;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), targets = _mm_set1_epi16(0xff);
-  auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  for (; c + 16 <= end; c += 16) {
-    const __m128i left = load(row + c - 1), right = load(row + c + 1), u = load(up + c),
-                  d = load(down + c);
-    __m128i means[2];
-    for (int half = 0; half < 2; ++half) {
-      auto wide = [&](__m128i v) { return half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
-      means[half] = _mm_srli_epi16(
-          _mm_add_epi16(_mm_add_epi16(wide(left), wide(right)), _mm_add_epi16(wide(u), wide(d))), 2);
-    }
-    const __m128i mean = _mm_packus_epi16(means[0], means[1]), own = load(row + c);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c),
-                     _mm_or_si128(_mm_and_si128(targets, mean), _mm_andnot_si128(targets, own)));
-  }
-#endif
-  for (; c < end; c += 2) row[c] = byte(meanOfFour(up[c] + down[c] + row[c - 1] + row[c + 1]));
-}
 }  // namespace
 
 // The centres through the kernel; the edges and borders by means of their
