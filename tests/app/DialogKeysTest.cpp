@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -269,6 +270,8 @@ TEST(ExitFormKeysDeathTest, TabToYesAndEnterEndsTheProgram) {
   EXPECT_EXIT(
       {
         systemHooks().exitProcess = nullptr;  // the real end of the process
+        // It skips the destructors: this process's own harness folder goes first.
+        std::filesystem::remove_all(h.tempDir());
         if (tabTo(Form42, Form42->Button1)) key(Form42, Qt::Key_Return);
       },
       ::testing::ExitedWithCode(0), "");
