@@ -1,5 +1,6 @@
 #include "pansharpen/ColourBytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
