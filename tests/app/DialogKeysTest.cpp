@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QTest>
+#include <QtTest/qtest_gui.h>  // the key helpers, whatever Qt modules the build defines
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
