@@ -2,16 +2,14 @@
 // green and blue, and the fast method that substitutes the pan band for the
 // intensity of the bands brought to the pan grid.
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
+#include "pansharpen/ReverseHsiBytes.h"
 #include "pansharpen/RowBlocks.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
@@ -20,23 +18,6 @@ using namespace pansharpen;
 using imageops::Pump;
 
 namespace {
-constexpr double twoPi = 6.283185307179586;
-constexpr double twoPiOver3 = 2.0943951023931953;
-constexpr double fourPiOver3 = 4.1887902047863905;
-constexpr double piOver3 = 1.0471975511965976;
-
-// v > 1 ? 1 : v < 0 ? 0 : v by a minimum and a maximum, whose operand order
-// keeps those selects' results (NaN and -0 pass through), instead of
-// branches a pixel can mispredict.
-double clamp01(double v) {
-#if defined(__SSE2__)
-  const __m128d held = _mm_min_sd(_mm_set_sd(1.0), _mm_set_sd(v));
-  return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), held));
-#else
-  return v > 1.0 ? 1.0 : v < 0.0 ? 0.0 : v;
-#endif
-}
-
 struct HsiSettings {
   bool dark = false, bright = false, channel = false, any = false;
   double darkCutoff = 0, brightCutoff = 0;
@@ -60,86 +41,15 @@ HsiSettings hsiSettings(const ColourAdjustments& a) {
   return s;
 }
 
-// What a pixel's hue byte decides, worked out once per run: its sector and
-// the two cosines of its angle within it.
-struct HueEntry {
-  bool white = false;
-  int sector = 0;  // 0: red from the angle, 1: green, 2: blue
-  double cosAngle = 0, cosRest = 0;
-};
-using HueTable = std::array<HueEntry, 256>;
-
-HueTable hueTable(float hueScale) {
-  HueTable table;
-  for (int b = 0; b < 256; ++b) {
-    HueEntry& e = table[size_t(b)];
-    const float h = b / hueScale;
-    if (h >= twoPi) {
-      e.white = true;
-      continue;
-    }
-    const double phi = h < twoPiOver3 ? h : h < fourPiOver3 ? h - twoPiOver3 : h - fourPiOver3;
-    e.sector = h < twoPiOver3 ? 0 : h < fourPiOver3 ? 1 : 2;
-    e.cosAngle = std::cos(phi);
-    e.cosRest = std::cos(piOver3 - phi);
-  }
-  return table;
-}
-
-// What a pixel's saturation and intensity bytes give, worked out once per
-// run rather than by a division a pixel: the saturation, 1 - s, and each
-// intensity byte's fraction.
-struct PixelTables {
-  double saturation[256], unsaturated[256];
-  float intensity[256];
-  PixelTables() {
-    for (int b = 0; b < 256; ++b) {
-      saturation[b] = b * 0.01;
-      unsaturated[b] = 1.0 - saturation[b];
-      intensity[b] = b / 255.0f;
-    }
-  }
-};
-
-// The angle's factor 1 + s cos(angle) / cos(60 degrees - angle) for every
-// hue and saturation byte, hue major.
-std::vector<double> angleFactors(const HueTable& hues, const PixelTables& tables) {
-  std::vector<double> factors(size_t(256) * 256);
-  for (int h = 0; h < 256; ++h) {
-    const HueEntry& hue = hues[size_t(h)];
-    if (hue.white) continue;  // drawn white, whatever the saturation
-    for (int b = 0; b < 256; ++b)
-      factors[size_t(h) * 256 + size_t(b)] = 1.0 + tables.saturation[b] * hue.cosAngle / hue.cosRest;
-  }
-  return factors;
-}
-
-// One pixel of the reverse HSI transform; rgb in 0 .. 255. In sector k the
-// colour k comes from the angle, the one after it from the rest of the
-// intensity and the one before it from the saturation alone, chosen by
-// selects rather than branches.
-void hsiPixel(const HueEntry& hue, double angleFactor, int saturationByte, int intensityByte,
-              const PixelTables& tables, const HsiSettings& set, unsigned char* red_,
-              unsigned char* green_, unsigned char* blue_) {
-  if (hue.white) {
+// One pixel of the reverse HSI transform with the colour adjustments.
+void adjustedPixel(const ReverseHsiBytes& colours, int hue, int saturation, int intensity,
+                   const HsiSettings& set, unsigned char* red_, unsigned char* green_,
+                   unsigned char* blue_) {
+  double v[3];
+  if (!colours.values(hue, saturation, intensity, v)) {
     *red_ = *green_ = *blue_ = 255;
     return;
   }
-  const float i = tables.intensity[intensityByte];
-  const double m = clamp01(tables.unsaturated[saturationByte] * i);
-  const double angle = clamp01(i * angleFactor);
-  const double rest = clamp01(3.0 * i - (m + angle));
-  const int k = hue.sector;
-  if (!set.any) {
-    const int fromAngle = static_cast<int>(255.0 * angle), fromRest = static_cast<int>(255.0 * rest),
-              least = static_cast<int>(255.0 * m);
-    *red_ = static_cast<unsigned char>(k == 0 ? fromAngle : k == 1 ? least : fromRest);
-    *green_ = static_cast<unsigned char>(k == 0 ? fromRest : k == 1 ? fromAngle : least);
-    *blue_ = static_cast<unsigned char>(k == 0 ? least : k == 1 ? fromRest : fromAngle);
-    return;
-  }
-  double v[3] = {k == 0 ? angle : k == 1 ? m : rest, k == 0 ? rest : k == 1 ? angle : m,
-                 k == 0 ? m : k == 1 ? rest : angle};
   auto add = [&](const double(&offset)[3]) {
     for (int c = 0; c < 3; ++c) v[c] = clamp01(v[c] + offset[c]);
   };
@@ -167,9 +77,7 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
     if (!expandedHueArray)
       openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
     const HsiSettings set = hsiSettings(adjustments);
-    const HueTable hues = hueTable(hueScale);
-    const PixelTables tables;
-    const std::vector<double> factors = angleFactors(hues, tables);
+    const ReverseHsiBytes colours(hueScale);
     // A block's rows of the hue and saturation planes, in memory or read.
     struct Inputs {
       std::vector<unsigned char> bytes;
@@ -199,9 +107,13 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
             const unsigned char *h = in.hue[size_t(j)], *s = in.sat[size_t(j)],
                                 *p = panArray[y + j];
             unsigned char* row = out + 3 * size_t(j) * C;
+            if (!set.any) {
+              colours.row(h, s, p, row, row + C, row + 2 * size_t(C), C);
+              return;
+            }
             for (int x = 0; x < C; ++x)
-              hsiPixel(hues[h[x]], factors[size_t(h[x]) * 256 + s[x]], s[x], p[x], tables, set,
-                       row + x, row + C + x, row + 2 * size_t(C) + x);
+              adjustedPixel(colours, h[x], s[x], p[x], set, row + x, row + C + x,
+                            row + 2 * size_t(C) + x);
           });
         });
   }
