@@ -35,6 +35,7 @@ ReverseHsiBytes::ReverseHsiBytes(float hueScale) : angleFactors(size_t(256) * 25
                                              : angle - fourPiOver3;
     sector[size_t(h)] = angle < twoPiOver3 ? 0 : angle < fourPiOver3 ? 1 : 2;
     const double cosAngle = std::cos(phi), cosRest = std::cos(piOver3 - phi);
+    angleRatios[size_t(h)] = float(cosAngle / cosRest);
     for (int b = 0; b < 256; ++b)
       angleFactors[size_t(h) * 256 + size_t(b)] = 1.0 + saturation[b] * cosAngle / cosRest;
   }
@@ -74,46 +75,88 @@ void ReverseHsiBytes::row(const unsigned char* hue, const unsigned char* saturat
                           unsigned char* green, unsigned char* blue, int n) const {
   int x = 0;
 #if defined(__SSE2__)
-  // Sixteen pixels a step, their doubles two at a time: the three values'
-  // bytes, then each colour chosen by the sector's masks.
+  // Sixteen pixels a step, four at a time: the three values' bytes in single
+  // precision, then each colour chosen by the sector's masks. Where a value
+  // lies so near a whole byte that single precision could truncate it to
+  // another, inside the clamps, the four are worked out again in doubles.
   const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(), three = _mm_set1_pd(3.0),
                 top = _mm_set1_pd(255.0);
-  const __m128i whiteBytes = _mm_set1_epi32(255);
+  const __m128 oneF = _mm_set1_ps(1.0f), zeroF = _mm_setzero_ps(), threeF = _mm_set1_ps(3.0f),
+               topF = _mm_set1_ps(255.0f), hundredth = _mm_set1_ps(0.01f);
+  // Over every hue, saturation and intensity byte, the single-precision
+  // values in bytes lie within 5e-5 of the doubles'; the margins are four
+  // times that.
+  const __m128 near = _mm_set1_ps(2e-4f), far = _mm_set1_ps(1.0f - 2e-4f),
+               below = _mm_set1_ps(-2e-4f / 255), above = _mm_set1_ps(1.0f + 2e-4f / 255);
+  const __m128i whiteBytes = _mm_set1_epi32(255), zeroI = _mm_setzero_si128();
   auto clamp = [&](__m128d v) { return _mm_max_pd(zero, _mm_min_pd(one, v)); };
+  auto clampF = [&](__m128 v) { return _mm_max_ps(zeroF, _mm_min_ps(oneF, v)); };
   const double* factors = angleFactors.data();
+  // The bytes of value v, and where they could differ from the double's.
+  auto bytesOf = [&](__m128 v, __m128i& bytes) {
+    const __m128 scaled = _mm_mul_ps(topF, clampF(v));
+    bytes = _mm_cvttps_epi32(scaled);
+    const __m128 fraction = _mm_sub_ps(scaled, _mm_cvtepi32_ps(bytes));
+    const __m128 nearWhole = _mm_or_ps(_mm_cmplt_ps(fraction, near), _mm_cmpgt_ps(fraction, far));
+    return _mm_and_ps(nearWhole, _mm_and_ps(_mm_cmpgt_ps(v, below), _mm_cmplt_ps(v, above)));
+  };
+  // Sixteen bytes at 'from' as four lanes of four.
+  auto lanes = [&](const unsigned char* from, __m128i (&out)[4]) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i low = _mm_unpacklo_epi8(b, zeroI), high = _mm_unpackhi_epi8(b, zeroI);
+    out[0] = _mm_unpacklo_epi16(low, zeroI);
+    out[1] = _mm_unpackhi_epi16(low, zeroI);
+    out[2] = _mm_unpacklo_epi16(high, zeroI);
+    out[3] = _mm_unpackhi_epi16(high, zeroI);
+  };
   for (; x + 16 <= n; x += 16) {
+    __m128i intensityLanes[4], saturationLanes[4];
+    lanes(intensity + x, intensityLanes);
+    lanes(saturation + x, saturationLanes);
     __m128i packed[3][4];  // red, green, blue; four pixels each
     for (int q = 0; q < 4; ++q) {
-      __m128i bytes[3][2];  // angle, rest, least; two pixels each
-      for (int pair = 0; pair < 2; ++pair) {
-        const int a = x + 4 * q + 2 * pair, b = a + 1;
-        const __m128d i = _mm_setr_pd(intensities[intensity[a]], intensities[intensity[b]]);
-        const __m128d u =
-            _mm_setr_pd(unsaturated[saturation[a]], unsaturated[saturation[b]]);
-        const __m128d f = _mm_setr_pd(factors[size_t(hue[a]) * 256 + saturation[a]],
-                                      factors[size_t(hue[b]) * 256 + saturation[b]]);
-        const __m128d m = clamp(_mm_mul_pd(u, i));
-        const __m128d angle = clamp(_mm_mul_pd(i, f));
-        const __m128d rest = clamp(_mm_sub_pd(_mm_mul_pd(three, i), _mm_add_pd(m, angle)));
-        bytes[0][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, angle));
-        bytes[1][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, rest));
-        bytes[2][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, m));
-      }
       const int at = x + 4 * q;
       const __m128i k = _mm_setr_epi32(sector[hue[at]], sector[hue[at + 1]], sector[hue[at + 2]],
                                        sector[hue[at + 3]]);
-      __m128i in[3];
-      for (int v = 0; v < 3; ++v) in[v] = _mm_unpacklo_epi64(bytes[v][0], bytes[v][1]);
-      const __m128i is[3] = {_mm_cmpeq_epi32(k, _mm_setzero_si128()),
-                             _mm_cmpeq_epi32(k, _mm_set1_epi32(1)),
-                             _mm_cmpeq_epi32(k, _mm_set1_epi32(2))};
       const __m128i isWhite = _mm_cmpeq_epi32(k, _mm_set1_epi32(white));
+      const __m128i p = intensityLanes[q];
+      const __m128 i = _mm_div_ps(_mm_cvtepi32_ps(p), topF);
+      const __m128 s = _mm_mul_ps(_mm_cvtepi32_ps(saturationLanes[q]), hundredth);
+      const __m128 ratio = _mm_setr_ps(angleRatios[hue[at]], angleRatios[hue[at + 1]],
+                                       angleRatios[hue[at + 2]], angleRatios[hue[at + 3]]);
+      const __m128 m = _mm_mul_ps(_mm_sub_ps(oneF, s), i);
+      const __m128 angle = _mm_mul_ps(i, _mm_add_ps(oneF, _mm_mul_ps(s, ratio)));
+      const __m128 rest = _mm_sub_ps(_mm_mul_ps(threeF, i), _mm_add_ps(clampF(m), clampF(angle)));
+      __m128i in[3];  // angle, rest, least
+      __m128 doubtful = _mm_or_ps(bytesOf(angle, in[0]), bytesOf(rest, in[1]));
+      doubtful = _mm_or_ps(doubtful, bytesOf(m, in[2]));
+      // Black and white pixels come out the same either way.
+      const __m128i settled = _mm_or_si128(isWhite, _mm_cmpeq_epi32(p, zeroI));
+      if (_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(settled), doubtful)) != 0) {
+        __m128i bytes[3][2];
+        for (int pair = 0; pair < 2; ++pair) {
+          const int a = at + 2 * pair, b = a + 1;
+          const __m128d id = _mm_setr_pd(intensities[intensity[a]], intensities[intensity[b]]);
+          const __m128d u = _mm_setr_pd(unsaturated[saturation[a]], unsaturated[saturation[b]]);
+          const __m128d f = _mm_setr_pd(factors[size_t(hue[a]) * 256 + saturation[a]],
+                                        factors[size_t(hue[b]) * 256 + saturation[b]]);
+          const __m128d md = clamp(_mm_mul_pd(u, id));
+          const __m128d ad = clamp(_mm_mul_pd(id, f));
+          const __m128d rd = clamp(_mm_sub_pd(_mm_mul_pd(three, id), _mm_add_pd(md, ad)));
+          bytes[0][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, ad));
+          bytes[1][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, rd));
+          bytes[2][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, md));
+        }
+        for (int v = 0; v < 3; ++v) in[v] = _mm_unpacklo_epi64(bytes[v][0], bytes[v][1]);
+      }
+      const __m128i is[3] = {_mm_cmpeq_epi32(k, zeroI), _mm_cmpeq_epi32(k, _mm_set1_epi32(1)),
+                             _mm_cmpeq_epi32(k, _mm_set1_epi32(2))};
       // Colour c in sector s takes the angle (0) where c = s, the rest (1)
       // where c = s + 1 and the least (2) where c = s + 2, modulo 3.
       for (int c = 0; c < 3; ++c) {
         __m128i colour = _mm_and_si128(isWhite, whiteBytes);
-        for (int s = 0; s < 3; ++s)
-          colour = _mm_or_si128(colour, _mm_and_si128(is[s], in[(c - s + 3) % 3]));
+        for (int t = 0; t < 3; ++t)
+          colour = _mm_or_si128(colour, _mm_and_si128(is[t], in[(c - t + 3) % 3]));
         packed[c][q] = colour;
       }
     }

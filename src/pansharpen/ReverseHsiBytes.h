@@ -35,7 +35,7 @@ class ReverseHsiBytes {
   void pixel(int hue, int saturation, int intensity, unsigned char* red, unsigned char* green,
              unsigned char* blue) const;
   // red[x], green[x], blue[x] = pixel(hue[x], saturation[x], intensity[x])
-  // for x < n, two pixels to a step.
+  // for x < n, four pixels to a step.
   void row(const unsigned char* hue, const unsigned char* saturation,
            const unsigned char* intensity, unsigned char* red, unsigned char* green,
            unsigned char* blue, int n) const;
@@ -50,6 +50,7 @@ class ReverseHsiBytes {
   Values valuesOf(int hue, int saturation, int intensity) const;
 
   std::array<unsigned char, 256> sector{};
+  std::array<float, 256> angleRatios{};  // cos(angle) / cos(60 degrees - angle)
   double unsaturated[256];  // 1 - s
   double intensities[256];  // the byte's single-precision fraction
   // 1 + s cos(angle) / cos(60 degrees - angle) for every hue and
