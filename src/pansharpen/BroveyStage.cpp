@@ -64,7 +64,6 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
         [&](int y, int count, int slot, unsigned char* out) {
           pansharpen::forEachRowOnAllCores(count, C, [&](int j) {
             const unsigned char* const* band = blocks[slot].bands.data() + 3 * size_t(j);
-            unsigned char* row = out + 3 * size_t(j) * C;
             // The shares first, in plain loops over unaliased rows the compiler
             // can work many pixels at a time; then the adjustments, if any.
             const int columns = C;  // a local: a byte stored may not change it
@@ -76,7 +75,7 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
             for (int x = 0; x < columns; ++x) sum[x] = float(red[x] + green[x] + blue[x] + 1);
             const unsigned char* __restrict P = pan[y + j];
             for (int k = 0; k < 3; ++k) {
-              unsigned char* __restrict o = row + size_t(k) * columns;
+              unsigned char* __restrict o = out + (size_t(k) * count + size_t(j)) * columns;
               const unsigned char* __restrict in = band[k];
               for (int x = 0; x < columns; ++x)
                 o[x] = static_cast<unsigned char>(
@@ -92,7 +91,7 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
                 return std::clamp<int16_t>(int16_t(v + by), 0, 255);
               };
               for (int k = 0; k < 3; ++k) {
-                unsigned char* __restrict o = row + size_t(k) * columns;
+                unsigned char* __restrict o = out + (size_t(k) * count + size_t(j)) * columns;
                 const int16_t lift = int16_t(channel[k]), darken = int16_t(dark[k]);
                 for (int x = 0; x < columns; ++x) {
                   const int16_t r = red[x], g = green[x], b = blue[x];

@@ -352,9 +352,9 @@ class PAN_SHARPEN {
   // the inputs of rows y .. y+count-1 into its slot (0 or 1), with
   // readPlaneRow, on a pool thread while the block before is worked out; it
   // gives the failure line of an input it could not read, or null. Then
-  // work(y, count, slot, out) puts the rows into out (each row its red,
-  // green and blue runs of bytes, one after another), the rows are written
-  // and the bar stepped.
+  // work(y, count, slot, out) puts the rows into out (the block's red rows,
+  // then its green, then its blue, each plane's rows one after another), the
+  // rows are written and the bar stepped.
   template <class Read, class Work>
   void inRowBlocks(int rows, int bytes, Read read, Work work);
   template <class T>

@@ -106,14 +106,15 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
           forEachRowOnAllCores(count, C, [&](int j) {
             const unsigned char *h = in.hue[size_t(j)], *s = in.sat[size_t(j)],
                                 *p = panArray[y + j];
-            unsigned char* row = out + 3 * size_t(j) * C;
+            const size_t plane = size_t(count) * C;
+            unsigned char* red = out + size_t(j) * C;
             if (!set.any) {
-              colours.row(h, s, p, row, row + C, row + 2 * size_t(C), C);
+              colours.row(h, s, p, red, red + plane, red + 2 * plane, C);
               return;
             }
             for (int x = 0; x < C; ++x)
-              adjustedPixel(colours, h[x], s[x], p[x], set, row + x, row + C + x,
-                            row + 2 * size_t(C) + x);
+              adjustedPixel(colours, h[x], s[x], p[x], set, red + x, red + plane + x,
+                            red + 2 * plane + x);
           });
         });
   }
@@ -301,7 +302,7 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
             for (int b = 0; b < 3; ++b) {
               const unsigned char* __restrict in =
                   input.data() + (3 * size_t(j) + size_t(b)) * bytes;
-              unsigned char* __restrict o = out + (3 * size_t(j) + size_t(b)) * bytes;
+              unsigned char* __restrict o = out + (size_t(b) * count + size_t(j)) * bytes;
               for (int x = 0; x < columns; ++x) {
                 // Worked out for every pixel and then chosen, without branches.
                 float t =

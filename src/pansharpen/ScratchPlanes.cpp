@@ -1,7 +1,7 @@
 // Streaming rows through the scratch files: the RGB result planes that every
 // reverse transform writes, and the planes the stages read back.
-#include <cstring>
-#include <vector>
+#include <fstream>
+#include <string>
 
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
@@ -24,19 +24,10 @@ void PAN_SHARPEN::openPlanes() {
 }
 
 void PAN_SHARPEN::writePlaneBlock(const unsigned char* block, int count, int bytes) {
-  std::vector<unsigned char> plane(count > 1 ? size_t(count) * size_t(bytes) : 0);
-  for (int k = 0; k < 3; ++k) {
-    // One row of a plane is already in one piece.
-    if (count == 1) {
-      (this->*planes[k].stream).write(reinterpret_cast<const char*>(block + size_t(k) * bytes), bytes);
-      continue;
-    }
-    for (int j = 0; j < count; ++j)
-      std::memcpy(plane.data() + size_t(j) * bytes, block + (3 * size_t(j) + k) * bytes,
-                  size_t(bytes));
-    (this->*planes[k].stream).write(reinterpret_cast<const char*>(plane.data()),
-                                    std::streamsize(plane.size()));
-  }
+  const size_t plane = size_t(count) * size_t(bytes);
+  for (int k = 0; k < 3; ++k)
+    (this->*planes[k].stream).write(reinterpret_cast<const char*>(block + size_t(k) * plane),
+                                    std::streamsize(plane));
 }
 
 void PAN_SHARPEN::closePlanes() {
