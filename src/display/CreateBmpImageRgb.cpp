@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "app/ImageProcessingInputBox.h"
@@ -16,6 +18,7 @@
 #include "display/RGBForm.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "platform/ParallelParts.h"
+#include "raster/tiff/SampleConversion.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
 
 using graywriter::LogLines;
@@ -131,38 +134,59 @@ void showRgbFormIfAsked() {
   if (PanSharpenForm->panImageCheckBox->Checked()) RGBForm->Show();
 }
 
+// A lambda, so that the row loops inline it.
+constexpr auto copyPixel = [](int first, int second, int third, uint8_t* bgr) {
+  bgr[0] = uint8_t(first);
+  bgr[1] = uint8_t(second);
+  bgr[2] = uint8_t(third);
+};
+
 // Rows of raw planes through the row loop: `recordRows` image rows a
 // record (a progress step each), `sampleBytes` bytes per sample (the first
-// byte is shown). Records are read some megabytes at a time and their rows
-// drawn on every core: a pixel depends on its own samples alone.
+// byte is shown). Records are read some megabytes at a time, the next ones
+// on a pool thread while these rows are drawn on every core: a pixel
+// depends on its own samples alone.
 template <class Pixel>
 bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int cols, int recordRows,
                     int sampleBytes, int progressMax, Pixel pixel) {
   if (!graywriter::preparePicture(target, rows, cols)) return false;
   graywriter::announceRows(target, progressMax);
   const size_t rowBytes = size_t(cols) * size_t(sampleBytes);
-  const int recordsPerRead = int(std::max<size_t>(1, (size_t(4) << 20) / std::max<size_t>(rowBytes * size_t(recordRows), 1)));
+  const int recordsPerRead = int(std::max<size_t>(1, (size_t(2) << 20) / std::max<size_t>(rowBytes * size_t(recordRows), 1)));
   const int readRows = recordsPerRead * recordRows;
-  std::vector<uint8_t> buffers[3];
-  for (auto& buffer : buffers) buffer.resize(rowBytes * size_t(readRows));
+  std::vector<uint8_t> buffers[2][3];  // this read's planes and the next's
+  for (auto& read : buffers)
+    for (auto& buffer : read) buffer.resize(rowBytes * size_t(readRows));
+  const auto readPass = [&](int r, int slot) {
+    const size_t bytes = rowBytes * size_t(std::min(readRows, rows - r));
+    for (int i = 0; i < 3; ++i) readRecord(files.files[i], buffers[slot][i], bytes);
+  };
+  // Three one-byte samples a pixel are copied in order, sixteen pixels at a time.
+  constexpr bool copies = std::is_same_v<Pixel, std::remove_const_t<decltype(copyPixel)>>;
+  const bool joins = copies && sampleBytes == 1;
   std::vector<uint8_t*> lines(static_cast<size_t>(readRows));
   const int64_t rowsPerPart = platform::rowsPerPart(cols, int64_t(1) << 16);
-  for (int r = 0; r < rows; r += readRows) {
+  if (rows > 0) readPass(0, 0);
+  for (int r = 0, slot = 0; r < rows; r += readRows, slot ^= 1) {
     const int passRows = std::min(readRows, rows - r);
-    for (int i = 0; i < 3; ++i) readRecord(files.files[i], buffers[i], rowBytes * size_t(passRows));
+    std::optional<platform::AlongsideTask> reading;
+    if (r + readRows < rows) reading.emplace([&, next = r + readRows, slot] { readPass(next, slot ^ 1); });
     // The rows taken here: a picture's first write is not for several threads.
     for (int k = 0; k < passRows; ++k) lines[size_t(k)] = target.bitmap->ScanLine(r + k);
+    const std::vector<uint8_t>(&planes)[3] = buffers[slot];
     platform::forEachRowInParallel(passRows, rowsPerPart, [&](int k) {
       // Locals the row's stores cannot change, so the loop keeps them in registers.
       uint8_t* __restrict line = lines[size_t(k)];
       const size_t base = size_t(k) * rowBytes, step = size_t(sampleBytes);
-      const uint8_t* __restrict first = buffers[0].data() + base;
-      const uint8_t* __restrict second = buffers[1].data() + base;
-      const uint8_t* __restrict third = buffers[2].data() + base;
+      const uint8_t* __restrict first = planes[0].data() + base;
+      const uint8_t* __restrict second = planes[1].data() + base;
+      const uint8_t* __restrict third = planes[2].data() + base;
       const int columns = cols;
+      if (joins) return tiff_samples::joinThreeSamples(first, second, third, columns, line);
       for (int c = 0; c < columns; ++c) pixel(first[c * step], second[c * step], third[c * step], line + 3 * c);
     });
     for (int done = 0; done < passRows; done += recordRows) graywriter::finishRow(target);
+    reading.reset();
   }
   graywriter::finishPicture(target);
   return true;
@@ -179,13 +203,6 @@ bool drawFromFiles(const std::string (&paths)[3], std::initializer_list<const ch
   showRgbFormIfAsked();
   return drawn;
 }
-
-// A lambda, so that the row loops inline it.
-constexpr auto copyPixel = [](int first, int second, int third, uint8_t* bgr) {
-  bgr[0] = uint8_t(first);
-  bgr[1] = uint8_t(second);
-  bgr[2] = uint8_t(third);
-};
 
 bool preparePngPicture(TBitmap* bitmap, TForm* window, int width, int height) {
   bitmap->setSize(0, 0);

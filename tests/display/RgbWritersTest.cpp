@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ImageProcessingInputBox.h"
@@ -155,46 +156,52 @@ TEST(RgbWriters, Form44GrayPictures) {
   delete manager;
 }
 
-// Every row is drawn, the last one of an odd count too, into a picture of exact height.
+// Every row is drawn, the last one of an odd count too, into a picture of
+// exact height; a wide picture's rows come in several reads.
 TEST(RgbWriters, ScratchFilesOfOddRowCounts) {
   Harness h;
-  const int rows = 5, cols = 3;
-  std::vector<uint8_t> planes[3], words[3];
-  for (int k = 0; k < 3; ++k)
-    for (int i = 0; i < rows * cols; ++i) {
-      planes[k].push_back(uint8_t(i * 10 + k));
-      words[k].push_back(uint8_t(i * 10 + k));
-      words[k].push_back(0xEE);
+  for (const auto& [rows, cols] : {std::pair{5, 3}, std::pair{21, 100003}}) {
+    SCOPED_TRACE(cols);
+    std::vector<uint8_t> planes[3], words[3];
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < rows * cols; ++i) {
+        planes[k].push_back(uint8_t(i * 10 + k));
+        words[k].push_back(uint8_t(i * 10 + k));
+        words[k].push_back(0xEE);
+      }
+    const char* names[3] = {"b.bin", "g.bin", "r.bin"};
+    for (int k = 0; k < 3; ++k) {
+      writeFile(h.tempPath(names[k]), planes[k]);
+      writeFile(h.tempPath(std::string("w") + names[k]), words[k]);
     }
-  const char* names[3] = {"b.bin", "g.bin", "r.bin"};
-  for (int k = 0; k < 3; ++k) {
-    writeFile(h.tempPath(names[k]), planes[k]);
-    writeFile(h.tempPath(std::string("w") + names[k]), words[k]);
-  }
-  using FileWriter = bool (CREATE_BMP_IMAGE::*)(const std::string&, const std::string&,
-                                                const std::string&, int, int);
-  const struct {
-    FileWriter writer;
-    const char* prefix;
-  } variants[] = {{&CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBForm, ""},
-                  {&CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBFormByRow, "w"}};
-  for (const auto& variant : variants) {
-    SCOPED_TRACE(variant.prefix);
-    CREATE_BMP_IMAGE drawer;
-    ASSERT_TRUE((drawer.*variant.writer)(h.tempPath(std::string(variant.prefix) + "b.bin"),
-                                         h.tempPath(std::string(variant.prefix) + "g.bin"),
-                                         h.tempPath(std::string(variant.prefix) + "r.bin"), rows,
-                                         cols));
-    EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Height(), rows);
-    EXPECT_EQ(RGBForm->VertScrollBar()->Range(), rows);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(rgbPixel(r, c)[k], (r * cols + c) * 10 + k);
+    using FileWriter = bool (CREATE_BMP_IMAGE::*)(const std::string&, const std::string&,
+                                                  const std::string&, int, int);
+    const struct {
+      FileWriter writer;
+      const char* prefix;
+    } variants[] = {{&CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBForm, ""},
+                    {&CREATE_BMP_IMAGE::writeRgb24FromFilesToRGBFormByRow, "w"}};
+    for (const auto& variant : variants) {
+      SCOPED_TRACE(variant.prefix);
+      CREATE_BMP_IMAGE drawer;
+      ASSERT_TRUE((drawer.*variant.writer)(h.tempPath(std::string(variant.prefix) + "b.bin"),
+                                           h.tempPath(std::string(variant.prefix) + "g.bin"),
+                                           h.tempPath(std::string(variant.prefix) + "r.bin"), rows,
+                                           cols));
+      EXPECT_EQ(RGBForm->Image1->Picture()->Bitmap()->Height(), rows);
+      EXPECT_EQ(RGBForm->VertScrollBar()->Range(), rows);
+      long long wrong = 0;
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+          for (int k = 0; k < 3; ++k)
+            wrong += rgbPixel(r, c)[k] != uint8_t((r * cols + c) * 10 + k);
+      EXPECT_EQ(wrong, 0);
+    }
   }
   const size_t messagesBefore = h.messages.size();
   CREATE_BMP_IMAGE drawer;
   EXPECT_FALSE(drawer.writeRgb24FromFilesToRGBForm(h.tempPath("missing.bin"), h.tempPath("g.bin"),
-                                                   h.tempPath("r.bin"), rows, cols));
+                                                   h.tempPath("r.bin"), 5, 3));
   EXPECT_TRUE(h.logContains("Could not open band1File."));
   EXPECT_EQ(h.messages.size(), messagesBefore + 1);
 }

@@ -35,6 +35,9 @@ inline void forEachSample16(const unsigned char* p, int64_t stride, int64_t coun
 // into three separate rows that do not overlap the source.
 void splitThreeSamples(const unsigned char* source, int stride, int64_t count,
                        unsigned char* first, unsigned char* second, unsigned char* third);
+// The other way: count pixels of three samples each from three rows.
+void joinThreeSamples(const unsigned char* first, const unsigned char* second,
+                      const unsigned char* third, int64_t count, unsigned char* out);
 
 // Divisors from the maximum a caller passes (0 when the file has none).
 // A maximum of 0 never divides: it stands for 255 (or 65535 where given).

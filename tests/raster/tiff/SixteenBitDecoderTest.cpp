@@ -72,6 +72,25 @@ TEST(SampleConversion, SplitThreeSamples) {
   }
 }
 
+// Three rows joined into pixels at every length around the 16-pixel blocks,
+// nothing written past the last pixel.
+TEST(SampleConversion, JoinThreeSamples) {
+  for (int64_t count : {0, 1, 15, 16, 17, 31, 32, 33, 100}) {
+    std::vector<unsigned char> rows[3];
+    for (int k = 0; k < 3; ++k) {
+      rows[k].resize(size_t(count));
+      for (int64_t c = 0; c < count; ++c) rows[k][size_t(c)] = uint8_t(c * 37 + 11 * k + 5);
+    }
+    std::vector<unsigned char> pixels(size_t(3 * count) + 1, 0xEE);
+    tiff_samples::joinThreeSamples(rows[0].data(), rows[1].data(), rows[2].data(), count,
+                                   pixels.data());
+    for (int64_t c = 0; c < count; ++c)
+      for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(pixels[size_t(3 * c + k)], rows[k][size_t(c)]) << count << " " << c;
+    EXPECT_EQ(pixels.back(), 0xEE);
+  }
+}
+
 // Gray 16-bit strips in both byte orders, every strip height, with and
 // without MaxSampleValue, into the band array and both window formats.
 TEST(SixteenBitGray, StripsMatchLibTiffScaled) {
