@@ -30,7 +30,10 @@ void applyLevelTable(const LevelTable& table, unsigned char* const* source,
   platform::forEachRowInParallel(rows, rowsPerPart, [&](int r) {
     const unsigned char* in = source[r];
     unsigned char* out = target[r];
-    for (int c = 0; c < columns; ++c) out[c] = table[in[c]];
+    // Locals, since a byte stored could otherwise change what the loop reads of them.
+    const unsigned char* levels = table.data();
+    const int n = columns;
+    for (int c = 0; c < n; ++c) out[c] = levels[in[c]];
   });
 }
 
