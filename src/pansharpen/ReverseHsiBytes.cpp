@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -78,9 +79,8 @@ void ReverseHsiBytes::row(const unsigned char* hue, const unsigned char* saturat
   // Sixteen pixels a step, four at a time: the three values' bytes in single
   // precision, then each colour chosen by the sector's masks. Where a value
   // lies so near a whole byte that single precision could truncate it to
-  // another, inside the clamps, the four are worked out again in doubles.
-  const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(), three = _mm_set1_pd(3.0),
-                top = _mm_set1_pd(255.0);
+  // another, inside the clamps, the four are worked out again by the pixel
+  // form.
   const __m128 oneF = _mm_set1_ps(1.0f), zeroF = _mm_setzero_ps(), threeF = _mm_set1_ps(3.0f),
                topF = _mm_set1_ps(255.0f), hundredth = _mm_set1_ps(0.01f);
   // Over every hue, saturation and intensity byte, the single-precision
@@ -89,9 +89,7 @@ void ReverseHsiBytes::row(const unsigned char* hue, const unsigned char* saturat
   const __m128 near = _mm_set1_ps(2e-4f), far = _mm_set1_ps(1.0f - 2e-4f),
                below = _mm_set1_ps(-2e-4f / 255), above = _mm_set1_ps(1.0f + 2e-4f / 255);
   const __m128i whiteBytes = _mm_set1_epi32(255), zeroI = _mm_setzero_si128();
-  auto clamp = [&](__m128d v) { return _mm_max_pd(zero, _mm_min_pd(one, v)); };
   auto clampF = [&](__m128 v) { return _mm_max_ps(zeroF, _mm_min_ps(oneF, v)); };
-  const double* factors = angleFactors.data();
   // The bytes of value v, and where they could differ from the double's.
   auto bytesOf = [&](__m128 v, __m128i& bytes) {
     const __m128 scaled = _mm_mul_ps(topF, clampF(v));
@@ -133,21 +131,14 @@ void ReverseHsiBytes::row(const unsigned char* hue, const unsigned char* saturat
       // Black and white pixels come out the same either way.
       const __m128i settled = _mm_or_si128(isWhite, _mm_cmpeq_epi32(p, zeroI));
       if (_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(settled), doubtful)) != 0) {
-        __m128i bytes[3][2];
-        for (int pair = 0; pair < 2; ++pair) {
-          const int a = at + 2 * pair, b = a + 1;
-          const __m128d id = _mm_setr_pd(intensities[intensity[a]], intensities[intensity[b]]);
-          const __m128d u = _mm_setr_pd(unsaturated[saturation[a]], unsaturated[saturation[b]]);
-          const __m128d f = _mm_setr_pd(factors[size_t(hue[a]) * 256 + saturation[a]],
-                                        factors[size_t(hue[b]) * 256 + saturation[b]]);
-          const __m128d md = clamp(_mm_mul_pd(u, id));
-          const __m128d ad = clamp(_mm_mul_pd(id, f));
-          const __m128d rd = clamp(_mm_sub_pd(_mm_mul_pd(three, id), _mm_add_pd(md, ad)));
-          bytes[0][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, ad));
-          bytes[1][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, rd));
-          bytes[2][pair] = _mm_cvttpd_epi32(_mm_mul_pd(top, md));
+        alignas(16) int32_t exact[3][4];  // angle, rest, least
+        for (int k = 0; k < 4; ++k) {
+          const Values v = valuesOf(hue[at + k], saturation[at + k], intensity[at + k]);
+          exact[0][k] = static_cast<int>(255.0 * v.angle);
+          exact[1][k] = static_cast<int>(255.0 * v.rest);
+          exact[2][k] = static_cast<int>(255.0 * v.least);
         }
-        for (int v = 0; v < 3; ++v) in[v] = _mm_unpacklo_epi64(bytes[v][0], bytes[v][1]);
+        for (int v = 0; v < 3; ++v) in[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(exact[v]));
       }
       const __m128i is[3] = {_mm_cmpeq_epi32(k, zeroI), _mm_cmpeq_epi32(k, _mm_set1_epi32(1)),
                              _mm_cmpeq_epi32(k, _mm_set1_epi32(2))};

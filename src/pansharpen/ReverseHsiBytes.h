@@ -43,13 +43,13 @@ class ReverseHsiBytes {
  private:
   // In sector k the colour k comes from the angle, the one after it from
   // the rest of the intensity and the one before it from the saturation
-  // alone; sector 3 is white.
+  // alone.
   struct Values {
     double least, angle, rest;
   };
   Values valuesOf(int hue, int saturation, int intensity) const;
 
-  std::array<unsigned char, 256> sector{};
+  std::array<unsigned char, 256> sector{};  // of each hue byte; 3 is white
   std::array<float, 256> angleRatios{};  // cos(angle) / cos(60 degrees - angle)
   double unsaturated[256];  // 1 - s
   double intensities[256];  // the byte's single-precision fraction
