@@ -1,5 +1,6 @@
 // The save step over a file of two names, which a save writes into rather
-// than renames over, as the one before it left the file: an 8-bit GeoTIFF of
+// than renames over, as the one before it left the file (cp's, as the copy
+// before it left it): an 8-bit GeoTIFF of
 // 25 MB (side 5000) and of 200 MB (side 14142), warm (the file's pages in
 // the page cache) and cold (every cache dropped before each save; needs
 // root). Beside it, in the same run, `cp` of the same bytes over a file of
@@ -99,6 +100,10 @@ void LinkedSaveCpSync(benchmark::State& state) {
   const std::string copy = "cp '" + source + "' '" + path + "' && sync '" + path + "'";
   const std::string warmSource = "cat '" + source + "' > /dev/null";
   const double start = bench::processStartSeconds("/bin/true && /bin/true");
+  // The copy before, as ours has its save before: the file cp truncates is
+  // on the disk, not a new file still waiting in the cache (freeing blocks on
+  // the disk is what the truncation costs, on a disk that discards them).
+  if (std::system(copy.c_str()) != 0) state.SkipWithError("the copy before failed");
   timeLinkedSaves(state, [&] {
     state.PauseTiming();
     const bool read = std::system(warmSource.c_str()) == 0;
