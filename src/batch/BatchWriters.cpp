@@ -7,6 +7,7 @@
 #include "display/RGBForm.h"
 #include "batch/BatchForm.h"
 #include "batch/BatchModes.h"
+#include "raster/tiff/SampleConversion.h"
 #include "vcl/Vcl.h"
 #include "writers/JpegFileWriter.h"
 #include "writers/OutputFile.h"
@@ -141,11 +142,7 @@ bool writeScratchPlanes(TForm11& form, Format format) {
     // libpng takes blue, green, red and turns them round.
     const uint8_t* first = format == Format::png ? blue.data() : red.data();
     const uint8_t* third = format == Format::png ? red.data() : blue.data();
-    for (size_t x = 0; x < width; ++x) {
-      row[3 * x] = first[x];
-      row[3 * x + 1] = green[x];
-      row[3 * x + 2] = third[x];
-    }
+    tiff_samples::joinThreeSamples(first, green.data(), third, int64_t(width), row.data());
     return row.data();
   });
   planes.close();

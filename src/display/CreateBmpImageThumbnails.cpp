@@ -10,6 +10,7 @@
 #include "display/ImageForm.h"
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
+#include "raster/tiff/SampleConversion.h"
 
 namespace {
 
@@ -124,12 +125,7 @@ void CREATE_BMP_IMAGE::writeRgb24ToThumbnail(unsigned char** blue, unsigned char
   thumbnail->leaveSharedPixels();
   const int height = thumbnail->Height(), width = thumbnail->Width();
   for (int y = 0; y < height; ++y) {
-    uint8_t* line = thumbnail->ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      line[3 * x] = blue[y][x];
-      line[3 * x + 1] = green[y][x];
-      line[3 * x + 2] = red[y][x];
-    }
+    tiff_samples::joinThreeSamples(blue[y], green[y], red[y], width, thumbnail->ScanLine(y));
   }
   MainWindow->ProgressBar1->Hide();
   thumbnail->Modified();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/tiff/SampleConversion.h"
 #include "session/Feedback.h"
 #include "vcl/Bitmap.h"
 #include "writers/SaveFeedback.h"
@@ -107,11 +108,7 @@ bool BMPWriter::writePixels(const std::string& fileName) {
         reportReadFailure();
         return false;
       }
-      for (size_t x = 0; x < width; ++x) {
-        row[3 * x] = blue[x];
-        row[3 * x + 1] = green[x];
-        row[3 * x + 2] = red[x];
-      }
+      tiff_samples::joinThreeSamples(blue.data(), green.data(), red.data(), int64_t(width), row.data());
       if (!outputFile.write(row.data(), row.size())) break;
       progress.step();
       processMessages();

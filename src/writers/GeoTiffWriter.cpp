@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ParallelParts.h"
+#include "raster/tiff/SampleConversion.h"
 #include "vcl/Bitmap.h"
 #include "writers/BitmapRowReader.h"
 #include "writers/RgbScratchPlanes.h"
@@ -360,11 +361,7 @@ bool GeoTiffWriter::writeScratchPlanesRgb() {
       rows, columns, 3,
       [&](int r, uint8_t* out) {
         if (!planes.readRow(r, red.data(), green.data(), blue.data())) return false;
-        for (int x = 0; x < columns; ++x) {
-          out[3 * x] = red[size_t(x)];
-          out[3 * x + 1] = green[size_t(x)];
-          out[3 * x + 2] = blue[size_t(x)];
-        }
+        tiff_samples::joinThreeSamples(red.data(), green.data(), blue.data(), columns, out);
         return true;
       },
       RowSource::readInOrder, true, {"  ", "Writing TIF file", "  ", "  ", "Writing .tif file", "  "},

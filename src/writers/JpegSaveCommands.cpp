@@ -15,6 +15,7 @@
 #include "display/RGBForm.h"
 #include "enhance/GammaForm.h"
 #include "enhance/XyScatterPlotForm.h"
+#include "raster/tiff/SampleConversion.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
 #include "writers/BitmapRowReader.h"
 #include "writers/JpegSizeWarningForm.h"
@@ -174,11 +175,7 @@ void saveRgbJpegLarge(TMainWindow& w) {
         return;
       }
       uint8_t* out = image.data() + size_t(r) * width * 3;
-      for (size_t x = 0; x < width; ++x) {
-        out[3 * x] = red[x];
-        out[3 * x + 1] = green[x];
-        out[3 * x + 2] = blue[x];
-      }
+      tiff_samples::joinThreeSamples(red.data(), green.data(), blue.data(), int64_t(width), out);
       progress.stepAndPump();
     }
   }

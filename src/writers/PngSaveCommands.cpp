@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "display/ImageForm.h"
 #include "display/ImageForm4.h"
+#include "raster/tiff/SampleConversion.h"
 #include "writers/BitmapRowReader.h"
 #include "writers/PngFileWriter.h"
 #include "writers/RgbScratchPlanes.h"
@@ -63,11 +64,7 @@ void TMainWindow::png1Click(TObject* /*Sender*/) {
   std::vector<uint8_t> red(width), green(width), blue(width), row(3 * width);
   const PngWriteResult result = writePngFile(fileName, columns, rows, pngRgb, [&](int r) -> const uint8_t* {
     if (!planes.readRow(r, red.data(), green.data(), blue.data())) return nullptr;
-    for (size_t x = 0; x < width; ++x) {
-      row[3 * x] = blue[x];
-      row[3 * x + 1] = green[x];
-      row[3 * x + 2] = red[x];
-    }
+    tiff_samples::joinThreeSamples(blue.data(), green.data(), red.data(), int64_t(width), row.data());
     return row.data();
   }, true);
   planes.close();

@@ -15,6 +15,7 @@
 #include "pansharpen/CommandFixture.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "support/LibTiffRead.h"
+#include "writers/ReadBack.h"
 
 using namespace batch;
 
@@ -344,19 +345,28 @@ TEST(PanSharpenBatch, FourFileElinGroupIsWrittenAndTheGapFormRestored) {
   EXPECT_EQ(gapForm->comparisonRadiusTrackBar->Position(), 4);
 }
 
-// JPEG and PNG outputs are read from the result planes at the pan size.
+// JPEG and PNG outputs are read from the result planes at the pan size; the
+// PNG's pixels are the GeoTIFF's, colour for colour.
 TEST(PanSharpenBatch, PictureOutputsHaveThePanSize) {
   Harness h;
   const auto files = writeScene(h, "picture", {8, 8, 16, 15, 2, 3}, true);
-  for (const char* output : {"sharp.jpg", "sharp.png"}) {
+  const auto writtenAs = [&](const char* output) {
     runBatch(h, "BatchProcessFiveFilesAJISANEAlgorithm1", {files}, h.tempPath(output));
     std::string written = h.tempPath(output);
-    written.insert(written.size() - 4, "1");
+    written.insert(written.size() - 4, output[6] == 't' ? "-1" : "1");
+    return written;
+  };
+  for (const char* output : {"sharp.jpg", "sharp.png"}) {
+    const std::string written = writtenAs(output);
     const GdalGeometry g = gdalGeometry(written);
     EXPECT_EQ(g.width, 15) << written;
     EXPECT_EQ(g.height, 16) << written;
     EXPECT_EQ(g.types, std::vector<std::string>(3, "Byte")) << written;
   }
+  const TiffImage tiff = readTiff(writtenAs("sharp.tif"));
+  const DecodedImage png = readPng(h.tempPath("sharp1.png"));
+  ASSERT_TRUE(tiff.ok && png.ok);
+  EXPECT_EQ(png.pixels, tiff.pixels);
 }
 
 // A pan band too wide for twice the bands (rows twice, columns not): each
