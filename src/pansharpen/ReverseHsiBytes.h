@@ -35,7 +35,7 @@ class ReverseHsiBytes {
   void pixel(int hue, int saturation, int intensity, unsigned char* red, unsigned char* green,
              unsigned char* blue) const;
   // red[x], green[x], blue[x] = pixel(hue[x], saturation[x], intensity[x])
-  // for x < n, four pixels to a step.
+  // for x < n, in vector steps of sixteen pixels.
   void row(const unsigned char* hue, const unsigned char* saturation,
            const unsigned char* intensity, unsigned char* red, unsigned char* green,
            unsigned char* blue, int n) const;
@@ -48,8 +48,21 @@ class ReverseHsiBytes {
     double least, angle, rest;
   };
   Values valuesOf(int hue, int saturation, int intensity) const;
+  // The steps of row over whole sixteens; the pixels done.
+  template <class Lanes>
+  int rowSteps(const unsigned char* hue, const unsigned char* saturation,
+               const unsigned char* intensity, unsigned char* red, unsigned char* green,
+               unsigned char* blue, int n) const;
+  friend int rowStepsSse2(const ReverseHsiBytes& colours, const unsigned char* hue,
+                          const unsigned char* saturation, const unsigned char* intensity,
+                          unsigned char* red, unsigned char* green, unsigned char* blue, int n);
+  friend int rowStepsAvx2(const ReverseHsiBytes& colours, const unsigned char* hue,
+                          const unsigned char* saturation, const unsigned char* intensity,
+                          unsigned char* red, unsigned char* green, unsigned char* blue, int n);
 
-  std::array<unsigned char, 256> sector{};  // of each hue byte; 3 is white
+  static constexpr unsigned char white = 3;  // the sector of a hue past a full turn
+
+  std::array<unsigned char, 256> sector{};  // of each hue byte
   std::array<float, 256> angleRatios{};  // cos(angle) / cos(60 degrees - angle)
   double unsaturated[256];  // 1 - s
   double intensities[256];  // the byte's single-precision fraction
@@ -57,5 +70,15 @@ class ReverseHsiBytes {
   // saturation byte, hue major.
   std::vector<double> angleFactors;
 };
+
+// ReverseHsiBytes::row's steps over whole sixteens, in four SSE2 lanes and
+// in eight AVX2 lanes (for processors that have them; compiled in a file of
+// its own with those instructions); the pixels done. Built for x86 only.
+int rowStepsSse2(const ReverseHsiBytes& colours, const unsigned char* hue,
+                 const unsigned char* saturation, const unsigned char* intensity,
+                 unsigned char* red, unsigned char* green, unsigned char* blue, int n);
+int rowStepsAvx2(const ReverseHsiBytes& colours, const unsigned char* hue,
+                 const unsigned char* saturation, const unsigned char* intensity,
+                 unsigned char* red, unsigned char* green, unsigned char* blue, int n);
 
 }  // namespace pansharpen
