@@ -34,6 +34,7 @@ struct Sse2Lanes {
   static Floats gatherFloats(Lane lane) {
     return _mm_setr_ps(lane(0), lane(1), lane(2), lane(3));
   }
+  static void store(int32_t* to, Ints v) { _mm_store_si128(reinterpret_cast<__m128i*>(to), v); }
   static Ints load(const int32_t* v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); }
   // Sixteen bytes as four groups of four lanes.
   static void widen16(const unsigned char* from, Ints (&out)[4]) {
@@ -62,7 +63,7 @@ struct Sse2Lanes {
   static Floats orF(Floats a, Floats b) { return _mm_or_ps(a, b); }
   static Floats andF(Floats a, Floats b) { return _mm_and_ps(a, b); }
   static Floats andNotF(Floats a, Floats b) { return _mm_andnot_ps(a, b); }
-  static bool any(Floats mask) { return _mm_movemask_ps(mask) != 0; }
+  static int signs(Floats mask) { return _mm_movemask_ps(mask); }
   static Ints truncate(Floats v) { return _mm_cvttps_epi32(v); }
   static Floats toFloats(Ints v) { return _mm_cvtepi32_ps(v); }
   static Floats asFloats(Ints v) { return _mm_castsi128_ps(v); }

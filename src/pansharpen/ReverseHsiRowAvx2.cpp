@@ -26,6 +26,7 @@ struct Avx2Lanes {
   static Floats gatherFloats(Lane lane) {
     return _mm256_setr_ps(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7));
   }
+  static void store(int32_t* to, Ints v) { _mm256_store_si256(reinterpret_cast<__m256i*>(to), v); }
   static Ints load(const int32_t* v) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(v));
   }
@@ -55,7 +56,7 @@ struct Avx2Lanes {
   static Floats orF(Floats a, Floats b) { return _mm256_or_ps(a, b); }
   static Floats andF(Floats a, Floats b) { return _mm256_and_ps(a, b); }
   static Floats andNotF(Floats a, Floats b) { return _mm256_andnot_ps(a, b); }
-  static bool any(Floats mask) { return _mm256_movemask_ps(mask) != 0; }
+  static int signs(Floats mask) { return _mm256_movemask_ps(mask); }
   static Ints truncate(Floats v) { return _mm256_cvttps_epi32(v); }
   static Floats toFloats(Ints v) { return _mm256_cvtepi32_ps(v); }
   static Floats asFloats(Ints v) { return _mm256_castsi256_ps(v); }

@@ -18,8 +18,8 @@ int ReverseHsiBytes::rowSteps(const unsigned char* hue, const unsigned char* sat
   constexpr int W = Lanes::width, groups = 16 / W;
   // The three values' bytes in single precision, then each colour chosen by
   // the sector's masks. Where a value lies so near a whole byte that single
-  // precision could truncate it to another, inside the clamps, the group is
-  // worked out again by the pixel form.
+  // precision could truncate it to another, inside the clamps, that pixel
+  // is worked out again by the pixel form.
   const F oneF = Lanes::floats(1.0f), zeroF = Lanes::floats(0.0f), threeF = Lanes::floats(3.0f),
           topF = Lanes::floats(255.0f), hundredth = Lanes::floats(0.01f);
   // Over every hue, saturation and intensity byte, the single-precision
@@ -61,16 +61,19 @@ int ReverseHsiBytes::rowSteps(const unsigned char* hue, const unsigned char* sat
       doubtful = Lanes::orF(doubtful, bytesOf(m, in[2]));
       // Black and white pixels come out the same either way.
       const I settled = Lanes::orI(isWhite, Lanes::equal(p, zeroI));
-      if (Lanes::any(Lanes::andNotF(Lanes::asFloats(settled), doubtful))) {
-        alignas(32) int32_t exact[3][W];  // angle, rest, least
+      const int redo = Lanes::signs(Lanes::andNotF(Lanes::asFloats(settled), doubtful));
+      if (redo != 0) {
+        alignas(32) int32_t bytes[3][W];  // angle, rest, least
+        for (int v = 0; v < 3; ++v) Lanes::store(bytes[v], in[v]);
         const int at = x + W * q;
         for (int j = 0; j < W; ++j) {
+          if (!(redo >> j & 1)) continue;
           const Values v = valuesOf(hue[at + j], saturation[at + j], intensity[at + j]);
-          exact[0][j] = static_cast<int>(255.0 * v.angle);
-          exact[1][j] = static_cast<int>(255.0 * v.rest);
-          exact[2][j] = static_cast<int>(255.0 * v.least);
+          bytes[0][j] = static_cast<int>(255.0 * v.angle);
+          bytes[1][j] = static_cast<int>(255.0 * v.rest);
+          bytes[2][j] = static_cast<int>(255.0 * v.least);
         }
-        for (int v = 0; v < 3; ++v) in[v] = Lanes::load(exact[v]);
+        for (int v = 0; v < 3; ++v) in[v] = Lanes::load(bytes[v]);
       }
       const I is[3] = {Lanes::equal(k, zeroI), Lanes::equal(k, oneI), Lanes::equal(k, twoI)};
       // Colour c in sector s takes the angle (0) where c = s, the rest (1)
