@@ -20,7 +20,7 @@
 #include "enhance/XyScatterPlotForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "geometry/SubsetCoordinateReportForm.h"
-#include "platform/CopyIntoFile.h"
+#include "platform/InterruptedCopies.h"
 #include "platform/FileNames.h"
 #include "platform/ReadOnlyFile.h"
 

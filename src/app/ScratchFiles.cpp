@@ -1,11 +1,14 @@
 #include "app/ScratchFiles.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "platform/CopyIntoFile.h"
+#include "platform/CacheFolder.h"
 #include "platform/FileNames.h"
+#include "platform/InterruptedCopies.h"
 #include "platform/ScratchFolder.h"
 #include "session/Feedback.h"
 #include "vcl/Application.h"
@@ -96,6 +99,11 @@ std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& 
     case InterruptedCopy::End::leftOver:
       return {"a file an earlier save left was moved to " + copy.kept,
               "A new file that an earlier save could not put in place was moved to " + copy.kept + "."};
+    case InterruptedCopy::End::unrecorded:
+      return {"a hidden new file of an interrupted save of " + file + ", of which no record was found, was moved to " +
+                  copy.kept,
+              "A save of " + file + " was interrupted and no record of it was found: its hidden new file was moved "
+              "to " + copy.kept + ".  It may be incomplete."};
   }
   return {};
 }
@@ -105,10 +113,26 @@ std::pair<std::string, std::string> interruptedSaveTexts(const InterruptedCopy& 
 // own (the menus refuse others meanwhile); stopped once none waits.
 TTimer* waitingCopies = nullptr;
 
+// The files the finish on its own thread began, logged, and its progress
+// on the bar.
+void showBackgroundFinish() {
+  const BackgroundFinish now = backgroundFinish();
+  for (const auto& [file, size] : now.begun) showFinishProgress(file, 0, size);
+  if (now.running && !now.file.empty()) showFinishProgress(now.file, now.done, now.size);
+}
+
 void retryWaitingCopies() {
   if (Application->commandRunning()) return;
   bool stillWaiting = true;
-  Application->runCommand([&] { stillWaiting = settleWaitingCopies(); });
+  Application->runCommand([&] {
+    // The start's finish on its own thread is shown until it is done.
+    for (showBackgroundFinish(); backgroundFinish().running; showBackgroundFinish()) {
+      Application->ProcessMessages();
+      const timespec pause{0, 10000000};
+      nanosleep(&pause, nullptr);
+    }
+    stillWaiting = settleWaitingCopies();
+  });
   feedback().setProgressShown(false);
   reportInterruptedSaves();
   if (!stillWaiting) waitingCopies->setEnabled(false);
@@ -128,6 +152,8 @@ void showFinishProgress(const std::string& file, off_t done, off_t size) {
 }
 
 void reportInterruptedSaves() {
+  // What the finish on its own thread began is logged before what it found.
+  showBackgroundFinish();
   bool waiting = false;
   for (const InterruptedCopy& copy : takeInterruptedCopies()) {
     const std::pair<std::string, std::string> texts = interruptedSaveTexts(copy);
@@ -138,8 +164,19 @@ void reportInterruptedSaves() {
   if (!(waiting || copiesWaitingToSettle()) || !Application->MainForm()) return;
   if (!waitingCopies) {
     waitingCopies = new TTimer(Application->MainForm(), "WaitingCopies");
-    waitingCopies->setInterval(500);
     waitingCopies->OnTimer = [](TObject*) { retryWaitingCopies(); };
   }
+  // Soon while the start's finish runs, so that its progress is shown with the window.
+  waitingCopies->setInterval(backgroundFinish().running ? 50 : 500);
   waitingCopies->setEnabled(true);
+}
+
+void reportUnprotectedSaves() {
+  const std::string tried = stateFolderTrouble();
+  if (tried.empty()) return;
+  feedback().log("no folder that only this user can write keeps the records of saves: " + tried);
+  Application->postToEventLoop([tried] {
+    ShowMessage("A save into a file of several names that is interrupted can be repaired only while the cache "
+                "folder lasts: no folder that only you can write was found to keep its record (" + tried + ").");
+  });
 }

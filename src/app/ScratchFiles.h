@@ -23,3 +23,7 @@ void deleteProgramScratchFiles();
 void reportInterruptedSaves();
 // A finish's progress on the main window's bar, its file logged as it starts.
 void showFinishProgress(const std::string& file, off_t done, off_t size);
+// Tells the user at the start, before any save, where no folder only this
+// user can write keeps the records that repair a save a crash interrupted
+// once the cache is lost.
+void reportUnprotectedSaves();

@@ -56,6 +56,7 @@
 #include "spectral/points/SpectralForm.h"
 #include "writers/JpegSizeWarningForm.h"
 #include "platform/CopyIntoFile.h"
+#include "platform/InterruptedCopies.h"
 #include "writers/OutputFile.h"
 
 // The first form created becomes the application's main form.
@@ -125,5 +126,6 @@ void createApplicationForms() {
   setSaveRefusesName(isSessionInputFile);
   setLockWait(waitForAnotherCopysSave);
   setFinishProgress(showFinishProgress);
+  reportUnprotectedSaves();
   reportInterruptedSaves();
 }

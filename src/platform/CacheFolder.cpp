@@ -117,14 +117,47 @@ std::vector<std::string> otherCacheFolders(const std::string& chosen) {
   return found;
 }
 
-std::string stateFolder() {
+namespace {
+
+std::string& durableTemporaryFolder() {
+  static std::string folder = "/var/tmp";
+  return folder;
+}
+
+std::vector<std::string> stateChoices() {
+  std::vector<std::string> choices;
   const char* state = std::getenv("XDG_STATE_HOME");
-  std::string folder;
-  if (state && state[0] == '/')
-    folder = std::string(state) + "/" + programFolder;
-  else if (!homeFolder().empty())
-    folder = homeFolder() + "/.local/state/" + programFolder;
-  return !folder.empty() && privateToThisUser(folder) ? folder : "";
+  if (state && state[0] == '/') choices.push_back(std::string(state) + "/" + programFolder);
+  if (!homeFolder().empty()) choices.push_back(homeFolder() + "/.local/state/" + programFolder);
+  choices.push_back(durableTemporaryFolder() + "/" + programFolder + "-state-" + std::to_string(getuid()));
+  return choices;
+}
+
+// The program's own folder made private and writable by this user, where
+// nobody else can move it; false where it cannot be.
+bool makeUsable(const std::string& folder) {
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+      ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (info.st_mode & S_IRWXU) != S_IRWXU))
+    chmod(folder.c_str(), 0700);
+  return privateToThisUser(folder) && createPrivateFolder(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+void setDurableTemporaryFolder(const std::string& folder) { durableTemporaryFolder() = folder; }
+
+std::string stateFolder() {
+  for (const std::string& folder : stateChoices())
+    if (makeUsable(folder)) return folder;
+  return "";
+}
+
+std::string stateFolderTrouble() {
+  if (!stateFolder().empty()) return "";
+  std::string tried;
+  for (const std::string& folder : stateChoices()) tried += (tried.empty() ? "" : ", ") + folder;
+  return tried;
 }
 
 std::string cacheFolder() {

@@ -16,10 +16,16 @@ std::string cacheFolder();
 // the temporary folder's tessavir-<uid>-* folders.
 std::vector<std::string> otherCacheFolders(const std::string& chosen);
 
-// Where what must outlive a cleaned cache is kept: $XDG_STATE_HOME/tessavir
-// (an absolute one), else ~/.local/state/tessavir; "" where it would not be
-// private (privateToThisUser). It may not be there yet.
+// Where what must outlive a cleaned cache is kept, made if it is not there:
+// $XDG_STATE_HOME/tessavir (an absolute one), else ~/.local/state/tessavir,
+// else tessavir-state-<uid> in /var/tmp, which outlives a start of the
+// system; the first that only this user can write (privateToThisUser), the
+// program's own folder made so where it is this user's. "" where none is.
 std::string stateFolder();
+// "" while there is such a folder; else the folders tried, one after another.
+std::string stateFolderTrouble();
+// Where the last choice lies (tests give each run its own).
+void setDurableTemporaryFolder(const std::string& folder);
 
 // Whether nobody but this user (and the system) can change what `folder`
 // holds: it is this user's own folder, no link, writable by nobody else;

@@ -20,8 +20,9 @@ namespace {
 
 const std::string headingBefore = "tessavir copy into a file 1";  // kept nothing of the old file
 const std::string headingPlain = "tessavir copy into a file 2";  // a plain copy, before room was inserted
-const std::string heading = "tessavir copy into a file 3";
-constexpr size_t textFieldsBefore = 8, textFieldsPlain = 12, textFields = 14;
+const std::string headingAhead = "tessavir copy into a file 3";  // kept nothing of the new file
+const std::string heading = "tessavir copy into a file 4";
+constexpr size_t textFieldsBefore = 8, textFieldsPlain = 12, textFieldsAhead = 14, textFields = 16;
 // Files up to 64 GB are checked page by page; the digests of a larger one
 // are not kept (its record would grow past 64 MB).
 constexpr off_t mostPages = off_t(1) << 24;
@@ -38,7 +39,8 @@ std::string recordBytes(const CopyRecord& record) {
         std::to_string(record.size), std::to_string(record.mode), std::to_string(record.group),
         std::to_string(record.oldSize), std::to_string(record.oldChanged.tv_sec),
         std::to_string(record.oldChanged.tv_nsec), std::to_string(record.oldPages.size()),
-        std::to_string(record.inserted), std::to_string(record.newPages.size())})
+        std::to_string(record.inserted), std::to_string(record.newPages.size()), std::to_string(record.newDevice),
+        std::to_string(record.newInode)})
     bytes += field + '\0';
   for (const std::vector<uint32_t>* pages : {&record.oldPages, &record.newPages})
     for (const uint32_t digest : *pages)
@@ -84,11 +86,11 @@ std::optional<std::vector<std::string>> textFieldsOf(const std::string& bytes, s
 
 std::optional<CopyRecord> parse(const std::string& bytes) {
   const auto headed = [&](const std::string& text) { return bytes.compare(0, text.size() + 1, text + '\0') == 0; };
-  const bool before = headed(headingBefore), plain = headed(headingPlain);
-  if (!before && !plain && !headed(heading)) return std::nullopt;
+  const bool before = headed(headingBefore), plain = headed(headingPlain), ahead = headed(headingAhead);
+  if (!before && !plain && !ahead && !headed(heading)) return std::nullopt;
   size_t end = 0;
-  const std::optional<std::vector<std::string>> fields =
-      textFieldsOf(bytes, before ? textFieldsBefore : plain ? textFieldsPlain : textFields, end);
+  const std::optional<std::vector<std::string>> fields = textFieldsOf(
+      bytes, before ? textFieldsBefore : plain ? textFieldsPlain : ahead ? textFieldsAhead : textFields, end);
   if (!fields) return std::nullopt;
   const std::vector<std::string>& f = *fields;
   if (f[1].empty() || f[1][0] != '/') return std::nullopt;
@@ -98,7 +100,7 @@ std::optional<CopyRecord> parse(const std::string& bytes) {
   const auto mode = wholeNumber<mode_t>(f[6]);
   const auto group = wholeNumber<gid_t>(f[7]);
   if (!device || !inode || !size || *size < 0 || !mode || !group) return std::nullopt;
-  CopyRecord record{f[1], f[2], *device, *inode, *size, *mode, *group, false, 0, {}, {}, 0, {}};
+  CopyRecord record{f[1], f[2], *device, *inode, *size, *mode, *group, false, 0, {}, {}, 0, {}, 0, 0};
   if (before) return end == bytes.size() ? std::optional<CopyRecord>(record) : std::nullopt;
   const auto oldSize = wholeNumber<off_t>(f[8]);
   const auto seconds = wholeNumber<time_t>(f[9]);
@@ -114,6 +116,13 @@ std::optional<CopyRecord> parse(const std::string& bytes) {
     return std::nullopt;
   // Room is inserted only where both files' pages are known, and holds the new file.
   if (*inserted > 0 && (*pages == 0 || *newPages == 0 || *inserted < *size)) return std::nullopt;
+  if (!plain && !ahead) {
+    const auto newDevice = wholeNumber<dev_t>(f[14]);
+    const auto newInode = wholeNumber<ino_t>(f[15]);
+    if (!newDevice || !newInode) return std::nullopt;
+    record.newDevice = *newDevice;
+    record.newInode = *newInode;
+  }
   record.knowsOldFile = true;
   record.oldSize = *oldSize;
   record.oldChanged = {*seconds, *nanoseconds};
@@ -125,6 +134,10 @@ std::optional<CopyRecord> parse(const std::string& bytes) {
 }
 
 }  // namespace
+
+bool newerCopyRecord(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
 
 // Four lanes of eight bytes at a time (the lanes side by side keep the
 // processor busy), each word through a multiply and a shift, one-to-one
@@ -232,7 +245,8 @@ std::optional<CopyRecord> readCopyRecord(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+  const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+                     info.st_nlink == 1 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && info.st_size > 0 &&
                      info.st_size <= off_t(longestText) + 8 * mostPages;
   std::string bytes(plain ? size_t(info.st_size) : 0, '\0');
   size_t got = 0;

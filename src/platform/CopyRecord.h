@@ -35,9 +35,18 @@ struct CopyRecord {
   // plain copy over the old bytes.
   off_t inserted = 0;
   std::vector<uint32_t> newPages;
+  // The new file, known by its device and inode: only that file is ever
+  // read into the file, moved into sight or deleted. Zero in a record of an
+  // earlier version, which kept none of it.
+  dev_t newDevice = 0;
+  ino_t newInode = 0;
 };
 
 constexpr off_t recordPage = 4096;
+
+// Whether one record was written later than another (by their times of
+// last change): records are settled newest first.
+bool newerCopyRecord(const timespec& a, const timespec& b);
 
 // A digest of a page's bytes (the last page of a file may be shorter).
 uint32_t pageDigest(const unsigned char* bytes, size_t size);
@@ -54,5 +63,7 @@ bool writeCopyRecord(const std::string& path, const CopyRecord& record);
 // Written whole under its name, or not at all, but not waited for on the
 // disk: for what only saves work (a crash may leave the older one or none).
 bool writeCopyRecordUnsynced(const std::string& path, const CopyRecord& record);
-// The record at `path`, when it is a plain file that holds one whole.
+// The record at `path`, when it is a plain file that holds one whole and
+// that nobody but this user can have written: this user's, of one name, and
+// writable by nobody else (its folder must be private too: privateToThisUser).
 std::optional<CopyRecord> readCopyRecord(const std::string& path);

@@ -18,6 +18,8 @@
 
 #include "platform/BackgroundClose.h"
 #include "platform/CopyIntoFile.h"
+#include "platform/InterruptedCopies.h"
+#include "platform/KeptNewFiles.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
 #include "platform/ScratchFolder.h"
@@ -284,23 +286,20 @@ void removeOpenOutputTemporaries() {
   }
 }
 
-bool settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName) {
-  struct stat folder {};
-  if (lstat(copyFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != getuid())
-    return false;
-  const RecordedCopies recorded = finishInterruptedCopies(copyFolder, copyName);
+void settleEndedCopyNotes(const std::string& copyFolder, const std::string& copyName,
+                          const std::set<std::string>& recorded) {
   for (const std::string& name : folderEntries(copyFolder, notePrefix)) {
     const std::string note = copyFolder + "/" + name;
     const std::string temporary = noteText(note);
     struct stat info {};
-    if (!recorded.named.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
-        lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()) {
-      unlink(besideRecordOf(temporary).c_str());
-      unlink(stateRecordOf(temporary).c_str());
+    if (!recorded.count(temporary) && isOutputTemporaryOf(temporary, copyName) &&
+        lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+        info.st_nlink == 1) {
+      const std::string state = stateRecordOf(temporary);
+      if (!state.empty()) unlink(state.c_str());
       unlink(temporary.c_str());
     }
     unlink(note.c_str());
   }
-  keepLeftOverNewFiles(copyFolder, copyName, recorded.stay);
-  return recorded.waiting;
+  keepLeftOverNewFiles(copyFolder, copyName, recorded);
 }

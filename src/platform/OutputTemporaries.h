@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 // An output is written under a temporary name and put in place only once it
@@ -54,13 +55,13 @@ void noteOpenOutputTemporariesAgain();
 // once a copy into a file under way has ended (the ending signals wait on
 // the thread that copies). Safe in a signal handler.
 void removeOpenOutputTemporaries();
-// What an ended copy left in its folder copyFolder: the copies into files
-// it recorded are finished (CopyIntoFile.h), the temporaries its notes name
-// removed (only files of this user whose names carry that copy's mark), and
-// whole new files it kept there put in sight; records and notes go. True
-// when a copy waits for another copy of the program that holds its file's
-// lock: settling the folder again later finishes it.
-bool settleEndedCopyOutputs(const std::string& copyFolder, const std::string& copyName);
+// What an ended copy left in its folder copyFolder once the copies into
+// files it recorded (`recorded`, their new files) are settled
+// (InterruptedCopies.h): the temporaries its notes name removed (only files
+// of this user, of one name, whose names carry that copy's mark), and whole
+// new files it kept there put in sight; the notes go.
+void settleEndedCopyNotes(const std::string& copyFolder, const std::string& copyName,
+                          const std::set<std::string>& recorded);
 // Whether path is a temporary of that copy: its name carries the copy's
 // mark and a count; finalName then gives the rest of the name.
 bool isOutputTemporaryOf(const std::string& path, const std::string& copyName, std::string* finalName = nullptr);

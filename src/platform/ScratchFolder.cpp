@@ -8,17 +8,23 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/CacheFolder.h"
-#include "platform/CopyIntoFile.h"
+#include "platform/InterruptedCopies.h"
 #include "platform/FileNames.h"
 #include "platform/OutputTemporaries.h"
 
@@ -53,8 +59,20 @@ volatile sig_atomic_t released = 0;
 struct WaitingFolder {
   std::string base, folderName;
   int lock;
+  std::set<std::string> recorded;  // the new files its records named
 };
 std::vector<WaitingFolder> waitingFolders;
+
+// The finish of the copies a start left for after its window, on a thread
+// of its own from the claim on: a message waiting for an answer, or nobody
+// at the keys, never keeps a file cut short.
+struct Background {
+  std::atomic<bool> running{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  BackgroundFinish now;
+};
+Background background;
 
 std::string ownFolderName() { return folderStem + "-" + std::to_string(getpid()); }
 
@@ -187,82 +205,122 @@ int takeLock(const std::string& base, const std::string& folderName) {
   return -1;
 }
 
-// An ended copy's folder, its lock held: settled, or kept for a later
-// settling while a copy into a file waits. A folder that stays (something
-// not the program's in it, a record kept for a later start) keeps its
-// lock file, so that it is never taken for a running copy's.
-void release(const std::string& base, const std::string& folderName, int lock) {
-  const std::string folder = base + "/" + folderName;
+std::string copyNameOf(const std::string& folderName) { return folderName.substr(folderStem.size() + 1); }
+
+// An ended copy's folder, its lock held, once what it left is settled. A
+// folder that stays (something not the program's in it, a record kept for a
+// later start) keeps its lock file, so that it is never taken for a
+// running copy's.
+void release(const WaitingFolder& ended) {
+  const std::string folder = ended.base + "/" + ended.folderName;
+  settleEndedCopyNotes(folder, copyNameOf(ended.folderName), ended.recorded);
   std::vector<std::string> names = held.names;
   names.push_back(processFile);
   clearFolder(folder, names);
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0 && errno == ENOENT) unlink((folder + lockSuffix).c_str());
-  close(lock);
+  close(ended.lock);
 }
 
-void settleHeld(const std::string& base, const std::string& folderName, int lock) {
-  if (settleEndedCopyOutputs(base + "/" + folderName, folderName.substr(folderStem.size() + 1)))
-    waitingFolders.push_back({base, folderName, lock});
-  else
-    release(base, folderName, lock);
+// The ended copies' folders whose records are all settled are let go.
+void releaseSettled(const std::set<std::string>& stillListed) {
+  std::vector<WaitingFolder> stay;
+  for (const WaitingFolder& folder : std::exchange(waitingFolders, {}))
+    if (stillListed.count(folder.base + "/" + folder.folderName))
+      stay.push_back(folder);
+    else
+      release(folder);
+  waitingFolders = std::move(stay);
 }
 
 // A copy whose lock nobody holds has ended. The lock must still be the file
 // under that name (another copy may have swept it and a new copy taken the
-// name since it was opened).
-void settleIfEnded(const std::string& base, const std::string& folderName) {
+// name since it was opened). Its lock, or -1 while the copy runs.
+int lockIfEnded(const std::string& base, const std::string& folderName) {
   const std::string lockPath = base + "/" + folderName + lockSuffix;
   const int fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return -1;
   struct stat locked {}, named {};
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
       lstat(lockPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
-    settleHeld(base, folderName, fd);
-  else
-    close(fd);
+    return fd;
+  close(fd);
+  return -1;
 }
 
 // What copies that no longer run left, and the folder all copies once
 // shared. A copy's folder whose lock file is gone (the cache was emptied
 // while it ran) gets a lock of this copy's once its copy is known to have
-// ended, and is settled as the others.
+// ended. The records of every ended copy, and those in the state folder of
+// copies whose cache is lost, are settled as one list, the newest first.
 void sweepLeftovers(const std::vector<std::string>& bases) {
-  // The folders whose records were written last first, whichever base
-  // holds them: of two crashed copies into one file, the later save wins.
-  struct Entry {
-    timespec written;
-    std::string base, name;
-  };
-  std::vector<Entry> entries;
+  std::vector<std::string> ended, running;
   for (const std::string& base : bases)
-    for (std::string& name : folderEntries(base)) {
-      const bool lockFile = name.ends_with(lockSuffix);
-      const std::string folder = base + "/" + (lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name);
-      entries.push_back({newestCopyRecord(folder), base, std::move(name)});
+    for (const std::string& name : folderEntries(base)) {
+      if (name == folderStem) {
+        clearFolder(base + "/" + name, held.names);
+        continue;
+      }
+      const bool lockFile = name.size() > lockSuffix.size() &&
+                            name.compare(name.size() - lockSuffix.size(), lockSuffix.size(), lockSuffix) == 0;
+      const std::string folderName = lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name;
+      const pid_t number = copyNumber(folderName);
+      struct stat info {};
+      if (number == 0) continue;
+      int lock = -1;
+      if (lockFile) {
+        lock = lockIfEnded(base, folderName);
+        if (lock < 0) running.push_back(copyNameOf(folderName));
+      } else if (lstat((base + "/" + name + lockSuffix).c_str(), &info) != 0 && errno == ENOENT &&
+                 lstat((base + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                 info.st_uid == getuid()) {
+        if (endedWithoutLock(base + "/" + name, number))
+          lock = takeLock(base, folderName);
+        else
+          running.push_back(copyNameOf(folderName));
+      }
+      if (lock < 0) continue;
+      const std::string folder = base + "/" + folderName;
+      std::set<std::string> recorded;
+      if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid())
+        recorded = queueEndedCopy(folder, copyNameOf(folderName));
+      waitingFolders.push_back({base, folderName, lock, std::move(recorded)});
+      ended.push_back(copyNameOf(folderName));
     }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return newerCopyRecord(a.written, b.written); });
-  for (const auto& [written, base, name] : entries) {
-    if (name == folderStem) {
-      clearFolder(base + "/" + name, held.names);
-      continue;
-    }
-    const bool lockFile = name.size() > lockSuffix.size() &&
-                          name.compare(name.size() - lockSuffix.size(), lockSuffix.size(), lockSuffix) == 0;
-    const std::string folderName = lockFile ? name.substr(0, name.size() - lockSuffix.size()) : name;
-    const pid_t number = copyNumber(folderName);
-    struct stat info {};
-    if (number == 0) continue;
-    if (lockFile) {
-      settleIfEnded(base, folderName);
-    } else if (lstat((base + "/" + name + lockSuffix).c_str(), &info) != 0 && errno == ENOENT &&
-               lstat((base + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-               info.st_uid == getuid() && endedWithoutLock(base + "/" + name, number)) {
-      const int lock = takeLock(base, folderName);
-      if (lock >= 0) settleHeld(base, folderName, lock);
-    }
-  }
+  queueCopiesTheCacheLost(ended, running);
+  releaseSettled(settleListedCopies(true));
+}
+
+// The cache folders a copy's folder may lie in: the one this copy chose and
+// those an earlier start may have chosen.
+std::vector<std::string> cacheBases() {
+  const std::string base = held.made ? held.base : cacheFolder();
+  std::vector<std::string> bases = {base};
+  for (std::string& other : otherCacheFolders(base)) bases.push_back(std::move(other));
+  return bases;
+}
+
+void finishInBackground() {
+  background.running.store(true);
+  // The ending signals are taken on the main thread, never in the middle of this one's step.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  std::thread([] {
+    setThreadFinishProgress([](const std::string& file, off_t done, off_t size) {
+      const std::lock_guard<std::mutex> hold(background.lock);
+      if (done == 0) background.now.begun.emplace_back(file, size);
+      background.now.file = file;
+      background.now.done = done;
+      background.now.size = size;
+    });
+    releaseSettled(settleListedCopies(false));
+    const std::lock_guard<std::mutex> hold(background.lock);
+    background.running.store(false);
+    background.ended.notify_all();
+  }).detach();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // The first free name "Scratchfile-<pid>[-n]": neither a lock nor a folder
@@ -399,10 +457,7 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
     // With what ended copies left where an earlier start chose otherwise.
     std::vector<std::string> bases = {held.base};
     for (std::string& other : otherCacheFolders(held.base)) bases.push_back(std::move(other));
-    setStartSettling(true);
     sweepLeftovers(bases);
-    setStartSettling(false);
-    settleCopiesTheCacheLost();
     lock = takeOwnLock(held.base, held.folderName);
   }
   held.folder = held.base + "/" + held.folderName;
@@ -414,17 +469,61 @@ bool claimScratchFolder(const std::vector<std::string>& ownFileNames) {
   if (lock >= 0 && createPrivateFolder(held.folder)) writeProcessFile(held.folder);
   std::atexit(releaseScratchFolder);
   releaseOnEndingSignals();
+  if (copiesListed()) finishInBackground();
   return lock >= 0;
 }
 
-bool copiesWaitingToSettle() { return !waitingFolders.empty(); }
+bool copiesWaitingToSettle() { return background.running.load() || !waitingFolders.empty() || copiesListed(); }
 
 bool settleWaitingCopies() {
-  for (const WaitingFolder& folder : std::exchange(waitingFolders, {})) settleHeld(folder.base, folder.folderName, folder.lock);
-  return !waitingFolders.empty();
+  if (background.running.load()) return true;
+  releaseSettled(settleListedCopies(false));
+  return copiesWaitingToSettle();
+}
+
+BackgroundFinish backgroundFinish() {
+  const std::lock_guard<std::mutex> hold(background.lock);
+  BackgroundFinish now = background.now;
+  now.running = background.running.load();
+  background.now.begun.clear();
+  return now;
+}
+
+void waitForBackgroundFinish() {
+  std::unique_lock<std::mutex> hold(background.lock);
+  background.ended.wait(hold, [] { return !background.running.load(); });
+}
+
+std::vector<std::string> copyFoldersOf(const std::string& copyName) {
+  std::vector<std::string> found;
+  for (const std::string& base : cacheBases()) {
+    const std::string folder = base + "/" + folderStem + "-" + copyName;
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()) found.push_back(folder);
+  }
+  return found;
+}
+
+bool copyMayBeRunning(const std::string& copyName) {
+  if (copyName == scratchCopyName()) return true;
+  bool lockFound = false;
+  for (const std::string& base : cacheBases()) {
+    const int fd = open((base + "/" + folderStem + "-" + copyName + lockSuffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    lockFound = true;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    if (!free) return true;
+  }
+  if (lockFound) return false;
+  const pid_t number = copyNumber(folderStem + "-" + copyName);
+  return number > 0 && !processIdentity(number).empty();
 }
 
 void releaseScratchFolder() {
   removeOpenOutputTemporaries();
   releaseHeld();
+  // A finish on its own thread is cut off here, as by a crash: the next
+  // start finishes it. It must not meet the process's own ending.
+  if (background.running.load()) _exit(0);
 }

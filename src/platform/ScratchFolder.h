@@ -1,5 +1,8 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 // The program's scratch folder. Each running copy has one of its own,
@@ -54,11 +57,28 @@ void setScratchFolder(const std::string& folder);
 // and SIGHUP. False when no lock could be taken: the copy then works
 // unmarked in its folder.
 bool claimScratchFolder(const std::vector<std::string>& ownFileNames);
+// The copies into files the claim left for after the window are finished
+// on a thread of their own, begun by the claim (a message that waits for
+// its answer never keeps them waiting). What that thread is doing: the
+// files it began to finish since the last call, and the one it writes.
+struct BackgroundFinish {
+  bool running = false;
+  std::vector<std::pair<std::string, off_t>> begun;  // each file and its new file's size
+  std::string file;
+  off_t done = 0, size = 0;
+};
+BackgroundFinish backgroundFinish();
+void waitForBackgroundFinish();
 // Tries again, without waiting, the copies into files the claim left
-// waiting for other copies of the program, or for the window (their
-// folders held by this copy meanwhile); true while some still wait.
+// waiting for other copies of the program (their folders held by this copy
+// meanwhile), once the thread is done; true while some still wait.
 bool settleWaitingCopies();
 bool copiesWaitingToSettle();
+// The folders of a copy of that name in the cache folders (CacheFolder.h),
+// and whether it may still run: its lock is held, or, where its lock is in
+// no cache, a process of its number runs.
+std::vector<std::string> copyFoldersOf(const std::string& copyName);
+bool copyMayBeRunning(const std::string& copyName);
 // Deletes this copy's output temporaries not yet renamed and, with a claim,
 // its own files, its folder and its lock; the process is ending.
 void releaseScratchFolder();

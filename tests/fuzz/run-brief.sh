@@ -68,6 +68,12 @@ printf '%s\n' "    PRODUCT_LINES_PAN =     4" "    PRODUCT_SAMPLES_PAN =     4" 
     1000 4100 1700000000 5 2 8192 2
   printf 'ABCDEFGHIJKLMNOP'
 } > "$out/seeds/copy_record/room"
+# And as a save records it now: the new file's device and inode too.
+{
+  printf '%s\0' "tessavir copy into a file 4" /tmp/band.tif /tmp/.tessavir-99999999-1-band.tif 2049 1234 3 420 \
+    1000 3 1700000000 5 1 0 0 2049 1235
+  printf 'ABCD'
+} > "$out/seeds/copy_record/new-file"
 
 export QT_QPA_PLATFORM=offscreen
 # Cheaper allocations: no fill of new blocks, a small quarantine, short

@@ -321,14 +321,16 @@ void writeText(const std::string& path, const std::string& text) {
 }  // namespace
 
 // A record reads back whole, its page digests too; a record of an earlier
-// version reads as one that knows nothing of the old file, or made no room
-// ahead of it; anything else (cut short, grown, a wrong count or number,
-// room that cannot hold the new file, a link, a pipe) reads as none.
+// version reads as one that knows nothing of the old file, or of the new
+// file, or made no room ahead of it; anything else (cut short, grown, a
+// wrong count or number, room that cannot hold the new file, a link, a
+// pipe) reads as none, and so does a record another may have written (one
+// writable by the group or others, of two names, or another user's).
 TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
   TempFolder temp;
   const std::string path = temp / "copyInto-1";
   CopyRecord record{"/a/b c.tif", "/a/.tessavir-5-1-b c.tif", 2049, 77, 9000, 0100640, 100, true, 5000,
-                    {1700000000, 123456789}, {0xDEADBEEF, 0x01020304}, 12288, {7, 8, 9}};
+                    {1700000000, 123456789}, {0xDEADBEEF, 0x01020304}, 12288, {7, 8, 9}, 2050, 78};
   ASSERT_TRUE(writeCopyRecord(path, record));
   const std::optional<CopyRecord> read = readCopyRecord(path);
   ASSERT_TRUE(read);
@@ -346,6 +348,8 @@ TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
   EXPECT_EQ(read->oldPages, record.oldPages);
   EXPECT_EQ(read->inserted, record.inserted);
   EXPECT_EQ(read->newPages, record.newPages);
+  EXPECT_EQ(read->newDevice, record.newDevice);
+  EXPECT_EQ(read->newInode, record.newInode);
 
   // The text fields, then two old pages' digests and three new ones'.
   const std::string whole = bytesOf(path);
@@ -359,12 +363,23 @@ TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
   writeText(path, "tessavir copy into a file 1\0/a/b c.tif\0/t\0" "1\0" "2\0" "3\0" "4\0" "5\0"s);
   ASSERT_TRUE(readCopyRecord(path)) << "an earlier version's record";
   EXPECT_FALSE(readCopyRecord(path)->knowsOldFile);
-  const std::string plainFields = fields.substr(0, fields.size() - "12288\0" "3\0"s.size());
-  writeText(path, replaced("file 3", "file 2").substr(0, plainFields.size()) + digests.substr(0, 8));
+  const std::string aheadFields = fields.substr(0, fields.size() - "2050\0" "78\0"s.size());
+  std::string ahead = aheadFields;
+  ahead.replace(ahead.find("file 4"), 6, "file 3");
+  writeText(path, ahead + digests);
+  ASSERT_TRUE(readCopyRecord(path)) << "an earlier version's record, which knew nothing of the new file";
+  EXPECT_EQ(readCopyRecord(path)->newPages, record.newPages);
+  EXPECT_EQ(readCopyRecord(path)->newInode, 0u);
+  std::string plainFields = ahead.substr(0, ahead.size() - "12288\0" "3\0"s.size());
+  plainFields.replace(plainFields.find("file 3"), 6, "file 2");
+  writeText(path, plainFields + digests.substr(0, 8));
   ASSERT_TRUE(readCopyRecord(path)) << "an earlier version's record of a plain copy";
   EXPECT_EQ(readCopyRecord(path)->oldPages, record.oldPages);
   EXPECT_EQ(readCopyRecord(path)->inserted, 0);
-  writeText(path, plainFields.substr(0, plainFields.size() - 2) + "0\0" "0\0" "0\0"s);
+  std::string unread = fields;
+  const std::string counts = "\0002\00012288\0003\0"s;
+  unread.replace(unread.find(counts), counts.size(), "\0000\0000\0000\0"s);
+  writeText(path, unread);
   ASSERT_TRUE(readCopyRecord(path)) << "an old file that could not be read";
   EXPECT_TRUE(readCopyRecord(path)->oldPages.empty());
   const struct {
@@ -377,7 +392,8 @@ TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
                  {"a negative size", replaced("\0009000\0"s, "\000-900\0"s)},
                  {"nanoseconds past a second", replaced("123456789", "1234567890")},
                  {"a relative target", replaced("/a/b c.tif", "a/b c.tif")},
-                 {"another heading", replaced("file 3", "file 9")},
+                 {"another heading", replaced("file 4", "file 9")},
+                 {"a new file's inode that is no number", replaced("\00078\0"s, "\0007x\0"s)},
                  {"room shorter than the new file", replaced("\00012288\0"s, "\0008192\0"s)},
                  {"room not whole pages", replaced("\00012288\0"s, "\00012289\0"s)},
                  {"room without the new file's pages", replaced("\0003\0"s, "\0000\0"s).substr(0, whole.size() - 12)},
@@ -386,6 +402,20 @@ TEST(CopyRecord, ReadsBackAsWrittenOrNotAtAll) {
     SCOPED_TRACE(r.what);
     writeText(path, r.bytes);
     EXPECT_FALSE(readCopyRecord(path));
+  }
+  writeText(path, whole);
+  ASSERT_TRUE(readCopyRecord(path));
+  for (const mode_t mode : {0620, 0602}) {
+    chmod(path.c_str(), mode);
+    EXPECT_FALSE(readCopyRecord(path)) << "writable by others: " << std::oct << mode;
+  }
+  chmod(path.c_str(), 0600);
+  ASSERT_EQ(link(path.c_str(), (temp / "second name").c_str()), 0);
+  EXPECT_FALSE(readCopyRecord(path)) << "of two names";
+  std::remove((temp / "second name").c_str());
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(readCopyRecord(path)) << "another user's";
   }
   writeText(temp / "real", whole);
   std::remove(path.c_str());

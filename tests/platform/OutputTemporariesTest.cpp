@@ -22,6 +22,7 @@
 
 #include "TempFolder.h"
 #include "platform/CopyIntoFile.h"
+#include "platform/InterruptedCopies.h"
 #include "platform/OutputTemporaries.h"
 #include "platform/ScratchFolder.h"
 #include "platform/SystemHooks.h"
@@ -247,6 +248,7 @@ TEST(OutputTemporaries, ACopyIntoAFileLetsGoOfItsNewFile) {
 // A start, and what the program settles once its window is up.
 TEST(OutputTemporaryCopy, DISABLED_StartsAndTells) {
   claimScratchFolder({});
+  waitForBackgroundFinish();
   settleWaitingCopies();
   for (const InterruptedCopy& copy : takeInterruptedCopies())
     tellParent("copy " + std::to_string(int(copy.end)) + " " + copy.file + "|" + copy.kept);

@@ -116,6 +116,7 @@ bool Harness::messageShown(const std::string& text, size_t from) const {
 int Harness::messageBox(const std::string& text, const std::string& caption, int flags) {
   const bool showing = MainWindow && MainWindow->Showing();
   messages.push_back({text, caption, flags, showing});
+  if (whileMessageShown) whileMessageShown();
   if (messageAnswers_.empty()) return IDOK;
   const int answer = messageAnswers_.front();
   messageAnswers_.pop_front();

@@ -65,6 +65,9 @@ class Harness : public TUserInteraction {
   std::vector<std::string> shellOpened;
   std::vector<std::string> saveNamesOffered;  // the name each save dialog offered, in order
   bool shellLaunchSucceeds = true;  // the answer the launcher gives
+  // Runs while each message box is up, before it is answered (a test can
+  // keep one up as a person away from the keys would).
+  std::function<void()> whileMessageShown;
   std::vector<int> exitCodes;
   int beeps = 0;
   const std::vector<std::string>& log() const;  // Memo1's lines

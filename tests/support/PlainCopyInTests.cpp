@@ -5,7 +5,7 @@
 // Built into the test programs only, never into the program people run.
 #include <cstdlib>
 
-#include "platform/CopyIntoFile.h"
+#include "platform/CopyWrites.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include "SmallDisk.h"
 #include "support/FilesAndCommands.h"
 #include "support/LeftInCache.h"
+#include "platform/FileNames.h"
 
 namespace {
 
@@ -41,12 +44,12 @@ std::string changedSince(const std::string& file, const std::string& kept) {
          " has been changed since; it was left as it is.  The complete new file is " + kept + ".";
 }
 
-// The hidden new files in a folder (not the records kept beside them).
+// The hidden files in a folder.
 std::vector<std::string> hidden(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(".") && !name.ends_with(".record")) found.push_back(name);
+    if (name.starts_with(".")) found.push_back(name);
   }
   return found;
 }
@@ -268,7 +271,8 @@ TEST_F(InterruptedSaves, ACacheMovedAwayAndLinkedBackIsStillSearched) {
 // The cache deleted after the kill: the next start finds the copy by the
 // record kept in the state folder and finishes it. With the folder moved
 // as well, it cannot; opening a file of the folder where it is now finds
-// the record kept beside the new file and finishes the copy there.
+// the hidden new file's record in the state folder and finishes the copy
+// there.
 TEST_F(InterruptedSaves, ACopyWhoseCacheRecordIsLostIsStillFinished) {
   for (const bool moved : {false, true}) {
     SCOPED_TRACE(moved ? "the folder moved too" : "the cache deleted");
@@ -323,36 +327,263 @@ TEST_F(InterruptedSaves, ACopyWhoseNewFileWentWithTheCacheIsToldOf) {
   }
 }
 
-// A large copy killed half-way: the next start's window comes up first, and
-// the copy is finished in the session, logged as it starts, its progress on
-// the bar.
-TEST_F(InterruptedSaves, ALargeCopyIsFinishedOnceTheWindowIsUp) {
+// A large copy killed half-way, its record in the cache or, the cache
+// deleted, in the state folder alone. The next start finishes it on a
+// thread of its own from the start on: its window comes up without waiting
+// for the finish, which is logged as it starts, its progress on the bar;
+// nobody at the keys, the first message left standing, the file is
+// finished all the same; a start ended during the finish, killed or by
+// SIGTERM, leaves it to the next start.
+TEST_F(InterruptedSaves, ALargeCopyIsFinishedWithTheWindowUpWhateverMessagesWait) {
   const Picture large{2100, 2100};  // over what a start finishes before its window
   addPicture(large);
-  const Run run = newRun();
-  const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
-  ChildCopy killed = saving(run, names.front(), large, "part copied=" + std::to_string(SIGKILL));
-  ASSERT_NO_FATAL_FAILURE(expectKilled(killed));
-  std::vector<std::string> environment = run.environment;
-  environment.push_back("TESSAVIR_TEST_STAY=1");
-  ChildCopy start = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
-  std::string window;
-  const Said atStart = hear(start, [&](const std::string& line) {
-    if (line.starts_with("window ")) window = line.substr(7);
-    return !window.empty();
-  });
-  EXPECT_EQ(window, "up");
-  EXPECT_FALSE(logged(atStart, "finished the interrupted save of " + names.front())) << "finished before the window";
-  const Said later = hear(start, [&](const std::string& line) {
-    return line == "log finished the interrupted save of " + names.front();
-  });
-  EXPECT_TRUE(logged(later, "finishing the interrupted save of " + names.front()));
-  EXPECT_TRUE(logged(later, "finished the interrupted save of " + names.front())) << "not finished in the session";
-  start.closeInput();
-  EXPECT_EQ(saveMessage(hear(start)), "");
-  EXPECT_TRUE(start.succeeded());
-  expectWhole(names, large);
-  expectNothingLeft(run, names.size());
+  enum class Start { windowUp, nobodyAnswers, killedInTheFinish, endedInTheFinish };
+  const struct {
+    const char* what;
+    bool cacheLost;
+    Start start;
+  } rows[] = {{"the window up", false, Start::windowUp},
+              {"the window up, the cache lost", true, Start::windowUp},
+              {"nobody answers the first message", false, Start::nobodyAnswers},
+              {"nobody answers, the cache lost", true, Start::nobodyAnswers},
+              {"the start killed during the finish", false, Start::killedInTheFinish},
+              {"the start ended by SIGTERM during the finish", true, Start::endedInTheFinish}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    ChildCopy killed = saving(run, names.front(), large, "part copied=" + std::to_string(SIGKILL));
+    ASSERT_NO_FATAL_FAILURE(expectKilled(killed));
+    if (row.cacheLost) fs::remove_all(run.home + "/cache");
+    std::vector<std::string> environment = run.environment;
+    const std::string go = run.home + "/go";
+    switch (row.start) {
+      case Start::windowUp: {
+        environment.insert(environment.end(),
+                           {"TESSAVIR_TEST_STAY=1", "TESSAVIR_TEST_SIGNAL_AT=finish block=wait", "TESSAVIR_TEST_GO=" + go});
+        ChildCopy start = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+        std::string window;
+        const Said atStart = hear(start, [&](const std::string& line) {
+          if (line.starts_with("window ")) window = line.substr(7);
+          return !window.empty();
+        });
+        EXPECT_EQ(window, "up");
+        EXPECT_FALSE(logged(atStart, "finished the interrupted save of " + names.front())) << "finished before the window";
+        const Said shown = hear(start, [&](const std::string& line) {
+          return line == "log finishing the interrupted save of " + names.front();
+        });
+        EXPECT_TRUE(logged(shown, "finishing the interrupted save of " + names.front())) << "the finish is not shown";
+        writeBytes(go, {});
+        const Said later = hear(start, [&](const std::string& line) {
+          return line == "log finished the interrupted save of " + names.front();
+        });
+        EXPECT_TRUE(logged(later, "finished the interrupted save of " + names.front())) << "not finished in the session";
+        start.closeInput();
+        EXPECT_EQ(saveMessage(hear(start)), "");
+        EXPECT_TRUE(start.succeeded());
+        break;
+      }
+      case Start::nobodyAnswers: {
+        environment.push_back("TESSAVIR_TEST_NOBODY_ANSWERS=1");
+        ChildCopy start = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+        EXPECT_TRUE(within(std::chrono::seconds(120), [&] { return readBytes(names.back()) == bytes[large.text()]; }))
+            << "not finished while the first message stands";
+        EXPECT_FALSE(start.ended(std::chrono::milliseconds(0))) << "the start did not wait for its answer";
+        start.signal(SIGKILL);
+        ASSERT_TRUE(start.ended(std::chrono::seconds(60)));
+        EXPECT_EQ(saveMessage(nextStart(run)), "");
+        break;
+      }
+      case Start::killedInTheFinish:
+      case Start::endedInTheFinish: {
+        const bool killedThere = row.start == Start::killedInTheFinish;
+        environment.push_back("TESSAVIR_TEST_SIGNAL_AT=finish block=" + std::to_string(killedThere ? SIGKILL : SIGSTOP));
+        ChildCopy start = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+        if (!killedThere) {
+          ASSERT_TRUE(within(std::chrono::seconds(120), [&] { return processState(start.pid()) == 'T'; }))
+              << "the finish did not begin";
+          start.signal(SIGTERM);
+          start.signal(SIGCONT);
+        }
+        const std::optional<int> status = start.ended(std::chrono::seconds(120));
+        ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == (killedThere ? SIGKILL : SIGTERM));
+        EXPECT_FALSE(readBytes(names.front()) == bytes[large.text()]) << "the finish was not under way";
+        const Said said = nextStart(run);
+        EXPECT_EQ(saveMessage(said), "");
+        EXPECT_TRUE(logged(said, "finished the interrupted save of " + names.front()));
+        break;
+      }
+    }
+    expectWhole(names, large);
+    expectNothingLeft(run, names.size());
+    EXPECT_TRUE(leftInCache(run.home + "/.local/state/tessavir").empty()) << "the state folder's record stayed";
+  }
+}
+
+// Two crashed saves of one file, the cache then lost: the state folder's
+// records are settled by when each was last written, the newest first,
+// whichever of them the folder lists first. The later save wins under both
+// names; the earlier is kept beside, told as changed since.
+TEST_F(InterruptedSaves, OfTwoCrashedSavesWithTheCacheLostTheLaterWins) {
+  for (const bool firstSavedLast : {false, true}) {
+    SCOPED_TRACE(firstSavedLast ? "the first record written last" : "the second record written last");
+    const Run run = newRun();
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    ChildCopy second = saving(run, names.back(), laterPicture, "record written=" + std::to_string(SIGKILL),
+                              {"TESSAVIR_TEST_WAIT_FOR_GO=1"});
+    ASSERT_TRUE(second.readLineAfter("ready"));
+    ASSERT_NO_FATAL_FAILURE(killedAt("part copied", run, names.front()));
+    second.writeLine("go");
+    expectKilled(second);
+    fs::remove_all(run.home + "/cache");
+    const std::string state = run.home + "/.local/state/tessavir";
+    std::string first, last;
+    for (const auto& entry : fs::directory_iterator(state))
+      (entry.path().string().ends_with("-hl.tif.record") ? first : last) = entry.path().string();
+    ASSERT_FALSE(first.empty() || last.empty()) << "not both records in the state folder";
+    if (firstSavedLast) std::swap(first, last);
+    const time_t now = time(nullptr);
+    for (const auto& [record, when] : {std::pair{first, now - 60}, std::pair{last, now}}) {
+      const timespec times[2] = {{when, 0}, {when, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, record.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    const Said said = nextStart(run);
+    const std::string& earlier = firstSavedLast ? names.back() : names.front();
+    const std::string kept = run.folder + (firstSavedLast ? "/hl_b (new copy).tif" : "/hl (new copy).tif");
+    EXPECT_EQ(saveMessage(said), changedSince(earlier, kept));
+    expectWhole(names, firstSavedLast ? newPicture : laterPicture);
+    EXPECT_TRUE(readBytes(kept) == bytes[(firstSavedLast ? laterPicture : newPicture).text()])
+        << "the earlier save's picture is not whole";
+    expectNothingLeft(run, names.size() + 1);
+    EXPECT_TRUE(leftInCache(state).empty()) << "a record stayed in the state folder";
+  }
+}
+
+// A state folder the copy cannot use as it is, the cache then lost with
+// the temporary folder: the record was kept where only this user can write
+// all the same, and the next start finishes the copy. Where there is no
+// such folder at all, every start says so before anything is saved.
+TEST_F(InterruptedSaves, ASaveIsRepairedWhateverTheStateFolderOrSaidUnprotected) {
+  const struct {
+    const char* what;
+    std::function<void(const Run& run, std::vector<std::string>& environment)> setUp;
+    bool protectedSave = true;
+  } rows[] = {
+      {"a home of mode 0775, the cache in the temporary folder",
+       [](const Run& run, std::vector<std::string>&) { chmod(run.home.c_str(), 0775); }},
+      {"a state folder of mode 0777",
+       [](const Run& run, std::vector<std::string>&) {
+         fs::create_directories(run.home + "/.local/state/tessavir");
+         chmod((run.home + "/.local/state/tessavir").c_str(), 0777);
+       }},
+      {"a read-only state folder",
+       [](const Run& run, std::vector<std::string>&) {
+         fs::create_directories(run.home + "/.local/state/tessavir");
+         chmod((run.home + "/.local/state/tessavir").c_str(), 0555);
+       }},
+      {"XDG_STATE_HOME naming a file",
+       [](const Run& run, std::vector<std::string>& environment) {
+         writeBytes(run.home + "/a-file", {1});
+         environment.push_back("XDG_STATE_HOME=" + run.home + "/a-file");
+       }},
+      {"no folder only this user can write",
+       [](const Run& run, std::vector<std::string>& environment) {
+         chmod(run.home.c_str(), 0775);
+         fs::create_directories(run.top + "/open");
+         chmod((run.top + "/open").c_str(), 0777);
+         environment.push_back("TESSAVIR_TEST_VAR_TMP=" + run.top + "/open");
+       },
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Run run = newRun();
+    // The temporary folder, sticky as /tmp is, apart from the home.
+    const std::string temporary = run.top + "/tmp";
+    fs::create_directories(temporary);
+    chmod(temporary.c_str(), 01777);
+    std::vector<std::string> environment = {"TMPDIR=" + temporary};
+    row.setUp(run, environment);
+    for (std::string& setting : environment) {
+      const std::string name = setting.substr(0, setting.find('=') + 1);
+      std::erase_if(run.environment, [&](const std::string& s) { return s.starts_with(name); });
+      run.environment.push_back(setting);
+    }
+    const std::vector<std::string> names = linkedFile(run.folder, bytes[oldPicture.text()]);
+    ChildCopy killed = saving(run, names.front(), newPicture, "part copied=" + std::to_string(SIGKILL));
+    const Said saving = hear(killed);
+    const std::optional<int> status = killed.ended(std::chrono::seconds(120));
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << "the step was not reached";
+    const std::string warning = "A save into a file of several names that is interrupted can be repaired only while "
+                                "the cache folder lasts: no folder that only you can write was found to keep its record";
+    const auto warned = [&](const Said& said) {
+      return std::any_of(said.messages.begin(), said.messages.end(),
+                         [&](const std::string& m) { return m.starts_with(warning); });
+    };
+    EXPECT_EQ(warned(saving), !row.protectedSave) << "what the start said before the save";
+    fs::remove_all(run.home + "/cache");
+    for (const auto& entry : fs::directory_iterator(temporary)) fs::remove_all(entry.path());
+    const Said said = nextStart(run);
+    EXPECT_EQ(warned(said), !row.protectedSave);
+    EXPECT_EQ(logged(said, "finished the interrupted save of " + names.front()), row.protectedSave);
+    if (row.protectedSave) expectWhole(names, newPicture);
+    chmod(run.home.c_str(), 0755);
+  }
+}
+
+// What a crash leaves beside a file does not stay there unsaid. The copy
+// killed once its record in the state folder is written, before the
+// cache's, the cache then emptied: the next start finishes it. A new file
+// killed before any record named it, in a copy into the file or a save
+// renamed over it, the cache then emptied: the file is as it was, and
+// opening a file of its folder moves the new file into sight and says so.
+// A part of a record that an earlier version kept beside the new file goes
+// when a file of its folder is opened.
+TEST_F(InterruptedSaves, WhatACrashLeavesBesideAFileIsSettledOrToldOf) {
+  const auto oneFile = [](const std::string& folder, const std::vector<uint8_t>& old) {
+    writeBytes(folder + "/one.tif", old);
+    return std::vector<std::string>{folder + "/one.tif"};
+  };
+  const struct {
+    const char* what;
+    std::function<std::vector<std::string>(const std::string&, const std::vector<uint8_t>&)> make;
+    const char* step;  // nullptr: a part record planted beside instead
+    bool finishedAtTheStart;
+  } rows[] = {{"killed once the state folder's record is written", linkedFile, "state record written", true},
+              {"a copy into the file killed before its records", linkedFile, "new file written", false},
+              {"a save renamed over the file killed before the rename", oneFile, "new file written", false},
+              {"a part record an earlier version left beside", linkedFile, nullptr, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Run run = newRun();
+    const std::vector<std::string> names = row.make(run.folder, bytes[oldPicture.text()]);
+    if (row.step) {
+      ASSERT_NO_FATAL_FAILURE(killedAt(row.step, run, names.front()));
+      ASSERT_EQ(hidden(run.folder).size(), 1u);
+    } else {
+      writeBytes(run.folder + "/.tessavir-99999999-1-hl.tif.record.part", std::vector<uint8_t>(25000, 7));
+    }
+    fs::remove_all(run.home + "/cache");
+    const Said atStart = nextStart(run);
+    EXPECT_EQ(saveMessage(atStart), "");
+    EXPECT_EQ(logged(atStart, "finished the interrupted save of " + names.front()), row.finishedAtTheStart);
+    std::vector<std::string> environment = run.environment;
+    environment.push_back("TESSAVIR_TEST_OPEN=" + names.back());
+    ChildCopy opening = ChildCopy::ofThisTest("ReplacedFileCopy.DISABLED_StartsAndSaves", environment);
+    const Said opened = hear(opening);
+    EXPECT_TRUE(opening.succeeded());
+    const std::string kept = ExtractFilePath(names.front()) + ChangeFileExt(ExtractFileName(names.front()), "") +
+                             " (new copy).tif";
+    const bool told = row.step && !row.finishedAtTheStart;
+    EXPECT_EQ(saveMessage(opened), told ? "A save of " + names.front() + " was interrupted and no record of it was "
+                                          "found: its hidden new file was moved to " + kept + ".  It may be incomplete."
+                                        : "");
+    if (told) EXPECT_TRUE(readBytes(kept) == bytes[newPicture.text()]) << "the new file kept is not whole";
+    expectWhole(names, row.finishedAtTheStart ? newPicture : oldPicture);
+    EXPECT_TRUE(hidden(run.folder).empty()) << "a hidden file stays";
+    expectNothingLeft(run, names.size() + (told ? 1 : 0));
+    EXPECT_TRUE(leftInCache(run.home + "/.local/state/tessavir").empty()) << "a record stayed in the state folder";
+  }
 }
 
 // The folder renamed after the kill: the start says that neither the file

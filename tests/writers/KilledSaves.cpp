@@ -88,12 +88,17 @@ void KilledSaves::addPicture(const Picture& picture) {
 KilledSaves::Run KilledSaves::newRun(bool asAnotherUser) {
   Run run;
   const std::string top = h.tempPath("run" + std::to_string(++runs));
+  run.top = top;
   run.home = top + "/home";
   run.folder = top + "/files";
   fs::create_directories(run.home);
   fs::create_directories(run.folder);
+  // The folder that stands for /var/tmp, sticky as that is.
+  const std::string durable = top + "/var-tmp";
+  fs::create_directories(durable);
+  chmod(durable.c_str(), 01777);
   run.environment = {"HOME=" + run.home, "XDG_CACHE_HOME=" + run.home + "/cache", "XDG_CONFIG_HOME=" + run.home,
-                     "TMPDIR=" + run.home};
+                     "TMPDIR=" + run.home, "TESSAVIR_TEST_VAR_TMP=" + durable};
   if (asAnotherUser) {
     EXPECT_EQ(chown(run.home.c_str(), nobody, nogroup), 0);
     run.environment.push_back("TESSAVIR_TEST_USER=65534:65534");

@@ -56,7 +56,7 @@ class KilledSaves : public ::testing::Test {
   void addPicture(const Picture& picture);
 
   struct Run {
-    std::string home, folder;
+    std::string top, home, folder;  // top holds the others
     std::vector<std::string> environment;
     std::string cache() const { return home + "/cache/tessavir"; }
   };

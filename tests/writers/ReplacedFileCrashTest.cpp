@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +23,14 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "KilledSaves.h"
 #include "SessionFixture.h"
 #include "app/MainWindow.h"
 #include "app/ScratchFiles.h"
+#include "platform/CacheFolder.h"
 #include "platform/ScratchFolder.h"
 #include "support/FilesAndCommands.h"
 #include "vcl/Application.h"
@@ -58,11 +61,13 @@ struct Way {
 
 // Into room made ahead of the old bytes (where the file system makes it),
 // and over the old bytes.
-const std::vector<Step> roomSteps = {{"new file written", false, false}, {"record written", true, true},
+const std::vector<Step> roomSteps = {{"new file written", false, false}, {"state record written", false, false},
+                                     {"record written", true, true},
                                      {"room made", true, true},         {"part copied", true, true},
                                      {"written ahead", true, true},     {"copied", true, true},
                                      {"record removed", true, false}};
-const std::vector<Step> copySteps = {{"new file written", false, false}, {"record written", true, true},
+const std::vector<Step> copySteps = {{"new file written", false, false}, {"state record written", false, false},
+                                     {"record written", true, true},
                                      {"part copied", true, true},       {"copied", true, true},
                                      {"record removed", true, false}};
 
@@ -119,13 +124,23 @@ class KilledAtEachStep : public KilledSaves, public ::testing::WithParamInterfac
 // waits for another copy tells the waiting form's text ("waiting <text>"),
 // and the form's message loop ticks ("tick") until the lock comes, or until
 // the test's "give up" presses Give Up. With TESSAVIR_TEST_STAY it then
-// runs its message loop, telling what it shows, until the test ends the
-// conversation. It says "done" at its end.
+// runs its message loop, telling what it shows as it shows it, until the
+// test ends the conversation. With TESSAVIR_TEST_NOBODY_ANSWERS nobody answers its first
+// message: the message stays up, its loop running, until the copy is ended.
+// TESSAVIR_TEST_VAR_TMP stands for /var/tmp. It says "done" at its end.
 TEST(ReplacedFileCopy, DISABLED_StartsAndSaves) {
   ASSERT_TRUE(becomeTestUser());
-  Harness h([](Harness&) {
+  if (const char* durable = std::getenv("TESSAVIR_TEST_VAR_TMP")) setDurableTemporaryFolder(durable);
+  Harness h([](Harness& h) {
     setScratchFolder("");
     claimScratchFolder(programScratchFiles());
+    if (std::getenv("TESSAVIR_TEST_NOBODY_ANSWERS"))
+      h.whileMessageShown = [] {
+        for (;;) {
+          Application->ProcessMessages();
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      };
   });
   Application->ProcessMessages();
   size_t toldLines = 0, toldMessages = 0;
@@ -162,6 +177,10 @@ TEST(ReplacedFileCopy, DISABLED_StartsAndSaves) {
     tell();
   }
   if (std::getenv("TESSAVIR_TEST_STAY")) {
+    // Told also from inside what the loop runs (a finish shown as a command).
+    TTimer telling(nullptr);
+    telling.setInterval(20);
+    telling.OnTimer = [&](TObject*) { tell(); };
     pollfd parent{STDIN_FILENO, POLLIN, 0};
     while (poll(&parent, 1, 20) == 0) {
       Application->ProcessMessages();
