@@ -101,8 +101,9 @@ ReverseHsiBytes::ReverseHsiBytes(float hueScale) : angleFactors(size_t(256) * 25
 ReverseHsiBytes::Values ReverseHsiBytes::valuesOf(int hue, int saturation, int intensity) const {
   const double i = intensities[intensity];
   const double m = clamp01(unsaturated[saturation] * i);
-  const double angle = clamp01(i * angleFactors[size_t(hue) * 256 + size_t(saturation)]);
-  return {m, angle, clamp01(3.0 * i - (m + angle))};
+  // The rest of the intensity takes the angle's value before it is clamped.
+  const double angle = i * angleFactors[size_t(hue) * 256 + size_t(saturation)];
+  return {m, clamp01(angle), clamp01(3.0 * i - (m + angle))};
 }
 
 bool ReverseHsiBytes::values(int hue, int saturation, int intensity, double (&rgb)[3]) const {

@@ -42,7 +42,8 @@ class ReverseHsiBytes {
 
  private:
   // In sector k the colour k comes from the angle, the one after it from
-  // the rest of the intensity and the one before it from the saturation
+  // the rest of the intensity (3i less the other two, the angle's value
+  // taken before it is clamped) and the one before it from the saturation
   // alone.
   struct Values {
     double least, angle, rest;

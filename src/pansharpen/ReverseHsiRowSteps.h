@@ -54,8 +54,7 @@ int ReverseHsiBytes::rowSteps(const unsigned char* hue, const unsigned char* sat
       const F ratio = Lanes::gatherFloats([&](int j) { return angleRatios[h[j]]; });
       const F m = Lanes::mul(Lanes::sub(oneF, s), i);
       const F angle = Lanes::mul(i, Lanes::add(oneF, Lanes::mul(s, ratio)));
-      const F rest =
-          Lanes::sub(Lanes::mul(threeF, i), Lanes::add(clampF(m), clampF(angle)));
+      const F rest = Lanes::sub(Lanes::mul(threeF, i), Lanes::add(clampF(m), angle));
       I in[3];  // angle, rest, least
       F doubtful = Lanes::orF(bytesOf(angle, in[0]), bytesOf(rest, in[1]));
       doubtful = Lanes::orF(doubtful, bytesOf(m, in[2]));

@@ -99,13 +99,14 @@ TEST(ReverseHsi, EveryHueByteOnALargePlaneFollowsTheFormula) {
       double rgb[3] = {1, 1, 1};
       if (h < 2 * pi) {
         // The sector's first colour from the angle, the one before it from
-        // the saturation, the third the rest of the intensity.
+        // the saturation, the third the rest of the intensity; the first
+        // and the third clamped once the third is worked out.
         const int sector = h < 2 * pi / 3 ? 0 : h < 4 * pi / 3 ? 1 : 2;
         const double phi = h - sector * 2 * pi / 3;
         const double low = unit(i * (1 - s));
-        const double high = unit(i * (1 + s * std::cos(phi) / std::cos(pi / 3 - phi)));
+        const double high = i * (1 + s * std::cos(phi) / std::cos(pi / 3 - phi));
         rgb[(sector + 2) % 3] = low;
-        rgb[sector] = high;
+        rgb[sector] = unit(high);
         rgb[(sector + 1) % 3] = unit(3 * i - (low + high));
       }
       const unsigned char got[3] = {p.r[size_t(r) * columns + c], p.g[size_t(r) * columns + c],
