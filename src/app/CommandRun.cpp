@@ -1,9 +1,7 @@
 #include "app/CommandRun.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,38 +31,6 @@ bool setsTheMenus(const std::string& item) {
   return items.count(item) != 0;
 }
 
-// The band slots' file names and extensions.
-struct SlotNames {
-  std::array<std::string, TMainWindow::slotCount> names, extensions;
-  explicit SlotNames(const TMainWindow& w) {
-    std::copy_n(w.fileNameSlots, names.size(), names.begin());
-    std::copy_n(w.extensionSlots, extensions.size(), extensions.begin());
-  }
-  bool sameAt(const TMainWindow& w, size_t slot) const {
-    return w.fileNameSlots[slot] == names[slot] && w.extensionSlots[slot] == extensions[slot];
-  }
-};
-
-// Commands that read a band through another slot move the files' names
-// there and leave them so. The next run reads the files as they were
-// opened: a slot that still holds what the last finished run left gets
-// back what it held before that run. The point spectra's moved names are
-// kept for their form, which puts them in order itself.
-struct LastRunsSlots {
-  std::optional<SlotNames> before, left;
-};
-LastRunsSlots lastRunsSlots;
-
-void putBackNamesMovedByLastRun(TMainWindow& w) {
-  if (!lastRunsSlots.left || w.namesPastPanSlot) return;
-  const SlotNames& before = *lastRunsSlots.before;
-  for (size_t slot = 0; slot < before.names.size(); ++slot)
-    if (lastRunsSlots.left->sameAt(w, slot)) {
-      w.fileNameSlots[slot] = before.names[slot];
-      w.extensionSlots[slot] = before.extensions[slot];
-    }
-}
-
 // What a command may change of the session, taken as it begins: every form
 // (the main window's log keeps what it logged), the session's values, the
 // band arrays in the slots and how the pictures lie.
@@ -75,8 +41,7 @@ class RunRecord {
         session_(w),
         arrays_(w.slotArrays()),
         lies_(recordPictureLies()),
-        earlyEnds_(Application->earlyEnds()),
-        lastRunsSlots_(lastRunsSlots) {
+        earlyEnds_(Application->earlyEnds()) {
     const std::set<const TControl*> log = {w.Memo1};
     for (TForm* form : Application->forms()) forms_.emplace_back(form, form->record(form == &w ? log : noControls));
   }
@@ -91,7 +56,6 @@ class RunRecord {
       for (const auto& [form, record] : forms_)
         if (record->visible == shownThen) form->restoreRecord(*record);
     session_.putBack(w_);
-    lastRunsSlots = lastRunsSlots_;
     lies_();
   }
 
@@ -102,7 +66,6 @@ class RunRecord {
   std::set<const void*> arrays_;
   std::function<void()> lies_;
   int earlyEnds_;
-  LastRunsSlots lastRunsSlots_;
   std::vector<std::pair<TForm*, std::unique_ptr<FormRecord>>> forms_;
 };
 
@@ -183,17 +146,23 @@ void awaitForm(TForm& form, std::function<void()> release) {
 void awaitedStepDone() { waiting.stepDone = true; }
 
 void runMenuCommand(TMainWindow& w, const std::string& item, const std::function<void()>& command) {
+  // An item that answers while another command runs (File | Exit) leaves
+  // that command's session as it stands.
+  static int depth = 0;
+  struct Nested {
+    Nested() { ++depth; }
+    ~Nested() { --depth; }
+  } nested;
   // Another command ends a wait: what the waiting run did is kept.
-  waiting = Waiting{};
+  if (depth == 1) waiting = Waiting{};
+  // Every command, an open among them, starts from the files as they were
+  // opened, whatever the command before it moved.
+  if (depth == 1 && item != "Close1" && item != "Exit1") w.putBackOpenedFiles();
   if (setsTheMenus(item)) {
-    // A file opened goes where the names stand; anything else starts anew.
-    if (item != "Open1") lastRunsSlots = {};
     command();
     return;
   }
   auto run = std::make_unique<RunRecord>(w);
-  putBackNamesMovedByLastRun(w);
-  const SlotNames found(w);
   named = Waiting{};
   try {
     command();
@@ -208,6 +177,5 @@ void runMenuCommand(TMainWindow& w, const std::string& item, const std::function
     endEarly(*run, form.release);
     return;
   }
-  lastRunsSlots = {found, SlotNames(w)};
   if (form.form && form.form->Visible()) waiting = {std::move(run), form.form, std::move(form.release)};
 }

@@ -163,6 +163,7 @@ void TMainWindow::Open1Click(TObject*) {
       Memo1->Lines->Add(path);
       fileCounter = slot;
     }
+    keepOpenedFiles(files);
     setupMenusForOpenedFiles();
     applyCountStep(this, files);
   }

@@ -160,6 +160,9 @@ void TMainWindow::TasseledCapTransformation1Click(TObject*) {
   disableSixBandMenus();
   if (inputBoxResetPending) imageProcessingInputBox->resetGrayscaleDefaults();
   inputBoxResetPending = false;
+  // The bands are read as 8-bit bands, whatever depth an earlier command
+  // set: with a deeper one the loaders would keep 16-bit bands alone.
+  dataBitDepth = 0;
   guarded([&] { transform(*this); },
           [&] {
             delete geotiffFileController;

@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "session/AllocationManager.h"
@@ -141,6 +142,18 @@ bool Session::getBatchSubsetRunning() const { return batchSubsetRunning; }
 bool Session::getBatchSubsetSelected() const { return batchSubsetSelected; }
 void Session::setOutputBaseName(const std::string& name) { outputBaseName = name; }
 void Session::setFirstFileName(const std::string& name) { fileNameSlots[0] = name; }
+
+void Session::keepOpenedFiles(int files) {
+  openedFiles = files;
+  std::copy(std::begin(fileNameSlots), std::end(fileNameSlots), std::begin(openedNameSlots));
+  std::copy(std::begin(extensionSlots), std::end(extensionSlots), std::begin(openedExtensionSlots));
+}
+
+void Session::putBackOpenedFiles() {
+  std::copy(std::begin(openedNameSlots), std::end(openedNameSlots), std::begin(fileNameSlots));
+  std::copy(std::begin(openedExtensionSlots), std::end(openedExtensionSlots), std::begin(extensionSlots));
+  namesPastPanSlot = 0;
+}
 
 double Session::getExtentScaleX1() const { return extentScaleX1; }
 double Session::getExtentScaleY1() const { return extentScaleY1; }

@@ -35,6 +35,14 @@ struct SessionState {
   // A point-spectrum set of this many files moved the names of files 4 and
   // up one slot on, past the pan slot, for its form (0: names as opened).
   int namesPastPanSlot = 0;
+  // The slots as File | Open filled them, and how many it filled. Every
+  // command starts from these, whatever ran before it: one that reads a
+  // band through another slot moves the names for its own run only; and
+  // the file counter, which a command that used the session sets to 0,
+  // does not tell how many files the session holds.
+  std::string openedNameSlots[slotCount];
+  std::string openedExtensionSlots[slotCount];
+  int openedFiles = 0;
   std::string lastFileName;
   std::string lastSaveFileName;
   std::string outputBaseName;
@@ -320,6 +328,10 @@ class Session : public SessionState {
   bool getBatchSubsetSelected() const;
   void setOutputBaseName(const std::string& name);
   void setFirstFileName(const std::string& name);
+  // The slots as filled now are those File | Open filled (`files` of them).
+  void keepOpenedFiles(int files);
+  // The slots' names and extensions back to those File | Open put there.
+  void putBackOpenedFiles();
   double getExtentScaleX1() const;
   double getExtentScaleY1() const;
   double getExtentScaleX2() const;

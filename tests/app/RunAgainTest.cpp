@@ -7,56 +7,17 @@
 // printed with why.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "CommandSights.h"
 #include "RunResults.h"
 #include "WindowPictures.h"
 #include "app/MainWindow.h"
 #include "classify/KMeansLibrary.h"
-#include "support/FilesAndCommands.h"
 
 namespace {
-
-// The names of saved files carry a count of the saves: "saved3.tif" is
-// "saved#.tif". The free memory logged is the machine's.
-std::string withoutSaveCount(const std::string& text) {
-  static const std::regex count("saved[0-9]+"), memory("Free memory is: [0-9]+");
-  return std::regex_replace(std::regex_replace(text, count, "saved#"), memory, "Free memory is: #");
-}
-
-// The files a run wrote or changed, by their names less the save count, with their bytes.
-std::multimap<std::string, std::vector<uint8_t>> written(const FileStamps& before, const FileStamps& after) {
-  std::multimap<std::string, std::vector<uint8_t>> files;
-  for (const auto& [path, stamp] : after) {
-    const auto then = before.find(path);
-    if (then == before.end() || then->second != stamp)
-      files.emplace(withoutSaveCount(path.substr(path.find_last_of('/') + 1)), readBytes(path));
-  }
-  return files;
-}
-
-// What a run did: how it ended, what it told and logged, what it left.
-struct RunSeen {
-  bool endedEarly = false;
-  std::vector<std::string> told, logged;
-  std::set<std::string> forms;  // shown modally, in order of first showing
-  Pictures pictures;
-  std::multimap<std::string, std::vector<uint8_t>> files;
-};
-
-template <class Lines>
-std::string lines(const Lines& said) {
-  std::string text;
-  for (const std::string& line : said) text += "\n    \"" + line + "\"";
-  return text.empty() ? " nothing" : text;
-}
 
 // The commands whose second run works on what the first one made.
 const char* const onShownPicture = "it works on the picture shown, which its first run changed";
@@ -97,28 +58,9 @@ TEST_P(RunAgain, TheSecondRunDoesWhatTheFirstDid) {
       tally.skipped(row->item, own->second);
       continue;
     }
-    int earlyEnds = 0;
-    size_t messages = 0, logged = 0, modal = 0;
-    FileStamps filesBefore;
-    h.beforeCommand = [&] {
-      earlyEnds = Application->earlyEnds();
-      messages = h.messages.size();
-      logged = size_t(h.main()->Memo1->Lines->Count());
-      modal = h.modalForms.size();
-      filesBefore = fileStamps(h);
-    };
-    const auto ran = [&] {
-      RunSeen run;
-      run.endedEarly = Application->earlyEnds() != earlyEnds;
-      for (size_t i = messages; i < h.messages.size(); ++i) run.told.push_back(withoutSaveCount(h.messages[i].text));
-      const TStrings& log = *h.main()->Memo1->Lines;
-      for (int i = int(logged); i < log.Count(); ++i)
-        if (!log[i].starts_with("Elapsed processing time")) run.logged.push_back(withoutSaveCount(log[i]));
-      for (size_t i = modal; i < h.modalForms.size(); ++i) run.forms.insert(h.modalForms[i]);
-      run.pictures = windowPictures();
-      run.files = written(filesBefore, fileStamps(h));
-      return run;
-    };
+    RunWatch watch(h);
+    h.beforeCommand = [&] { watch.begin(); };
+    const auto ran = [&] { return watch.seen(); };
     if (!h.run(*row)) continue;
     const RunSeen first = ran();
     if (first.endedEarly) {
@@ -134,18 +76,18 @@ TEST_P(RunAgain, TheSecondRunDoesWhatTheFirstDid) {
     tally.checked(second.files.empty() ? "run twice" : "run twice, writing files");
     const std::string item = row->item;
     if (second.endedEarly) {
-      ADD_FAILURE() << item << " run again ends early, telling" << lines(second.told);
+      ADD_FAILURE() << item << " run again ends early, telling" << quotedLines(second.told);
       continue;
     }
-    EXPECT_EQ(first.told, second.told) << item << " tells" << lines(first.told) << "\n  and run again"
-                                       << lines(second.told);
+    EXPECT_EQ(first.told, second.told) << item << " tells" << quotedLines(first.told) << "\n  and run again"
+                                       << quotedLines(second.told);
     if (!logsOtherwise.count(item))
-      EXPECT_EQ(first.logged, second.logged) << item << " logs" << lines(first.logged) << "\n  and run again"
-                                           << lines(second.logged);
+      EXPECT_EQ(first.logged, second.logged) << item << " logs" << quotedLines(first.logged) << "\n  and run again"
+                                           << quotedLines(second.logged);
     EXPECT_EQ(first.forms, second.forms) << item << " run again shows other forms";
     EXPECT_TRUE(first.pictures == second.pictures)
         << item << " run again leaves other pictures in"
-        << lines(differingPictures(first.pictures, second.pictures));
+        << quotedLines(differingPictures(first.pictures, second.pictures));
     EXPECT_TRUE(first.files == second.files) << item << " run again writes other files or other bytes";
   }
 }

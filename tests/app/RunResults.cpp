@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "MenuReachTable.h"
 #include "app/MainWindow.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
+#include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "vcl/Application.h"
 
 namespace fs = std::filesystem;
 
@@ -108,4 +111,35 @@ std::string resultSince(const Harness& h, const std::string& item, const RunStar
       !windowsOnScreen().count(other->second.windowClosed))
     return std::string("closes ") + other->second.windowClosed;
   return "";
+}
+
+std::string withoutSaveCount(const std::string& text) {
+  static const std::regex count("saved[0-9]+"), memory("Free memory is: [0-9]+");
+  return std::regex_replace(std::regex_replace(text, count, "saved#"), memory, "Free memory is: #");
+}
+
+void RunWatch::begin() {
+  earlyEnds_ = Application->earlyEnds();
+  messages_ = h_.messages.size();
+  logged_ = h_.log().size();
+  modal_ = h_.modalForms.size();
+  files_ = fileStamps(h_);
+  picturesBefore_ = windowPictures();
+}
+
+RunSeen RunWatch::seen() const {
+  RunSeen run;
+  run.endedEarly = Application->earlyEnds() != earlyEnds_;
+  for (size_t i = messages_; i < h_.messages.size(); ++i) run.told.push_back(withoutSaveCount(h_.messages[i].text));
+  const std::vector<std::string>& log = h_.log();
+  for (size_t i = logged_; i < log.size(); ++i)
+    if (!log[i].starts_with("Elapsed processing time")) run.logged.push_back(withoutSaveCount(log[i]));
+  for (size_t i = modal_; i < h_.modalForms.size(); ++i) run.forms.insert(h_.modalForms[i]);
+  run.pictures = windowPictures();
+  for (const auto& [path, stamp] : fileStamps(h_)) {
+    const auto then = files_.find(path);
+    if (then == files_.end() || then->second != stamp)
+      run.files.emplace(withoutSaveCount(path.substr(path.find_last_of('/') + 1)), readBytes(path));
+  }
+  return run;
 }

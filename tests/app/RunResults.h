@@ -42,3 +42,42 @@ RunStart runStartNow(const Harness& h);
 
 // The result the command's run showed since it started, in words ("" when none).
 std::string resultSince(const Harness& h, const std::string& item, const RunStart& start);
+
+// The names of saved files carry a count of the saves: "saved3.tif" is
+// "saved#.tif". The free memory logged is the machine's.
+std::string withoutSaveCount(const std::string& text);
+
+// What a run did: how it ended, what it told and logged (its elapsed time
+// left out), the forms it showed modally, the windows' pictures after it
+// and the files it wrote or changed, by their names less the save count.
+struct RunSeen {
+  bool endedEarly = false;
+  std::vector<std::string> told, logged;
+  std::set<std::string> forms;
+  Pictures pictures;
+  std::multimap<std::string, std::vector<uint8_t>> files;
+};
+// Watches runs: begin just before the command, seen once it has run.
+class RunWatch {
+ public:
+  explicit RunWatch(const Harness& h) : h_(h) {}
+  void begin();
+  RunSeen seen() const;
+  // The pictures as the run found them.
+  const Pictures& picturesBefore() const { return picturesBefore_; }
+
+ private:
+  const Harness& h_;
+  int earlyEnds_ = 0;
+  size_t messages_ = 0, logged_ = 0, modal_ = 0;
+  FileStamps files_;
+  Pictures picturesBefore_;
+};
+
+// Lines of text, one a line, for a failure's message.
+template <class Lines>
+std::string quotedLines(const Lines& said) {
+  std::string text;
+  for (const std::string& line : said) text += "\n    \"" + line + "\"";
+  return text.empty() ? " nothing" : text;
+}

@@ -37,7 +37,7 @@ ChildEnding readInProcess(const ModisSetRequest& request, const HdfReaderLimits&
   hdfreply::Writer reply([&](const void* bytes, size_t count) {
     return taken = take(static_cast<const char*>(bytes), count);
   });
-  readModisDataSet(request.fileName, request.setIndex, request.expectedSize, reply);
+  readModisDataSet(request.fileName, request.setIndex, request.expectedSize, request.setName, reply);
   ChildEnding ending;
   ending.kind = taken ? ChildEnding::exited : ChildEnding::stopped;
   return ending;

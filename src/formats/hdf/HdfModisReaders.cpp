@@ -9,8 +9,10 @@
 #include "session/AllocationManager.h"
 #include "vcl/Application.h"
 
-// Band n of each product is data set n + firstSetOffset, counted in file
-// order from 0, whichever way the band was chosen.
+// Band n of each product is the data set the file names sur_refl_b0n (the
+// daily products' sur_refl_b0n_1), where it names its sets; else data set
+// n + firstSetOffset, counted in file order from 0, whichever way the band
+// was chosen.
 const ModisProduct mod09gq{"MOD09GQ", "MYD09GQ", 2, 4800, 0};
 const ModisProduct mod09q1{"MOD09Q1", "MYD09Q1", 2, 4800, -1};
 const ModisProduct mod09a1{"MOD09A1", "MYD09A1", 7, 2400, 0};
@@ -63,8 +65,8 @@ int16_t** HDF_FILE_CONTROLLER::readModisBandNumber(const ModisProduct& product,
     Refuse("Not an HDF file.");
     return nullptr;
   }
-  const ModisSetReply reply =
-      readModisSet({fileName, band + product.firstSetOffset, product.size});
+  const ModisSetReply reply = readModisSet(
+      {fileName, band + product.firstSetOffset, product.size, "sur_refl_b0" + std::to_string(band)});
   for (int32_t reference : reply.passedReferences)
     hdfLog("SD Reference number is:  " + std::to_string(reference));
   if (reply.hasDimensions) {

@@ -50,7 +50,8 @@ ChildEnding runReaderProgram(const ModisSetRequest& request, const HdfReaderLimi
   return runChildProgram(
       program,
       {request.fileName, std::to_string(request.setIndex), std::to_string(request.expectedSize),
-       std::to_string(limits.memoryBytes), std::to_string(int64_t(std::ceil(limits.cpuSeconds)))},
+       std::to_string(limits.memoryBytes), std::to_string(int64_t(std::ceil(limits.cpuSeconds))),
+       request.setName},
       readerEnvironment(limits), limits.wallSeconds, take, [] { feedback().pump(); });
 }
 
@@ -101,6 +102,7 @@ class ReplyReader {
 
   static size_t recordBytes(uint8_t kind) {
     switch (kind) {
+      case hdfreply::named: return 1;
       case hdfreply::passed: return 5;
       case hdfreply::dimensions: return 17;
       case hdfreply::samples: return 13;
@@ -119,22 +121,30 @@ class ReplyReader {
   }
   bool record() {
     const uint8_t kind = uint8_t(pending_[0]);
-    const bool read = kind == hdfreply::passed       ? passedSet()
+    const bool read = kind == hdfreply::named        ? named()
+                      : kind == hdfreply::passed     ? passedSet()
                       : kind == hdfreply::dimensions ? dimensions()
                       : kind == hdfreply::samples    ? samples()
                                                      : end();
     pending_.clear();
     return read;
   }
+  bool named() {
+    if (request_.setName.empty() || reply_.foundByName || reply_.hasDimensions || !reply_.passedReferences.empty())
+      return refuse("a data set found by a name not asked for");
+    reply_.foundByName = true;
+    return true;
+  }
   bool passedSet() {
-    if (reply_.hasDimensions || int(reply_.passedReferences.size()) >= request_.setIndex)
+    if (reply_.foundByName || reply_.hasDimensions || int(reply_.passedReferences.size()) >= request_.setIndex)
       return refuse("more data sets passed over than asked");
     reply_.passedReferences.push_back(field(0));
     feedback().stepProgress();
     return true;
   }
   bool dimensions() {
-    if (reply_.hasDimensions || int(reply_.passedReferences.size()) != request_.setIndex)
+    if (reply_.hasDimensions ||
+        (!reply_.foundByName && int(reply_.passedReferences.size()) != request_.setIndex))
       return refuse("dimensions out of order");
     reply_.hasDimensions = true;
     reply_.rank = field(0);

@@ -27,12 +27,16 @@ struct ModisSetRequest {
   std::string fileName;
   int setIndex = 0;      // 0-based, file order
   int expectedSize = 0;  // rows = columns of a band
+  // Where the file names its data sets, the one of this name (or this name
+  // and "_1", the first layer of a daily product) is taken instead.
+  std::string setName;
 };
 
 // What came back: the references of the sets passed over, the dimensions
 // of the set asked for, and its samples when they were read; failure says
 // why there is no band ("" when the file simply holds none).
 struct ModisSetReply {
+  bool foundByName = false;
   std::vector<int32_t> passedReferences;
   bool hasDimensions = false;
   int32_t rank = 0, rows = 0, columns = 0, numberType = 0;

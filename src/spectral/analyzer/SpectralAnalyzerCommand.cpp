@@ -84,7 +84,8 @@ const char* const bitDepthMessage =
 void TMainWindow::spectralAnalyzer(int analysisType) {
   spectralResultShown = true;
   const SpectralMode* initial = analyzer::findSpectralMode(analysisType);
-  if (initial && initial->sevenFileMode && fileCounter == 6) analysisType = initial->sevenFileMode;
+  // Seven files opened take the seven-file mode, whatever ran before.
+  if (initial && initial->sevenFileMode && openedFiles == 7) analysisType = initial->sevenFileMode;
   const SpectralMode* mode = analyzer::findSpectralMode(analysisType);
   Form44->setImage2ColorBarHidden(false);
   analyzer::showReadouts(*this);

@@ -1,6 +1,9 @@
 // The point spectra: each band of the armed set converted to reflectance
 // (or the set's other normalised value), read at the picks of both groups.
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/GapForm.h"
 #include "app/MainWindow.h"
@@ -135,6 +138,18 @@ bool TspectralForm::computePointSpectra() {
   if (withGroup2) spectralCriteriaForm->allocateSecondSpectrum(set->secondSpectrum);
   if (spectrumMode == 1 || spectrumMode == 21) gapForm->setThermalHighGain(gapForm->highGainRadioButton->Checked());
   TMainWindow& w = *MainWindow;
+  // The band files are those the set was armed with, in the slots for this
+  // computation only.
+  struct ArmedFiles {
+    TMainWindow& w;
+    std::vector<std::string> now;
+    ArmedFiles(TMainWindow& w, const std::vector<std::string>& armed)
+        : w(w), now(w.fileNameSlots, w.fileNameSlots + TMainWindow::slotCount) {
+      std::copy(armed.begin(), armed.begin() + std::min<ptrdiff_t>(ptrdiff_t(armed.size()), TMainWindow::slotCount),
+                w.fileNameSlots);
+    }
+    ~ArmedFiles() { std::copy(now.begin(), now.end(), w.fileNameSlots); }
+  } files(w, armedFiles);
   graphicsProcessor processor;
   AllocationManager memory;
   const bool measured = Form52->RadioButton1->Checked();

@@ -176,6 +176,7 @@ bool Generator::sizesMatch() {
 void Generator::arm() {
   TspectralForm& form = *spectralForm;
   form.setAccepted(true);
+  form.keepArmedFiles(w.fileNameSlots, TMainWindow::slotCount);
   const int first = slotOf(1);
   const int rows = analyzer::slotRows(w, first), columns = analyzer::slotColumns(w, first);
   switch (set.loading) {
@@ -409,13 +410,14 @@ void Generator::run16Bit() {
 }  // namespace
 
 void TMainWindow::pointSpectrumGenerator(int mode) {
-  if (fileCounter == 6 && mode == 3) mode = 20;
-  if (fileCounter == 6 && mode == 1) mode = 21;
+  // The files opened choose the set, whatever ran before.
+  if (openedFiles == 7 && mode == 3) mode = 20;
+  if (openedFiles == 7 && mode == 1) mode = 21;
   const BandSet* set = points::bandSet(mode);
   const bool hdf = extensionSlots[0] == ".HDF" || extensionSlots[0] == ".hdf";
   if (std::all_of(extensionSlots, extensionSlots + 4, isTiff)) {
     const bool fits = set && (set->loading == Loading::geoTiff8 || set->loading == Loading::geoTiff16) &&
-                      set->bits == bitsPerSample && set->files <= fileCounter + 1;
+                      set->bits == bitsPerSample && set->files <= openedFiles;
     if (!fits) {
       Refuse(
           "You may have input a file type incompatible with your menu selection, i.e. an 8-bit file instead of a "
@@ -450,7 +452,7 @@ void runOwnSet(TMainWindow& w, int mode, const char* typeMessage) {
   // The four-band sets close their menus (and File | Open) whatever the files.
   if (set.firstBandOnly) (w.*set.disableMenus)();
   const bool tiffs = std::all_of(w.extensionSlots, w.extensionSlots + set.files, isTiff);
-  if (!tiffs || w.bitsPerSample != set.bits || set.files > w.fileCounter + 1) {
+  if (!tiffs || w.bitsPerSample != set.bits || set.files > w.openedFiles) {
     Refuse(typeMessage);
     return;
   }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "vcl/Vcl.h"
@@ -120,6 +121,10 @@ class TspectralForm : public TForm, private SpectralFormValues {
   }
   void setRows(int r) { rows = r; }
   void setColumns(int c) { columns = c; }
+  // The slots' file names as the set was armed: its 16-bit bands are read
+  // from these, whatever a command run since (a zoom, another command) did
+  // with the session's names.
+  void keepArmedFiles(const std::string* names, int count) { armedFiles.assign(names, names + count); }
   int getRows() const { return rows; }
   int getColumns() const { return columns; }
   unsigned char** byteBand(int k) const { return bandArrays8[k - 1]; }  // band 1 to 9
@@ -166,6 +171,7 @@ class TspectralForm : public TForm, private SpectralFormValues {
   uint16_t** rapidEyeBandArrays[5] = {};
   int16_t** modisBandArrays[7] = {};
   int rows = 0, columns = 0;
+  std::vector<std::string> armedFiles;
 };
 
 extern TspectralForm* spectralForm;

@@ -130,6 +130,7 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
     int band;              // the one whose reading once broke
     const char* refusal;   // the first message; none for a file shown
     const char* why;       // the start of the log line that says why, when there is one
+    int shownSet = -1;     // a file shown: the data set shown, the band's by name or, by default, by place
   };
   const Case cases[] = {
       // Refused by the structure check before any reader runs.
@@ -142,8 +143,9 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
       // A million dimension records, more than a tag has references.
       {"modis-1M-dimension-records-file-open-each", 1, "Not an HDF file.", nullptr},
       // Many descriptors of one group whose members all name one label:
-      // sound, and shown once each element has been checked once.
-      {"modis-group-label-members-quadratic", 1, nullptr, nullptr},
+      // sound, and shown once each element has been checked once. Its band
+      // 1 is its first data set, which it names sur_refl_b01.
+      {"modis-group-label-members-quadratic", 1, nullptr, nullptr, 0},
       // The library fails in the reader's process.
       {"modis-chunk-fill-value-length-0", 1, "Error reading data file.",
        "The HDF reader died by signal 8 "},
@@ -177,7 +179,8 @@ TEST(DamagedModis, EachIsRefusedAndTheProgramGoesOn) {
     ASSERT_TRUE(displayed(h, path)) << c.folder;
     if (!c.refusal) {
       EXPECT_FALSE(refused(h)) << c.folder;
-      EXPECT_EQ(viewMismatches(expectedView(path, c.band, 2400), 2400, 2400), 0) << c.folder;
+      EXPECT_EQ(viewMismatches(expectedView(path, c.shownSet >= 0 ? c.shownSet : c.band, 2400), 2400, 2400), 0)
+          << c.folder;
       continue;
     }
     EXPECT_TRUE(h.messageShown(c.refusal)) << c.folder;

@@ -65,7 +65,8 @@ void writeSdFile(const std::string& path, const std::vector<SdDataSet>& sets,
       case SdDataSet::uint32: type = DFNT_UINT32, data = samples<uint32_t>(set); break;
       case SdDataSet::float32: type = DFNT_FLOAT32, data = samples<float>(set); break;
     }
-    const std::string name = "set" + std::to_string(index++);
+    const std::string name = set.name.empty() ? "set" + std::to_string(index) : set.name;
+    ++index;
     if (storage.linkedBlocks) dims[0] = SD_UNLIMITED;
     const int32 sds = SDcreate(file, const_cast<char*>(name.c_str()), type, 2, dims);
     comp_info info{};

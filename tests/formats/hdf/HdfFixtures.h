@@ -10,6 +10,7 @@ struct SdDataSet {
   enum Type { uint8, uint16, int16, uint32, float32 } type;
   int rows, columns;
   std::function<double(int row, int column)> value;
+  std::string name = "";  // "set<index>" when empty
 };
 // How the sets are stored: coded, and in chunks of this size when one is
 // given (square unless their columns are given); an attribute on each set adds a vdata of its own. A fill

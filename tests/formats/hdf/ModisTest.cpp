@@ -98,6 +98,53 @@ TEST(Modis, EveryBandOf500m8DayProductReadsItsOwnDataSet) { readEveryBand(produc
 
 TEST(Modis, EveryBandOf500mDailyProductReadsItsOwnDataSet) { readEveryBand(products[3]); }
 
+// A file that names its data sets, in either layout: the 500 m bands first
+// (sur_refl_b01 .. b07, then the quality and angle sets) or after another
+// set, as the daily product's sur_refl_b0n_1 after its 1 km sets. Each band
+// the user picks is the set of its name, and a name the file does not hold
+// falls back to the band's place.
+TEST(Modis, NamedDataSetsGiveTheBandOfTheirName) {
+  Harness h;
+  const struct {
+    const char* what;
+    const Product& product;
+    std::vector<std::string> names;  // in file order
+  } layouts[] = {
+      {"MYD09A1, the bands first", products[2],
+       {"sur_refl_b01", "sur_refl_b02", "sur_refl_b03", "sur_refl_b04", "sur_refl_b05", "sur_refl_b06",
+        "sur_refl_b07", "sur_refl_qc_500m", "sur_refl_szen", "sur_refl_vzen"}},
+      {"MYD09A1, a set before the bands", products[2],
+       {"sur_refl_qc_500m", "sur_refl_b01", "sur_refl_b02", "sur_refl_b03", "sur_refl_b04", "sur_refl_b05",
+        "sur_refl_b06", "sur_refl_b07"}},
+      {"MOD09GA, the daily names", products[3],
+       {"num_observations_1km", "state_1km_1", "sur_refl_b07_1", "sur_refl_b01_1", "sur_refl_b02_1",
+        "sur_refl_b03_1", "sur_refl_b04_1", "sur_refl_b05_1", "sur_refl_b06_1"}},
+  };
+  AllocationManager manager;
+  h.messages.clear();
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    std::vector<SdDataSet> sets = modisSets(int(layout.names.size()), 0, layout.product.product->size);
+    for (size_t k = 0; k < sets.size(); ++k) {
+      sets[k].name = layout.names[k];
+      if (!layout.names[k].starts_with("sur_refl_b0")) sets[k].rows = sets[k].columns = 8;
+    }
+    const std::string path = h.tempPath(layout.product.fileName);
+    writeSdFile(path, sets, 1);
+    for (int band = 1; band <= 7; ++band) {
+      const std::string named = "sur_refl_b0" + std::to_string(band);
+      const auto at = std::find_if(layout.names.begin(), layout.names.end(),
+                                   [&](const std::string& n) { return n == named || n == named + "_1"; });
+      HDF_FILE_CONTROLLER controller;
+      int rows = 0, columns = 0;
+      int16_t** read = controller.readModisBandNumber(*layout.product.product, path, &rows, &columns, band);
+      expectMarker(read, int(at - layout.names.begin()), "band " + std::to_string(band));
+      if (read) manager.freeInt16Rows(read, rows);
+    }
+  }
+  for (const RecordedMessage& m : h.messages) ADD_FAILURE() << m.text;
+}
+
 TEST(Modis, WrongSizeWrongTypeAndBadChoicesGiveNoBand) {
   Harness h;
   // A 250 m product holding 500 m sets.

@@ -41,7 +41,7 @@ bool sendAll(const void* bytes, size_t count) {
 
 int main(int argc, char** argv) {
   int64_t setIndex = 0, expectedSize = 0, memoryBytes = 0, cpuSeconds = 0;
-  if (argc != 6 || !parse(argv[2], 0, 1000, setIndex) ||
+  if (argc != 7 || !parse(argv[2], 0, 1000, setIndex) ||
       !parse(argv[3], 1, 0x7FFFFFFF, expectedSize) ||
       !parse(argv[4], 1, int64_t(1) << 40, memoryBytes) || !parse(argv[5], 1, 86400, cpuSeconds))
     return 2;
@@ -57,6 +57,6 @@ int main(int argc, char** argv) {
 #endif
   if (!limited) return 3;
   hdfreply::Writer reply(sendAll);
-  readModisDataSet(argv[1], int(setIndex), int(expectedSize), reply);
+  readModisDataSet(argv[1], int(setIndex), int(expectedSize), argv[6], reply);
   return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the HDF reader program is asked and what it answers. It is run as
-//   tessavir-hdf-reader file setIndex expectedSize memoryBytes cpuSeconds
-// and writes records to its standard output, in host byte order:
+//   tessavir-hdf-reader file setIndex expectedSize memoryBytes cpuSeconds setName
+// (setName "" for none) and writes records to its standard output, in host
+// byte order:
+//   'N'                                        the set asked for is the one of that name
 //   'P' int32 reference                        a data set passed over
 //   'D' int32 rank, rows, columns, numberType  the dimensions of the set asked for
 //   'S' int32 reference, int64 count, count x int16   its samples
@@ -15,7 +17,7 @@
 
 namespace hdfreply {
 
-enum Record : uint8_t { passed = 'P', dimensions = 'D', samples = 'S', end = 'E' };
+enum Record : uint8_t { named = 'N', passed = 'P', dimensions = 'D', samples = 'S', end = 'E' };
 enum Ending : uint8_t { done = 0, failed = 1, outOfMemory = 2 };
 
 constexpr int32_t int16NumberType = 22;
@@ -28,6 +30,7 @@ constexpr int64_t readerMemoryBytes = largestDataSetBytes + (int64_t(256) << 20)
 class Writer {
  public:
   explicit Writer(std::function<bool(const void*, size_t)> send) : send_(std::move(send)) {}
+  bool foundByName() { return record(named, {}); }
   bool passedSet(int32_t reference) { return record(passed, {reference}); }
   bool setDimensions(int32_t rank, int32_t rows, int32_t columns, int32_t numberType) {
     return record(dimensions, {rank, rows, columns, numberType});
@@ -46,7 +49,7 @@ class Writer {
   bool record(Record kind, std::initializer_list<int32_t> fields) {
     std::vector<uint8_t> bytes(1 + fields.size() * sizeof(int32_t));
     bytes[0] = kind;
-    std::memcpy(bytes.data() + 1, fields.begin(), fields.size() * sizeof(int32_t));
+    if (fields.size() > 0) std::memcpy(bytes.data() + 1, fields.begin(), fields.size() * sizeof(int32_t));
     return send_(bytes.data(), bytes.size());
   }
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -30,9 +31,37 @@ bool libraryOutOfMemory() {
   return errno == ENOMEM;
 }
 
+// The reference of the data set of that name (or that name and "_1"), by
+// the group the SD interface keeps for each of its sets; 0 where the file
+// names none so.
+int32 namedSetReference(const std::string& fileName, const std::string& setName) {
+  if (setName.empty()) return 0;
+  const int32 file = Hopen(fileName.c_str(), DFACC_READ, 0);
+  if (file == FAIL) return 0;
+  int32 reference = 0;
+  if (Vstart(file) != FAIL) {
+    int32 group = Vfind(file, setName.c_str());
+    if (group <= 0) group = Vfind(file, (setName + "_1").c_str());
+    const int32 attached = group > 0 ? Vattach(file, group, "r") : FAIL;
+    uint16 classLength = 0;
+    if (attached != FAIL && Vgetclassnamelen(attached, &classLength) != FAIL) {
+      std::string groupClass(size_t(classLength) + 1, '\0');
+      const bool isDataSet = Vgetclass(attached, groupClass.data()) != FAIL && groupClass.starts_with("Var");
+      for (int32 k = 0, members = isDataSet ? Vntagrefs(attached) : 0; k < members && reference == 0; ++k) {
+        int32 tag = 0, ref = 0;
+        if (Vgettagref(attached, k, &tag, &ref) != FAIL && tag == DFTAG_NDG) reference = ref;
+      }
+    }
+    if (attached != FAIL) Vdetach(attached);
+    Vend(file);
+  }
+  Hclose(file);
+  return reference;
+}
+
 }  // namespace
 
-void readModisDataSet(const std::string& fileName, int setIndex, int expectedSize,
+void readModisDataSet(const std::string& fileName, int setIndex, int expectedSize, const std::string& setName,
                       hdfreply::Writer& reply) {
   const char* name = fileName.c_str();
   intn rank = 0;
@@ -40,12 +69,18 @@ void readModisDataSet(const std::string& fileName, int setIndex, int expectedSiz
   int32 numberType = 0;
   bool outOfMemory = false;
   errno = 0;
-  // Each data set before the one asked for: its dimensions, then its values
-  // read and discarded, which moves the interface on. The library keeps a
-  // file's list of data sets by name; forgotten first, so that a reader in
-  // this process sees another file put at the same path afresh.
+  // The library keeps a file's list of data sets by name; forgotten first,
+  // so that a reader in this process sees another file put at the same
+  // path afresh.
+  const int32 named = namedSetReference(fileName, setName);
   bool positioned = DFSDrestart() != FAIL && DFSDclear() != FAIL;
-  for (int set = 0; positioned && set < setIndex; ++set) {
+  if (named > 0) {
+    positioned = positioned && DFSDreadref(const_cast<char*>(name), uint16(named)) != FAIL;
+    if (!reply.foundByName()) return;
+  }
+  // Else each data set before the one asked for: its dimensions, then its
+  // values read and discarded, which moves the interface on.
+  for (int set = 0; named == 0 && positioned && set < setIndex; ++set) {
     positioned = DFSDgetdims(name, &rank, sizes, 2) != FAIL;
     if (!positioned) break;
     int32 setType = 0;
