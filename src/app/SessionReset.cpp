@@ -144,7 +144,7 @@ void freePointSpectrumBands(TMainWindow& w) {
 // values afterwards.
 void freeHeldArrays(TMainWindow& w) {
   if (w.plotWindowShown) freePointSpectrumBands(w);
-  if (w.threeBandSubsetActive || w.fourBandSubsetActive || w.fourBandSubsetLoaded ||
+  if (w.threeBandSubsetShown || w.fourBandSubsetActive || w.fourBandSubsetLoaded ||
       w.fiveBandSubsetActive || w.sixBandSubsetActive) {
     freeHeld(w.bandSlot2Bytes, w.bandSlot2Rows);
     freeHeld(w.bandSlot3Bytes, w.bandSlot3Rows);
@@ -160,7 +160,7 @@ void freeHeldArrays(TMainWindow& w) {
     freeHeld(w.bandSlot1Bytes, w.bandSlot1Rows);
   }
   // A 16-bit subset still waiting for its box holds its other bands' words.
-  if (w.threeBandSubsetActive && w.dataBitDepth > 8) {
+  if (w.threeBandSubsetShown && w.dataBitDepth > 8) {
     freeHeld(w.bandSlot2Words, w.bandSlot2Rows);
     freeHeld(w.bandSlot3Words, w.bandSlot3Rows);
   }

@@ -50,7 +50,8 @@ bool buildThumbnail(int sourceWidth, int sourceHeight, CREATE_BMP_IMAGE& drawer,
   thumbnail->setPixelFormat(pf24bit);
   thumbnail->setSize(g.width, g.height);
   if (thumbnail->allocationFailed()) return false;
-  thumbnailForm->setClientWidth(g.width);
+  // Never so narrow that the title bar cuts the caption short.
+  thumbnailForm->setClientWidth(std::max(g.width, thumbnailForm->captionWidth()));
   thumbnailForm->setClientHeight(g.height);
   for (int ty = 0; ty < g.height; ++ty) {
     uint8_t* line = thumbnail->ScanLine(ty);

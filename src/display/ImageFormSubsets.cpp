@@ -194,7 +194,7 @@ void TImageForm::subsetImageForm2Band() { cutHeldBand(*this, kBand2); }
 
 void TImageForm::subsetImageForm3Band() {
   cutHeldBand(*this, kBand3);
-  MainWindow->threeBandSubsetActive = false;
+  MainWindow->threeBandSubsetShown = false;
 }
 
 void TImageForm::subsetImageForm5Band() { cutHeldBand(*this, kBand5); }

@@ -10,7 +10,7 @@ void awaitSubsetBox() {
   awaitForm(*Form10, [] {
     ImageForm->forgetSubsetInputs();
     Session& s = session();
-    for (bool* pending : {&s.oneBandSubsetActive, &s.threeBandSubsetActive, &s.threeBandSubsetPending,
+    for (bool* pending : {&s.oneBandSubsetActive, &s.threeBandSubsetShown, &s.threeBandSubsetPending,
                           &s.fourBandSubsetActive, &s.fourBandSubsetLoaded, &s.fiveBandSubsetActive,
                           &s.sixBandSubsetActive, &s.sixBandSubsetPending})
       *pending = false;

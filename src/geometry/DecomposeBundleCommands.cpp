@@ -114,7 +114,11 @@ void endDecomposition(TMainWindow& w) {
 // itself.
 std::string askBaseName(TMainWindow& w) {
   w.SaveDialog1->Filter = "TIFF|*.tif";
-  if (!w.SaveDialog1->Execute()) {
+  // The dialog says that its name is the band files' base, not one file's.
+  w.SaveDialog1->Title = "Base Name of the Band Files (each band gets its number)";
+  const bool chosen = w.SaveDialog1->Execute();
+  w.SaveDialog1->Title.clear();
+  if (!chosen) {
     EndCommandEarly();
     return {};
   }

@@ -279,24 +279,24 @@ void subsetOneBand(TMainWindow& w) {
 void subsetThreeBands(TMainWindow& w) {
   w.disableThreeBandMenus();
   showReadoutsAndReport(w, "Subsetting Bands ");
-  w.threeBandSubsetActive = true;
+  w.threeBandSubsetShown = true;
   w.threeBandSubsetPending = true;
-  const ReportedRun run{w.threeBandSubsetActive};
+  const ReportedRun run{w.threeBandSubsetShown};
   auto all = [&](std::initializer_list<const char*> accepted) {
     return isOneOf(w.extensionSlots[0], accepted) && isOneOf(w.extensionSlots[1], accepted) &&
            isOneOf(w.extensionSlots[2], accepted);
   };
   if (all({".L1G"})) {
-    w.threeBandSubsetActive = w.threeBandSubsetPending = subsetThreeL1gBands(w);
+    w.threeBandSubsetShown = w.threeBandSubsetPending = subsetThreeL1gBands(w);
     return;
   }
   if (all({".bmp", ".jpg"})) {
-    w.threeBandSubsetActive = w.threeBandSubsetPending = subsetThreePictures(w);
+    w.threeBandSubsetShown = w.threeBandSubsetPending = subsetThreePictures(w);
     return;
   }
   if (!all({".tif", ".TIF"})) {
     Refuse(unknownType);
-    w.threeBandSubsetActive = false;
+    w.threeBandSubsetShown = false;
     return;
   }
   geotiffFileController = new GEOTIFF_FILE_CONTROLLER;
@@ -314,7 +314,7 @@ void subsetThreeBands(TMainWindow& w) {
                       (w.bitsPerSample == 8 || w.bitsPerSample == 16) && w.bitsPerSampleCount == 1;
   if (!layout) {
     Refuse("All three grayscale images are not acceptable TIF format! Check your input files.");
-    w.threeBandSubsetActive = false;
+    w.threeBandSubsetShown = false;
   } else if (loaded &&
              loadSlotAlike(w, &TMainWindow::loadGeoTiffSlot2,
                            &GEOTIFF_FILE_CONTROLLER::band2Array16, &Session::bandSlot2Rows,
@@ -331,7 +331,7 @@ void subsetThreeBands(TMainWindow& w) {
     ImageForm->setSubsetInputs16(w.bandSlot1Words, w.bandSlot2Words, w.bandSlot3Words);
     if (!threeOfOneSize(w)) {
       Refuse(unexpectedSizes);
-      w.threeBandSubsetActive = false;
+      w.threeBandSubsetShown = false;
     } else {
       awaitBox(w, w.bandSlot1Rows, w.bandSlot1Columns);
       ImageForm->setThreeBandSubsetInputs(w.bandSlot2Bytes, w.bandSlot3Bytes, w.bandSlot1Rows,
@@ -339,7 +339,7 @@ void subsetThreeBands(TMainWindow& w) {
       enableMenuItems(w, {"Close1", "jpg31", "bmp2", "GeoTiff3"});
     }
   } else {
-    w.threeBandSubsetActive = false;
+    w.threeBandSubsetShown = false;
   }
   // What a refused or failed load left in the controller.
   c.releaseBandArray8(c.band2Array, w.bandSlot2Rows);

@@ -48,7 +48,7 @@ void cutPendingBands(TForm10& dialog, TMainWindow& w) {
       button->setEnabled(true);
     dialog.pixelsRadioButton1->setEnabled(true);
     if (dialog.changeCheckBox->Checked()) captionChangeGroups(dialog);
-  } else if (w.threeBandSubsetActive) {
+  } else if (w.threeBandSubsetShown) {
     ImageForm->subsetDisplayedBand();
     ImageForm->subsetImageForm2Band();
     ImageForm->subsetImageForm3Band();
@@ -203,7 +203,7 @@ void TForm10::EnterButtonClick(TObject*) {
   const bool batchFirstBox =
       Form11->subsetSixBandsMode && Form11->isFirstSubsetPending() && Form11->fileCount > 0;
   // The cuts that take the box standing in the band window.
-  const bool bandWindowCut = batchFirstBox || w.threeBandSubsetActive || w.oneBandSubsetActive ||
+  const bool bandWindowCut = batchFirstBox || w.threeBandSubsetShown || w.oneBandSubsetActive ||
                              w.fourBandSubsetActive || w.fourBandSubsetLoaded ||
                              w.fiveBandSubsetActive;
   if (coordinatesRadioButton->Checked()) {

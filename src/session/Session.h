@@ -205,7 +205,7 @@ struct SessionState {
   // The gap data form's "Render Color Image" box, which the tasseled cap's
   // end leaves shown for its next run.
   bool colorImageBoxLeftShown = false;
-  bool oneBandSubsetActive = false, threeBandSubsetActive = false;
+  bool oneBandSubsetActive = false, threeBandSubsetShown = false;
   bool fourBandSubsetActive = false, fiveBandSubsetActive = false;
   bool sixBandSubsetActive = false, fourBandSubsetLoaded = false;
   bool threeBandSubsetPending = false, sixBandSubsetPending = false;

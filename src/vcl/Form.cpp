@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QApplication>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -507,6 +510,14 @@ void TForm::placeAmongOthers(bool makeRoom) {
   for (TForm* form : Application->forms())
     if (form != this && form != main && form->Visible() && form->outerPlace().intersects(mine))
       form->placeAmongOthers(false);
+}
+
+int TForm::captionWidth() const {
+  // Title bars set their text in a bold face of about the application's
+  // size; the icon and three buttons take some 100 pixels beside it.
+  QFont title = QApplication::font();
+  title.setBold(true);
+  return QFontMetrics(title).horizontalAdvance(QString::fromStdString(Caption())) + 100;
 }
 
 void TForm::setClientWidth(int w) { setClientSize(w, wantedHeight_); }

@@ -50,6 +50,9 @@ class TForm : public TWinControl {
   void setBounds(int left, int top, int width, int height) override;
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
+  // The width at which the window manager's title bar shows the whole
+  // caption beside its icon and buttons.
+  int captionWidth() const;
   void setClientWidth(int w);
   void setClientHeight(int h);
   void setClientSize(int w, int h);

@@ -79,7 +79,10 @@ QStringList nameFilters(const TOpenDialog* dialog) {
 // Fills the dialog from a QFileDialog set up for opening or saving; the
 // files of an open dialog in the order chosen.
 bool run(QFileDialog& box, TOpenDialog* dialog, const FileChoiceOrder* order = nullptr) {
-  box.setWindowTitle(qstr(dialog->Title));
+  // Without a title of its own the dialog says what it does, as the
+  // platform's dialogs do.
+  const bool saving = box.acceptMode() == QFileDialog::AcceptSave;
+  box.setWindowTitle(dialog->Title.empty() ? (saving ? "Save As" : "Open") : qstr(dialog->Title));
   if (!dialog->InitialDir.empty()) box.setDirectory(qstr(dialog->InitialDir));
   QStringList filters = nameFilters(dialog);
   if (!filters.isEmpty()) {

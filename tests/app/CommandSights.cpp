@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -15,6 +14,7 @@
 #include "batch/BatchForm.h"
 #include "display/ResampleInputBox.h"
 #include "geometry/SubsetDialog.h"
+#include "support/XServerWaits.h"
 
 const ReachPicture sightPicture = {64, 48, 3};
 
@@ -22,9 +22,10 @@ namespace {
 
 // The windows as the window system has them: what the program asked of
 // it answered, its events (a late resize among them) taken in.
-void settleWindows() {
+void settleWindows(const std::string& after) {
   Application->ProcessMessages();
-  QGuiApplication::sync();
+  xServerRoundTrip("the windows settled after " + after);
+  Application->ProcessMessages();
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ TModalResult SightHarness::showModal(TForm* form) {
   modalForms.push_back(form->Name());
   // On screen as a person sees it, then answered.
   form->Show();
-  settleWindows();
+  settleWindows(form->Name() + " was shown");
   if (onSight && running_) onSight({*running_, form, true});
   form->Hide();
   // The batch form is left by its own "Close Window".
@@ -91,7 +92,7 @@ void SightHarness::clickRow(const Reach& row) {
     typePixelBox(2, 1, 12, 9);
     if (Form10->EnterButton->Enabled()) Form10->EnterButtonClick(nullptr);
   }
-  settleWindows();
+  settleWindows(std::string(row.item) + " ran");
   if (onSight)
     for (TForm* form : Application->forms())
       if (form->Visible()) onSight({row, form, false});

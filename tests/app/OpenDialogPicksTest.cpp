@@ -23,6 +23,7 @@
 #include "support/OpenDialogParts.h"
 #include "support/RealOpenDialog.h"
 #include "support/WindowManager.h"
+#include "support/XServerWaits.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool waitUntil(const std::function<bool()>& done) {
 
 // Keys or the mouse through the X server, then the events they make let in.
 void xdotool(const std::string& arguments) {
-  runCommand("xdotool " + arguments + " 2>/dev/null");
+  runXTool("xdotool " + arguments + " 2>/dev/null");
   handleEventsFor(150);
 }
 

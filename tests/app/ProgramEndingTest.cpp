@@ -27,6 +27,7 @@
 #include "support/ChildCopy.h"
 #include "support/FilesAndCommands.h"
 #include "support/LibTiffWrite.h"
+#include "support/XServerWaits.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class RunningProgram {
   std::vector<std::string> windows(const std::string& title = "") {
     std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(program_.pid());
     if (!title.empty()) command += " --name '^" + title + "$'";
-    std::istringstream found(runCommand(command + " 2>/dev/null"));
+    std::istringstream found(runXTool(command + " 2>/dev/null"));
     std::vector<std::string> ids;
     for (std::string id; found >> id;) ids.push_back(id);
     return ids;
@@ -97,7 +98,7 @@ class RunningProgram {
   // Its shown windows' titles, for a failure's message.
   std::string shown() {
     std::string titles;
-    for (const std::string& w : windows()) titles += " '" + runCommand("xdotool getwindowname " + w + " 2>/dev/null") + "'";
+    for (const std::string& w : windows()) titles += " '" + runXTool("xdotool getwindowname " + w + " 2>/dev/null") + "'";
     return titles.empty() ? " none" : titles;
   }
   // A shown window of this title other than `besides`; "" when none came within patience.
@@ -165,7 +166,7 @@ class RunningProgram {
   }
   // Keys to whatever has the keyboard (an open menu).
   void keys(const std::string& keys) { xdotool("key --delay 150 " + keys); }
-  void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }
+  void xdotool(const std::string& arguments) { runXTool("xdotool " + arguments + " 2>/dev/null"); }
 
   // Chooses from the main window's menu: File opened by a click (again
   // while no menu comes: a window just shown may still be moving), and once
@@ -388,7 +389,7 @@ TEST_P(ProgramEnding, TheProcessEndsWithNoWindowAndNoScratchFolderLeft) {
   const bool commandRuns = ending.duringCommand;
   std::string exitForm;
   if (ending.request == Request::closeBox) {
-    runCommand("wmctrl -i -c " + main);
+    runXTool("wmctrl -i -c " + main);
     if (hold) hold->release();
     if (commandRuns) exitForm = program.window("Exit Form", 60s);
   } else if (hold && hold->held()) {

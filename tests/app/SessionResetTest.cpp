@@ -186,7 +186,7 @@ TEST(SessionReset, FreesHeldArraysOnceEach) {
   w->bandSlot5Bytes = rowsOf<unsigned char>(7, 4);
   w->bandSlot6Bytes = rowsOf<unsigned char>(8, 4);
   // Flags that overlap name some arrays twice.
-  w->threeBandSubsetActive = w->fourBandSubsetActive = true;
+  w->threeBandSubsetShown = w->fourBandSubsetActive = true;
   w->fiveBandSubsetActive = w->sixBandSubsetActive = true;
 
   w->dataBitDepth = 16;
@@ -225,13 +225,13 @@ TEST(SessionReset, FreesHeldArraysOnceEach) {
   EXPECT_EQ(w->modelTransformation, nullptr);
   EXPECT_EQ(w->geoKeyBuffer, nullptr);
   EXPECT_EQ(geotiffFileController, nullptr);
-  EXPECT_FALSE(w->threeBandSubsetActive || w->sixBandSubsetActive || w->demWordsHeld ||
+  EXPECT_FALSE(w->threeBandSubsetShown || w->sixBandSubsetActive || w->demWordsHeld ||
                w->floatElevationShown || w->tiePointsHeld || w->rgbGeoTiffSaved);
   EXPECT_TRUE(w->ownsSlot1Words);
   EXPECT_EQ(w->dataBitDepth, 0);
 
   // The same flags raised again over nothing: a second Close frees nothing.
-  w->threeBandSubsetActive = w->sixBandSubsetActive = w->demWordsHeld = true;
+  w->threeBandSubsetShown = w->sixBandSubsetActive = w->demWordsHeld = true;
   w->findMenuItem("Close1")->setEnabled(true);
   ASSERT_TRUE(h.click("Close1"));
   EXPECT_EQ(h.messages.size(), 1u);

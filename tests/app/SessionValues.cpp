@@ -77,7 +77,7 @@ std::map<std::string, std::string> sessionValues(const Session& s) {
       V(hotThreeBandShown), V(hotSixBandShown), V(hotSevenBandShown), V(hotEightBandShown),
       V(vegetationIndexFileSize), V(vegetationIndexSizePending), V(histogramOutputShown),
       V(histogramReferenceShown), V(histogramInputShown), V(colorImageBoxLeftShown), V(oneBandSubsetActive),
-      V(threeBandSubsetActive), V(fourBandSubsetActive), V(fiveBandSubsetActive),
+      V(threeBandSubsetShown), V(fourBandSubsetActive), V(fiveBandSubsetActive),
       V(sixBandSubsetActive), V(fourBandSubsetLoaded), V(threeBandSubsetPending),
       V(sixBandSubsetPending), V(resetSubsetCornersOnClose), V(batchSubsetSelected),
       V(batchSubsetRunning), V(solverReportEnabled), V(demRows), V(demColumns), V(demLatitude),

@@ -2,6 +2,11 @@
 // one pixel or small files, against the figures worked out by hand.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -236,7 +241,13 @@ TEST(Thumbnails, SizesStepsAndClientArea) {
     const TBitmap* thumbnail = thumbnailForm->Image1->Picture()->Bitmap();
     EXPECT_EQ(thumbnail->Width(), test.thumbnailWidth);
     EXPECT_EQ(thumbnail->Height(), test.thumbnailHeight);
-    EXPECT_EQ(thumbnailForm->ClientWidth(), test.thumbnailWidth);
+    // As wide as the picture, and never so narrow that the title bar cuts
+    // the caption short: its text in a bold face, an icon and three buttons.
+    QFont title = QApplication::font();
+    title.setBold(true);
+    EXPECT_EQ(thumbnailForm->ClientWidth(),
+              std::max(test.thumbnailWidth, thumbnailForm->captionWidth()));
+    EXPECT_GE(thumbnailForm->ClientWidth(), QFontMetrics(title).horizontalAdvance("Thumbnail Image") + 4 * 20);
     EXPECT_EQ(thumbnailForm->ClientHeight(), test.thumbnailHeight);
     EXPECT_EQ(h.main()->thumbnailWidth, test.thumbnailWidth);
     EXPECT_EQ(h.main()->thumbnailHeight, test.thumbnailHeight);

@@ -113,7 +113,7 @@ TEST(L1gSubset, ThreeBandsByCoordinates) {
   Harness h;
   ASSERT_TRUE(h.open({writeL1gBand(h, 1), writeL1gBand(h, 2), writeL1gBand(h, 3)}));
   ASSERT_TRUE(h.click("SubsetThreeBands1"));
-  EXPECT_TRUE(h.main()->threeBandSubsetActive);
+  EXPECT_TRUE(h.main()->threeBandSubsetShown);
   Form10->coordinatesRadioButtonClick(nullptr);
   // Columns 2 .. 22 and rows 3 .. 18 of the 30 m grid.
   Form10->UL_CORNER_MAPX_Data->setText("441065");
@@ -204,7 +204,7 @@ TEST(L1gSubset, BandFilesThatDoNotFitTheSceneAreRefused) {
   const bool openOffered = h.menuItem("Open1")->Enabled();
   ASSERT_TRUE(h.click("SubsetThreeBands1"));
   EXPECT_EQ(h.messages.back().text, "Unexpected row and column sizes.  Check your input files.");
-  EXPECT_FALSE(h.main()->threeBandSubsetActive);
+  EXPECT_FALSE(h.main()->threeBandSubsetShown);
   EXPECT_EQ(h.menuItem("Open1")->Enabled(), openOffered) << "the refusal gives the session back";
   EXPECT_EQ(h.main()->bandSlot2Bytes, nullptr);
 }

@@ -110,7 +110,7 @@ TEST(Subset, ThreeBandsByCoordinates) {
   }
   EXPECT_EQ(ImageForm->subsetBand2, nullptr);
   EXPECT_EQ(h.main()->bandSlot3Bytes, nullptr);
-  EXPECT_FALSE(h.main()->threeBandSubsetActive);
+  EXPECT_FALSE(h.main()->threeBandSubsetShown);
   const std::vector<std::string> report = Form20->Memo1->Lines->lines();
   ASSERT_GE(report.size(), 9u);
   EXPECT_EQ(report[report.size() - 9], " UL longitude 300300.7");
@@ -308,7 +308,7 @@ TEST(Subset, PictureBandsByPixels) {
 
   ASSERT_TRUE(h.open(inputs));
   ASSERT_TRUE(h.click("SubsetThreeBands1"));
-  ASSERT_TRUE(h.main()->threeBandSubsetActive);
+  ASSERT_TRUE(h.main()->threeBandSubsetShown);
   typePixelBox(2, 1, 12, 11);
   Form10->EnterButtonClick(nullptr);
   // A name whose band files are the inputs is refused; nothing is cut.

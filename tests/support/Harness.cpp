@@ -9,6 +9,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/SystemHooks.h"
 #include "support/FontsLoaded.h"
+#include "support/XServerWaits.h"
 
 static bool harnessStarted = false;
 
@@ -69,6 +70,7 @@ TMenuItem* Harness::menuItem(const std::string& name) const {
 bool Harness::click(const std::string& menuItemName) {
   TMenuItem* item = menuItem(menuItemName);
   if (!item) throw std::invalid_argument("no menu item named " + menuItemName);
+  const WaitingFor running("the menu item " + menuItemName + " to run");
   return item->Click();
 }
 

@@ -3,7 +3,8 @@
 // TESSAVIR_TEST_SIGNAL_AT is "<step>=<signal number>", or several such
 // separated by commas: the first time a step is reached, its signal is
 // raised. "<step>=wait" holds the thread that reaches the step (the rest of
-// the program goes on) until the file TESSAVIR_TEST_GO names is there.
+// the program goes on) until the file TESSAVIR_TEST_GO names is there, two
+// minutes at most.
 // Built into the test programs only, never into the program people run.
 #include <signal.h>
 #include <unistd.h>
@@ -49,8 +50,11 @@ void raiseAtStep(const char* step) {
     raise(signal);
     return;
   }
+  // A test that never says go has failed already: two minutes at most.
   const char* go = std::getenv("TESSAVIR_TEST_GO");
-  while (go && access(go, F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (go && access(go, F_OK) != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 const bool watching = [] {

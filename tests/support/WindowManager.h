@@ -2,17 +2,11 @@
 // Whether the tests run on a desktop as a person has it: Qt on a real X
 // server, with a window manager that frames, stacks and activates windows
 // (tests/support/real-desktop.sh), and what that window manager says.
-#include <QByteArray>
-#include <QtGlobal>
-#include <cstdlib>
 #include <vector>
 
 class QPoint;
 
-inline bool onManagedDesktop() {
-  return qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty() &&
-         std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
-}
+bool onManagedDesktop();
 
 // The windows the window manager manages, bottom first, and the active one.
 struct Stacking {
@@ -25,9 +19,10 @@ struct Stacking {
 Stacking stacking();
 
 // The window manager frames a window shown a moment ago, and the program
-// then puts the frame where it placed the window: waits until every shown
-// form has its frame and stands where the program placed it, and no frame
-// has moved for a moment (at most five seconds).
+// then puts the frame where it placed the window: waits until the X server
+// says that every shown form is managed and framed (its WM_STATE and frame
+// extents set) and each stands where the program placed it, and a round
+// trip later still does; at most ten seconds, then a line says which did not.
 void settleFrames();
 
 // The windows on the screen as the X server stacks them, top first: each

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "RecordingInteraction.h"
 #include "ShownWindow.h"
@@ -183,6 +185,28 @@ TEST_F(FileDialogs, TheRealSaveDialogFollowsTheFilterPicked) {
   }
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find("taken.png"), std::string::npos) << questions[0];
+}
+
+// A dialog without a title of its own says what it asks, as the platform's
+// dialogs do; one with a title shows it.
+TEST_F(FileDialogs, TheRealDialogsSayWhatTheyAsk) {
+  Application->setInteraction(nullptr);
+  TOpenDialog open(nullptr, "OpenDialog1");
+  TSaveDialog save(nullptr, "SaveDialog1");
+  TSaveDialog named(nullptr, "SaveDialog2");
+  named.Title = "Base Name of the Band Files";
+  for (const auto& [dialog, title] : {std::pair<TOpenDialog*, std::string>{&open, "Open"}, {&save, "Save As"},
+                                      {&named, "Base Name of the Band Files"}}) {
+    std::string shownTitle;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = shown<QFileDialog>()) {
+        shownTitle = box->windowTitle().toStdString();
+        box->reject();
+      }
+    });
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_EQ(shownTitle, title);
+  }
 }
 
 // The program's own open dialog, answered as a person answers it: names

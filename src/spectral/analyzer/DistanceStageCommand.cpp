@@ -201,7 +201,7 @@ void storeColorBarLevels(const DistanceExtremes& e, bool change, int image) {
     const int level = change ? j + 1 : 9 - j;
     if (image == 1) {
       Form44->setImage1Level(level, levels[size_t(j)]);
-      Form44->levelLabels[level - 1]->setCaption(FloatToStr(levels[size_t(j)]));
+      Form44->showLevel(level, levels[size_t(j)]);
     } else {
       Form44->setImage2Level(level, levels[size_t(j)]);
     }

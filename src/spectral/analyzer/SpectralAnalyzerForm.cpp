@@ -78,8 +78,10 @@ void TForm44::showColorBar(bool shown) {
   holdColorBar();
 }
 
+void TForm44::showLevel(int level, float value) { levelLabels[level - 1]->setCaption(FloatToStrGeneral(value, 6)); }
+
 void TForm44::writeLevels(const float* levels) {
-  for (int level = 0; level < 9; ++level) levelLabels[level]->setCaption(FloatToStr(levels[level]));
+  for (int level = 1; level <= 9; ++level) showLevel(level, levels[level - 1]);
   holdColorBar();
 }
 

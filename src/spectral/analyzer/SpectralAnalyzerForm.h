@@ -27,6 +27,9 @@ class TForm44 : public TForm, private Form44State {
   TImage* colorBar;
   // Label1 .. Label8, Label10, bottom to top: the levels 1 .. 9.
   TLabel* levelLabels[9];
+  // A level's label shows its value to the single precision it was worked
+  // out in (six significant digits), not the digits of its widening.
+  void showLevel(int level, float value);
   TMainMenu* MainMenu1;
   TMenuItem* SpectralAnalyzer1;        // "Switch Images"
   TMenuItem* BaseImage1;               // "Spectral Analyzer Image 1"
@@ -65,6 +68,26 @@ class TForm44 : public TForm, private Form44State {
   void setImage2Level7(float v) { setImage2Level(7, v); }
   void setImage2Level8(float v) { setImage2Level(8, v); }
   void setImage2Level9(float v) { setImage2Level(9, v); }
+  // The same by the labels that show them (Label1 .. Label8, Label10), as
+  // the analyzer engines name them.
+  void setImage1Label1Value(float v) { setImage1Level(1, v); }
+  void setImage1Label2Value(float v) { setImage1Level(2, v); }
+  void setImage1Label3Value(float v) { setImage1Level(3, v); }
+  void setImage1Label4Value(float v) { setImage1Level(4, v); }
+  void setImage1Label5Value(float v) { setImage1Level(5, v); }
+  void setImage1Label6Value(float v) { setImage1Level(6, v); }
+  void setImage1Label7Value(float v) { setImage1Level(7, v); }
+  void setImage1Label8Value(float v) { setImage1Level(8, v); }
+  void setImage1Label10Value(float v) { setImage1Level(9, v); }
+  void setImage2Label1Value(float v) { setImage2Level(1, v); }
+  void setImage2Label2Value(float v) { setImage2Level(2, v); }
+  void setImage2Label3Value(float v) { setImage2Level(3, v); }
+  void setImage2Label4Value(float v) { setImage2Level(4, v); }
+  void setImage2Label5Value(float v) { setImage2Level(5, v); }
+  void setImage2Label6Value(float v) { setImage2Level(6, v); }
+  void setImage2Label7Value(float v) { setImage2Level(7, v); }
+  void setImage2Label8Value(float v) { setImage2Level(8, v); }
+  void setImage2Label10Value(float v) { setImage2Level(9, v); }
 
   void BaseImage1Click(TObject* sender);
   void SpectralAnalyzerImage21Click(TObject* sender);

@@ -242,6 +242,13 @@ TEST(DistanceStage, LandsatDistanceMapCoverageMaskAndSavedBand) {
   EXPECT_TRUE(Form44->colorBar->Visible());
   EXPECT_NEAR(std::stod(Form44->levelLabels[8]->Caption()), low + (high - low) * 0.039, 1e-5);
   EXPECT_NEAR(std::stod(Form44->levelLabels[0]->Caption()), high, 1e-5);
+  // Each to the six significant digits a single-precision level holds.
+  for (const TLabel* label : Form44->levelLabels) {
+    const std::string text = label->Caption();
+    const size_t digits = size_t(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    const size_t leading = text.find_first_not_of("0.-");
+    EXPECT_LE(digits - (leading == std::string::npos ? digits : std::count(text.begin(), text.begin() + long(leading), '0')), 6u) << text;
+  }
   TBitmap shot;
   ASSERT_TRUE(Form44->grabWindow(&shot));
   EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/color_distance_form.bmp"));
