@@ -18,6 +18,39 @@ class TMainWindow : public TForm, public Session {
   explicit TMainWindow(TComponent* owner);
   ~TMainWindow() override;
 
+  // ---- Other pieces' names for the session's members (Session.h) ------
+  int& zoomCounter = zoomFactor;
+  bool& keepZoomOriginal = zoomFirstStep;
+  int& spectralZoomFactor = spectralZoomMode;
+  bool& calibrateWorldView2On = calibrateWorldView2;
+  bool& calibrateAliOn = calibrateEo1Ali;
+  bool& darkImageTechniqueOn = darkImageMode;
+  bool& hotThreeBandOn = hotThreeBandMode;
+  bool& colorCoverageOn = colorCoverageRequested;
+  bool& colorCoverageMode = colorCoverageRequested;
+  bool& float32ElevationShown = floatElevationShown;
+  bool& floatBandHeld = floatElevationShown;
+  bool& spectralAnalyzerResultShown = spectralResultShown;
+  bool& spectralAnalyzerUsed = spectralResultShown;
+  bool& rgbComparisonHeld = rgbComparisonKept;
+  bool& colorImageDisplayed = colorImageShown;
+  bool& bandSlot1WordsOwned = ownsSlot1Words;
+  bool& closeFreesSlot1Words = ownsSlot1Words;
+  bool& demWordsLoaded = demWordsHeld;
+  bool& histogramFormUsed = histogramOutputShown;
+  bool& oddRowDropped = fourierRowTrimmed;
+  bool& oddColumnDropped = fourierColumnTrimmed;
+  int& l1gThermalLines = metaThermalLines;
+  int& l1gThermalSamples = metaThermalSamples;
+  int& mtlPanLines = metaPanLines;
+  int& mtlPanSamples = metaPanSamples;
+  int& mtlRefLines = metaBandLines;
+  int& mtlRefSamples = metaBandSamples;
+  int& mtlThermalLines = metaThermalLines;
+  int& mtlThermalSamples = metaThermalSamples;
+  int& l1gMetadataPanLines = metaPanLines;
+  int& l1gMetadataPanSamples = metaPanSamples;
+
   // ---- Controls ---------------------------------------------------------
   TMemo* Memo1;
   TProgressBar* ProgressBar1;

@@ -2,11 +2,19 @@
 // so, so that large data sets can lie within it. It is read as an ASTER L1B
 // band by group and by index, as a SPOT Vegetation band and, once the walker
 // has checked its structure, as a band of the MODIS product the input picks:
-// the MODIS read runs the reader program's own code in this process, so
-// that the HDF4 library's faults are found here, and its reply goes through
-// the program's checks.
+// the MODIS read runs the reader program's own code in a process of its own
+// forked for that read, as the program starts its reader afresh for every
+// band, and its reply goes through the program's checks. (Run in this
+// process, the HDF4 library kept state from earlier inputs, and crashed on
+// files it reads cleanly alone: null pointers in the start of a chunked or
+// compressed element's read, which no reader of the program can meet.)
+#include <fcntl.h>
 #include <hdf/hdf.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +29,8 @@
 #include "platform/SystemHooks.h"
 #include "session/AllocationManager.h"
 
-// The MODIS read runs here as in the reader program, whose allocator
-// refuses what passes its memory limit: the library then meets a failed
+// The MODIS read runs as in the reader program, whose allocator refuses
+// what passes its memory limit: the library then meets a failed
 // allocation, as the reader does, instead of the fuzzer's own limit.
 static_assert(((hdfreply::readerMemoryBytes + (1 << 20) - 1) >> 20) == 432, "the reader's limit below");
 extern "C" const char* __asan_default_options() {
@@ -31,15 +39,57 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-ChildEnding readInProcess(const ModisSetRequest& request, const HdfReaderLimits&,
-                          const std::function<bool(const char*, size_t)>& take) {
+bool sendAll(int fd, const void* bytes, size_t count) {
+  const char* at = static_cast<const char*>(bytes);
+  while (count > 0) {
+    const ssize_t written = write(fd, at, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    at += written;
+    count -= size_t(written);
+  }
+  return true;
+}
+
+ChildEnding readInFreshProcess(const ModisSetRequest& request, const HdfReaderLimits& limits,
+                               const std::function<bool(const char*, size_t)>& take) {
+  int reply[2];
+  if (pipe2(reply, O_CLOEXEC) != 0) std::abort();
+  const pid_t pid = fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    // The reader's own limits on its time; its memory is the sanitizer's
+    // allocator's, as the options below say.
+    close(reply[0]);
+    const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+    alarm(unsigned(limits.wallSeconds) + 1);
+    hdfreply::Writer writer([&](const void* bytes, size_t count) { return sendAll(reply[1], bytes, count); });
+    readModisDataSet(request.fileName, request.setIndex, request.expectedSize, request.setName, writer);
+    _exit(0);
+  }
+  close(reply[1]);
   bool taken = true;
-  hdfreply::Writer reply([&](const void* bytes, size_t count) {
-    return taken = take(static_cast<const char*>(bytes), count);
-  });
-  readModisDataSet(request.fileName, request.setIndex, request.expectedSize, request.setName, reply);
+  char bytes[1 << 16];
+  for (ssize_t got; (got = read(reply[0], bytes, sizeof bytes)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    if (taken) taken = take(bytes, size_t(got));
+  }
+  close(reply[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   ChildEnding ending;
-  ending.kind = taken ? ChildEnding::exited : ChildEnding::stopped;
+  if (!taken) {
+    ending.kind = ChildEnding::stopped;
+  } else if (WIFSIGNALED(status)) {
+    ending.kind = ChildEnding::signalled;
+    ending.code = WTERMSIG(status);
+  } else {
+    ending.kind = ChildEnding::exited;
+    ending.code = WEXITSTATUS(status);
+  }
   return ending;
 }
 
@@ -91,7 +141,7 @@ void readProducts(const uint8_t* data, size_t size) {
 // The HDF4 library sets up its tables on first use and keeps them: one
 // read of a small file it wrote itself, before the leak check runs.
 void warmUpLibrary() {
-  setHdfReaderTransport(readInProcess);
+  setHdfReaderTransport(readInFreshProcess);
   const std::string path = fuzzHarness->tempPath("warm-up.hdf");
   int32 sizes[2] = {4, 4};
   int16_t values[16] = {};
