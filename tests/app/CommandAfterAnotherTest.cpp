@@ -128,7 +128,9 @@ struct Part {
   std::vector<const Reach*> runs;
 };
 
-constexpr size_t pairsPerPart = 240;
+// Pairs a process; fewer where each run reads a whole DTED cell (1201 x
+// 1201 posts).
+size_t pairsPerPart(const std::string& files) { return files == "n34w120" ? 24 : 240; }
 
 const std::vector<Part>& parts() {
   static const std::vector<Part> all = [] {
@@ -137,9 +139,10 @@ const std::vector<Part>& parts() {
       const std::vector<size_t> walk = everyPairInTurn(rows.size());
       std::string stem;
       for (const char c : files) stem += c == '*' ? 'x' : c == '+' ? '_' : c;
-      for (size_t first = 0, count = 1; first + 1 < walk.size(); first += pairsPerPart, ++count) {
+      const size_t pairs = pairsPerPart(files);
+      for (size_t first = 0, count = 1; first + 1 < walk.size(); first += pairs, ++count) {
         Part part{stem + "_part" + std::to_string(count), files, {}};
-        for (size_t k = first; k < std::min(walk.size(), first + pairsPerPart + 1); ++k)
+        for (size_t k = first; k < std::min(walk.size(), first + pairs + 1); ++k)
           part.runs.push_back(rows[walk[k]]);
         made.push_back(std::move(part));
       }

@@ -32,9 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -55,6 +53,7 @@
 #include "geometry/RegistrationForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "spectral/points/SpectralForm.h"
+#include "support/FileBytes.h"
 #include "support/FormStates.h"
 
 namespace {
@@ -588,8 +587,8 @@ RunMade madeBy(const Harness& h, size_t messagesBefore, size_t logBefore, const 
     if (!log[i].starts_with("Elapsed processing time")) made.told.push_back(withoutSaveNumber(log[i]));
   for (const auto& [name, stamp] : fileStamps(h))
     if (filesBefore.find(name) == filesBefore.end() || filesBefore.at(name) != stamp) {
-      std::ifstream in(name, std::ios::binary);
-      made.files[withoutSaveNumber(name)] = std::string(std::istreambuf_iterator<char>(in), {});
+      const std::vector<uint8_t> bytes = readBytes(name);
+      made.files[withoutSaveNumber(name)] = std::string(bytes.begin(), bytes.end());
     }
   return made;
 }

@@ -263,9 +263,10 @@ TEST(WindowPlacesAgain, AWindowOnItsWayToItsPlaceKeepsIt) {
       << text(first.widget()->frameGeometry()) << " and " << text(second.widget()->frameGeometry());
 }
 
-// A menu, or a part of 24 rows of a longer one, a process: on a real desktop
-// each dialog waits for the window manager.
-INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuParts(24)),
+// A menu, or a part of 12 rows of a longer one, a process: on a real desktop
+// each dialog waits for the window manager, and each window shown stands
+// framed where it was placed for a while before it counts as placed.
+INSTANTIATE_TEST_SUITE_P(Menu, WindowPlaces, ::testing::ValuesIn(menuParts(12)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

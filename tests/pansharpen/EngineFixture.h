@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "pansharpen/PanSharpen.h"
 #include "platform/ScratchFolder.h"
 #include "session/AllocationManager.h"
+#include "support/FileBytes.h"
 #include "support/Harness.h"
 
 using Levels = std::vector<std::vector<int>>;
@@ -53,10 +53,7 @@ inline void freeBand(unsigned char** band, int rows) {
   AllocationManager().freeByteRows(band, rows);
 }
 
-inline std::vector<unsigned char> scratchBytes(const std::string& name) {
-  std::ifstream in(scratchPath(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::vector<unsigned char> scratchBytes(const std::string& name) { return readBytes(scratchPath(name)); }
 inline bool scratchExists(const std::string& name) {
   return std::ifstream(scratchPath(name)).good();
 }

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-// The whole file; empty when it cannot be read.
-std::vector<uint8_t> readBytes(const std::string& path);
+#include "support/FileBytes.h"
+
 // Every file of a folder (not of its subfolders) by path, with its bytes.
 std::map<std::string, std::vector<uint8_t>> folderFiles(const std::string& folder);
 // Runs a shell command and returns its standard output.
