@@ -2,9 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-// Bytes kept for a while in an unnamed file of the scratch folder, which
-// goes when this does: where a picture's pixels wait while they are not in
+// Bytes kept for a while in unnamed files of the scratch folder, which go
+// when this does: where a picture's pixels wait while they are not in
 // memory.
 class PixelFile {
  public:
@@ -18,7 +19,13 @@ class PixelFile {
   size_t size() const { return size_; }
 
  private:
-  PixelFile(int fd, size_t size) : fd_(fd), size_(size) {}
-  int fd_;
+  // A file of its own for each core's part: writes into one file take
+  // turns, whatever the number of threads.
+  struct Part {
+    int fd;
+    int64_t from, end;
+  };
+  explicit PixelFile(size_t size) : size_(size) {}
+  std::vector<Part> parts_;
   size_t size_;
 };
