@@ -7,8 +7,11 @@
 // two names and `sync` of that file, each its own process, their start
 // (measured in the same run, counter process_start_s) taken off; cp's
 // source is read once into the cache before, as ours is in memory.
-// Arguments: the side, then 0 warm or 1 cold.
+// Arguments: the side, 0 warm or 1 cold, and 1 where the file was written
+// since the last save (a byte written again, as anyone's write), so that its
+// pages are not known and the save reads them.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,10 +72,21 @@ std::string linkedFile(Band& band, const std::string& name) {
   return path;
 }
 
-void timeLinkedSaves(benchmark::State& state, const std::function<bool()>& saveOnce) {
-  const bool cold = state.range(1) != 0;
+// Its first byte written again as it is: the file is changed since by its
+// inode change time.
+bool writtenSince(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  char first = 0;
+  const bool written = fd >= 0 && pread(fd, &first, 1, 0) == 1 && pwrite(fd, &first, 1, 0) == 1;
+  if (fd >= 0) close(fd);
+  return written;
+}
+
+void timeLinkedSaves(benchmark::State& state, const std::string& path, const std::function<bool()>& saveOnce) {
+  const bool cold = state.range(1) != 0, written = state.range(2) != 0;
   for (auto _ : state) {
     state.PauseTiming();
+    if (written && !writtenSince(path)) state.SkipWithError("could not write the file");
     if (cold && !dropCaches()) state.SkipWithError("could not drop the caches (root only)");
     state.ResumeTiming();
     if (!saveOnce()) state.SkipWithError("the save failed");
@@ -89,7 +103,7 @@ void LinkedSaveOurs(benchmark::State& state) {
   Band band(int(state.range(0)));
   const std::string path = linkedFile(band, "ours.tif");
   band.save(path);  // the save before, which left the file as it is
-  timeLinkedSaves(state, [&] { return band.save(path); });
+  timeLinkedSaves(state, path, [&] { return band.save(path); });
 }
 
 void LinkedSaveCpSync(benchmark::State& state) {
@@ -104,7 +118,7 @@ void LinkedSaveCpSync(benchmark::State& state) {
   // on the disk, not a new file still waiting in the cache (freeing blocks on
   // the disk is what the truncation costs, on a disk that discards them).
   if (std::system(copy.c_str()) != 0) state.SkipWithError("the copy before failed");
-  timeLinkedSaves(state, [&] {
+  timeLinkedSaves(state, path, [&] {
     state.PauseTiming();
     const bool read = std::system(warmSource.c_str()) == 0;
     state.ResumeTiming();
@@ -115,7 +129,7 @@ void LinkedSaveCpSync(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(LinkedSaveOurs)->ArgNames({"side", "cold"})->ArgsProduct({{5000, 14142}, {0, 1}})
+BENCHMARK(LinkedSaveOurs)->ArgNames({"side", "cold", "written"})->ArgsProduct({{5000, 14142}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
-BENCHMARK(LinkedSaveCpSync)->ArgNames({"side", "cold"})->ArgsProduct({{5000, 14142}, {0, 1}})
+BENCHMARK(LinkedSaveCpSync)->ArgNames({"side", "cold", "written"})->ArgsProduct({{5000, 14142}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);

@@ -100,11 +100,16 @@ CopyIntoResult copyIntoFile(const std::string& temporary, const std::string& tar
     return fsync(from) == 0 && syncFolderOf(temporary) && reserve(to, made.st_size) && fstat(to, &file) == 0;
   };
   if (ready) {
-    // The file as the copy finds it is what its pages are known by.
-    std::vector<uint32_t> oldPages = oldPageDigests(to, found);
-    const off_t room = roomAhead(to, found, made.st_size, oldPages);
+    // The new file's pages first, while the old file's may still be read
+    // ahead. The file as the copy finds it is what its pages are known by;
+    // room is made only where they are, so that a start can tell the old
+    // bytes again.
+    off_t room = roomAhead(to, found, made.st_size);
     std::optional<std::vector<uint32_t>> newPages;
     if (room > 0) newPages = pageDigests(from, made.st_size);
+    std::vector<uint32_t> oldPages = oldPageDigests(to, found);
+    if (oldPages.empty()) room = 0;
+    if (room == 0) newPages.reset();
     ready = newPages ? fstat(to, &file) == 0 : readyForPlainCopy();
     recorded = CopyRecord{target,       temporary,   file.st_dev, file.st_ino,  made.st_size,
                           file.st_mode, file.st_gid, true,        file.st_size, file.st_ctim,

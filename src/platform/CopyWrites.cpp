@@ -13,6 +13,7 @@
 
 #include "platform/BackgroundClose.h"
 #include "platform/FileNames.h"
+#include "platform/OldPagesAhead.h"
 #include "platform/ScratchFolder.h"
 #include "platform/StepSignals.h"
 
@@ -57,12 +58,11 @@ bool reserve(int to, off_t size) {
 
 // Room for a new file of `size` bytes ahead of the file's old bytes: whole
 // blocks of its file system and pages of the record. None (0) where the
-// file system makes no such room, where the old bytes could not be told
-// again at a start (not readable, their pages unknown), or for a file or
-// new file of no bytes.
-off_t roomAhead(int to, const struct stat& file, off_t size, const std::vector<uint32_t>& oldPages) {
+// file system makes no such room, where the file is not open for reading
+// too, or for a file or new file of no bytes.
+off_t roomAhead(int to, const struct stat& file, off_t size) {
   const off_t unit = std::max<off_t>(file.st_blksize, recordPage);
-  if (!roomAheadAllowed || size <= 0 || file.st_size <= 0 || oldPages.empty() || unit % recordPage != 0 ||
+  if (!roomAheadAllowed || size <= 0 || file.st_size <= 0 || unit % recordPage != 0 ||
       size > std::numeric_limits<off_t>::max() - unit || (fcntl(to, F_GETFL) & O_ACCMODE) != O_RDWR)
     return 0;
   const off_t room = (size + unit - 1) / unit * unit;
@@ -163,18 +163,24 @@ void keepKnownPages(const std::string& target, int to, std::vector<uint32_t> pag
   for (size_t i = mostKnownFiles; i < kept.size(); ++i) unlink((folder + kept[i].second).c_str());
 }
 
-// The digests of the file's pages: those the last copy into it left where
-// it is still as that copy left it, else read.
-std::vector<uint32_t> oldPageDigests(int to, const struct stat& file) {
+std::optional<std::vector<uint32_t>> knownPageDigests(const struct stat& file) {
   const std::string path = knownPagesPath(file.st_dev, file.st_ino);
-  if (!path.empty()) {
-    std::optional<CopyRecord> known = readCopyRecord(path);
-    if (known && known->knowsOldFile && known->device == file.st_dev && known->inode == file.st_ino &&
-        known->oldSize == file.st_size && known->oldChanged.tv_sec == file.st_ctim.tv_sec &&
-        known->oldChanged.tv_nsec == file.st_ctim.tv_nsec && !(known->oldPages.empty() && file.st_size > 0))
-      return std::move(known->oldPages);
-    if (known) unlink(path.c_str());
-  }
+  if (path.empty()) return std::nullopt;
+  std::optional<CopyRecord> known = readCopyRecord(path);
+  if (known && known->knowsOldFile && known->device == file.st_dev && known->inode == file.st_ino &&
+      known->oldSize == file.st_size && known->oldChanged.tv_sec == file.st_ctim.tv_sec &&
+      known->oldChanged.tv_nsec == file.st_ctim.tv_nsec && !(known->oldPages.empty() && file.st_size > 0))
+    return std::move(known->oldPages);
+  if (known) unlink(path.c_str());
+  return std::nullopt;
+}
+
+// The digests of the file's pages: those the last copy into it left where
+// it is still as that copy left it, else those read while the new file
+// was written, else read now.
+std::vector<uint32_t> oldPageDigests(int to, const struct stat& file) {
+  if (std::optional<std::vector<uint32_t>> known = knownPageDigests(file)) return std::move(*known);
+  if (std::optional<std::vector<uint32_t>> ahead = oldPagesReadAhead(file)) return std::move(*ahead);
   stepReached("old pages read");
   return pageDigests(to, file.st_size).value_or(std::vector<uint32_t>());
 }

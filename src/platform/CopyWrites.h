@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ bool reserve(int to, off_t size);
 // Room for a new file of `size` bytes ahead of the file's old bytes (0 where
 // none can be made), and the room taken out again: the file as it was, on
 // the disk.
-off_t roomAhead(int to, const struct stat& file, off_t size, const std::vector<uint32_t>& oldPages);
+off_t roomAhead(int to, const struct stat& file, off_t size);
 bool removeRoom(int to, off_t room);
 // Whether a copy may make room ahead of the old bytes where the file
 // system can (the tests try the plain copy there too).
@@ -36,7 +37,8 @@ Written writeAhead(int from, int to, const CopyRecord& record, bool made, const 
 Written writeInto(int from, int to, off_t size, const std::function<void()>& beforeNextBlock,
                   std::vector<uint32_t>& pages);
 // What a copy leaves in the file, kept so that the next copy into it need
-// not read its pages again; and the digests of the file's pages, from there
-// where the file is as the last copy left it, else read.
+// not read its pages again; those digests where the file is still as that
+// copy left it; and the digests of the file's pages, from there, else read.
 void keepKnownPages(const std::string& target, int to, std::vector<uint32_t> pages);
+std::optional<std::vector<uint32_t>> knownPageDigests(const struct stat& file);
 std::vector<uint32_t> oldPageDigests(int to, const struct stat& file);

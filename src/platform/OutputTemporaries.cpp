@@ -22,6 +22,7 @@
 #include "platform/KeptNewFiles.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
+#include "platform/OldPagesAhead.h"
 #include "platform/ScratchFolder.h"
 #include "platform/StepSignals.h"
 
@@ -225,7 +226,10 @@ int createOutputTemporary(const std::string& finalPath, OutputTemporary& tempora
     // Read back for the copy into the file, by this user alone.
     if (temporary.copiedIn) fchmod(fd, S_IRUSR | S_IWUSR);
   }
-  if (temporary.copiedIn) temporary.record = scratchPath(copyRecordName(count));
+  if (temporary.copiedIn) {
+    temporary.record = scratchPath(copyRecordName(count));
+    readOldPagesAhead(final);
+  }
   return fd;
 }
 

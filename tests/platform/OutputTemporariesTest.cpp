@@ -12,19 +12,23 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
 #include "platform/CopyIntoFile.h"
+#include "platform/CopyRecord.h"
 #include "platform/InterruptedCopies.h"
 #include "platform/OutputTemporaries.h"
 #include "platform/ScratchFolder.h"
+#include "platform/StepSignals.h"
 #include "platform/SystemHooks.h"
 #include "support/ChildCopy.h"
 #include "support/LeftInCache.h"
@@ -240,6 +244,64 @@ TEST(OutputTemporaries, ACopyIntoAFileLetsGoOfItsNewFile) {
   EXPECT_FALSE(holdsNewFile()) << "the replaced bytes' room is still held when the next save starts";
   close(again);
   removeOutputTemporary(next.path);
+}
+
+namespace {
+
+// The record of the copy under way, as it stands when its first change to
+// the file is about to be made.
+std::string recordWatched;
+std::optional<CopyRecord> recordSeen;
+void keepRecordWhenWritten(const char* step) {
+  if (std::string(step) == "record written") recordSeen = readCopyRecord(recordWatched);
+}
+
+}  // namespace
+
+// A copy's record holds the pages of the file as the copy found it, those
+// read while the new file was written only while the file stayed as they
+// were read: the same file of the same size, its bytes written again
+// since, is read again.
+TEST(OutputTemporaries, ACopyRecordsThePagesOfTheFileAsItFindsIt) {
+  TempFolder temp;
+  setenv("XDG_CACHE_HOME", (temp / "cache").c_str(), 1);
+  ASSERT_TRUE(claimScratchFolder({}));
+  const std::string output = temp / "hl.tif";
+  const int size = 3 << 20;
+  writeText(output, "");
+  ASSERT_EQ(link(output.c_str(), (temp / "hl_other.tif").c_str()), 0);
+  const auto digestsOf = [](const std::string& bytes) {
+    std::vector<uint32_t> digests;
+    appendPageDigests(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digests);
+    return digests;
+  };
+  setStepWatcher(keepRecordWhenWritten);
+  for (const bool writtenSince : {false, true}) {
+    SCOPED_TRACE(writtenSince ? "written since the read" : "as read");
+    // Bytes the last copy did not leave: its pages are read.
+    writeText(output, std::string(size, 'o'));
+    const std::string found = writtenSince ? std::string(size, 'w') : contents(output);
+    OutputTemporary temporary;
+    const int fd = createOutputTemporary(output, temporary);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(temporary.copiedIn);
+    const std::string part(size / 2, writtenSince ? 'm' : 'n');
+    ASSERT_EQ(write(fd, part.data(), part.size()), ssize_t(part.size()));
+    close(fd);
+    if (writtenSince) {
+      // Long enough for the read to end and for the file's change time to move.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writeText(output, found);
+    }
+    recordWatched = temporary.record;
+    recordSeen.reset();
+    bool unchanged = true;
+    ASSERT_EQ(putOutputTemporaryInPlace(temporary, output, unchanged), OutputPlacing::placed);
+    ASSERT_TRUE(recordSeen.has_value());
+    EXPECT_TRUE(recordSeen->oldPages == digestsOf(found)) << "the record knows another file";
+    EXPECT_EQ(contents(temp / "hl_other.tif"), part);
+  }
+  setStepWatcher(nullptr);
 }
 
 // A copy of the program that only starts, as the program does, and tells
