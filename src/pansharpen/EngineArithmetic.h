@@ -57,6 +57,48 @@ inline void meansOfThreeRow(const unsigned char* a, const unsigned char* b, cons
   for (; x < n; ++x) out[x] = static_cast<unsigned char>(meanOfThree(a[x] + b[x] + c[x]));
 }
 
+// out[2 j] = in[j - offset] and out[2 j + 1] = 0 for j = first .. last - 1,
+// sixteen j at a time; gives the j it stopped at, where fewer than sixteen
+// are left.
+inline int spreadOntoEvenColumns(const unsigned char* in, unsigned char* out, int first, int last,
+                                 int offset) {
+  int j = first;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; j + 16 <= last; j += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j - offset));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j + 16), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  return j;
+}
+
+// out[x] = band[x] + pan[x] - intensity[x] held to 0 .. 255, or 0 where
+// pan[x] is 0, sixteen at a time: the sum lies in -255 .. 510, which sixteen
+// bits hold and the signed-to-unsigned pack clamps.
+inline void panForIntensityRow(const unsigned char* band, const unsigned char* pan,
+                               const unsigned char* intensity, unsigned char* out, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  for (; x + 16 <= n; x += 16) {
+    const __m128i b = load(band + x), p = load(pan + x), i = load(intensity + x);
+    const __m128i low = _mm_sub_epi16(_mm_add_epi16(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(p, zero)),
+                                      _mm_unpacklo_epi8(i, zero));
+    const __m128i high = _mm_sub_epi16(_mm_add_epi16(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(p, zero)),
+                                       _mm_unpackhi_epi8(i, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_andnot_si128(_mm_cmpeq_epi8(p, zero), _mm_packus_epi16(low, high)));
+  }
+#endif
+  for (; x < n; ++x) {
+    const int t = std::clamp(band[x] + pan[x] - intensity[x], 0, 255);
+    out[x] = static_cast<unsigned char>(pan[x] != 0 ? t : 0);
+  }
+}
+
 inline unsigned char smallestOfThree(unsigned char a, unsigned char b, unsigned char c) {
   return std::min(a, std::min(b, c));
 }

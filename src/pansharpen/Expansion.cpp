@@ -12,25 +12,30 @@ using imageops::Pump;
 
 template <class T>
 T** PAN_SHARPEN::spread(T** source, int sourceRows, int sourceColumns, int newRows_,
-                        int newColumns_, int factor, int rowOffset, int columnOffset) {
-  T** target = newRows<T>(newRows_, newColumns_);
-  pansharpen::forEachRowInParallelWithProgress(0, newRows_, newRows_, newColumns_, [&](int r) {
-    std::memset(target[r], 0, sizeof(T) * size_t(std::max(newColumns_, 0)));
-  });
+                        int newColumns_, int factor, int rowOffset, int columnOffset, T** into) {
+  T** target = into ? into : newRows<T>(newRows_, newColumns_);
   const int gridRows = newRows_ / factor, gridColumns = newColumns_ / factor;
-  pansharpen::forEachRowInParallelWithProgress(0, gridRows, gridRows, newColumns_, [&](int i) {
-    const int si = i - rowOffset;
-    if (si < 0 || si >= sourceRows) return;
-    // The columns whose source lies inside.
-    const int first = std::max(0, columnOffset);
-    const int last = std::min(gridColumns, sourceColumns + columnOffset);
+  // The columns whose source lies inside.
+  const int first = std::max(0, columnOffset);
+  const int last = std::min(gridColumns, sourceColumns + columnOffset);
+  const size_t rowBytes = sizeof(T) * size_t(std::max(newColumns_, 0));
+  // Each row zeroed and its grid cells set while it is in the cache: one
+  // pass over the array.
+  pansharpen::forEachRowInParallelWithProgress(0, newRows_, newRows_, newColumns_, [&](int r) {
+    T* out = target[r];
+    std::memset(out, 0, rowBytes);
+    const int i = r / factor, si = i - rowOffset;
+    if (r % factor != 0 || i >= gridRows || si < 0 || si >= sourceRows) return;
     const T* in = source[si];
-    T* out = target[factor * i];
-    for (int j = first; j < last; ++j) out[factor * j] = in[j - columnOffset];
+    int j = first;
+    if constexpr (sizeof(T) == 1)
+      if (factor == 2) j = pansharpen::spreadOntoEvenColumns(in, out, first, last, columnOffset);
+    for (; j < last; ++j) out[factor * j] = in[j - columnOffset];
   });
   return target;
 }
-template unsigned char** PAN_SHARPEN::spread(unsigned char**, int, int, int, int, int, int, int);
+template unsigned char** PAN_SHARPEN::spread(unsigned char**, int, int, int, int, int, int, int,
+                                             unsigned char**);
 
 namespace {
 // The last column takes the last grid column, then the last row the last
@@ -57,19 +62,23 @@ void replicateCells(T** a, int R, int C) {
 
 template <class T>
 T** PAN_SHARPEN::expandToPanGrid(T** source, int factor, int rowOffset, int columnOffset,
-                                 bool edgeCopies) {
+                                 bool edgeCopies, T** into) {
   const int sourceRows = rows, sourceColumns = columns;
   expandedColumns = panColumns;
   expandedRows = panRows;
   columns = panColumns / factor;
   rows = panRows / factor;
   T** target = spread(source, sourceRows, sourceColumns, panRows, panColumns, factor, rowOffset,
-                      columnOffset);
+                      columnOffset, into);
   if (edgeCopies && rows > 0 && columns > 0)
     copyEdges(target, panRows, panColumns, factor * (rows - 1), factor * (columns - 1),
               rows % factor != 0, columns % factor != 0);
   return target;
 }
+
+template unsigned char** PAN_SHARPEN::expandToPanGrid(unsigned char**, int, int, int, bool,
+                                                      unsigned char**);
+template uint16_t** PAN_SHARPEN::expandToPanGrid(uint16_t**, int, int, int, bool, uint16_t**);
 
 unsigned char** PAN_SHARPEN::expandArrayByFactor(unsigned char** band, int factor) {
   return expandToPanGrid(band, factor, 0, 0, true);

@@ -10,6 +10,7 @@
 // would have consumed, and scratchFailed() tells the driver.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,13 +298,15 @@ class PAN_SHARPEN {
   template <class T>
   void releaseMember(T**& array, int count);
   // A zeroed newRows x newColumns array holding source (i - rowOffset,
-  // j - columnOffset) at (factor i, factor j) wherever both lie inside.
+  // j - columnOffset) at (factor i, factor j) wherever both lie inside: into,
+  // every cell written again, or a new array.
   template <class T>
   T** spread(T** source, int sourceRows, int sourceColumns, int newRows, int newColumns, int factor,
-             int rowOffset, int columnOffset);
+             int rowOffset, int columnOffset, T** into = nullptr);
   // The multispectral component to the pan grid, with the edge copies.
   template <class T>
-  T** expandToPanGrid(T** source, int factor, int rowOffset, int columnOffset, bool edgeCopies);
+  T** expandToPanGrid(T** source, int factor, int rowOffset, int columnOffset, bool edgeCopies,
+                      T** into = nullptr);
 
   // Records a failed scratch file: its line in the log, the run stopped.
   void fail(const std::string& line);
@@ -311,6 +314,11 @@ class PAN_SHARPEN {
   // fail(line)) when it cannot.
   bool openNew(std::fstream& stream, const std::string& path, const std::string& line);
   bool openExisting(std::fstream& stream, const std::string& path, const std::string& line);
+  // The rows in as few writes as their places in memory allow (rows that
+  // follow each other, up to about 4 MB a write), afterWrite(rows) after each:
+  // a write a row would be a call into the system a row.
+  static void writeRowRuns(std::fstream& stream, unsigned char* const* array, int count, int width,
+                           const std::function<void(int)>& afterWrite = {});
   // Writes the array's rows, one progress step and pump per row.
   bool writeRows(std::fstream& stream, unsigned char** array, int count, int width,
                  const std::string& line);

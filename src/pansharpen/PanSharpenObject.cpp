@@ -148,21 +148,27 @@ bool PAN_SHARPEN::openExisting(std::fstream& stream, const std::string& path,
   return stream.is_open();
 }
 
+void PAN_SHARPEN::writeRowRuns(std::fstream& stream, unsigned char* const* array, int count,
+                               int width, const std::function<void(int)>& afterWrite) {
+  const int64_t rowsPerWrite = std::max<int64_t>(1, (int64_t(1) << 22) / std::max(width, 1));
+  for (int r = 0; r < count && stream;) {
+    int end = r + 1;
+    while (end < count && end - r < rowsPerWrite && array[end] == array[end - 1] + width) ++end;
+    stream.write(reinterpret_cast<const char*>(array[r]), std::streamsize(end - r) * width);
+    if (afterWrite) afterWrite(end - r);
+    r = end;
+  }
+}
+
 bool PAN_SHARPEN::writeRows(std::fstream& stream, unsigned char** array, int count, int width,
                             const std::string& line) {
   {
-    // Rows that follow each other in memory go out in one write of up to
-    // about 4 MB; the bar steps a row at a time and messages are pumped
-    // after each write.
+    // The bar steps a row at a time and messages are pumped after each write.
     imageops::ProgressRun progress(count, imageops::Pump::off);
-    const int64_t rowsPerWrite = std::max<int64_t>(1, (int64_t(1) << 22) / std::max(width, 1));
-    for (int r = 0; r < count && stream;) {
-      int end = r + 1;
-      while (end < count && end - r < rowsPerWrite && array[end] == array[end - 1] + width) ++end;
-      stream.write(reinterpret_cast<const char*>(array[r]), std::streamsize(end - r) * width);
-      for (; r < end; ++r) progress.step();
+    writeRowRuns(stream, array, count, width, [&](int written) {
+      for (int r = 0; r < written; ++r) progress.step();
       processMessages();
-    }
+    });
   }
   stream.flush();
   const bool written = bool(stream);

@@ -243,7 +243,6 @@ uint16_t** PAN_SHARPEN::computeIntensityFromFiles16(uint16_t** out, std::fstream
 template <class T>
 void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
   constexpr bool wide = sizeof(T) == 2;
-  constexpr double top = wide ? 65535.0 : 255.0;
   const int R = panRows, C = panColumns, bandRows = rows;
   const int bytes = C * int(sizeof(T));
   T** bands[3] = {bandsIn[0], bandsIn[1], bandsIn[2]};
@@ -252,43 +251,60 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
     openPlanes();
     intensity = newRows<T>(R, C);
   }
-  std::vector<unsigned char> buffer(static_cast<size_t>(bytes));
+  const int rowsPerWrite = wide ? std::clamp((1 << 22) / std::max(bytes, 1), 1, std::max(R, 1)) : 0;
+  std::vector<unsigned char> buffer(size_t(rowsPerWrite) * size_t(bytes));
+  // One pan-size array takes each band in turn: every cell is written again,
+  // and fresh pages cost more than the writing.
+  T** expanded = nullptr;
   for (int b = 0; b < 3 && !failed; ++b) {
-    T** expanded;
+    expanded = expandToPanGrid(bands[b], 2, 0, 0, true, expanded);
     if constexpr (wide)
-      expanded = replicateArray16(expandArrayByFactor16(bands[b], 2), R, C);
+      replicateArray16(expanded, R, C);
     else
-      expanded = laplacianFillArray(expandArrayByFactor(bands[b], 2), R, C, 10);
+      laplacianFillArray(expanded, R, C, 10);
     std::fstream& stream = this->*bandFiles[b].stream;
     if (openNew(stream, scratchPath(bandFiles[b].file), bandFiles[b].failureLine)) {
       feedback().log(bandFiles[b].writingLine);
-      for (int r = 0; r < R && stream; ++r) {
-        toLittleEndian(expanded[r], buffer.data(), C);
-        stream.write(reinterpret_cast<const char*>(buffer.data()), bytes);
+      if constexpr (wide) {
+        // A block of rows a write, least significant byte first.
+        for (int r = 0; r < R && stream; r += rowsPerWrite) {
+          const int count = std::min(rowsPerWrite, R - r);
+          for (int j = 0; j < count; ++j)
+            toLittleEndian(expanded[r + j], buffer.data() + size_t(j) * size_t(bytes), C);
+          stream.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(count) * bytes);
+        }
+      } else {
+        writeRowRuns(stream, expanded, R, C);
       }
       stream.flush();
       if (!stream) fail(bandFiles[b].failureLine);
     }
-    releaseMember(expanded, R);
     releaseMember(bands[b], bandRows);
   }
+  releaseMember(expanded, R);
   for (T**& band : bands) releaseMember(band, bandRows);
   if (!failed)
     intensityFromFiles(intensity, redArrayScratchFile, greenArrayScratchFile, blueArrayScratchFile,
                        R, C);
   if (!failed) {
     feedback().log(" ");
-    std::vector<unsigned char> inputs[2];  // a block's rows of the three band files
+    std::vector<unsigned char> inputs[2];  // a block: the red file's rows, the green's, the blue's
     inRowBlocks(
         R, bytes,
         [&](int y, int count, int slot) -> const char* {
+          // Each file's rows of the block in one read.
           std::vector<unsigned char>& in = inputs[slot];
-          in.resize(3 * size_t(count) * bytes);
-          for (int j = 0; j < count; ++j)
-            for (int b = 0; b < 3; ++b)
-              if (!readPlaneRow(nullptr, this->*bandFiles[b].stream, y + j, bytes,
-                                in.data() + (3 * size_t(j) + size_t(b)) * bytes))
-                return bandReadLine;
+          const std::streamsize blockBytes = std::streamsize(count) * bytes;
+          in.resize(3 * size_t(blockBytes));
+          for (int b = 0; b < 3; ++b) {
+            std::fstream& stream = this->*bandFiles[b].stream;
+            if (y == 0) {
+              stream.clear();
+              stream.seekg(0);
+            }
+            stream.read(reinterpret_cast<char*>(in.data() + size_t(b) * size_t(blockBytes)), blockBytes);
+            if (stream.gcount() != blockBytes) return bandReadLine;
+          }
           return nullptr;
         },
         [&](int y, int count, int slot, unsigned char* out) {
@@ -301,15 +317,18 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
             const T* __restrict intensityRow = intensity[y + j];
             for (int b = 0; b < 3; ++b) {
               const unsigned char* __restrict in =
-                  input.data() + (3 * size_t(j) + size_t(b)) * bytes;
+                  input.data() + (size_t(b) * size_t(count) + size_t(j)) * bytes;
               unsigned char* __restrict o = out + (size_t(b) * count + size_t(j)) * bytes;
-              for (int x = 0; x < columns; ++x) {
-                // Worked out for every pixel and then chosen, without branches.
-                float t =
-                    float(fromLittleEndian<T>(in, x)) + float(panRow[x]) - float(intensityRow[x]);
-                t = std::min(std::max(t, 0.0f), float(top));
-                if (!wide) t = panRow[x] != 0 ? t : 0.0f;
-                toBigEndian(static_cast<T>(static_cast<int>(t)), o, x);  // t lies in 0 .. top
+              if constexpr (wide) {
+                // 16-bit sums: every pixel, even where the pan sample is 0.
+                for (int x = 0; x < columns; ++x) {
+                  float t = float(fromLittleEndian<T>(in, x)) + float(panRow[x]) -
+                            float(intensityRow[x]);
+                  t = std::min(std::max(t, 0.0f), 65535.0f);
+                  toBigEndian(static_cast<T>(static_cast<int>(t)), o, x);
+                }
+              } else {
+                panForIntensityRow(in, panRow, intensityRow, o, columns);
               }
             }
           });

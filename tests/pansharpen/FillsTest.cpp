@@ -79,6 +79,27 @@ TEST(Expansion, WorkedValuesAndEdgeCopies) {
     EXPECT_EQ(hue[5], (std::vector<int>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(engine.hueArray, nullptr);  // freed
   }
+  {
+    // Wide rows go sixteen samples at a time: every offset, every cell.
+    const int rows = 3, columns = 45;
+    for (const auto& [rowOffset, columnOffset] : {std::pair{0, 0}, {1, 0}, {0, 1}, {0, 17}, {1, 3}}) {
+      PAN_SHARPEN engine;
+      engine.setPanSize(2 * rows, 2 * columns);
+      engine.rows = rows;
+      engine.columns = columns;
+      const auto level = [](int r, int c) { return 1 + (37 * r + 11 * c) % 250; };
+      engine.hueArray = engineBand(rows, columns, level);
+      engine.expandHueArray(2, rowOffset, columnOffset);
+      const Levels hue = levelsOf(engine.expandedHueArray, 2 * rows, 2 * columns);
+      for (int r = 0; r < 2 * rows; ++r)
+        for (int c = 0; c < 2 * columns; ++c) {
+          const int i = r / 2 - rowOffset, j = c / 2 - columnOffset;
+          const bool sample = r % 2 == 0 && c % 2 == 0 && i >= 0 && i < rows && j >= 0;
+          EXPECT_EQ(hue[size_t(r)][size_t(c)], sample ? level(i, j) : 0)
+              << "offset " << rowOffset << "," << columnOffset << " at " << r << "," << c;
+        }
+    }
+  }
 }
 
 TEST(Fills, PixelDoubling) {

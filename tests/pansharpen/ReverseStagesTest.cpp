@@ -158,6 +158,52 @@ TEST(FastHsi, BandPlusPanLessIntensity) {
   EXPECT_EQ(engine.panArray, nullptr);
 }
 
+// Three distinct bands of noise on a plane whose planes take two blocks of
+// rows: each band file is that band spread and filled on its own, whatever
+// band went before it, and every pixel follows from the files.
+TEST(FastHsi, EachBandFileIsItsOwnBandFilledAndEveryPixelFollows) {
+  program();
+  clearScratch();
+  const int rows = 600, columns = 601, R = 2 * rows, C = 2 * columns;
+  uint32_t seed = 99;
+  const auto noise = [&](int, int) {
+    seed = seed * 1664525u + 1013904223u;
+    return int(seed >> 24);
+  };
+  const auto panLevel = [](int r, int c) { return (r * 7 + c * 13) % 97 == 0 ? 0 : (r * 3 + c) % 256; };
+  unsigned char** bands[3] = {engineBand(rows, columns, noise), engineBand(rows, columns, noise),
+                              engineBand(rows, columns, noise)};
+  std::vector<unsigned char> expected[3];
+  for (int b = 0; b < 3; ++b) {
+    PAN_SHARPEN alone;
+    alone.setPanSize(R, C);
+    alone.rows = rows;
+    alone.columns = columns;
+    unsigned char** filled = alone.laplacianFillArray(alone.expandArrayByFactor(bands[b], 2), R, C, 10);
+    for (int r = 0; r < R; ++r) expected[b].insert(expected[b].end(), filled[r], filled[r] + C);
+    freeBand(filled, R);
+  }
+  PAN_SHARPEN engine;
+  engine.setBands(bands[2], bands[1], bands[0], engineBand(R, C, panLevel), rows, columns, R, C);
+  engine.fastReverseHsiTransform();
+  ASSERT_FALSE(engine.scratchFailed());
+  const char* names[3] = {"redArrayScratchFile.bin", "greenArrayScratchFile.bin",
+                          "blueArrayScratchFile.bin"};
+  for (int b = 0; b < 3; ++b) EXPECT_TRUE(scratchBytes(names[b]) == expected[b]) << names[b];
+  const Planes p = Planes::read();
+  const std::vector<unsigned char>* out[3] = {&p.r, &p.g, &p.b};
+  long long wrong = 0;
+  for (int y = 0; y < R; ++y)
+    for (int x = 0; x < C; ++x) {
+      const size_t i = size_t(y) * C + size_t(x);
+      const int pan = panLevel(y, x);
+      const int intensity = (expected[0][i] + expected[1][i] + expected[2][i]) / 3;
+      for (int k = 0; k < 3; ++k)
+        wrong += (*out[k])[i] != (pan == 0 ? 0 : std::clamp(expected[k][i] + pan - intensity, 0, 255));
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(FastHsi, SixteenBitPlanesAreMostSignificantByteFirst) {
   program();
   clearScratch();
