@@ -253,11 +253,11 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
   }
   const int rowsPerWrite = wide ? std::clamp((1 << 22) / std::max(bytes, 1), 1, std::max(R, 1)) : 0;
   std::vector<unsigned char> buffer(size_t(rowsPerWrite) * size_t(bytes));
-  // One pan-size array takes each band in turn: every cell is written again,
-  // and fresh pages cost more than the writing.
-  T** expanded = nullptr;
+  // The bands go to the pan grid one after another in the intensity's rows,
+  // unused until the three band files are written and then written whole:
+  // fresh pages cost more than writing every cell again.
   for (int b = 0; b < 3 && !failed; ++b) {
-    expanded = expandToPanGrid(bands[b], 2, 0, 0, true, expanded);
+    T** const expanded = expandToPanGrid(bands[b], 2, 0, 0, true, intensity);
     if constexpr (wide)
       replicateArray16(expanded, R, C);
     else
@@ -281,7 +281,6 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
     }
     releaseMember(bands[b], bandRows);
   }
-  releaseMember(expanded, R);
   for (T**& band : bands) releaseMember(band, bandRows);
   if (!failed)
     intensityFromFiles(intensity, redArrayScratchFile, greenArrayScratchFile, blueArrayScratchFile,
