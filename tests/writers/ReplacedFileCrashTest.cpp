@@ -60,13 +60,16 @@ struct Way {
 };
 
 // Into room made ahead of the old bytes (where the file system makes it),
-// and over the old bytes.
-const std::vector<Step> roomSteps = {{"new file written", false, false}, {"state record written", false, false},
+// and over the old bytes; the old file's pages are read while the new file
+// is written.
+const std::vector<Step> roomSteps = {{"old pages read", false, false},  {"new file written", false, false},
+                                     {"state record written", false, false},
                                      {"record written", true, true},
                                      {"room made", true, true},         {"part copied", true, true},
                                      {"written ahead", true, true},     {"copied", true, true},
                                      {"record removed", true, false}};
-const std::vector<Step> copySteps = {{"new file written", false, false}, {"state record written", false, false},
+const std::vector<Step> copySteps = {{"old pages read", false, false},  {"new file written", false, false},
+                                     {"state record written", false, false},
                                      {"record written", true, true},
                                      {"part copied", true, true},       {"copied", true, true},
                                      {"record removed", true, false}};
