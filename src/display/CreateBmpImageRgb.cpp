@@ -3,6 +3,7 @@
 // writers that stream raw scratch files, and the bitmap preparers of the PNG
 // readers. Every writer is the one row loop below told how to make a pixel.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -157,9 +158,12 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
   std::vector<uint8_t> buffers[2][3];  // this read's planes and the next's
   for (auto& read : buffers)
     for (auto& buffer : read) buffer.resize(rowBytes * size_t(readRows));
+  // The three files side by side: each read is a copy on one core.
   const auto readPass = [&](int r, int slot) {
     const size_t bytes = rowBytes * size_t(std::min(readRows, rows - r));
-    for (int i = 0; i < 3; ++i) readRecord(files.files[i], buffers[slot][i], bytes);
+    platform::forEachPartInParallel(0, 3, 1, [&](int64_t first, int64_t end) {
+      for (int64_t i = first; i < end; ++i) readRecord(files.files[i], buffers[slot][i], bytes);
+    });
   };
   // Three one-byte samples a pixel are copied in order, sixteen pixels at a time.
   constexpr bool copies = std::is_same_v<Pixel, std::remove_const_t<decltype(copyPixel)>>;

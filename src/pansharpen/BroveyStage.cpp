@@ -41,29 +41,31 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
   }
   if (!failed) {
     const bool anyAdjustment = set.channelOn || set.darkOn || set.brightOn;
-    // A block's rows of the three bands, in memory or read.
+    // A block's rows of the three bands, in memory or read: the red's rows,
+    // then the green's, then the blue's.
     struct Rows {
       std::vector<unsigned char> bytes;
       std::vector<const unsigned char*> bands;
     } blocks[2];
+    unsigned char** const held[3] = {this->*inputs[0].held, this->*inputs[1].held,
+                                     this->*inputs[2].held};
+    std::fstream* const streams[3] = {&(this->*inputs[0].stream), &(this->*inputs[1].stream),
+                                      &(this->*inputs[2].stream)};
     inRowBlocks(
         R, C,
         [&](int y, int count, int slot) -> const char* {
           Rows& in = blocks[slot];
           in.bands.resize(3 * size_t(count));
           in.bytes.resize(3 * size_t(count) * C);
-          for (int j = 0; j < count; ++j)
-            for (int k = 0; k < 3; ++k) {
-              const size_t at = 3 * size_t(j) + size_t(k);
-              in.bands[at] = readPlaneRow(this->*inputs[k].held, this->*inputs[k].stream, y + j, C,
-                                          in.bytes.data() + at * C);
-              if (!in.bands[at]) return inputs[k].failureLine;
-            }
-          return nullptr;
+          const int unread =
+              readPlaneRows(3, held, streams, y, count, C, in.bytes.data(), in.bands.data());
+          return unread < 0 ? nullptr : inputs[unread].failureLine;
         },
         [&](int y, int count, int slot, unsigned char* out) {
           pansharpen::forEachRowOnAllCores(count, C, [&](int j) {
-            const unsigned char* const* band = blocks[slot].bands.data() + 3 * size_t(j);
+            const unsigned char* const* rows = blocks[slot].bands.data() + size_t(j);
+            const unsigned char* const band[3] = {rows[0], rows[size_t(count)],
+                                                  rows[2 * size_t(count)]};
             // The shares first, in plain loops over unaliased rows the compiler
             // can work many pixels at a time; then the adjustments, if any.
             const int columns = C;  // a local: a byte stored may not change it

@@ -346,6 +346,14 @@ class PAN_SHARPEN {
   // stream and buffer, so it may run on another thread.
   static const unsigned char* readPlaneRow(unsigned char** held, std::fstream& stream, int y,
                                            int bytes, unsigned char* buffer);
+  // Rows y .. y+count-1 of several such planes, asked for in blocks in order
+  // from 0: rows[k count + j] is row y+j of plane k, held in memory or read
+  // with the rest of its block in one call into buffer (count rows a plane,
+  // plane after plane), the files side by side. Gives the first plane whose
+  // file cannot give its block, or -1. Also safe on another thread.
+  static int readPlaneRows(int planes, unsigned char** const* held, std::fstream* const* streams,
+                           int y, int count, int bytes, unsigned char* buffer,
+                           const unsigned char** rows);
   // readPlaneRow, and fail(line) when it gives null.
   const unsigned char* planeRow(unsigned char** held, std::fstream& stream, int y, int bytes,
                                 unsigned char* buffer, const std::string& line);
@@ -358,7 +366,7 @@ class PAN_SHARPEN {
   void closePlanes();
   // The result planes made in blocks of rows. read(y, count, slot) gathers
   // the inputs of rows y .. y+count-1 into its slot (0 or 1), with
-  // readPlaneRow, on a pool thread while the block before is worked out; it
+  // readPlaneRows, on a pool thread while the block before is worked out; it
   // gives the failure line of an input it could not read, or null. Then
   // work(y, count, slot, out) puts the rows into out (the block's red rows,
   // then its green, then its blue, each plane's rows one after another), the

@@ -78,33 +78,28 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
       openExisting(hueArrayScratchFile, scratchPath("hueArrayScratchFile.bin"), hueLine);
     const HsiSettings set = hsiSettings(adjustments);
     const ReverseHsiBytes colours(hueScale);
-    // A block's rows of the hue and saturation planes, in memory or read.
+    // A block's rows of the hue and saturation planes, in memory or read:
+    // the hue's rows, then the saturation's.
     struct Inputs {
       std::vector<unsigned char> bytes;
-      std::vector<const unsigned char*> hue, sat;
+      std::vector<const unsigned char*> rows;
     } inputs[2];
+    unsigned char** const held[2] = {expandedHueArray, expandedSaturationArray};
+    std::fstream* const streams[2] = {&hueArrayScratchFile, &satArrayScratchFile};
     inRowBlocks(
         R, C,
         [&](int y, int count, int slot) -> const char* {
           Inputs& in = inputs[slot];
           in.bytes.resize(2 * size_t(count) * C);
-          in.hue.resize(size_t(count));
-          in.sat.resize(size_t(count));
-          for (int j = 0; j < count; ++j) {
-            unsigned char* buffer = in.bytes.data() + 2 * size_t(j) * C;
-            in.hue[size_t(j)] =
-                readPlaneRow(expandedHueArray, hueArrayScratchFile, y + j, C, buffer);
-            if (!in.hue[size_t(j)]) return hueLine.c_str();
-            in.sat[size_t(j)] =
-                readPlaneRow(expandedSaturationArray, satArrayScratchFile, y + j, C, buffer + C);
-            if (!in.sat[size_t(j)]) return satLine.c_str();
-          }
-          return nullptr;
+          in.rows.resize(2 * size_t(count));
+          const int unread =
+              readPlaneRows(2, held, streams, y, count, C, in.bytes.data(), in.rows.data());
+          return unread < 0 ? nullptr : unread == 0 ? hueLine.c_str() : satLine.c_str();
         },
         [&](int y, int count, int slot, unsigned char* out) {
           const Inputs& in = inputs[slot];
           forEachRowOnAllCores(count, C, [&](int j) {
-            const unsigned char *h = in.hue[size_t(j)], *s = in.sat[size_t(j)],
+            const unsigned char *h = in.rows[size_t(j)], *s = in.rows[size_t(count + j)],
                                 *p = panArray[y + j];
             const size_t plane = size_t(count) * C;
             unsigned char* red = out + size_t(j) * C;

@@ -1,9 +1,13 @@
 // Streaming rows through the scratch files: the RGB result planes that every
 // reverse transform writes, and the planes the stages read back.
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pansharpen/PanSharpen.h"
+#include "platform/ParallelParts.h"
 #include "platform/ScratchFolder.h"
 
 namespace {
@@ -23,11 +27,15 @@ void PAN_SHARPEN::openPlanes() {
   for (const Plane& p : planes) openNew(this->*p.stream, scratchPath(p.file), p.failureLine);
 }
 
+// The three files are written side by side: a write into the system's cache
+// of a file is a copy on one core, and the three are independent.
 void PAN_SHARPEN::writePlaneBlock(const unsigned char* block, int count, int bytes) {
   const size_t plane = size_t(count) * size_t(bytes);
-  for (int k = 0; k < 3; ++k)
-    (this->*planes[k].stream).write(reinterpret_cast<const char*>(block + size_t(k) * plane),
-                                    std::streamsize(plane));
+  platform::forEachPartInParallel(0, 3, 1, [&](int64_t first, int64_t end) {
+    for (int64_t k = first; k < end; ++k)
+      (this->*planes[k].stream).write(reinterpret_cast<const char*>(block + size_t(k) * plane),
+                                      std::streamsize(plane));
+  });
 }
 
 void PAN_SHARPEN::closePlanes() {
@@ -51,6 +59,35 @@ const unsigned char* PAN_SHARPEN::readPlaneRow(unsigned char** held, std::fstrea
   }
   stream.read(reinterpret_cast<char*>(buffer), bytes);
   return stream.gcount() == bytes ? buffer : nullptr;
+}
+
+int PAN_SHARPEN::readPlaneRows(int planes, unsigned char** const* held,
+                               std::fstream* const* streams, int y, int count, int bytes,
+                               unsigned char* buffer, const unsigned char** rows) {
+  const size_t plane = size_t(count) * size_t(bytes);
+  std::vector<char> whole(size_t(std::max(planes, 0)), 1);
+  platform::forEachPartInParallel(0, planes, 1, [&](int64_t first, int64_t end) {
+    for (int64_t k = first; k < end; ++k) {
+      const unsigned char** const at = rows + size_t(k) * size_t(count);
+      if (held[k]) {
+        for (int j = 0; j < count; ++j) at[j] = held[k][y + j];
+        continue;
+      }
+      std::fstream& stream = *streams[k];
+      if (y == 0) {
+        stream.clear();
+        stream.seekg(0);
+      }
+      unsigned char* const block = buffer + size_t(k) * plane;
+      // A large read goes straight into the block, past the stream's buffer.
+      stream.read(reinterpret_cast<char*>(block), std::streamsize(plane));
+      whole[size_t(k)] = stream.gcount() == std::streamsize(plane);
+      for (int j = 0; j < count; ++j) at[j] = block + size_t(j) * size_t(bytes);
+    }
+  });
+  for (int k = 0; k < planes; ++k)
+    if (!whole[size_t(k)]) return k;
+  return -1;
 }
 
 const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& stream, int y,
