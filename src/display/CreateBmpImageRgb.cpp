@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -124,9 +125,9 @@ struct BandFiles {
 };
 
 // A record of n bytes; what a short file does not hold reads as 0.
-void readRecord(std::FILE* file, std::vector<uint8_t>& buffer, size_t n) {
-  const size_t got = std::fread(buffer.data(), 1, n, file);
-  std::fill(buffer.begin() + long(got), buffer.begin() + long(n), uint8_t(0));
+void readRecord(std::FILE* file, uint8_t* buffer, size_t n) {
+  const size_t got = std::fread(buffer, 1, n, file);
+  std::fill(buffer + got, buffer + n, uint8_t(0));
 }
 
 // The window shows the composite only while the pan-sharpen form asks for it.
@@ -155,14 +156,17 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
   const size_t rowBytes = size_t(cols) * size_t(sampleBytes);
   const int recordsPerRead = int(std::max<size_t>(1, (size_t(2) << 20) / std::max<size_t>(rowBytes * size_t(recordRows), 1)));
   const int readRows = recordsPerRead * recordRows;
-  std::vector<uint8_t> buffers[2][3];  // this read's planes and the next's
+  // This read's planes and the next's, never zeroed: a read fills every
+  // byte a pass draws, and fresh pages zeroed on this thread cost more.
+  const size_t bufferBytes = rowBytes * size_t(readRows);
+  std::unique_ptr<uint8_t[]> buffers[2][3];
   for (auto& read : buffers)
-    for (auto& buffer : read) buffer.resize(rowBytes * size_t(readRows));
+    for (auto& buffer : read) buffer = std::make_unique_for_overwrite<uint8_t[]>(bufferBytes);
   // The three files side by side: each read is a copy on one core.
   const auto readPass = [&](int r, int slot) {
     const size_t bytes = rowBytes * size_t(std::min(readRows, rows - r));
     platform::forEachPartInParallel(0, 3, 1, [&](int64_t first, int64_t end) {
-      for (int64_t i = first; i < end; ++i) readRecord(files.files[i], buffers[slot][i], bytes);
+      for (int64_t i = first; i < end; ++i) readRecord(files.files[i], buffers[slot][i].get(), bytes);
     });
   };
   // Three one-byte samples a pixel are copied in order, sixteen pixels at a time.
@@ -177,14 +181,14 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
     if (r + readRows < rows) reading.emplace([&, next = r + readRows, slot] { readPass(next, slot ^ 1); });
     // The rows taken here: a picture's first write is not for several threads.
     for (int k = 0; k < passRows; ++k) lines[size_t(k)] = target.bitmap->ScanLine(r + k);
-    const std::vector<uint8_t>(&planes)[3] = buffers[slot];
+    const std::unique_ptr<uint8_t[]>(&planes)[3] = buffers[slot];
     platform::forEachRowInParallel(passRows, rowsPerPart, [&](int k) {
       // Locals the row's stores cannot change, so the loop keeps them in registers.
       uint8_t* __restrict line = lines[size_t(k)];
       const size_t base = size_t(k) * rowBytes, step = size_t(sampleBytes);
-      const uint8_t* __restrict first = planes[0].data() + base;
-      const uint8_t* __restrict second = planes[1].data() + base;
-      const uint8_t* __restrict third = planes[2].data() + base;
+      const uint8_t* __restrict first = planes[0].get() + base;
+      const uint8_t* __restrict second = planes[1].get() + base;
+      const uint8_t* __restrict third = planes[2].get() + base;
       const int columns = cols;
       if (joins) return tiff_samples::joinThreeSamples(first, second, third, columns, line);
       for (int c = 0; c < columns; ++c) pixel(first[c * step], second[c * step], third[c * step], line + 3 * c);
@@ -415,7 +419,7 @@ bool CREATE_BMP_IMAGE::writeGray24FromFileToImageForm(const std::string& path, i
   const bool drawn = writeColourRows(
       colourTarget(ImageForm->Image1, ImageForm, LogLines::standard), rows, cols,
       [&](int, int c, uint8_t* bgr) {
-        if (c == 0) readRecord(file, buffer, buffer.size());
+        if (c == 0) readRecord(file, buffer.data(), buffer.size());
         bgr[0] = bgr[1] = bgr[2] = buffer[size_t(c)];
       });
   std::fclose(file);

@@ -44,7 +44,7 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
     // A block's rows of the three bands, in memory or read: the red's rows,
     // then the green's, then the blue's.
     struct Rows {
-      std::vector<unsigned char> bytes;
+      pansharpen::BlockBytes bytes;
       std::vector<const unsigned char*> bands;
     } blocks[2];
     unsigned char** const held[3] = {this->*inputs[0].held, this->*inputs[1].held,
@@ -56,9 +56,8 @@ void PAN_SHARPEN::computeBroveyTransform(int limit, unsigned char** pan) {
         [&](int y, int count, int slot) -> const char* {
           Rows& in = blocks[slot];
           in.bands.resize(3 * size_t(count));
-          in.bytes.resize(3 * size_t(count) * C);
-          const int unread =
-              readPlaneRows(3, held, streams, y, count, C, in.bytes.data(), in.bands.data());
+          const int unread = readPlaneRows(3, held, streams, y, count, C,
+                                           in.bytes.of(3 * size_t(count) * C), in.bands.data());
           return unread < 0 ? nullptr : inputs[unread].failureLine;
         },
         [&](int y, int count, int slot, unsigned char* out) {

@@ -81,7 +81,7 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
     // A block's rows of the hue and saturation planes, in memory or read:
     // the hue's rows, then the saturation's.
     struct Inputs {
-      std::vector<unsigned char> bytes;
+      BlockBytes bytes;
       std::vector<const unsigned char*> rows;
     } inputs[2];
     unsigned char** const held[2] = {expandedHueArray, expandedSaturationArray};
@@ -90,10 +90,9 @@ void PAN_SHARPEN::reverseHsiTransform(int limit) {
         R, C,
         [&](int y, int count, int slot) -> const char* {
           Inputs& in = inputs[slot];
-          in.bytes.resize(2 * size_t(count) * C);
           in.rows.resize(2 * size_t(count));
-          const int unread =
-              readPlaneRows(2, held, streams, y, count, C, in.bytes.data(), in.rows.data());
+          const int unread = readPlaneRows(2, held, streams, y, count, C,
+                                           in.bytes.of(2 * size_t(count) * C), in.rows.data());
           return unread < 0 ? nullptr : unread == 0 ? hueLine.c_str() : satLine.c_str();
         },
         [&](int y, int count, int slot, unsigned char* out) {
@@ -282,27 +281,28 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
                        R, C);
   if (!failed) {
     feedback().log(" ");
-    std::vector<unsigned char> inputs[2];  // a block: the red file's rows, the green's, the blue's
+    // A block: the red file's rows, the green's, the blue's.
+    struct Inputs {
+      BlockBytes bytes;
+      std::vector<const unsigned char*> rows;
+      const unsigned char* data = nullptr;
+    } inputs[2];
+    unsigned char** const held[3] = {};
+    std::fstream* const streams[3] = {&(this->*bandFiles[0].stream), &(this->*bandFiles[1].stream),
+                                      &(this->*bandFiles[2].stream)};
     inRowBlocks(
         R, bytes,
         [&](int y, int count, int slot) -> const char* {
-          // Each file's rows of the block in one read.
-          std::vector<unsigned char>& in = inputs[slot];
-          const std::streamsize blockBytes = std::streamsize(count) * bytes;
-          in.resize(3 * size_t(blockBytes));
-          for (int b = 0; b < 3; ++b) {
-            std::fstream& stream = this->*bandFiles[b].stream;
-            if (y == 0) {
-              stream.clear();
-              stream.seekg(0);
-            }
-            stream.read(reinterpret_cast<char*>(in.data() + size_t(b) * size_t(blockBytes)), blockBytes);
-            if (stream.gcount() != blockBytes) return bandReadLine;
-          }
-          return nullptr;
+          Inputs& in = inputs[slot];
+          in.rows.resize(3 * size_t(count));
+          unsigned char* const data = in.bytes.of(3 * size_t(count) * size_t(bytes));
+          in.data = data;
+          return readPlaneRows(3, held, streams, y, count, bytes, data, in.rows.data()) < 0
+                     ? nullptr
+                     : bandReadLine;
         },
         [&](int y, int count, int slot, unsigned char* out) {
-          const std::vector<unsigned char>& input = inputs[slot];
+          const unsigned char* const input = inputs[slot].data;
           forEachRowOnAllCores(count, C, [&](int j) {
             // A band at a time through locals the stores cannot change, so that
             // the loop works many pixels at once.
@@ -311,7 +311,7 @@ void PAN_SHARPEN::fastReverse(T** const (&bandsIn)[3], T** pan) {
             const T* __restrict intensityRow = intensity[y + j];
             for (int b = 0; b < 3; ++b) {
               const unsigned char* __restrict in =
-                  input.data() + (size_t(b) * size_t(count) + size_t(j)) * bytes;
+                  input + (size_t(b) * size_t(count) + size_t(j)) * bytes;
               unsigned char* __restrict o = out + (size_t(b) * count + size_t(j)) * bytes;
               if constexpr (wide) {
                 // 16-bit sums: every pixel, even where the pan sample is 0.

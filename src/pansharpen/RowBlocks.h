@@ -2,7 +2,9 @@
 // Result rows worked out on all cores a block at a time, while the files are
 // read and written and the bar is stepped on the calling thread only.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,26 @@
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
 #include "platform/ParallelParts.h"
+
+namespace pansharpen {
+// A block's bytes, kept from block to block and never zeroed: each byte is
+// written before it is read, and zeroing fresh pages on one thread costs
+// more than the copy or the work that fills them on all cores.
+class BlockBytes {
+ public:
+  unsigned char* of(size_t n) {
+    if (n > size) {
+      bytes = std::make_unique_for_overwrite<unsigned char[]>(n);
+      size = n;
+    }
+    return bytes.get();
+  }
+
+ private:
+  std::unique_ptr<unsigned char[]> bytes;
+  size_t size = 0;
+};
+}  // namespace pansharpen
 
 template <class Read, class Work>
 void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Read read, Work work) {
@@ -22,8 +44,8 @@ void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Read read, Work work) {
   // worked out. The writes go in order, a block's once the one before it is
   // in the files; a failed write shows in the streams, which the planes'
   // closing checks.
-  std::vector<unsigned char> out[2];
-  for (auto& o : out) o.resize(3 * size_t(block) * size_t(std::max(bytes, 0)));
+  pansharpen::BlockBytes out[2];
+  const size_t outBytes = 3 * size_t(block) * size_t(std::max(bytes, 0));
   std::optional<platform::AlongsideTask> reading, writing;
   const char* unread = nullptr;  // the line of an input the reading could not read
   const auto startReading = [&](int y, int slot) {
@@ -41,7 +63,7 @@ void PAN_SHARPEN::inRowBlocks(int rows, int bytes, Read read, Work work) {
       break;
     }
     startReading(y + block, turn ^ 1);
-    unsigned char* const filled = out[turn].data();
+    unsigned char* const filled = out[turn].of(outBytes);
     work(y, count, turn, filled);
     writing.reset();
     writing.emplace([this, filled, count, bytes] { writePlaneBlock(filled, count, bytes); });
