@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "imageops/OperationCarrier.h"
 #include "pansharpen/EngineArithmetic.h"
 #include "pansharpen/PanSharpen.h"
+#include "platform/MemoryHints.h"
 #include "platform/ParallelParts.h"
 
 namespace pansharpen {
@@ -21,16 +21,12 @@ namespace pansharpen {
 class BlockBytes {
  public:
   unsigned char* of(size_t n) {
-    if (n > size) {
-      bytes = std::make_unique_for_overwrite<unsigned char[]>(n);
-      size = n;
-    }
-    return bytes.get();
+    if (n > bytes.size()) bytes = MappedBytes(n);
+    return bytes.data();
   }
 
  private:
-  std::unique_ptr<unsigned char[]> bytes;
-  size_t size = 0;
+  MappedBytes bytes;
 };
 }  // namespace pansharpen
 

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <new>
+#include <utility>
 
 #include "platform/ParallelParts.h"
 
@@ -24,4 +26,40 @@ void touchPagesOnAllCores(void* block, size_t bytes) {
   platform::forEachPartInParallel(0, pages, 256, [&](int64_t first, int64_t end) {
     for (int64_t p = first; p < end; ++p) bytesOf[size_t(p) * kPage] = 0;
   });
+}
+
+namespace {
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+}  // namespace
+
+// A length of whole huge pages: the system then starts the mapping on a
+// huge page too.
+MappedBytes::MappedBytes(size_t bytes)
+    : size_(bytes), mapped_((bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes) {
+  if (bytes == 0) return;
+  void* block = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(block, mapped_, MADV_HUGEPAGE);
+#endif
+  bytes_ = static_cast<unsigned char*>(block);
+}
+
+MappedBytes::~MappedBytes() {
+  if (bytes_) munmap(bytes_, mapped_);
+}
+
+MappedBytes::MappedBytes(MappedBytes&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, 0)) {}
+
+MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
+  if (this != &other) {
+    if (bytes_) munmap(bytes_, mapped_);
+    bytes_ = std::exchange(other.bytes_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, 0);
+  }
+  return *this;
 }

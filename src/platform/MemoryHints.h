@@ -12,3 +12,26 @@ void adviseHugePages(void* block, size_t bytes);
 // among the cores instead of falling on the block's first writer alone. Only
 // for blocks whose contents are not yet set.
 void touchPagesOnAllCores(void* block, size_t bytes);
+
+// Scratch bytes in a mapping of their own, whole 2 MB pages asked for: a
+// block mapped again soon after another was let go gets its pages back in a
+// few faults, where 4 KB pages take a fault each. Contents are not set.
+// Throws std::bad_alloc when the system refuses.
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  explicit MappedBytes(size_t bytes);
+  ~MappedBytes();
+  MappedBytes(MappedBytes&& other) noexcept;
+  MappedBytes& operator=(MappedBytes&& other) noexcept;
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+
+  unsigned char* data() const { return bytes_; }
+  size_t size() const { return size_; }
+
+ private:
+  unsigned char* bytes_ = nullptr;
+  size_t size_ = 0;   // asked for
+  size_t mapped_ = 0;  // whole huge pages
+};
