@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "display/ImageWindow.h"
 #include "display/RGBForm.h"
 #include "pansharpen/PanSharpenForm.h"
+#include "platform/MemoryHints.h"
 #include "platform/ParallelParts.h"
 #include "raster/tiff/SampleConversion.h"
 #include "spectral/analyzer/SpectralAnalyzerForm.h"
@@ -159,14 +159,14 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
   // This read's planes and the next's, never zeroed: a read fills every
   // byte a pass draws, and fresh pages zeroed on this thread cost more.
   const size_t bufferBytes = rowBytes * size_t(readRows);
-  std::unique_ptr<uint8_t[]> buffers[2][3];
+  MappedBytes buffers[2][3];
   for (auto& read : buffers)
-    for (auto& buffer : read) buffer = std::make_unique_for_overwrite<uint8_t[]>(bufferBytes);
+    for (auto& buffer : read) buffer = MappedBytes(bufferBytes);
   // The three files side by side: each read is a copy on one core.
   const auto readPass = [&](int r, int slot) {
     const size_t bytes = rowBytes * size_t(std::min(readRows, rows - r));
     platform::forEachPartInParallel(0, 3, 1, [&](int64_t first, int64_t end) {
-      for (int64_t i = first; i < end; ++i) readRecord(files.files[i], buffers[slot][i].get(), bytes);
+      for (int64_t i = first; i < end; ++i) readRecord(files.files[i], buffers[slot][i].data(), bytes);
     });
   };
   // Three one-byte samples a pixel are copied in order, sixteen pixels at a time.
@@ -181,14 +181,14 @@ bool writeFromFiles(const Target& target, const BandFiles& files, int rows, int 
     if (r + readRows < rows) reading.emplace([&, next = r + readRows, slot] { readPass(next, slot ^ 1); });
     // The rows taken here: a picture's first write is not for several threads.
     for (int k = 0; k < passRows; ++k) lines[size_t(k)] = target.bitmap->ScanLine(r + k);
-    const std::unique_ptr<uint8_t[]>(&planes)[3] = buffers[slot];
+    const MappedBytes(&planes)[3] = buffers[slot];
     platform::forEachRowInParallel(passRows, rowsPerPart, [&](int k) {
       // Locals the row's stores cannot change, so the loop keeps them in registers.
       uint8_t* __restrict line = lines[size_t(k)];
       const size_t base = size_t(k) * rowBytes, step = size_t(sampleBytes);
-      const uint8_t* __restrict first = planes[0].get() + base;
-      const uint8_t* __restrict second = planes[1].get() + base;
-      const uint8_t* __restrict third = planes[2].get() + base;
+      const uint8_t* __restrict first = planes[0].data() + base;
+      const uint8_t* __restrict second = planes[1].data() + base;
+      const uint8_t* __restrict third = planes[2].data() + base;
       const int columns = cols;
       if (joins) return tiff_samples::joinThreeSamples(first, second, third, columns, line);
       for (int c = 0; c < columns; ++c) pixel(first[c * step], second[c * step], third[c * step], line + 3 * c);
