@@ -59,10 +59,18 @@ void removeHighlights(LevelTable& table, double referenceMean, double referenceS
   }
 }
 
-void reportOutput(unsigned char** band, int rows, int columns, long long excluded) {
-  const Counts output = imageops::countLevelsWhere(band, rows, columns, LevelTest::all);
+// The band's histogram after the table, from its histogram before: each
+// level's pixels go to the level the table makes of it. Whole counts, so the
+// sums are exact, as counted again from the band.
+Counts countsThrough(const LevelTable& table, const Counts& counts) {
+  Counts through{};
+  for (int v = 0; v < 256; ++v) through[table[v]] += counts[v];
+  return through;
+}
+
+void reportOutput(const Counts& output, long long pixels, long long excluded) {
   imageops::showHistogram(HistogramRole::output, output);
-  imageops::reportStatistics(HistogramRole::output, output, pixelsOf(rows, columns), excluded);
+  imageops::reportStatistics(HistogramRole::output, output, pixels, excluded);
   imageops::logLines({" "});
 }
 
@@ -74,6 +82,7 @@ unsigned char** graphicsProcessor::matchHistogram8(unsigned char** band,
                                                    int referenceColumns) {
   imageops::logLines({" ", "Conducting histogram match", " "});
   Counts counts = imageops::countLevelsWhere(band, rows, columns, LevelTest::all);
+  const Counts unclipped = counts;
   Counts referenceCounts =
       imageops::countLevelsWhere(reference, referenceRows, referenceColumns, LevelTest::all);
   imageops::showHistogram(HistogramRole::input, counts);
@@ -121,7 +130,7 @@ unsigned char** graphicsProcessor::matchHistogram8(unsigned char** band,
   if (imageProcessingInputBox && imageProcessingInputBox->removeHighlightsCheckBox->Checked())
     removeHighlights(table, referenceStatistics.mean, referenceStatistics.sigma);
   imageops::applyLevelTable(table, band, band, rows, columns);
-  reportOutput(band, rows, columns, excluded);
+  reportOutput(countsThrough(table, unclipped), pixels, excluded);
   return band;
 }
 
@@ -145,6 +154,7 @@ unsigned char** graphicsProcessor::matchMeanAndSigma8(unsigned char** band,
   const double s1 = standardDeviation8(band, rows, columns, m1, 0);
   const double s2 = standardDeviation8(reference, referenceRows, referenceColumns, m2, 0);
   // A band of one level has no spread to scale: it stays as it is.
+  Counts output = counts;
   if (s1 > 0) {
     LevelTable table;
     for (int v = 0; v < 256; ++v) {
@@ -158,7 +168,8 @@ unsigned char** graphicsProcessor::matchMeanAndSigma8(unsigned char** band,
       table[v] = static_cast<unsigned char>(o);
     }
     imageops::applyLevelTable(table, band, band, rows, columns);
+    output = countsThrough(table, counts);
   }
-  reportOutput(band, rows, columns, 0);
+  reportOutput(output, pixelsOf(rows, columns), 0);
   return band;
 }

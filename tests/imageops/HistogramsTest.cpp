@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <utility>
 
@@ -162,6 +163,48 @@ TEST(MatchMeanAndSigma8, MeanGoesToTheReferenceMeanAndLowLevelsStay) {
   p.matchMeanAndSigma8(one.data, reference.data, 2, 2, 2, 4);
   EXPECT_EQ(one.levels(), (Levels{{50, 50}, {50, 50}}));
   EXPECT_TRUE(h.logContains("sigma if output histogram is: 0"));
+}
+
+// The output histogram shown and its mean are the matched band's own,
+// counted again here: clipped levels included, over the pixels counted.
+TEST(MatchHistogram8, OutputStatisticsAreTheMatchedBandsCountedAgain) {
+  Harness h;
+  std::mt19937 generator(11);
+  std::uniform_int_distribution<int> level(0, 255);
+  for (const bool meanAndSigma : {false, true}) {
+    SCOPED_TRACE(meanAndSigma ? "mean and sigma" : "cumulative");
+    imageProcessingInputBox->ClipTailCheckBox->setChecked(true);
+    setCutoffs(12, 240);
+    BandArray<unsigned char> band(37, 53, [&](int, int) { return (unsigned char)level(generator); });
+    BandArray<unsigned char> reference(29, 31, [&](int, int) { return (unsigned char)(40 + level(generator) / 2); });
+    long long excluded = 0;
+    for (int r = 0; r < band.rows; ++r)
+      for (int c = 0; c < band.columns; ++c)
+        excluded += band.rowsPointer()[r][c] < 12 || band.rowsPointer()[r][c] >= 240;
+    const size_t from = h.log().size();
+    graphicsProcessor p;
+    if (meanAndSigma)
+      p.matchMeanAndSigma8(band.rowsPointer(), reference.rowsPointer(), band.rows, band.columns,
+                           reference.rows, reference.columns);
+    else
+      p.matchHistogram8(band.rowsPointer(), reference.rowsPointer(), band.rows, band.columns,
+                        reference.rows, reference.columns);
+    std::array<long long, 256> counts{};
+    long long sum = 0;
+    for (int r = 0; r < band.rows; ++r)
+      for (int c = 0; c < band.columns; ++c) {
+        ++counts[band.rowsPointer()[r][c]];
+        sum += band.rowsPointer()[r][c];
+      }
+    // The cumulative match counts one pixel fewer out than it excluded.
+    const long long counted = band.rows * band.columns - (meanAndSigma ? 0 : excluded - 1);
+    const std::vector<std::string> lines(h.log().begin() + long(from), h.log().end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "xBar of output histogram is: " + FloatToStr(double(sum) / double(counted))),
+              lines.end());
+    EXPECT_EQ(histogramForm->outputMax->Caption(),
+              std::to_string(*std::max_element(counts.begin(), counts.end())));
+  }
 }
 
 TEST(HistogramForm, BarsErasesAndScreenshot) {
