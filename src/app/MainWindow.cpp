@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/MainMenuTable.h"
 #include "app/WindowDialogs.h"
@@ -163,13 +165,17 @@ void TMainWindow::createControls() {
 
 void TMainWindow::buildMainMenu() {
   MainMenu1 = new TMainMenu(this, "MainMenu1");
+  // Parents come before their items in the table: each is found among the
+  // items made so far, not by walking the tree again after every addition.
+  std::unordered_map<std::string_view, TMenuItem*> made;
+  made.reserve(mainMenuRowCount + 1);
+  made.emplace("MainMenu1", MainMenu1->Items());
   for (std::size_t i = 0; i < mainMenuRowCount; ++i) {
     const MainMenuRow& row = mainMenuRows[i];
     auto* item = new TMenuItem(MainMenu1, row.name, row.caption);
     item->setSubmenu(row.submenu);
-    TMenuItem* parent = std::string(row.parent) == "MainMenu1" ? MainMenu1->Items()
-                                                                : MainMenu1->findItem(row.parent);
-    parent->Add(item);
+    made.at(row.parent)->Add(item);
+    made.emplace(row.name, item);
     // Items start enabled; enabling one again would also enable the submenus above it.
     if (!row.enabled) item->setEnabled(false);
   }
