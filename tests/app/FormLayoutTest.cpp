@@ -32,6 +32,7 @@
 #include "spectral/analyzer/AnalyzerModes.h"
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -321,7 +322,7 @@ TEST(FormLayout, ScreenshotsOfTheMendedForms) {
     Application->ProcessMessages();
     TBitmap shot;
     ASSERT_TRUE(form->grabWindow(&shot));
-    EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/form-" + name + ".bmp"));
+    EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/form-" + name + ".bmp"));
     if (form != h.main()) form->Hide();
   }
   // The left groups and the four controls always shown take less than half of the full width.

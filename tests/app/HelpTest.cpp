@@ -21,6 +21,7 @@
 #include "platform/SystemHooks.h"
 #include "support/Harness.h"
 #include "support/Keyboard.h"
+#include "support/TestFolders.h"
 
 TEST(Help, EveryLaunchOpensItsAddress) {
   Harness h;
@@ -82,7 +83,7 @@ TEST(Help, EveryLaunchOpensItsAddress) {
 
 TEST(Help, TheProgramsOwnPagesShipWithIt) {
   // The source tree as the build names it: __FILE__ may be relative.
-  const std::filesystem::path root = TESSAVIR_SOURCE_DIR;
+  const std::filesystem::path root = testSourceDir();
   for (const auto& entry : helpAddresses()) {
     const std::string address = entry.address;
     if (address.starts_with("http")) continue;
@@ -100,7 +101,7 @@ constexpr const char* kOwnPagesCopy = "TESSAVIR_TEST_OWN_PAGES_COPY";
 // manual: tests running alongside open the build's pages, which stay whole.
 int runBesidePagesWithoutTheManual(const std::string& test) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(TESSAVIR_TEST_BINARY_DIR) /
+  const fs::path root = fs::path(testBinaryDir()) /
                         ("own-pages-copy-" + std::to_string(QCoreApplication::applicationPid()));
   struct Removed {
     fs::path path;
@@ -137,7 +138,7 @@ TEST(Help, TheProgramsOwnPagesOpenFromTheBuildAndAMissingOneIsReported) {
     Harness h;
     ASSERT_TRUE(h.click("PanSharpening1"));
     ASSERT_EQ(h.shellOpened.size(), 1u) << "the pages beside the copy are found";
-    EXPECT_TRUE(h.shellOpened.back().starts_with(std::string(TESSAVIR_TEST_BINARY_DIR) +
+    EXPECT_TRUE(h.shellOpened.back().starts_with(testBinaryDir() +
                                                  "/own-pages-copy-"))
         << h.shellOpened.back();
     const std::string manual = helpAddress("Manual");

@@ -7,6 +7,7 @@
 #include "classify/ClassifyFixtures.h"
 #include "display/ColorPixelForm.h"
 #include "display/RGBForm.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(ClassTools, HighlightAndOutlineTheShownClasses) {
   EXPECT_EQ(mismatches(outlined), 0);
   TBitmap shot;
   ASSERT_TRUE(RGBForm->grabWindow(&shot));
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/classify_outlined.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/classify_outlined.bmp"));
 
   // Un-Outline paints the marks in the picked colour; the pair swaps.
   ASSERT_TRUE(RGBForm->Outline2->Click());

@@ -13,6 +13,7 @@
 #include "display/RGBForm.h"
 #include "geometry/SubsetDataEntryForm.h"
 #include "spectral/points/SpectralForm.h"
+#include "support/TestFolders.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
 
@@ -184,7 +185,7 @@ TEST(RgbWindow, ScreenshotsOfTheRgbAndComparisonWindows) {
   for (TForm* window : {static_cast<TForm*>(RGBForm), static_cast<TForm*>(RGBComparisonForm)}) {
     TBitmap shot;
     ASSERT_TRUE(window->grabWindow(&shot));
-    ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/" + window->Name() +
+    ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/" + window->Name() +
                                 "-window.bmp"));
     EXPECT_EQ(shot.Width(), 420);
   }

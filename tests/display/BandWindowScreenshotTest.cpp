@@ -10,6 +10,7 @@
 #include "display/ImageForm.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(BandWindowScreenshot, ShowsTheBandAndScrollsOverIt) {
 
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/band-window.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/band-window.bmp"));
   EXPECT_EQ(shot.Width(), 500);
   const int menuHeight = shot.Height() - 500;
   ASSERT_GT(menuHeight, 0);
@@ -43,7 +44,7 @@ TEST(BandWindowScreenshot, ShowsTheBandAndScrollsOverIt) {
   ImageForm->VertScrollBar()->setPosition(100);
   Application->ProcessMessages();
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/band-window-scrolled.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/band-window-scrolled.bmp"));
   for (int y : {0, 37, 250}) {
     for (int x : {0, 41, 300}) {
       const uint8_t expected = level(y + 100, x + 200);

@@ -13,6 +13,7 @@
 #include "display/RGBForm.h"
 #include "display/ThumbnailForm.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ TEST(DisplayScreenshots, BandWindowAndRgbWindow) {
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
   EXPECT_GE(shot.Width(), 300);
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/display_band_window.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/display_band_window.bmp"));
 
   ASSERT_TRUE(h.click("Close1"));
   const std::string colour = h.tempPath("colour.png");
@@ -205,6 +206,6 @@ TEST(DisplayScreenshots, BandWindowAndRgbWindow) {
   ASSERT_TRUE(h.click("DisplayOneColorCompositeImage1"));
   TBitmap rgbShot;
   ASSERT_TRUE(RGBForm->grabWindow(&rgbShot));
-  EXPECT_TRUE(rgbShot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/display_rgb_window.bmp"));
+  EXPECT_TRUE(rgbShot.SaveToFile(testBinaryDir() + "/display_rgb_window.bmp"));
   EXPECT_EQ(rgbMismatches(320, 240), 0);
 }

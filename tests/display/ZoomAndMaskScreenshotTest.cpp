@@ -13,11 +13,12 @@
 #include "display/RGBForm.h"
 #include "spectral/points/SpectralForm.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 #include "vcl/Bitmap.h"
 
 namespace {
 
-std::string shotPath(const char* name) { return std::string(TESSAVIR_TEST_BINARY_DIR) + "/" + name; }
+std::string shotPath(const char* name) { return testBinaryDir() + "/" + name; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/HistogramForm.h"
+#include "support/TestFolders.h"
 #include "vcl/Canvas.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(HistogramCommands, SingleHistogramDumpFiguresAndBars) {
   EXPECT_EQ(plotPixel(histogramForm->Image1, 20, 100), clRed);  // the frame
   TBitmap shot;
   shot.Assign(histogramForm->Image1->Picture()->Bitmap());
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/enhance-histogram.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/enhance-histogram.bmp"));
   // Close erases the plot and empties the figures.
   ASSERT_TRUE(h.click("Close1"));
   EXPECT_EQ(plotPixel(histogramForm->Image1, 21, 31), clWhite);

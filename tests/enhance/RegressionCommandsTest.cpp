@@ -14,6 +14,7 @@
 #include "enhance/EnhanceFixtures.h"
 #include "enhance/XyScatterPlotForm.h"
 #include "platform/TextConversions.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST(Regressions, ScatterPlotWithItsLine) {
   EXPECT_TRUE(h.menuItem("jpg2")->Enabled());
   TBitmap shot;
   shot.Assign(xyScatterPlotForm->Image1->Picture()->Bitmap());
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/enhance-scatter-plot.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/enhance-scatter-plot.bmp"));
 }
 
 // Two 600 x 400 bands whose pairs fall where the slope and intercept are

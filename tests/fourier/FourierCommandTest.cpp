@@ -17,6 +17,7 @@
 #include "session/Feedback.h"
 #include "support/FilesAndCommands.h"
 #include "support/Keyboard.h"
+#include "support/TestFolders.h"
 #include "vcl/Canvas.h"
 
 namespace {
@@ -381,7 +382,7 @@ TEST(FourierCommand, ScreenshotOfAStripedBandsSpectrum) {
   Application->ProcessMessages();
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/fourier-stripes.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/fourier-stripes.bmp"));
   // Stripes of period 16 along the columns: odd harmonics of 256 / 16 on row 128 only.
   EXPECT_EQ(shownValue(128, 128), 255);
   EXPECT_EQ(shownValue(128 + 16, 128), 255);

@@ -14,6 +14,7 @@
 #include "enhance/HistogramForm.h"
 #include "batch/BatchForm.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(GapFillCommand, TerasOnAGeoTiffPairFillsTheBandWindow) {
   Application->ProcessMessages();
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/gap-filled-band.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/gap-filled-band.bmp"));
 }
 
 TEST(GapFillCommand, HayesOnABitmapPair) {

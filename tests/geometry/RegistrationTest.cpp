@@ -14,6 +14,7 @@
 #include "geometry/RegistrationForm.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ TEST(Registration, ShiftedSecondImageLandsOnTheBase) {
   Application->ProcessMessages();
   TBitmap shot;
   ASSERT_TRUE(ImageForm2->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/registered-second.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/registered-second.bmp"));
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/registered-base.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/registered-base.bmp"));
 }
 
 TEST(Registration, RotationLeavesNoHoles) {

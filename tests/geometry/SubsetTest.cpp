@@ -20,6 +20,7 @@
 #include "support/Harness.h"
 #include "support/Keyboard.h"
 #include "support/ResampleFactor.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(Subset, OneBandByPixelsIsTheSourceWindow) {
   Application->ProcessMessages();
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/subset-band-window.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/subset-band-window.bmp"));
   EXPECT_DOUBLE_EQ(w->upperLeftX, 300000 + 10 * 30);
   EXPECT_DOUBLE_EQ(w->upperLeftY, 5000000 - 5 * 30);
 

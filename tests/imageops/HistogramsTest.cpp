@@ -15,6 +15,7 @@
 #include "imageops/OracleFiles.h"
 #include "platform/TextConversions.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST(HistogramForm, BarsErasesAndScreenshot) {
   histogramForm->Show();
   TBitmap shot;
   ASSERT_TRUE(histogramForm->grabWindow(&shot));
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/histogram-form.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/histogram-form.bmp"));
 
   // Erasing the input leaves exactly the reference's bars.
   histogramForm->eraseInputHistogram();

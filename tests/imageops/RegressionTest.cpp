@@ -12,6 +12,7 @@
 #include "imageops/GraphicsProcessor.h"
 #include "support/BandArray.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST(ScatterPlot, Screenshot) {
   xyScatterPlotForm->Show();
   TBitmap shot;
   ASSERT_TRUE(xyScatterPlotForm->grabWindow(&shot));
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/scatter-plot-form.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/scatter-plot-form.bmp"));
 }
 
 TEST(ScatterPlot, DifferentSizesReadTheLargerBandScaledAndSkipTheRegression) {

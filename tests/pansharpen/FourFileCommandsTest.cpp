@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "pansharpen/PanSharpenForm.h"
 #include "support/LibTiffRead.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(FourFileCommands, DisplayedResultIsDrawnAndItsPlanesRemoved) {
 
   TBitmap shot;
   ASSERT_TRUE(RGBForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/pansharpen-rgb-window.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/pansharpen-rgb-window.bmp"));
 }
 
 // Brovey: each band's share of the pan value, then the preset post levels

@@ -20,6 +20,7 @@
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
 #include "support/LibTiffWrite.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -222,6 +223,6 @@ TEST(RadiometricCorrection, Landsat8TemperatureClassesAndLegend) {
                               {ImageForm, "temperature-grey.bmp"}}) {
     TBitmap shot;
     ASSERT_TRUE(window->grabWindow(&shot));
-    EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/" + name));
+    EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/" + name));
   }
 }

@@ -13,6 +13,7 @@
 #include "formats/dted/DtedFixtures.h"
 #include "session/AllocationManager.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 #include "vcl/Bitmap.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST(DemDisplay, CellOfAnIndependentWriterGivesItsElevations) {
   Application->ProcessMessages();
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/dted-cell-window.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/dted-cell-window.bmp"));
   EXPECT_EQ(shot.Width(), 500);
   for (const int origin : {0, 1170}) {
     int count = 0;

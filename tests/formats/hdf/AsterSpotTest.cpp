@@ -16,6 +16,7 @@
 #include "session/AllocationManager.h"
 #include "support/FilesAndCommands.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST(AsterDisplay, ChosenSwirBandIsStretchedIntoTheBandWindow) {
   Application->ProcessMessages();
   TBitmap shot;
   ASSERT_TRUE(ImageForm->grabWindow(&shot));
-  ASSERT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/aster-band-window.bmp"));
+  ASSERT_TRUE(shot.SaveToFile(testBinaryDir() + "/aster-band-window.bmp"));
   const int menuHeight = shot.Height() - 500;
   for (int x : {0, 1, 2, 3, 401, 402})
     EXPECT_EQ(shot.pixel(x, menuHeight + 10), RGBColor(gray[x % 4], gray[x % 4], gray[x % 4])) << x;

@@ -16,12 +16,13 @@
 #include "formats/hdf/HdfReaderClient.h"
 #include "formats/hdf/HdfReproducers.h"
 #include "support/Harness.h"
+#include "support/TestFolders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path reproducers = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers";
+const fs::path reproducers = fs::path(testSourceDir()) / "tests/formats/hdf/reproducers";
 
 // A reproducer in the test's folder.
 std::string copyReproducer(const Harness& h, const std::string& folder) {

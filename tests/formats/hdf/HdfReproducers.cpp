@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/FilesAndCommands.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::vector<uint8_t> unxz(const std::vector<uint8_t>& packed) {
 
 std::string copyReproducer(const std::string& folder, const std::string& toFolder) {
   namespace fs = std::filesystem;
-  const fs::path reproducers = fs::path(TESSAVIR_SOURCE_DIR) / "tests/formats/hdf/reproducers";
+  const fs::path reproducers = fs::path(testSourceDir()) / "tests/formats/hdf/reproducers";
   const fs::path file = fs::directory_iterator(reproducers / folder)->path();
   if (file.extension() != ".xz") {
     const fs::path to = fs::path(toFolder) / file.filename();

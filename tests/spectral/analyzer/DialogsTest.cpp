@@ -11,6 +11,7 @@
 #include "spectral/analyzer/SpectralCriteriaForm.h"
 #include "support/Harness.h"
 #include "support/LibjpegDecode.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(AnalyzerDialogs, CriteriaLockTargetsAndOptions) {
   f->Show();
   ASSERT_TRUE(f->grabWindow(&shot));
   EXPECT_GE(shot.Width(), 600);
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/spectral_criteria_dialog.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/spectral_criteria_dialog.bmp"));
 }
 
 TEST(AnalyzerDialogs, ResultWindowSwitchingReadoutAndJpeg) {
@@ -157,7 +158,7 @@ TEST(AnalyzerDialogs, ResultWindowSwitchingReadoutAndJpeg) {
   EXPECT_EQ(w->levelLabels[8]->Caption(), "4.5");
   TBitmap shot;
   ASSERT_TRUE(w->grabWindow(&shot));
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/spectral_result_window.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/spectral_result_window.bmp"));
 
   w->SpectralAnalyzerImage21Click(nullptr);
   EXPECT_EQ(w->getShownImage(), 2);

@@ -24,6 +24,7 @@
 #include "support/Harness.h"
 #include "support/LibTiffRead.h"
 #include "support/LibTiffWrite.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST(DistanceStage, LandsatDistanceMapCoverageMaskAndSavedBand) {
   }
   TBitmap shot;
   ASSERT_TRUE(Form44->grabWindow(&shot));
-  EXPECT_TRUE(shot.SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/color_distance_form.bmp"));
+  EXPECT_TRUE(shot.SaveToFile(testBinaryDir() + "/color_distance_form.bmp"));
 }
 
 TEST(DistanceStage, CutoffAboveTheLargestDistanceAndInclude33) {

@@ -22,6 +22,7 @@
 #include "support/Harness.h"
 #include "support/LibTiffWrite.h"
 #include "support/LibjpegDecode.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ TEST(PointSpectra, ReflectanceSetSamplesSendsAndPlotsBothGroups) {
     EXPECT_EQ(plot3->pixel(x + 4, plotY(v2[0])), clBlue);
   }
   EXPECT_EQ(spectralCriteriaForm->getSecondSpectrumCount(), 6);
-  plot1->SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/point_spectrum_group1.bmp");
-  plot3->SaveToFile(std::string(TESSAVIR_TEST_BINARY_DIR) + "/point_spectrum_group2.bmp");
+  plot1->SaveToFile(testBinaryDir() + "/point_spectrum_group1.bmp");
+  plot3->SaveToFile(testBinaryDir() + "/point_spectrum_group2.bmp");
 
   // The picks are used up: the next run starts at slot 0.
   EXPECT_EQ(spectralForm->getGroup1PickIndex(), 0);
