@@ -342,8 +342,9 @@ class PAN_SHARPEN {
 
   // Row y of a pan-size plane, rows asked for in order from 0: from the plane
   // when it is still held in memory, else read from its scratch file into
-  // buffer; null when the file cannot give it. It touches nothing but the
-  // stream and buffer, so it may run on another thread.
+  // buffer; null when the file cannot give it (readPlaneRows for one row of
+  // one plane). It touches nothing but the stream and buffer, so it may run
+  // on another thread.
   static const unsigned char* readPlaneRow(unsigned char** held, std::fstream& stream, int y,
                                            int bytes, unsigned char* buffer);
   // Rows y .. y+count-1 of several such planes, asked for in blocks in order

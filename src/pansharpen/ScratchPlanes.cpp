@@ -1,10 +1,8 @@
 // Streaming rows through the scratch files: the RGB result planes that every
 // reverse transform writes, and the planes the stages read back.
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "pansharpen/PanSharpen.h"
 #include "platform/ParallelParts.h"
@@ -49,23 +47,11 @@ void PAN_SHARPEN::closePlanes() {
   }
 }
 
-const unsigned char* PAN_SHARPEN::readPlaneRow(unsigned char** held, std::fstream& stream, int y,
-                                               int bytes, unsigned char* buffer) {
-  if (held) return held[y];
-  // Rows are read in order from the first: one positioning per file.
-  if (y == 0) {
-    stream.clear();
-    stream.seekg(0);
-  }
-  stream.read(reinterpret_cast<char*>(buffer), bytes);
-  return stream.gcount() == bytes ? buffer : nullptr;
-}
-
+// A plane the file cannot give its block leaves its rows null.
 int PAN_SHARPEN::readPlaneRows(int planes, unsigned char** const* held,
                                std::fstream* const* streams, int y, int count, int bytes,
                                unsigned char* buffer, const unsigned char** rows) {
   const size_t plane = size_t(count) * size_t(bytes);
-  std::vector<char> whole(size_t(std::max(planes, 0)), 1);
   platform::forEachPartInParallel(0, planes, 1, [&](int64_t first, int64_t end) {
     for (int64_t k = first; k < end; ++k) {
       const unsigned char** const at = rows + size_t(k) * size_t(count);
@@ -81,13 +67,21 @@ int PAN_SHARPEN::readPlaneRows(int planes, unsigned char** const* held,
       unsigned char* const block = buffer + size_t(k) * plane;
       // A large read goes straight into the block, past the stream's buffer.
       stream.read(reinterpret_cast<char*>(block), std::streamsize(plane));
-      whole[size_t(k)] = stream.gcount() == std::streamsize(plane);
-      for (int j = 0; j < count; ++j) at[j] = block + size_t(j) * size_t(bytes);
+      const bool whole = stream.gcount() == std::streamsize(plane);
+      for (int j = 0; j < count; ++j) at[j] = whole ? block + size_t(j) * size_t(bytes) : nullptr;
     }
   });
-  for (int k = 0; k < planes; ++k)
-    if (!whole[size_t(k)]) return k;
+  for (int k = 0; k < planes && count > 0; ++k)
+    if (!rows[size_t(k) * size_t(count)]) return k;
   return -1;
+}
+
+const unsigned char* PAN_SHARPEN::readPlaneRow(unsigned char** held, std::fstream& stream, int y,
+                                               int bytes, unsigned char* buffer) {
+  std::fstream* const streams[1] = {&stream};
+  const unsigned char* row = nullptr;
+  readPlaneRows(1, &held, streams, y, 1, bytes, buffer, &row);
+  return row;
 }
 
 const unsigned char* PAN_SHARPEN::planeRow(unsigned char** held, std::fstream& stream, int y,

@@ -15,8 +15,9 @@ void touchPagesOnAllCores(void* block, size_t bytes);
 
 // Scratch bytes in a mapping of their own, whole 2 MB pages asked for: a
 // block mapped again soon after another was let go gets its pages back in a
-// few faults, where 4 KB pages take a fault each. Contents are not set.
-// Throws std::bad_alloc when the system refuses.
+// few faults, where 4 KB pages take a fault each. The bytes start as zeros
+// and a page costs nothing until touched. Throws std::bad_alloc when the
+// system refuses.
 class MappedBytes {
  public:
   MappedBytes() = default;

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/MemoryHints.h"
@@ -32,16 +32,7 @@ QImage::Format qtFormat(TPixelFormat f) {
 // fresh picture of a whole scene is otherwise mostly page faults.
 constexpr size_t hugePictureBytes = size_t(8) << 20;
 
-struct Mapping {
-  void* data;
-  size_t bytes;
-};
-
-void unmapPixels(void* info) {
-  auto* mapping = static_cast<Mapping*>(info);
-  munmap(mapping->data, mapping->bytes);
-  delete mapping;
-}
+void unmapPixels(void* mapping) { delete static_cast<MappedBytes*>(mapping); }
 
 // Zeroed (black) pixel memory with rows padded to 4 bytes. Pages stay
 // untouched until written, so huge pictures cost nothing up front.
@@ -50,12 +41,13 @@ QImage blankImage(int width, int height, TPixelFormat format) {
   if (height > 0 && size_t(stride) > SIZE_MAX / size_t(height)) return QImage();
   const size_t bytes = size_t(height) * size_t(stride);
   if (bytes >= hugePictureBytes) {
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) return QImage();
-    madvise(data, bytes, MADV_HUGEPAGE);
-    auto* mapping = new Mapping{data, bytes};
-    QImage image(static_cast<uchar*>(data), width, height, stride, qtFormat(format), unmapPixels,
-                 mapping);
+    MappedBytes* mapping = nullptr;
+    try {
+      mapping = new MappedBytes(bytes);
+    } catch (const std::bad_alloc&) {
+      return QImage();
+    }
+    QImage image(mapping->data(), width, height, stride, qtFormat(format), unmapPixels, mapping);
     if (image.isNull()) unmapPixels(mapping);
     return image;
   }
